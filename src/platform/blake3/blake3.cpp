@@ -12,7 +12,7 @@ using namespace blake3_detail;
 namespace {
 
 // Whole chunks hashed per call of the many-input hasher.
-constexpr std::size_t kBatchChunks = 16;
+constexpr std::size_t kBatchChunks = 32;
 
 // A compression whose chaining value or root output is not yet needed.
 struct Output {
@@ -93,12 +93,14 @@ void Blake3Hasher::chunk_chaining_value(std::uint32_t cv[8]) const {
   compress_in_place(cv, chunk_.buf, chunk_.buf_len, chunk_.counter, flags_ | start | kChunkEnd);
 }
 
-// Adds the chaining value of a finished chunk; `total_chunks` counts the
-// chunks finished so far, this one included. Every subtree the new chunk
-// completes is merged at once: input follows, so none of them is the root.
-void Blake3Hasher::push_chunk_cv(const std::uint32_t cv[8], std::uint64_t total_chunks) {
+// Adds the chaining value of a finished subtree of 2^level chunks;
+// `total_chunks` counts the chunks finished so far, these included. Every
+// larger subtree it completes is merged at once: input follows, so none of
+// them is the root.
+void Blake3Hasher::push_subtree_cv(const std::uint32_t cv[8], std::uint64_t total_chunks, std::size_t level) {
   std::uint32_t merged[8];
   std::memcpy(merged, cv, 32);
+  total_chunks >>= level;
   while ((total_chunks & 1) == 0) {
     --stack_len_;
     parent_output(stack_[stack_len_], merged, key_, flags_).chaining_value(merged);
@@ -118,22 +120,29 @@ void Blake3Hasher::update(const void* data, std::size_t size) {
       std::uint32_t cv[8];
       chunk_chaining_value(cv);
       const std::uint64_t total = chunk_.counter + 1;
-      push_chunk_cv(cv, total);
+      push_subtree_cv(cv, total, 0);
       reset_chunk(total);
     }
-    // Whole chunks straight from the input, keeping at least one byte back.
+    // Whole chunks straight from the input, keeping at least one byte back,
+    // as one complete subtree: a power of two the chunk counter is a multiple of.
     if (chunk_.len() == 0 && size > kChunkLen) {
-      const std::size_t n = std::min((size - 1) / kChunkLen, kBatchChunks);
+      const std::size_t most = std::min((size - 1) / kChunkLen, kBatchChunks);
+      std::size_t n = 1;
+      while (n * 2 <= most && chunk_.counter % (n * 2) == 0) n *= 2;
       const std::uint8_t* inputs[kBatchChunks];
       for (std::size_t i = 0; i < n; ++i) inputs[i] = input + i * kChunkLen;
-      std::uint8_t cvs[kBatchChunks * kOutLen];
+      std::uint8_t cvs[2][kBatchChunks * kOutLen];
       hash_many_(inputs, n, kChunkLen / kBlockLen, key_, chunk_.counter, true, flags_, kChunkStart, kChunkEnd,
-                 cvs);
-      for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t cv[8];
-        for (std::size_t w = 0; w < 8; ++w) cv[w] = load_le32(cvs + i * kOutLen + 4 * w);
-        push_chunk_cv(cv, chunk_.counter + i + 1);
+                 cvs[0]);
+      // Pairs of chaining values side by side are parent blocks.
+      std::size_t level = 0;
+      for (std::size_t count = n; count > 1; count /= 2, ++level) {
+        for (std::size_t i = 0; i < count / 2; ++i) inputs[i] = cvs[level % 2] + i * 2 * kOutLen;
+        hash_many_(inputs, count / 2, 1, key_, 0, false, flags_ | kParent, 0, 0, cvs[(level + 1) % 2]);
       }
+      std::uint32_t cv[8];
+      for (std::size_t w = 0; w < 8; ++w) cv[w] = load_le32(cvs[level % 2] + 4 * w);
+      push_subtree_cv(cv, chunk_.counter + n, level);
       reset_chunk(chunk_.counter + n);
       input += n * kChunkLen;
       size -= n * kChunkLen;

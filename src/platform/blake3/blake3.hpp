@@ -43,7 +43,7 @@ class Blake3Hasher {
   void reset_chunk(std::uint64_t counter);
   void chunk_update(const std::uint8_t* data, std::size_t size);
   void chunk_chaining_value(std::uint32_t cv[8]) const;
-  void push_chunk_cv(const std::uint32_t cv[8], std::uint64_t total_chunks);
+  void push_subtree_cv(const std::uint32_t cv[8], std::uint64_t total_chunks, std::size_t level);
 
   std::uint32_t key_[8];
   std::uint8_t flags_ = 0;

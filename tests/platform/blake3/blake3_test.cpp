@@ -1,4 +1,5 @@
 #include "platform/blake3/blake3.hpp"
+#include "platform/blake3/blake3_dispatch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,19 @@ std::string xof_hex(const Blake3Hasher& hasher, std::size_t n) {
   std::vector<std::uint8_t> out(n);
   hasher.finalize(out.data(), n);
   return to_hex(out.data(), n);
+}
+
+// Every chunk hasher this processor can run.
+struct Implementation {
+  const char* name;
+  blake3_detail::HashManyFn hash_many;
+};
+
+std::vector<Implementation> implementations() {
+  std::vector<Implementation> out = {{"portable", blake3_detail::hash_many_portable}};
+  if (blake3_detail::cpu_has_sse41()) out.push_back({"sse4.1", blake3_detail::hash_many_sse41});
+  if (blake3_detail::cpu_has_avx2()) out.push_back({"avx2", blake3_detail::hash_many_avx2});
+  return out;
 }
 
 struct Vector {
@@ -101,17 +115,50 @@ TEST(Blake3, PublishedExtendedOutput) {
   }
 }
 
-TEST(Blake3, IncrementalUpdatesInAnyPiecesGiveTheSameHash) {
-  const std::size_t piece_sizes[] = {1, 7, 63, 64, 65, 1000, 1023, 1024, 1025, 3000, 16 * 1024 + 1};
-  for (const auto& v : kVectors) {
-    const std::string input = pattern_input(v.length);
-    for (std::size_t piece : piece_sizes) {
-      SCOPED_TRACE(testing::Message() << v.length << " in pieces of " << piece);
-      Blake3Hasher hasher;
-      for (std::size_t pos = 0; pos < input.size(); pos += piece)
-        hasher.update(std::string_view(input).substr(pos, piece));
-      const auto hash = hasher.finalize();
-      EXPECT_EQ(to_hex(hash.data(), hash.size()), v.hash);
+TEST(Blake3, EveryImplementationInAnyPiecesGivesThePublishedHash) {
+  const std::size_t piece_sizes[] = {1, 7, 63, 64, 65, 1000, 1023, 1024, 1025, 3000, 16 * 1024 + 1, 1 << 20};
+  for (const auto& impl : implementations()) {
+    for (const auto& v : kVectors) {
+      const std::string input = pattern_input(v.length);
+      for (std::size_t piece : piece_sizes) {
+        SCOPED_TRACE(testing::Message() << impl.name << ": " << v.length << " in pieces of " << piece);
+        Blake3Hasher hasher;
+        hasher.use_hash_many(impl.hash_many);
+        for (std::size_t pos = 0; pos < input.size(); pos += piece)
+          hasher.update(std::string_view(input).substr(pos, piece));
+        const auto hash = hasher.finalize();
+        EXPECT_EQ(to_hex(hash.data(), hash.size()), v.hash);
+      }
+    }
+  }
+}
+
+TEST(Blake3, VectorChunkHashersMatchThePortableOne) {
+  const std::string input = pattern_input(19 * 1024);
+  const std::uint8_t* inputs[19];
+  for (std::size_t i = 0; i < 19; ++i) inputs[i] = reinterpret_cast<const std::uint8_t*>(input.data()) + i * 1024;
+  const struct {
+    std::uint64_t counter;  // crossing 2^32 tests the carry into the high word
+    bool increment;
+    std::size_t blocks;
+    std::uint8_t flags, start, end;
+  } cases[] = {
+      {0, true, 16, 0, blake3_detail::kChunkStart, blake3_detail::kChunkEnd},
+      {0xFFFFFFFCull, true, 16, 0, blake3_detail::kChunkStart, blake3_detail::kChunkEnd},
+      {0, false, 1, blake3_detail::kParent, 0, 0},
+      {7, true, 3, 0, blake3_detail::kChunkStart, 0},
+  };
+  for (const auto& impl : implementations()) {
+    for (const auto& c : cases) {
+      for (std::size_t count : {1, 3, 4, 8, 11, 19}) {
+        SCOPED_TRACE(testing::Message() << impl.name << ": counter " << c.counter << ", " << count << " inputs");
+        std::vector<std::uint8_t> expected(count * 32), actual(count * 32);
+        blake3_detail::hash_many_portable(inputs, count, c.blocks, blake3_detail::kIv, c.counter, c.increment,
+                                          c.flags, c.start, c.end, expected.data());
+        impl.hash_many(inputs, count, c.blocks, blake3_detail::kIv, c.counter, c.increment, c.flags, c.start,
+                       c.end, actual.data());
+        EXPECT_EQ(actual, expected);
+      }
     }
   }
 }
