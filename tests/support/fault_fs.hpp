@@ -1,0 +1,59 @@
+#pragma once
+// A ProjectFs for tests: forwards to the disk, logs every call and fails the
+// calls it was told to fail with a chosen error number.
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "core/store/disk_fs.hpp"
+
+namespace vorin::test {
+
+enum class FsOp {
+  Read, ReadCapped, ReadRegularCapped, WriteNew, Rename, SyncDir, CreateDirAll, Append,
+  ListDir, RemoveFile, RemoveDir, Stat, IsLink, RemoveLink, Watch,
+};
+
+class FaultFs final : public ProjectFs {
+ public:
+  struct Call {
+    FsOp op;
+    Path path;
+    std::chrono::steady_clock::time_point at;
+  };
+
+  // The next `times` calls of `op` fail with `error_number` (queued after earlier ones).
+  void fail(FsOp op, int error_number, int times = 1);
+  std::vector<Call> calls() const;
+  std::vector<Call> calls_of(FsOp op) const;
+
+  FsResult<std::string> read(const Path& path) override;
+  FsResult<std::string> read_capped(const Path& path, std::uint64_t max) override;
+  FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) override;
+  FsStatus write_new(const Path& path, std::string_view bytes) override;
+  FsStatus rename(const Path& from, const Path& to) override;
+  FsStatus sync_dir(const Path& folder) override;
+  FsStatus create_dir_all(const Path& folder) override;
+  FsStatus append(const Path& path, std::string_view bytes) override;
+  FsResult<std::vector<FsEntry>> list_dir(const Path& folder) override;
+  FsStatus remove_file(const Path& path) override;
+  FsStatus remove_dir(const Path& folder) override;
+  FsResult<std::optional<FsEntry>> stat(const Path& path) override;
+  FsResult<bool> is_link(const Path& path) override;
+  FsStatus remove_link(const Path& path) override;
+  FsResult<std::unique_ptr<WatchHandle>> watch(const Path& folder, WatchHandler handler) override;
+
+ private:
+  // Logs the call; the error to fail it with, if one is queued.
+  std::optional<OsError> enter(FsOp op, const Path& path);
+
+  DiskFs disk_;
+  mutable std::mutex mutex_;
+  std::map<FsOp, std::deque<int>> failures_;
+  std::vector<Call> calls_;
+};
+
+}  // namespace vorin::test

@@ -1,0 +1,29 @@
+#pragma once
+// A fresh folder under the system's temporary folder, removed with its contents
+// when the test ends.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vorin::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view rel) const { return path_ / std::string(rel); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Plain helpers for setting up fixtures (not through the code under test).
+void write_file(const std::filesystem::path& path, std::string_view bytes);
+std::string read_file(const std::filesystem::path& path);
+
+}  // namespace vorin::test
