@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <limits>
 
@@ -279,6 +282,33 @@ TEST(DiskFs, APathWithANulByteNamesNothing) {
   EXPECT_EQ(disk.remove_file(bad).error().code, EINVAL);
   EXPECT_EQ(disk.stat(bad).error().code, EINVAL);
   EXPECT_EQ(read_file(dir / "a"), "keep");
+}
+
+TEST(DiskFs, WatchReportsChangesAndFailsWithTheWatchersText) {
+  TempDir dir;
+  DiskFs disk;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<fs::path> paths;
+  auto watch = disk.watch(dir.path(), [&](WatchBatch batch) {
+    std::lock_guard lock(mutex);
+    for (const auto& e : batch.events) paths.insert(paths.end(), e.paths.begin(), e.paths.end());
+    changed.notify_all();
+  });
+  ASSERT_TRUE(watch.ok()) << watch.error().text;
+  ASSERT_TRUE(disk.write_atomic(dir / "a.md", "text").ok());
+  {
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] {
+      return std::find(paths.begin(), paths.end(), dir / "a.md") != paths.end();
+    }));
+  }
+  watch = OsError::custom("dropped");  // stops the watcher before the locals above go
+
+  auto missing = disk.watch(dir / "missing", [](WatchBatch) {});
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().code, 0);  // kind other
+  EXPECT_NE(missing.error().text.find("No such file or directory"), std::string::npos);
 }
 
 }  // namespace
