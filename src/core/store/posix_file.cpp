@@ -1,6 +1,7 @@
 #include "core/store/posix_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,9 +72,16 @@ FsStatus sync_data(int fd) {
 
 FsResult<std::string> read_up_to(int fd, std::uint64_t limit) {
   std::string out;
+  // The file's size, when it has one, sizes the buffer so a whole file takes one read.
+  struct stat st{};
+  std::uint64_t expected = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    expected = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(st.st_size) + 1);
+  }
   constexpr std::size_t kBlock = 64 * 1024;
   while (out.size() < limit) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, limit - out.size()));
+    const std::uint64_t room = out.size() < expected ? expected - out.size() : kBlock;
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(room, limit - out.size()));
     const std::size_t old = out.size();
     out.resize(old + want);
     const ssize_t n = ::read(fd, out.data() + old, want);

@@ -33,6 +33,15 @@ std::string_view parent_rel(std::string_view rel) {
   return slash == std::string_view::npos ? std::string_view() : rel.substr(0, slash);
 }
 
+// A file or link removal: recorded as removed and counted as a write.
+Status remove_recorded(ProjectFiles& files, std::string_view rel, FsStatus (ProjectFs::*remove)(const Path&)) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  if (auto removed = (files.fs.get()->*remove)(abs); !removed) return io_at(abs, removed.error());
+  record_own_write(files.own_writes, abs, OwnMark::removed());
+  bump(files.write_counter);
+  return {};
+}
+
 }  // namespace
 
 ProjectFiles project_files_new(std::shared_ptr<ProjectFs> fs, Path root) {
@@ -149,19 +158,11 @@ Status project_files_write_recorded(ProjectFiles& files, std::string_view rel, s
 }
 
 Status project_files_remove_file(ProjectFiles& files, std::string_view rel) {
-  const Path abs = TRY(project_files_resolve(files, rel));
-  if (auto removed = files.fs->remove_file(abs); !removed) return io_at(abs, removed.error());
-  record_own_write(files.own_writes, abs, OwnMark::removed());
-  bump(files.write_counter);
-  return {};
+  return remove_recorded(files, rel, &ProjectFs::remove_file);
 }
 
 Status project_files_remove_link(ProjectFiles& files, std::string_view rel) {
-  const Path abs = TRY(project_files_resolve(files, rel));
-  if (auto removed = files.fs->remove_link(abs); !removed) return io_at(abs, removed.error());
-  record_own_write(files.own_writes, abs, OwnMark::removed());
-  bump(files.write_counter);
-  return {};
+  return remove_recorded(files, rel, &ProjectFs::remove_link);
 }
 
 Status project_files_remove_dir(ProjectFiles& files, std::string_view rel) {
