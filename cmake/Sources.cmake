@@ -24,8 +24,10 @@ list(FILTER VORIN_MCP_SOURCES EXCLUDE REGEX ".*/src/mcp/main\\.cpp$")
 if(VORIN_MCP_SOURCES)
   add_library(vorin_mcp STATIC ${VORIN_MCP_SOURCES})
   target_link_libraries(vorin_mcp PUBLIC vorin_core)
-  add_executable(vorin-mcp ${PROJECT_SOURCE_DIR}/src/mcp/main.cpp)
-  target_link_libraries(vorin-mcp PRIVATE vorin_mcp)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/src/mcp/main.cpp)
+    add_executable(vorin-mcp ${PROJECT_SOURCE_DIR}/src/mcp/main.cpp)
+    target_link_libraries(vorin-mcp PRIVATE vorin_mcp)
+  endif()
 endif()
 
 # vorin_commands: the command layer and its dispatcher (no GUI).
@@ -34,8 +36,10 @@ list(FILTER VORIN_COMMAND_SOURCES EXCLUDE REGEX ".*/src/commands/ipc_main\\.cpp$
 if(VORIN_COMMAND_SOURCES)
   add_library(vorin_commands STATIC ${VORIN_COMMAND_SOURCES})
   target_link_libraries(vorin_commands PUBLIC vorin_core)
-  add_executable(vorin-ipc ${PROJECT_SOURCE_DIR}/src/commands/ipc_main.cpp)
-  target_link_libraries(vorin-ipc PRIVATE vorin_commands)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/src/commands/ipc_main.cpp)
+    add_executable(vorin-ipc ${PROJECT_SOURCE_DIR}/src/commands/ipc_main.cpp)
+    target_link_libraries(vorin-ipc PRIVATE vorin_commands)
+  endif()
 endif()
 
 # vorin: the desktop program.
