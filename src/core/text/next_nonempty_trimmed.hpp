@@ -15,7 +15,7 @@ namespace vorin {
 // Takes pieces from [it, end) until one is not empty once white space is
 // trimmed from both ends, and returns that piece trimmed; none when the
 // pieces run out. Pieces before it are consumed; `it` is left after it.
-// Pieces are texts or contiguous ranges of chars (as std::views::split gives).
+// Pieces are texts or contiguous ranges of chars.
 template <class It, class End>
 std::optional<std::string> next_nonempty_trimmed(It& it, End end) {
   while (it != end) {

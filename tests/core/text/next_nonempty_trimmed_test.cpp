@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ranges>
 #include <vector>
 
 #include "core/text/next_nonempty_trimmed.hpp"
@@ -17,13 +16,13 @@ TEST(NextNonemptyTrimmed, SkipsBlankPieces) {
   EXPECT_EQ(it, pieces.end());
 }
 
-TEST(NextNonemptyTrimmed, OverASplitView) {
-  const std::string_view text = "\n \n\tTitle\xC2\xA0\nBody";
-  auto lines = text | std::views::split('\n');
-  auto it = lines.begin();
-  EXPECT_EQ(next_nonempty_trimmed(it, lines.end()), "Title");
-  EXPECT_EQ(next_nonempty_trimmed(it, lines.end()), "Body");
-  EXPECT_EQ(next_nonempty_trimmed(it, lines.end()), std::nullopt);
+TEST(NextNonemptyTrimmed, OverRangesOfChars) {
+  auto chars = [](std::string_view s) { return std::vector<char>(s.begin(), s.end()); };
+  const std::vector<std::vector<char>> pieces = {chars(""), chars(" \t"), chars("Title\xC2\xA0"), chars("Body")};
+  auto it = pieces.begin();
+  EXPECT_EQ(next_nonempty_trimmed(it, pieces.end()), "Title");
+  EXPECT_EQ(next_nonempty_trimmed(it, pieces.end()), "Body");
+  EXPECT_EQ(next_nonempty_trimmed(it, pieces.end()), std::nullopt);
 }
 
 }  // namespace
