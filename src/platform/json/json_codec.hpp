@@ -311,6 +311,7 @@ constexpr RecordMeta<sizeof...(F)> record_meta(const JsonRecordForm<T, F...>& fo
           }
           ++i;
         };
+        (void)add;
         (add(field), ...);
       },
       form.fields);
@@ -405,7 +406,7 @@ constexpr auto alternative_form() {
     return json_form(JsonFormOf<Alt>{});
   } else {
     static_assert(std::is_empty_v<Alt>, "an alternative of a tagged enum needs a json_form or no data");
-    return JsonRecordForm<Alt>{""};
+    return JsonRecordForm<Alt>{"", {}};
   }
 }
 
