@@ -201,25 +201,20 @@ class Desk {
     }
   }
 
-  async openProject(path: string, title: string): Promise<boolean> {
-    if (!(await this.closeEditor())) return false;
-    this.opening = { title, progress: null };
-    try {
-      this.useSnapshot(await commands.projectOpen(path), true);
-      return true;
-    } catch (e) {
-      this.fail(e);
-      return false;
-    } finally {
-      this.opening = null;
-    }
+  openProject(path: string, title: string): Promise<boolean> {
+    return this.enterProject(title, () => commands.projectOpen(path));
   }
 
-  async createProject(path: string, title: string): Promise<boolean> {
+  createProject(path: string, title: string): Promise<boolean> {
+    return this.enterProject(title, () => commands.projectCreate(path, title));
+  }
+
+  /** Lets the current editor go, then opens or creates with progress shown. */
+  private async enterProject(title: string, load: () => Promise<ProjectSnapshot>): Promise<boolean> {
     if (!(await this.closeEditor())) return false;
     this.opening = { title, progress: null };
     try {
-      this.useSnapshot(await commands.projectCreate(path, title), true);
+      this.useSnapshot(await load(), true);
       return true;
     } catch (e) {
       this.fail(e);
