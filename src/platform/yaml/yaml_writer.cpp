@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/unicode/utf8.hpp"
-#include "platform/yaml/float_text.hpp"
+#include "platform/json/json_float_text.hpp"
 #include "platform/yaml/yaml_scalar_form.hpp"
 
 namespace vorin {
@@ -116,7 +116,7 @@ std::string scalar_text(const Json& v, YamlContext context) {
     const double d = v.template get<double>();
     if (std::isnan(d)) return ".nan";
     if (std::isinf(d)) return d < 0 ? "-.inf" : ".inf";
-    return float_decimal_text(d);
+    return json_float_text(d);
   }
   if (v.is_string()) return yaml_single_line_text(valid_text(v.template get_ref<const std::string&>()), context);
   return {};

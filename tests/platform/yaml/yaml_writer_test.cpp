@@ -5,7 +5,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/yaml/float_text.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 #include "platform/yaml/yaml_to_json.hpp"
 
@@ -153,15 +152,6 @@ TEST(YamlWriter, OrderedMappingsKeepTheirOrder) {
   record["id"] = "abc";
   record["fields"] = nlohmann::ordered_json::object();
   EXPECT_EQ(yaml_block_mapping(record), "format: 1\nid: abc\nfields: {}\n");
-}
-
-TEST(FloatText, WritesAsTheJsonWriter) {
-  const std::vector<std::pair<double, std::string>> cases = {
-      {2.0, "2.0"},       {2.5, "2.5"},         {0.0, "0.0"},         {-0.0, "-0.0"},
-      {0.00001, "0.00001"}, {1e-6, "1e-6"},     {1.5e-7, "1.5e-7"},   {1e15, "1000000000000000.0"},
-      {1e16, "1e+16"},    {-123.456, "-123.456"}, {0.1, "0.1"},       {1.7976931348623157e308, "1.7976931348623157e+308"},
-  };
-  for (const auto& [value, expected] : cases) EXPECT_EQ(float_decimal_text(value), expected) << expected;
 }
 
 }  // namespace
