@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/yaml/float_text.hpp"
+#include "platform/json/json_float_text.hpp"
 
 namespace vorin {
 
@@ -13,7 +13,7 @@ std::optional<std::string> json_scalar_to_string(const nlohmann::json& value) {
   if (value.is_number_float()) {
     const double d = value.get<double>();
     if (!std::isfinite(d)) return std::nullopt;
-    return float_decimal_text(d);
+    return json_float_text(d);
   }
   if (value.is_string()) return value.get<std::string>();
   return std::nullopt;

@@ -23,7 +23,8 @@ bool is_reserved_device_name(std::string_view name) {
 }
 
 bool is_plain_path_component(std::string_view text, bool strict) {
-  if (text.empty() || text.find('/') != std::string_view::npos) return false;
+  // A NUL byte would cut the name short at the system call.
+  if (text.empty() || text.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) return false;
   if (strict) {
     if (text.find_first_of("\\:") != std::string_view::npos) return false;
     if (text.back() == '.' || text.back() == ' ') return false;

@@ -1,5 +1,7 @@
 #include "core/store/project_files.hpp"
 
+#include "core/project/path_component.hpp"
+
 #include <cerrno>
 
 #include "core/project/content_hash.hpp"
@@ -9,10 +11,7 @@ namespace {
 
 // One plain name: not empty, no "/", not "." or "..". A NUL byte could never be
 // passed to the system and would cut the path short there.
-bool is_safe_component(std::string_view part) {
-  return !part.empty() && part != "." && part != ".." && part.find('/') == std::string_view::npos &&
-         part.find('\0') == std::string_view::npos;
-}
+bool is_safe_component(std::string_view part) { return is_plain_path_component(part, /*strict=*/false); }
 
 template <class Fn>
 void for_each_part(std::string_view rel, Fn&& fn) {

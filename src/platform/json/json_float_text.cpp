@@ -95,4 +95,10 @@ std::string plain_float_text(double value) {
   return out;
 }
 
+std::string json_float_text(double value) {
+  std::string out;
+  append_json_float(out, value);
+  return out;
+}
+
 }  // namespace vorin

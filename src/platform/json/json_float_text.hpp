@@ -11,6 +11,7 @@ namespace vorin {
 // infinities are "null".
 void append_json_float(std::string& out, double value);
 void append_json_float(std::string& out, float value);
+std::string json_float_text(double value);
 
 // The form used inside reading errors ("floating point `1.0`"): shortest digits,
 // always in plain notation, ".0" appended when there is no fraction.

@@ -5,7 +5,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/yaml/float_text.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 #include "platform/yaml/yaml_to_json.hpp"
 
@@ -128,6 +127,20 @@ TEST(YamlWriter, FlowForms) {
   }
 }
 
+TEST(YamlWriter, LongKeysAreWrittenAsExplicitKeys) {
+  const std::string key(1500, 'k');
+  const std::vector<json> values = {1, json::array({"a", "b"}), json{{"x", json{{key, "y"}}}}, "t\nu"};
+  for (const json& value : values) {
+    SCOPED_TRACE(value.dump());
+    const std::string block = yaml_block_entry(key, value);
+    EXPECT_TRUE(block.starts_with("? " + key + "\n:")) << block.substr(0, 40);
+    EXPECT_EQ(read_json(block), json({{key, value}}));
+    EXPECT_EQ(read_json(yaml_flow_entry(key, value)), json({{key, value}}));
+    EXPECT_EQ(read_json(yaml_block_entry("k", json::array({json{{key, value}, {"b", 1}}}))),
+              json({{"k", json::array({json{{key, value}, {"b", 1}}})}}));
+  }
+}
+
 TEST(YamlWriter, OrderedMappingsKeepTheirOrder) {
   nlohmann::ordered_json targets;
   targets["project"] = nullptr;
@@ -139,15 +152,6 @@ TEST(YamlWriter, OrderedMappingsKeepTheirOrder) {
   record["id"] = "abc";
   record["fields"] = nlohmann::ordered_json::object();
   EXPECT_EQ(yaml_block_mapping(record), "format: 1\nid: abc\nfields: {}\n");
-}
-
-TEST(FloatText, WritesAsTheJsonWriter) {
-  const std::vector<std::pair<double, std::string>> cases = {
-      {2.0, "2.0"},       {2.5, "2.5"},         {0.0, "0.0"},         {-0.0, "-0.0"},
-      {0.00001, "0.00001"}, {1e-6, "1e-6"},     {1.5e-7, "1.5e-7"},   {1e15, "1000000000000000.0"},
-      {1e16, "1e+16"},    {-123.456, "-123.456"}, {0.1, "0.1"},       {1.7976931348623157e308, "1.7976931348623157e+308"},
-  };
-  for (const auto& [value, expected] : cases) EXPECT_EQ(float_decimal_text(value), expected) << expected;
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// Development stand-in for the desktop shell: an in-memory project so the
+// desk can be looked at with `npm run dev`. Loaded only by the dev server.
+
+import type { BinderNode, BinderTree, DocMeta, ProjectInfo, ProjectSnapshot } from "../lib/records";
+import { countText } from "../lib/counts";
+
+type Listener = (payload: unknown) => void;
+// ?open opens the sample project at start; ?doc=ID also opens that scene.
+const demo = new URLSearchParams(window.location.search);
+const listeners = new Map<string, Set<Listener>>();
+
+function hash(text: string): string {
+  let h = 0xcbf29ce484222325n;
+  for (let i = 0; i < text.length; i++) {
+    h ^= BigInt(text.charCodeAt(i));
+    h = (h * 0x100000001b3n) & 0xffffffffffffffffn;
+  }
+  return h.toString(16).padStart(16, "0").repeat(4);
+}
+
+interface Doc {
+  meta: DocMeta;
+  body: string;
+}
+
+const docs = new Map<string, Doc>();
+let seq = 100;
+
+function doc(id: string, title: string, body: string, extra: Partial<DocMeta> = {}): BinderNode {
+  docs.set(id, {
+    meta: { id, title, label: null, status: null, synopsis: null, keywords: [], target: null, meta: {}, trashed_from: null, ...extra },
+    body,
+  });
+  return node(id, "doc", title, []);
+}
+
+function node(id: string, kind: "doc" | "folder", title: string, children: BinderNode[]): BinderNode {
+  return {
+    id, kind, title, path: `manuscript/${title}`, label: null, status: null, trashed_from: null,
+    counts: { words: 0, chars: 0 }, synopsis: null, keywords: [], meta: {}, doc_type: null, compile: true, children,
+  };
+}
+
+const opening =
+  "# The Lighthouse Keeper\n\nThe fog came in before the boats did. Mara stood at the rail with her coat drawn close and counted the lamps along the harbour wall, one for every year her father had kept the light.\n\nShe had not meant to come back. *Nobody* comes back to Hallow Point on purpose — you drift back, the way the kelp does, on a tide you never chose.\n\n“You’re late,” said old Teodor, without turning round.\n\n“The ferry was late.”\n\n“The ferry is always late. You used to know that.”";
+
+let tree: BinderTree = {
+  manuscript: node("root", "folder", "Manuscript", [
+    node("part1", "folder", "Part One: Arrival", [
+      doc("s1", "The harbour at dusk", opening, { label: "pov-mara", status: "draft", synopsis: "Mara returns to Hallow Point.", keywords: ["fog", "return"], target: 1500 }),
+      doc("s2", "Teodor’s kitchen", "The kitchen smelled of tar and cardamom."),
+      doc("s3", "A letter under the door", ""),
+    ]),
+    node("part2", "folder", "Part Two: The Light", [doc("s4", "Climbing the tower", "Two hundred and twelve steps.")]),
+    doc("s5", "Notes on the ending", "- she stays?\n- the light goes dark"),
+  ]),
+  trash: [],
+};
+
+function recount(n: BinderNode): void {
+  if (n.kind === "doc") {
+    const d = docs.get(n.id)!;
+    n.counts = countText(d.body);
+    n.label = d.meta.label;
+    n.status = d.meta.status;
+    n.synopsis = d.meta.synopsis;
+    n.keywords = d.meta.keywords;
+    n.title = d.meta.title;
+    return;
+  }
+  n.children.forEach(recount);
+  n.counts = n.children.reduce((a, c) => ({ words: a.words + c.counts.words, chars: a.chars + c.counts.chars }), { words: 0, chars: 0 });
+}
+
+function snapshotTree(): BinderTree {
+  recount(tree.manuscript);
+  tree.trash.forEach(recount);
+  return structuredClone(tree);
+}
+
+const project: ProjectInfo = {
+  id: "p1", title: "The Lighthouse Keeper", format: 1, root: "/home/writer/Books/Lighthouse", lang: "en",
+  targets: { project: 90000, session: 1000, unit: "words" },
+  labels: [
+    { id: "pov-mara", name: "Mara", color: "ai" },
+    { id: "pov-teodor", name: "Teodor", color: "kaki" },
+  ],
+  statuses: [
+    { id: "idea", name: "Idea", color: "nezumi" },
+    { id: "draft", name: "First draft", color: "kuchiba" },
+    { id: "done", name: "Done", color: "koke" },
+  ],
+  fields: [], plotlines: [], logline: null, synopsis: null, plot: { structure: null, columns: [] }, codex_kinds: [],
+};
+
+function find(id: string, list: BinderNode[] = [tree.manuscript, ...tree.trash], parent: BinderNode | null = null): { n: BinderNode; parent: BinderNode | null } | null {
+  for (const n of list) {
+    if (n.id === id) return { n, parent };
+    const hit = find(id, n.children, n);
+    if (hit) return hit;
+  }
+  return null;
+}
+
+function fail(kind: string, message: string): never {
+  throw { kind, message };
+}
+
+function snap(): ProjectSnapshot {
+  return { project: structuredClone(project), tree: snapshotTree() };
+}
+
+const handlers: Record<string, (a: Record<string, any>) => unknown> = {
+  project_startup: () =>
+    demo.has("open") ? { path: project.root, title: project.title, outcome: "open" } : null,
+  project_startup_done: () => null,
+  recent_projects: () => [
+    { path: "/home/writer/Books/Lighthouse", title: "The Lighthouse Keeper", opened_at: "2026-03-01T09:12:00Z" },
+    { path: "/home/writer/Books/Salt", title: "Salt and Iron", opened_at: "2026-02-11T17:40:00Z" },
+  ],
+  project_open: async () => {
+    const emit = (done: number) => listeners.get("vorin://open-progress")?.forEach((l) => l({ done, total: 40 }));
+    for (let i = 0; i <= 40; i += 8) {
+      emit(i);
+      await new Promise((r) => setTimeout(r, 60));
+    }
+    return snap();
+  },
+  project_create: (a) => {
+    project.title = a.title;
+    return snap();
+  },
+  binder_tree: () => snapshotTree(),
+  doc_read: (a) => {
+    const d = docs.get(a.id) ?? fail("not_found", "not found: " + a.id);
+    return { meta: structuredClone(d.meta), body: d.body, hash: hash(d.body) };
+  },
+  doc_write: (a) => {
+    const d = docs.get(a.id) ?? fail("not_found", "not found: " + a.id);
+    if (a.body !== d.body && a.baseHash !== hash(d.body)) {
+      return { kind: "conflict", theirs_hash: hash(d.body), saved_to: `.vorin/conflicts/${a.id}.theirs.md` };
+    }
+    d.body = a.body;
+    return { kind: "written", hash: hash(d.body), counts: countText(d.body) };
+  },
+  doc_set_meta: (a) => {
+    const d = docs.get(a.id);
+    if (!d) return { id: a.id, title: find(a.id)?.n.title ?? "", label: null, status: null, synopsis: null, keywords: [], target: null, meta: {}, trashed_from: null };
+    for (const k of ["label", "status", "synopsis", "target"] as const) if (k in a.patch) (d.meta as any)[k] = a.patch[k];
+    if (Array.isArray(a.patch.keywords)) d.meta.keywords = a.patch.keywords;
+    return structuredClone(d.meta);
+  },
+  recovery_save: (a) => `.vorin/recovery/${a.id}.md`,
+  node_rename: (a) => {
+    const hit = find(a.id) ?? fail("not_found", a.id);
+    const d = docs.get(a.id);
+    if (d) d.meta.title = a.title;
+    hit.n.title = a.title;
+    return snapshotTree();
+  },
+  node_rename_file: () => snapshotTree(),
+  node_create: (a) => {
+    const id = "n" + ++seq;
+    const parent = find(a.parent)?.n ?? fail("not_found", a.parent);
+    const made = a.kind === "doc" ? doc(id, a.title, "") : node(id, "folder", a.title, []);
+    const at = a.index === undefined ? parent.children.length : Math.min(a.index, parent.children.length);
+    parent.children.splice(at, 0, made);
+    return { id, tree: snapshotTree() };
+  },
+  node_move: (a) => {
+    const hit = find(a.id) ?? fail("not_found", a.id);
+    hit.parent!.children = hit.parent!.children.filter((c) => c.id !== a.id);
+    const target = find(a.parent)?.n ?? fail("not_found", a.parent);
+    target.children.splice(Math.min(a.index, target.children.length), 0, hit.n);
+    return snapshotTree();
+  },
+  node_trash: (a) => {
+    const hit = find(a.id) ?? fail("not_found", a.id);
+    hit.parent!.children = hit.parent!.children.filter((c) => c.id !== a.id);
+    hit.n.trashed_from = hit.parent!.id;
+    tree.trash.push(hit.n);
+    return snapshotTree();
+  },
+  node_restore: (a) => {
+    const n = tree.trash.find((x) => x.id === a.id) ?? fail("invalid", a.id + " is not a top-level trash item");
+    tree.trash = tree.trash.filter((x) => x.id !== a.id);
+    (find(n.trashed_from ?? "root")?.n ?? tree.manuscript).children.push(n);
+    n.trashed_from = null;
+    return snapshotTree();
+  },
+  trash_delete: (a) => {
+    tree.trash = tree.trash.filter((x) => x.id !== a.id);
+    return { removed: [a.id], checkpoint: null, unused_assets: [], kept: [], tree: snapshotTree() };
+  },
+  session_status: () => ({ project: tree.manuscript.counts, session: { words: 312, chars: 1650 }, mode: "app_opened", since: "2026-03-01T09:00:00+01:00" }),
+  history_checkpoint: () => fail("not_implemented", "not implemented yet: history"),
+};
+
+window.__VORIN__ = {
+  async invoke(cmd: string, args: object) {
+    await new Promise((r) => setTimeout(r, 15));
+    if (cmd.startsWith("shell:")) {
+      if (cmd === "shell:dialog_open_folder") return "/home/writer/Books/Lighthouse";
+      if (cmd === "shell:dialog_save_file") return "/home/writer/Books/New";
+      return null;
+    }
+    const h = handlers[cmd];
+    if (!h) fail("not_implemented", "not implemented yet: " + cmd);
+    return h(args as Record<string, any>);
+  },
+  listen(event: string, cb: Listener) {
+    if (!listeners.has(event)) listeners.set(event, new Set());
+    listeners.get(event)!.add(cb);
+    return () => listeners.get(event)?.delete(cb);
+  },
+};
+
+// Simulates outside changes from the console: __mock.external("s1", "new text").
+(window as any).__mock = {
+  external(id: string, body: string) {
+    const d = docs.get(id);
+    if (!d) return;
+    d.body = body;
+    listeners.get("vorin://external-change")?.forEach((l) => l({ kind: "doc_modified", id, hash: hash(body) }));
+  },
+};
+
+const demoDoc = demo.get("doc");
+if (demoDoc) {
+  const pick = () => {
+    const row = document.querySelector<HTMLElement>(`[data-node-id="${demoDoc}"]`);
+    if (row) row.click();
+    else setTimeout(pick, 100);
+  };
+  setTimeout(pick, 300);
+}

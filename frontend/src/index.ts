@@ -1,0 +1,16 @@
+import "./styles/fonts.css";
+import "./styles/base.css";
+import { mount } from "svelte";
+import App from "./components/App.svelte";
+import { followDesktopTheme } from "./lib/theme";
+
+async function start(): Promise<void> {
+  if (import.meta.env.DEV && !window.__VORIN__) {
+    // Development only: a stand-in for the desktop shell, never in a build.
+    await import("./dev/mock-backend");
+  }
+  followDesktopTheme();
+  mount(App, { target: document.getElementById("app")! });
+}
+
+void start();

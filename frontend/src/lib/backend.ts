@@ -1,0 +1,275 @@
+// The one door to the core and to the shell: typed commands over `invoke`,
+// typed events over `listen`, and the shell's own window, dialog and store
+// operations gathered in `shell`.
+
+import type {
+  AppCapabilities,
+  BinderTree,
+  CheckpointReason,
+  Committed,
+  ConflictArrival,
+  ConflictInfo,
+  CreatedNode,
+  DocMeta,
+  DocRead,
+  ErrorKind,
+  ExternalChange,
+  JsonValue,
+  MetaPatch,
+  NodeKind,
+  OpenProgress,
+  ProjectSnapshot,
+  RecentProject,
+  SessionMode,
+  SessionStatus,
+  StartupProject,
+  TrashDeleted,
+  Version,
+  WriteResult,
+} from "./records";
+
+/** What the shell puts on the page. */
+export interface PageBridge {
+  invoke(cmd: string, args: object): Promise<unknown>;
+  listen(event: string, cb: (payload: unknown) => void): () => void;
+}
+
+declare global {
+  interface Window {
+    __VORIN__?: PageBridge;
+  }
+}
+
+/** Every command the core answers to. */
+export const COMMAND_NAMES = [
+  "project_create", "project_open", "project_close", "project_flush", "recent_projects", "app_capabilities",
+  "project_startup", "project_startup_done", "binder_tree", "node_create", "node_move", "node_rename",
+  "node_rename_file", "node_trash", "node_restore", "trash_delete", "trash_empty", "doc_read", "doc_write",
+  "doc_set_meta", "recovery_save", "assets_list", "asset_add", "asset_import",
+  "fonts_list", "window_vibrancy_set", "pointer_show",
+  "history_status", "history_list", "history_changes", "history_checkpoint", "history_snapshot", "history_compare",
+  "history_restore", "conflicts_list", "conflict_read", "conflict_resolve", "conflicts_open", "conflict_compare",
+  "conflict_acknowledge", "conflict_choose", "conflict_discard", "revision_status", "revision_start", "revision_end",
+  "revision_marks", "revision_compare",
+  "templates_list", "template_save", "codex_list", "codex_create", "codex_kind_create", "codex_kind_set",
+  "codex_kind_delete", "codex_set", "codex_from_name", "codex_patterns", "mentions", "names_info", "names_generate",
+  "names_shortlist", "names_shortlist_set", "names_shortlist_toggle", "family_suggest", "family_create",
+  "codex_family_link", "codex_family_unlink",
+  "plotlines_set", "plot_set", "book_set", "timeline_snapshot", "timeline_compose", "timeline_parse",
+  "timeline_format", "timeline_presets", "timeline_calendar_set", "timeline_event_create", "timeline_event_update",
+  "timeline_event_delete", "timeline_event_restore", "timeline_scene_set", "timeline_codex_set", "board_list",
+  "board_read", "board_create", "board_save", "board_rename", "board_delete",
+  "targets_set", "session_status", "collections_list", "collection_save", "collection_delete", "collection_eval",
+  "collection_preview", "fields_set", "stats_series", "regex_check", "search", "replace_preview", "replace_apply",
+  "compile_config", "compile_config_set", "compile", "compile_reveal",
+  "import_project", "research_list", "research_import", "research_add", "research_note_create", "research_remove",
+  "research_open", "research_reveal", "web_clip", "web_clip_cancel", "web_clip_text",
+  "ai_overview", "ai_settings_set", "ai_key_set", "ai_key_clear", "ai_signin", "ai_signin_cancel", "ai_signout",
+  "ai_models", "ai_openrouter_hosts", "ai_test", "ai_consent", "ai_consent_grant", "ai_consent_revoke",
+  "ai_memory_status", "ai_memory_estimate", "ai_memory_build", "ai_memory_cancel", "ai_memory_read",
+  "ai_memory_clear", "ai_mcp_info", "ai_task_estimate", "ai_task_run", "ai_task_cancel", "ai_place", "ai_resolve",
+  "ai_commit", "ai_unmark", "ai_codex_candidates", "ai_codex_dismiss",
+  "guide_open", "themes_list", "theme_import", "theme_remove", "update_status", "update_settings_set",
+  "update_check", "update_install", "update_take_restart", "report_details", "report_send", "packs_status",
+  "pack_download", "pack_cancel", "pack_import", "pack_remove", "pack_wasm_bytes", "pack_grammar_json",
+  "pack_dict_add", "pack_dict_remove", "pack_rule_ignore", "pack_rule_restore", "thesaurus_lookup",
+] as const;
+
+export type CommandName = (typeof COMMAND_NAMES)[number];
+
+/** Events the core sends, with their payloads. */
+export interface EventPayloads {
+  "vorin://open-progress": OpenProgress;
+  "vorin://import-progress": { job: number; stage: string; done: number; total: number };
+  "vorin://compile-progress": { job: number; stage: string; done: number; total: number };
+  "vorin://ai-task-progress": { job: number; done: number; total: number; id: string };
+  "vorin://ai-memory-progress": { job: number; done: number; total: number; id: string };
+  "vorin://packs-changed": JsonValue;
+  "vorin://update-changed": JsonValue;
+  "vorin://external-change": ExternalChange;
+  "vorin://project-reloaded": ProjectSnapshot;
+  "vorin://collections-changed": JsonValue[];
+  "vorin://committed": Committed;
+  "vorin://sync-conflict": ConflictInfo[];
+  "vorin://conflict-arrival": ConflictArrival;
+  "vorin://codex-changed": JsonValue[];
+  "vorin://mentions-updated": JsonValue;
+  "vorin://assets-changed": JsonValue[];
+  "vorin://revisions-changed": JsonValue;
+  "vorin://research-changed": JsonValue;
+  "vorin://timeline-changed": null;
+}
+
+export type EventName = keyof EventPayloads;
+
+/**
+ * A failed call. `kind` is the core's error kind, or one of the front end's own:
+ * "rejected" (the call never reached a command: a bad argument or an unknown
+ * name), "unavailable" (no shell bridge on the page).
+ */
+export type FailureKind = ErrorKind | "rejected" | "unavailable";
+
+export class BackendError extends Error {
+  readonly kind: FailureKind;
+  readonly command: string;
+  constructor(command: string, kind: FailureKind, message: string) {
+    super(message);
+    this.name = "BackendError";
+    this.kind = kind;
+    this.command = command;
+  }
+}
+
+const ERROR_KINDS: readonly string[] = [
+  "no_project", "not_a_project", "not_found", "already_exists", "invalid", "busy", "format", "io",
+  "not_implemented", "conflict", "internal",
+];
+
+function asIpcError(value: unknown): { kind: ErrorKind; message: string } | null {
+  if (typeof value !== "object" || value === null) return null;
+  const rec = value as Record<string, unknown>;
+  if (typeof rec.kind !== "string" || typeof rec.message !== "string") return null;
+  const kind = ERROR_KINDS.includes(rec.kind) ? (rec.kind as ErrorKind) : "internal";
+  return { kind, message: rec.message };
+}
+
+/** Turns whatever a call rejected with into a `BackendError`. */
+export function toBackendError(command: string, reason: unknown): BackendError {
+  if (reason instanceof BackendError) return reason;
+  const rec = asIpcError(reason);
+  if (rec) return new BackendError(command, rec.kind, rec.message);
+  if (typeof reason === "string") {
+    // The record may come through as its JSON text.
+    if (reason.startsWith("{")) {
+      try {
+        const parsed = asIpcError(JSON.parse(reason));
+        if (parsed) return new BackendError(command, parsed.kind, parsed.message);
+      } catch {
+        /* a plain text after all */
+      }
+    }
+    return new BackendError(command, "rejected", reason);
+  }
+  if (reason instanceof Error) return new BackendError(command, "internal", reason.message);
+  return new BackendError(command, "internal", String(reason));
+}
+
+export function isBackendError(e: unknown, kind?: FailureKind): e is BackendError {
+  return e instanceof BackendError && (kind === undefined || e.kind === kind);
+}
+
+function bridge(): PageBridge | undefined {
+  return typeof window === "undefined" ? undefined : window.__VORIN__;
+}
+
+/** Calls a command or shell operation by name; rejects only with `BackendError`. */
+export async function invoke<T>(cmd: string, args: object = {}): Promise<T> {
+  const b = bridge();
+  if (!b) throw new BackendError(cmd, "unavailable", "the desktop shell is not connected");
+  try {
+    return (await b.invoke(cmd, args)) as T;
+  } catch (reason) {
+    throw toBackendError(cmd, reason);
+  }
+}
+
+/** Listens to a core event; answers the function that stops listening. */
+export function listen<E extends EventName>(event: E, cb: (payload: EventPayloads[E]) => void): () => void {
+  return listenRaw(event, cb as (payload: unknown) => void);
+}
+
+function listenRaw(event: string, cb: (payload: unknown) => void): () => void {
+  const b = bridge();
+  if (!b) return () => {};
+  try {
+    const stop = b.listen(event, (payload) => {
+      try {
+        cb(payload);
+      } catch (e) {
+        console.error("[vorin] listener of " + event + " failed", e);
+      }
+    });
+    return typeof stop === "function" ? stop : () => {};
+  } catch (e) {
+    console.error("[vorin] cannot listen to " + event, e);
+    return () => {};
+  }
+}
+
+/** The core's commands this front end uses, with their argument keys and records. */
+export const commands = {
+  projectCreate: (path: string, title: string) => invoke<ProjectSnapshot>("project_create", { path, title }),
+  projectOpen: (path: string) => invoke<ProjectSnapshot>("project_open", { path }),
+  projectClose: () => invoke<null>("project_close", {}),
+  projectFlush: () => invoke<null>("project_flush", {}),
+  projectStartup: () => invoke<StartupProject | null>("project_startup", {}),
+  projectStartupDone: (opened: boolean) => invoke<null>("project_startup_done", { opened }),
+  recentProjects: () => invoke<RecentProject[]>("recent_projects", {}),
+  appCapabilities: () => invoke<AppCapabilities>("app_capabilities", {}),
+
+  binderTree: () => invoke<BinderTree>("binder_tree", {}),
+  nodeCreate: (args: { parent: string; kind: NodeKind; title: string; index?: number; template?: string; meta?: MetaPatch }) =>
+    invoke<CreatedNode>("node_create", args),
+  nodeMove: (id: string, parent: string, index: number) => invoke<BinderTree>("node_move", { id, parent, index }),
+  nodeRename: (id: string, title: string) => invoke<BinderTree>("node_rename", { id, title }),
+  nodeRenameFile: (id: string) => invoke<BinderTree>("node_rename_file", { id }),
+  nodeTrash: (id: string) => invoke<BinderTree>("node_trash", { id }),
+  nodeRestore: (id: string) => invoke<BinderTree>("node_restore", { id }),
+  trashDelete: (id: string) => invoke<TrashDeleted>("trash_delete", { id }),
+  trashEmpty: () => invoke<TrashDeleted>("trash_empty", {}),
+
+  docRead: (id: string) => invoke<DocRead>("doc_read", { id }),
+  docWrite: (id: string, body: string, baseHash: string) => invoke<WriteResult>("doc_write", { id, body, baseHash }),
+  docSetMeta: (id: string, patch: MetaPatch) => invoke<DocMeta>("doc_set_meta", { id, patch }),
+  recoverySave: (id: string, title: string, body: string) => invoke<string>("recovery_save", { id, title, body }),
+
+  historyCheckpoint: (reason: CheckpointReason) => invoke<Version | null>("history_checkpoint", { reason }),
+  sessionStatus: (mode: SessionMode) => invoke<SessionStatus>("session_status", { mode }),
+} as const;
+
+/** The events this front end follows. */
+export const events = {
+  openProgress: (cb: (p: OpenProgress) => void) => listen("vorin://open-progress", cb),
+  externalChange: (cb: (p: ExternalChange) => void) => listen("vorin://external-change", cb),
+  projectReloaded: (cb: (p: ProjectSnapshot) => void) => listen("vorin://project-reloaded", cb),
+  syncConflict: (cb: (p: ConflictInfo[]) => void) => listen("vorin://sync-conflict", cb),
+  conflictArrival: (cb: (p: ConflictArrival) => void) => listen("vorin://conflict-arrival", cb),
+  committed: (cb: (p: Committed) => void) => listen("vorin://committed", cb),
+} as const;
+
+/**
+ * The shell's own operations (window, native dialogs, key-value store). Their
+ * names are the shell's; they are kept here and nowhere else.
+ */
+export const SHELL = {
+  windowMinimize: "shell:window_minimize",
+  windowToggleMaximize: "shell:window_toggle_maximize",
+  /** Destroys the window; the page calls it only once its close steps succeeded. */
+  windowClose: "shell:window_close",
+  windowStartDrag: "shell:window_start_drag",
+  dialogOpenFolder: "shell:dialog_open_folder",
+  dialogSaveFile: "shell:dialog_save_file",
+  dialogMessage: "shell:dialog_message",
+  kvGet: "shell:kv_get",
+  kvSet: "shell:kv_set",
+  /** Event: the window manager asked to close the window. */
+  closeRequested: "shell:close_requested",
+} as const;
+
+export const shell = {
+  minimize: () => invoke<null>(SHELL.windowMinimize, {}),
+  toggleMaximize: () => invoke<null>(SHELL.windowToggleMaximize, {}),
+  close: () => invoke<null>(SHELL.windowClose, {}),
+  startDrag: () => invoke<null>(SHELL.windowStartDrag, {}),
+  /** A folder path, or null when the writer cancelled. */
+  openFolder: (title: string) => invoke<string | null>(SHELL.dialogOpenFolder, { title }),
+  /** A path to create, or null when the writer cancelled. */
+  saveFile: (title: string, defaultName: string) =>
+    invoke<string | null>(SHELL.dialogSaveFile, { title, defaultName }),
+  /** Shows a message; with `confirm`, answers whether the writer agreed. */
+  message: (title: string, message: string, kind: "info" | "warning" | "error" = "info", confirm = false) =>
+    invoke<boolean | null>(SHELL.dialogMessage, { title, message, kind, confirm }),
+  kvGet: <T = JsonValue>(key: string) => invoke<T | null>(SHELL.kvGet, { key }),
+  kvSet: (key: string, value: JsonValue) => invoke<null>(SHELL.kvSet, { key, value }),
+  onCloseRequested: (cb: () => void) => listenRaw(SHELL.closeRequested, () => cb()),
+} as const;

@@ -1,0 +1,103 @@
+// The CodeMirror view behind the editor: Markdown, soft-wrapped prose in a
+// comfortable measure, its own undo history per document.
+
+import { EditorState, type Extension } from "@codemirror/state";
+import { EditorView, keymap, drawSelection, highlightActiveLine, placeholder as placeholderExt } from "@codemirror/view";
+import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
+import { markdown } from "@codemirror/lang-markdown";
+import { HighlightStyle, syntaxHighlighting } from "@codemirror/language";
+import { search, searchKeymap, highlightSelectionMatches } from "@codemirror/search";
+import { tags } from "@lezer/highlight";
+
+export interface EditorHandlers {
+  onChange(text: string): void;
+  onSelection(from: number, to: number, text: string): void;
+  onBlur(): void;
+}
+
+const prose = HighlightStyle.define([
+  { tag: tags.heading1, fontSize: "1.45em", fontWeight: "600", lineHeight: "1.3" },
+  { tag: tags.heading2, fontSize: "1.25em", fontWeight: "600" },
+  { tag: [tags.heading3, tags.heading4, tags.heading5, tags.heading6], fontWeight: "600" },
+  { tag: tags.emphasis, fontStyle: "italic" },
+  { tag: tags.strong, fontWeight: "700" },
+  { tag: tags.strikethrough, textDecoration: "line-through" },
+  { tag: [tags.processingInstruction, tags.meta, tags.contentSeparator], color: "var(--fg-faint)" },
+  { tag: tags.quote, color: "var(--fg-muted)", fontStyle: "italic" },
+  { tag: [tags.link, tags.url], color: "var(--accent)" },
+  { tag: tags.monospace, fontFamily: "var(--font-mono)", fontSize: "0.88em" },
+  { tag: tags.comment, color: "var(--fg-faint)" },
+]);
+
+const look = EditorView.theme({
+  "&": { height: "100%", background: "transparent", color: "var(--fg)" },
+  "&.cm-focused": { outline: "none" },
+  ".cm-scroller": {
+    fontFamily: "var(--font-prose)",
+    fontSize: "18px",
+    lineHeight: "1.6",
+    padding: "56px 32px 40vh",
+  },
+  ".cm-content": {
+    maxWidth: "68ch",
+    margin: "0 auto",
+    padding: "0",
+    caretColor: "var(--accent)",
+    fontVariationSettings: '"opsz" 18',
+  },
+  ".cm-line": { padding: "0" },
+  ".cm-cursor, .cm-dropCursor": { borderLeftColor: "var(--accent)", borderLeftWidth: "2px" },
+  "&.cm-focused .cm-selectionBackground, .cm-selectionBackground, ::selection": {
+    background: "var(--accent-soft) !important",
+  },
+  ".cm-activeLine": { background: "transparent" },
+  ".cm-placeholder": { color: "var(--fg-faint)", fontStyle: "italic" },
+  ".cm-panels": { background: "var(--bg-raised)", color: "var(--fg)", fontFamily: "var(--font-ui)", fontSize: "13px" },
+  ".cm-panels.cm-panels-bottom": { borderTop: "1px solid var(--line)" },
+  ".cm-searchMatch": { background: "var(--accent-soft)" },
+  ".cm-textfield": { background: "var(--bg-sunken)", border: "1px solid var(--line-strong)", borderRadius: "4px" },
+  ".cm-button": { backgroundImage: "none", background: "var(--bg-hover)", border: "1px solid var(--line-strong)", borderRadius: "4px" },
+});
+
+export interface ProseEditor {
+  view: EditorView;
+  /** Replaces the whole text with a fresh undo history. */
+  setText(text: string): void;
+  focus(): void;
+  destroy(): void;
+}
+
+export function createProseEditor(parent: HTMLElement, text: string, label: string, hint: string, h: EditorHandlers): ProseEditor {
+  const extensions = (): Extension[] => [
+    history(),
+    drawSelection(),
+    highlightActiveLine(),
+    search({ top: false }),
+    highlightSelectionMatches(),
+    keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, indentWithTab]),
+    markdown(),
+    syntaxHighlighting(prose),
+    EditorView.lineWrapping,
+    look,
+    placeholderExt(hint),
+    EditorView.contentAttributes.of({ "aria-label": label, "data-testid": "editor-text", spellcheck: "true" }),
+    EditorView.updateListener.of((u) => {
+      if (u.docChanged) h.onChange(u.state.doc.toString());
+      if (u.docChanged || u.selectionSet) {
+        const sel = u.state.selection.main;
+        h.onSelection(sel.from, sel.to, sel.empty ? "" : u.state.sliceDoc(sel.from, sel.to));
+      }
+      if (u.focusChanged && !u.view.hasFocus) h.onBlur();
+    }),
+  ];
+  const view = new EditorView({ state: EditorState.create({ doc: text, extensions: extensions() }), parent });
+  return {
+    view,
+    setText(next: string) {
+      if (next === view.state.doc.toString()) return;
+      view.setState(EditorState.create({ doc: next, extensions: extensions() }));
+    },
+    focus: () => view.focus(),
+    destroy: () => view.destroy(),
+  };
+}

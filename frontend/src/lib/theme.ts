@@ -1,0 +1,59 @@
+// Light and dark follow the desktop. The entries are also kept where the
+// start-up script finds them, so the next start paints the right colours at once.
+
+export const THEME_KEY = "vorin.theme.v1";
+
+export interface ThemeEntry {
+  id: string;
+  base: "dark" | "light";
+  tokens: [string, string][];
+  bg: string;
+}
+
+export const DARK: ThemeEntry = {
+  id: "ink",
+  base: "dark",
+  tokens: [
+    ["bg", "rgb(15, 12, 10)"],
+    ["fg", "#e9e4da"],
+    ["accent", "#e0a458"],
+  ],
+  bg: "rgb(15, 12, 10)",
+};
+
+export const LIGHT: ThemeEntry = {
+  id: "paper",
+  base: "light",
+  tokens: [
+    ["bg", "#f7f4ee"],
+    ["fg", "#2b2a27"],
+    ["accent", "#a0570f"],
+  ],
+  bg: "#f7f4ee",
+};
+
+export function storedThemeRecord(): string {
+  return JSON.stringify({ v: 1, follow: true, light: LIGHT, dark: DARK, fixed: DARK });
+}
+
+function apply(entry: ThemeEntry): void {
+  const root = document.documentElement;
+  root.setAttribute("data-theme", entry.base);
+  root.setAttribute("data-theme-id", entry.id);
+  root.style.colorScheme = entry.base;
+  for (const [name, value] of entry.tokens) root.style.setProperty("--" + name, value);
+  root.style.backgroundColor = entry.bg;
+}
+
+/** Applies the theme the desktop prefers and follows its changes. */
+export function followDesktopTheme(): void {
+  const query = window.matchMedia("(prefers-color-scheme: light)");
+  const update = () => apply(query.matches ? LIGHT : DARK);
+  update();
+  query.addEventListener("change", update);
+  try {
+    window.localStorage.setItem(THEME_KEY, storedThemeRecord());
+  } catch {
+    /* storage may be unavailable; the page still follows the desktop */
+  }
+}
