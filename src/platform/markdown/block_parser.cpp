@@ -276,9 +276,10 @@ class BlockParser {
   MdNode run() {
     std::size_t pos = 0;
     uint32_t line_no = 0;
+    const bool has_cr = text_.find('\r') != std::string_view::npos;
     while (pos < text_.size()) {
-      std::size_t end = pos;
-      while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+      std::size_t end = has_cr ? text_.find_first_of("\r\n", pos) : text_.find('\n', pos);
+      if (end == std::string_view::npos) end = text_.size();
       ++line_no;
       process_line(text_.substr(pos, end - pos), line_no);
       if (end < text_.size() && text_[end] == '\r' && end + 1 < text_.size() &&
@@ -980,7 +981,11 @@ class BlockParser {
 
 MdNode parse_markdown(std::string_view text, const MarkdownOptions& options) {
   const std::optional<std::string> sanitized = utf8_for_matching(text);
-  BlockParser parser(sanitized ? std::string_view(*sanitized) : text, options);
+  return parse_markdown_valid(sanitized ? std::string_view(*sanitized) : text, options);
+}
+
+MdNode parse_markdown_valid(std::string_view text, const MarkdownOptions& options) {
+  BlockParser parser(text, options);
   return parser.run();
 }
 
