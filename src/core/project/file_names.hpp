@@ -1,0 +1,45 @@
+#pragma once
+// File names of binder nodes and project files: stems made from titles,
+// short slugs, free names in a folder, and the split of a node's file name.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vorin {
+
+// A file-name stem for a title (never empty, at most 80 characters plus an
+// inserted "_"): NFC, the characters < > : " / \ | ? * and control characters
+// dropped, white space runs made one space, leading dots and trailing dots
+// and spaces removed, "untitled" when nothing is left, "_" after a reserved
+// device name ("Aux" gives "Aux_").
+std::string file_stem_from_title(std::string_view title);
+
+// As file_stem_from_title, but "file" where that gives "untitled" for a
+// title that is not itself "untitled" (in any ASCII case, blanks trimmed).
+std::string file_stem_or_file(std::string_view title);
+
+// The title's ASCII letters, digits, "-" and "_", at most 32; "x" when none.
+std::string title_slug(std::string_view title);
+
+// The first of stem + extension, stem-2 + extension, stem-3 + extension, ...
+// that no name in the folder takes, comparing NFC and full lower case.
+// `extension` carries its leading dot, or is empty.
+std::string free_file_name(std::string_view stem, std::string_view extension,
+                           const std::vector<std::string>& names_in_folder);
+
+// True when the extension of the path's last component is one of the
+// document, spreadsheet, book, picture, sound and video kinds the research
+// area opens (doc, docx, odt, ... mkv, avi; ASCII case ignored).
+bool has_listed_extension(std::string_view path);
+
+// The parent, "/" and the name; the name alone when the parent is empty.
+std::string join_rel_path(std::string_view parent, std::string_view name);
+
+// (stem, extension) of a binder node's file name, from its stored relative
+// path: a document's extension is ".md" and its stem the name without a
+// final ".md"; a folder's stem is the whole name and its extension empty.
+std::pair<std::string, std::string> doc_file_name(std::string_view rel_path, bool is_folder);
+
+}  // namespace vorin

@@ -1,0 +1,15 @@
+#pragma once
+// Unicode character properties.
+
+namespace vorin {
+
+// The White_Space property (tab, line feed, space, U+00A0, U+2028, ...).
+bool is_white_space(char32_t c);
+// The Alphabetic property.
+bool is_alphabetic(char32_t c);
+// The number categories Nd, Nl and No.
+bool is_numeric(char32_t c);
+// Alphabetic or numeric.
+bool is_alphanumeric(char32_t c);
+
+}  // namespace vorin
