@@ -3,6 +3,7 @@
 // names, the Codex kind folders and ids, and the id line of a front matter.
 // Kept in one place so the rescan reads the same answers everywhere.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ namespace vorin {
 bool rescan_is_conflict_name(std::string_view name);
 // A OneDrive-style conflict copy of a file of the same folder.
 bool rescan_is_onedrive_copy(const ProjectFiles& files, std::string_view folder, std::string_view name);
+// Moves the sync-conflict copies among the project-relative paths into the
+// conflict store and gives the notices of the new ones (their paths).
+std::vector<std::string> record_conflict_notices(ProjectFiles& files, const std::vector<std::string>& paths,
+                                                 std::chrono::system_clock::time_point now);
 // A valid custom Codex kind id.
 bool rescan_is_kind_id(std::string_view id);
 // True when one line of the front matter is the `id` key, plain or quoted.
