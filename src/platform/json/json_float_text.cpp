@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <system_error>
 
 namespace vorin {
@@ -26,7 +25,13 @@ Digits shortest_digits(F magnitude) {
   for (; p < end && *p != 'e'; ++p) {
     if (*p >= '0' && *p <= '9') d.digits[d.count++] = *p;
   }
-  if (p < end) d.exponent = std::atoi(p + 1);  // "e-07", "e+16"
+  if (p < end) {  // "e-07", "e+16"
+    ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    std::from_chars(p, end, d.exponent);
+    if (negative) d.exponent = -d.exponent;
+  }
   while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
   return d;
 }
