@@ -248,6 +248,36 @@ void write_changed_value(YamlLines& out, const YamlBlock& old_block, std::size_t
   emit_reindented(out, new_block.lines, new_base, old_base, eol);
 }
 
+// The writer puts a block list's items at its key's own indentation; the block
+// split wants them deeper. Shifting such lists by two spaces keeps the value.
+YamlLines indent_block_sequences(const YamlLines& in) {
+  struct Region {
+    std::size_t base;
+    std::size_t shift;
+  };
+  std::vector<Region> active;
+  YamlLines out;
+  std::string_view prev;  // the previous content line, as written
+  for (const auto& line : in) {
+    if (is_blank_line(line) || is_comment_line(line)) {
+      out.push_back(line);
+      continue;
+    }
+    const std::size_t ind = leading_spaces(line);
+    const bool item = is_yaml_item_start(line, ind);
+    while (!active.empty() && (ind < active.back().base || (ind == active.back().base && !item))) active.pop_back();
+    std::size_t shift = active.empty() ? 0 : active.back().shift;
+    if (item && !prev.empty() && leading_spaces(prev) == ind && !is_yaml_item_start(prev, ind) &&
+        is_block_key_line(prev) && (active.empty() || active.back().base != ind)) {
+      shift += 2;
+      active.push_back({ind, shift});
+    }
+    out.push_back(std::string(shift, ' ') + line);
+    prev = line;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<YamlLines> yaml_merge_mapping(const YamlLines& old_lines, const YamlLines& new_lines,
@@ -255,7 +285,7 @@ std::optional<YamlLines> yaml_merge_mapping(const YamlLines& old_lines, const Ya
                                             const std::vector<MergeSpec>& specs,
                                             std::string_view eol) {
   auto old_split = split_yaml_blocks(old_lines);
-  auto new_split = split_yaml_blocks(new_lines);
+  auto new_split = split_yaml_blocks(indent_block_sequences(new_lines));
   if (!old_split || !new_split) return std::nullopt;
   const std::size_t ob = old_split->indent, nb = new_split->indent;
   std::vector<bool> used(new_split->blocks.size(), false);
