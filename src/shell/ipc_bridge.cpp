@@ -166,7 +166,8 @@ std::string bridge_user_script(std::string_view key) {
   function deliver(event, payload) {
     let prevented = false;
     const set = listeners.get(event);
-    const record = { event, payload, preventDefault() { prevented = true; } };
+    const record = { event, payload };
+    Object.defineProperty(record, "preventDefault", { value: () => { prevented = true; }, enumerable: false });
     if (set) {
       for (const callback of Array.from(set)) {
         try {
