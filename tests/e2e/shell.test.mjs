@@ -139,6 +139,24 @@ describe("desktop shell", { timeout: 180_000 }, () => {
     assert.equal(await app.executeScript("return document.title"), "Vorin");
   });
 
+  test("launches without a claim keep running beside the first", async () => {
+    const cases = [
+      { name: "with a profile", env: { VORIN_PROFILE: "Alpha-2" } },
+      { name: "without a session bus", env: { DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent/bus" } },
+    ];
+    for (const c of cases) {
+      const child = spawn(vorinBinary, [], { env: { ...app.env, ...c.env }, stdio: "ignore" });
+      let exited = null;
+      child.on("exit", (status, signal) => (exited = { status, signal }));
+      await new Promise((r) => setTimeout(r, 3_000));
+      assert.equal(exited, null, `${c.name}: the program kept running`);
+      child.kill("SIGTERM");
+      await waitFor(() => exited, { timeout: 20_000, what: `${c.name} to end` });
+      assert.deepEqual(exited, { status: 0, signal: null }, c.name);
+    }
+    assert.equal(await app.executeScript("return document.title"), "Vorin");
+  });
+
   test("closing the window runs the exit step and ends the program", async () => {
     assert.ok(app.pid, "the program's process was found");
     await app.invoke("shell:window.close").catch(() => {});
