@@ -7,6 +7,7 @@
 #include "core/app/crash_hook.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/log/log_line.hpp"
+#include "shell/test_automation.hpp"
 #include "shell/ipc_bridge.hpp"
 #include "shell/schemes.hpp"
 #include "shell/window_background.hpp"
@@ -82,15 +83,6 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }
 #endif
 
-bool automation_requested() {
-#ifdef VORIN_AUTOMATION
-  const char* flag = std::getenv("VORIN_TEST_AUTOMATION");
-  return flag != nullptr && std::string_view(flag) == "1";
-#else
-  return false;
-#endif
-}
-
 }  // namespace
 
 Result<void, std::string> setup_main_window(Shell& s) {
@@ -117,7 +109,7 @@ Result<void, std::string> setup_main_window(Shell& s) {
   if (data_manager) g_object_unref(data_manager);
   register_schemes(s, s.web_context);
 
-  s.automation = automation_requested();
+  s.automation = test_automation_on();
 #ifdef VORIN_AUTOMATION
   if (s.automation) {
     webkit_web_context_set_automation_allowed(s.web_context, TRUE);

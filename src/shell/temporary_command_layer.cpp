@@ -4,23 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/test_automation.hpp"
+
 namespace vorin {
-namespace {
-
-bool test_hooks_on() {
-#ifdef VORIN_AUTOMATION
-  const char* flag = std::getenv("VORIN_TEST_AUTOMATION");
-  return flag != nullptr && std::string_view(flag) == "1";
-#else
-  return false;
-#endif
-}
-
-}  // namespace
-
 CommandLayer make_temporary_command_layer(EventSink emit) {
   CommandLayer layer;
-  const bool test_hooks = test_hooks_on();
+  const bool test_hooks = test_automation_on();
   layer.handle = [emit, test_hooks](std::string cmd, std::string args_json, ReplyFn reply) {
     if (cmd == "app_capabilities") return reply(true, R"({"sync":false})");
     if (test_hooks && cmd == "vorin_test:emit") {

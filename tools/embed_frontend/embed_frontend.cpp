@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/content_security_policy.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,14 +44,6 @@ bool compress(const std::string& input, std::string& output) {
     return false;
   output.resize(size);
   return true;
-}
-
-std::string hash_source(std::string_view bytes) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  char b64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
-  sodium_bin2base64(b64, sizeof b64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
-  return "'sha256-" + std::string(b64) + "'";
 }
 
 std::string lower(std::string s) {
@@ -127,9 +121,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::string low = lower(key);
-    if (low.ends_with(".js") || low.ends_with(".mjs")) script_hashes.push_back(hash_source(bytes));
+    if (low.ends_with(".js") || low.ends_with(".mjs")) script_hashes.push_back(vorin::script_hash_source(bytes));
     if (low.ends_with(".html"))
-      for (const auto& script : inline_scripts(bytes)) inline_hashes.push_back(hash_source(script));
+      for (const auto& script : inline_scripts(bytes)) inline_hashes.push_back(vorin::script_hash_source(script));
     entries.push_back(std::move(entry));
   }
   if (std::none_of(entries.begin(), entries.end(), [](const Entry& e) { return e.key == "/index.html"; })) {

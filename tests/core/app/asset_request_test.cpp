@@ -1,6 +1,8 @@
 #include "core/app/asset_request.hpp"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.hpp"
 #include <unistd.h>
 
 #include <fstream>
@@ -12,13 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AssetScheme : public ::testing::Test {
+class AssetScheme : public vorin::testing_support::TempFolderTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vorin-asset-test-XXXXXX";
-    base_ = ::mkdtemp(tmpl);
-    root_ = base_ / "project";
-    for (const char* dir : {"_assets", "research/papers", ".vorin", "manuscript"}) fs::create_directories(root_ / dir);
+    TempFolderTest::SetUp();
+    base_ = root_ / "base";
+    project_ = base_ / "project";
+    for (const char* dir : {"_assets", "research/papers", ".vorin", "manuscript"}) fs::create_directories(project_ / dir);
     write("_assets/cover-0123456789ab.png", "PNG");
     write("_assets/a b.JPG", "JPG");
     write("_assets/a.pdf", "PDF");
@@ -29,13 +31,12 @@ class AssetScheme : public ::testing::Test {
     write("vorin.yaml", "title: x");
     std::ofstream(base_ / "outside.png") << "OUT";
     std::ofstream(base_ / "outside.pdf") << "OUT";
-    fs::create_symlink(base_ / "outside.png", root_ / "_assets" / "link.png");
-    fs::create_symlink(root_ / "_assets" / "a.pdf", root_ / "research" / "inside-link.pdf");
+    fs::create_symlink(base_ / "outside.png", project_ / "_assets" / "link.png");
+    fs::create_symlink(project_ / "_assets" / "a.pdf", project_ / "research" / "inside-link.pdf");
   }
-  void TearDown() override { fs::remove_all(base_); }
-  void write(const std::string& rel, const std::string& bytes) { std::ofstream(root_ / rel) << bytes; }
+  void write(const std::string& rel, const std::string& bytes) { std::ofstream(project_ / rel) << bytes; }
 
-  fs::path base_, root_;
+  fs::path base_, project_;
 };
 
 TEST_F(AssetScheme, StatusesAndBodies) {
@@ -68,7 +69,7 @@ TEST_F(AssetScheme, StatusesAndBodies) {
       {"/_assets/missing.png", 404, "", ""},
   };
   for (const auto& c : cases) {
-    const auto r = build_asset_response(root_, request_path_of(c.url_path), std::nullopt, kFrontendOrigins);
+    const auto r = build_asset_response(project_, request_path_of(c.url_path), std::nullopt, kFrontendOrigins);
     EXPECT_EQ(r.status, c.status) << c.url_path;
     EXPECT_EQ(r.body, c.body) << c.url_path;
     if (c.status == 200) {
@@ -98,11 +99,13 @@ TEST_F(AssetScheme, NoProjectAndOrigins) {
       {std::nullopt, false},
   };
   for (const auto& c : cases) {
-    const auto r = build_asset_response(root_, "_assets/cover-0123456789ab.png", c.origin, kFrontendOrigins);
+    const auto r = build_asset_response(project_, "_assets/cover-0123456789ab.png", c.origin, kFrontendOrigins);
     ASSERT_EQ(r.status, 200);
     EXPECT_EQ(r.body, "PNG");
     EXPECT_EQ(r.headers.front().first == "Access-Control-Allow-Origin", c.allowed) << c.origin.value_or("-");
-    if (c.allowed) EXPECT_EQ(r.headers.front().second, *c.origin);
+    if (c.allowed) {
+      EXPECT_EQ(r.headers.front().second, *c.origin);
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include "core/app/crash_log.hpp"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.hpp"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,27 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void spit(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
   out << text;
 }
 
-class CrashLogFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorin-crash-test-XXXXXX";
-    root_ = ::mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-  fs::path root_;
-};
+using CrashLogFolder = testing_support::TempFolderTest;
 
 TEST(CrashLine, SourcePathKindAndFormat) {
   struct PathCase {
@@ -109,7 +96,7 @@ TEST_F(CrashLogFolder, AppendTrimsAndReplacesTheFile) {
   const fs::path log = root_ / "nested" / "crash.log";
   const std::string line = format_crash_line(7, "0.1.0", "src/a.cpp:1:2", "other");
   append_crash_log(root_ / "nested", line);
-  EXPECT_EQ(slurp(log), line);
+  EXPECT_EQ(testing_support::read_text(log), line);
   EXPECT_FALSE(fs::exists(root_ / "nested" / "crash.log.tmp"));
 
   // 16,380 bytes of whole lines, then a 60-byte line: at most 16,384 bytes, whole lines only.
@@ -122,7 +109,7 @@ TEST_F(CrashLogFolder, AppendTrimsAndReplacesTheFile) {
   sixty.insert(sixty.find(" kind"), std::string(60 - sixty.size(), '0'));
   ASSERT_EQ(sixty.size(), 60u);
   append_crash_log(root_ / "nested", sixty);
-  const std::string kept = slurp(log);
+  const std::string kept = testing_support::read_text(log);
   EXPECT_LE(kept.size(), kCrashLogMaxBytes);
   EXPECT_TRUE(kept.ends_with(sixty));
   EXPECT_EQ(old.substr(old.size() - (kept.size() - sixty.size())), kept.substr(0, kept.size() - sixty.size()));
@@ -131,7 +118,7 @@ TEST_F(CrashLogFolder, AppendTrimsAndReplacesTheFile) {
   // A file that is not UTF-8 is replaced by the new line alone.
   spit(log, "\xff\xfe broken\n");
   append_crash_log(root_ / "nested", line);
-  EXPECT_EQ(slurp(log), line);
+  EXPECT_EQ(testing_support::read_text(log), line);
   EXPECT_EQ(read_crash_log(root_ / "nested"), line.substr(0, line.size() - 1));
   spit(log, "\xff\n" + line);
   EXPECT_EQ(read_crash_log(root_ / "nested"), std::nullopt);
@@ -156,7 +143,9 @@ TEST(CrashLine, KeepFromCutsAtAWholeLine) {
   for (const auto& c : cases) {
     const std::size_t start = crash_log_keep_from(c.text.data(), c.text.size());
     EXPECT_EQ(start, c.expected);
-    if (start > 0) EXPECT_EQ(c.text[start - 1], '\n');
+    if (start > 0) {
+      EXPECT_EQ(c.text[start - 1], '\n');
+    }
   }
 }
 
@@ -172,7 +161,7 @@ std::pair<int, std::string> crash_child(const fs::path& root, void (*body)()) {
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  return {status, slurp(root / "crash.log")};
+  return {status, testing_support::read_text(root / "crash.log")};
 }
 
 TEST_F(CrashLogFolder, HookRecordsFailuresThenRunsThePreviousHook) {

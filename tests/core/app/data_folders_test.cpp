@@ -1,6 +1,8 @@
 #include "core/app/data_folders.hpp"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.hpp"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,29 +112,21 @@ TEST(DataFolders, UnknownHomeFallsBackToAPrivateFolder) {
   EXPECT_EQ(project_app_dir(env), std::nullopt);
 }
 
-class PrivateFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorin-private-test-XXXXXX";
-    parent_ = ::mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(parent_); }
-  fs::path parent_;
-};
+using PrivateFolder = testing_support::TempFolderTest;
 
 TEST_F(PrivateFolder, OnlyAnOwnFolderWithMode0700IsUsed) {
-  const fs::path created = parent_ / "created";
+  const fs::path created = root_ / "created";
   ASSERT_TRUE(ensure_private_folder(created).ok());
   struct stat st {};
   ASSERT_EQ(::lstat(created.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0700u);
 
-  const fs::path open_folder = parent_ / "open";
+  const fs::path open_folder = root_ / "open";
   ::mkdir(open_folder.c_str(), 0755);
   ::chmod(open_folder.c_str(), 0755);
-  const fs::path link = parent_ / "link";
+  const fs::path link = root_ / "link";
   fs::create_directory_symlink(created, link);
-  const fs::path file = parent_ / "file";
+  const fs::path file = root_ / "file";
   { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
   for (const auto& bad : {open_folder, link, file}) EXPECT_FALSE(ensure_private_folder(bad).ok()) << bad;
 

@@ -1,6 +1,8 @@
 #include "core/app/kv_store.hpp"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.hpp"
 #include <unistd.h>
 
 #include <fstream>
@@ -13,22 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class StoreFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vorin-store-test-XXXXXX";
-    root_ = ::mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-  fs::path root_;
-};
+using StoreFolder = testing_support::TempFolderTest;
 
 TEST_F(StoreFolder, ChangesAreWrittenWholeWhenAutoSaving) {
   const fs::path file = root_ / "app" / "device.json";
@@ -37,14 +24,14 @@ TEST_F(StoreFolder, ChangesAreWrittenWholeWhenAutoSaving) {
   EXPECT_EQ(store->length(), 0u);
   ASSERT_TRUE(store->set("id", "desk-1").ok());
   ASSERT_TRUE(store->set("n", 2).ok());
-  EXPECT_EQ(slurp(file), "{\n  \"id\": \"desk-1\",\n  \"n\": 2\n}\n");
+  EXPECT_EQ(testing_support::read_text(file), "{\n  \"id\": \"desk-1\",\n  \"n\": 2\n}\n");
   EXPECT_FALSE(fs::exists(root_ / "app" / "device.json.vorin-tmp"));
   EXPECT_EQ(store->keys(), std::vector<std::string>({"id", "n"}));
   EXPECT_EQ(store->get("id"), nlohmann::ordered_json("desk-1"));
   EXPECT_EQ(store->get("missing"), std::nullopt);
   EXPECT_TRUE(store->remove("n").value());
   EXPECT_FALSE(store->remove("n").value());
-  EXPECT_EQ(slurp(file), "{\n  \"id\": \"desk-1\"\n}\n");
+  EXPECT_EQ(testing_support::read_text(file), "{\n  \"id\": \"desk-1\"\n}\n");
 }
 
 TEST_F(StoreFolder, WithoutAutoSaveOnlySaveWritesAndReloadDropsChanges) {
@@ -68,7 +55,7 @@ TEST_F(StoreFolder, BadFilesAreRefusedAndLeftAsTheyAre) {
     auto store = KvStore::open(file, true);
     ASSERT_FALSE(store.ok()) << text;
     EXPECT_EQ(store.error().kind(), ErrorKind::Format) << text;
-    EXPECT_EQ(slurp(file), text);
+    EXPECT_EQ(testing_support::read_text(file), text);
   }
 }
 

@@ -61,8 +61,11 @@ TEST(ProjectClose, ExitStep) {
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.log) << c.name;
     EXPECT_EQ(calls, 1) << c.name;
-    if (c.other_close_outlasts) EXPECT_GE(took, 2s) << c.name;
-    else EXPECT_LT(took, 1s) << c.name;
+    if (c.other_close_outlasts) {
+      EXPECT_GE(took, 2s) << c.name;
+    } else {
+      EXPECT_LT(took, 1s) << c.name;
+    }
     if (other.joinable()) other.join();
   }
 }
