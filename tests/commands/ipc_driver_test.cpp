@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/command_names.hpp"
+#include "core/app/data_folders.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -174,6 +175,36 @@ TEST_F(IpcDriver, FailedOutputExitsWithOne) {
   child.write(R"({"id":1,"cmd":"app_capabilities"})" "\n" R"({"id":2,"cmd":"app_capabilities"})" "\n");
   child.close_input();
   EXPECT_EQ(child.wait(), 1);
+}
+
+TEST_F(IpcDriver, RecentProjectsAndStartUpReopen) {
+  const std::string book = (home_.path() / "book").string();
+  std::filesystem::create_directories(book);
+  const std::string gone = (home_.path() / "gone").string();
+  const EnvLookup env = [this](const char* name) -> std::optional<std::string> {
+    if (std::string_view(name) == "XDG_DATA_HOME") return home_.path().string();
+    return std::nullopt;
+  };
+  std::filesystem::create_directories(app_data_dir(env).value());
+  test::write_file(app_data_dir(env).value() / "recent.json",
+                   R"({"projects":[{"path":")" + gone + R"(","title":"Gone","opened_at":"2026-01-01T00:00:00Z"},)"
+                   R"({"path":")" + book + R"(","title":"The Book","opened_at":"2026-01-02T00:00:00Z"}],)"
+                   R"("reopen":{"last":")" + book + R"("}})");
+  const auto [lines, status] = run(R"({"id":1,"cmd":"recent_projects"})" "\n"
+                                   R"({"id":2,"cmd":"project_startup"})" "\n"
+                                   R"({"id":3,"cmd":"project_startup"})" "\n"
+                                   R"({"id":4,"cmd":"project_startup"})" "\n"
+                                   R"({"id":5,"cmd":"project_startup_done","args":{"opened":true}})" "\n");
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> expected = {
+      R"({"id":1,"ok":[{"path":")" + book + R"(","title":"The Book","opened_at":"2026-01-02T00:00:00Z"}]})",
+      R"({"id":2,"ok":{"path":")" + book + R"(","title":"The Book","outcome":"open"}})",
+      // The reopen was never reported done: the next start says it crashed, the one after has nothing.
+      R"({"id":3,"ok":{"path":")" + book + R"(","title":"The Book","outcome":"crashed"}})",
+      R"({"id":4,"ok":null})",
+      R"({"id":5,"ok":null})",
+  };
+  EXPECT_EQ(lines, expected);
 }
 
 TEST_F(IpcDriver, LongLinesAreRead) {
