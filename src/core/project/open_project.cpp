@@ -205,13 +205,18 @@ void project_set_device(OpenProject& project, const std::string& device) {
 
 void close_project_handle(OpenProjectPtr project) {
   if (!project) return;
+  mark_project_closing(*project);
+  project.reset();
+}
+
+void mark_project_closing(OpenProject& project_ref) {
+  OpenProject* project = &project_ref;
   if (project->state) {
     ProjectGuard guard = project_lock(*project);
     guard->open = false;
   }
   if (project->alive) project->alive->store(false);
   project->watcher.reset();
-  project.reset();
 }
 
 }  // namespace vorin

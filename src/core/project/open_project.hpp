@@ -120,5 +120,9 @@ void project_set_device(OpenProject& project, const std::string& device);
 
 // Clears the open flag and alive, stops the watcher, then drops the handle.
 void close_project_handle(OpenProjectPtr project);
+// The first half of a close, for a handle others may still hold: clears the
+// open flag and alive and stops the watcher. The last reference dropped
+// writes what is pending.
+void mark_project_closing(OpenProject& project);
 
 }  // namespace vorin

@@ -1,18 +1,12 @@
 #pragma once
-// A project event as this layer hands it on: the event's name
-// ("vorin://external-change", ...) and its payload as compact JSON text.
-// The shell emits it unchanged after the project lock is released.
+// The open project's events: the event record of the event layer, and the
+// function the project hands each one to.
 
 #include <functional>
-#include <string>
+
+#include "core/events/project_event.hpp"
 
 namespace vorin {
-
-struct ProjectEvent {
-  std::string name;
-  std::string payload;  // compact JSON; empty for an event without payload
-  bool operator==(const ProjectEvent&) const = default;
-};
 
 using ProjectEmitter = std::function<void(const ProjectEvent&)>;
 

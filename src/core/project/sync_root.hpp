@@ -4,6 +4,7 @@
 // `OneDrive`, `OneDriveConsumer` and `OneDriveCommercial`, then the process-
 // wide extra list.
 
+#include "core/app/profile.hpp"
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,7 +14,6 @@
 namespace vorin {
 
 // Reads one environment variable; none when it is not set.
-using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
 
 // The process environment.
 EnvLookup process_env_lookup();
