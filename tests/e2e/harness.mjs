@@ -25,6 +25,9 @@ export const artifactsDir = process.env.VORIN_TEST_ARTIFACTS ?? join(repoRoot, "
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const COMMAND_TIMEOUT_MS = 30_000;
 
+// WebDriver's codes of special keys, for `type`.
+export const Keys = { enter: "\uE007", escape: "\uE00C", end: "\uE010", control: "\uE009" };
+
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 function freePort() {
@@ -171,12 +174,31 @@ class App {
     return found[ELEMENT];
   }
 
+  // Every element matching now (no wait).
+  async findAll(css) {
+    const found = await this.command("POST", "/elements", { using: "css selector", value: css });
+    return found.map((f) => f[ELEMENT]);
+  }
+
   click(element) {
     return this.command("POST", `/element/${element}/click`, {});
   }
 
   text(element) {
     return this.command("GET", `/element/${element}/text`);
+  }
+
+  attribute(element, name) {
+    return this.command("GET", `/element/${element}/attribute/${encodeURIComponent(name)}`);
+  }
+
+  // Types into the element as key presses; `Keys` holds the special keys.
+  type(element, text) {
+    return this.command("POST", `/element/${element}/value`, { text });
+  }
+
+  clear(element) {
+    return this.command("POST", `/element/${element}/clear`, {});
   }
 
   executeScript(script, args = []) {

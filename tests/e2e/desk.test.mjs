@@ -1,0 +1,328 @@
+// The writing desk in the real window, step after step on one project: create it from the
+// start screen, build a chapter with two scenes, type and save, drag a scene, trash and
+// restore it, rename it from the inspector, meet a file changed on disk while a save waited,
+// then quit and start again. Each step leaves a screenshot in build/test-artifacts/.
+
+import assert from "node:assert/strict";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, renameSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { isAbsolute, join } from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { Keys, freshHome, isRunning, sleep, start, waitFor } from "./harness.mjs";
+
+const STEP = 20_000;
+
+const TEXT_ARRIVAL = "The tide came in at dawn and nobody was watching.";
+const TEXT_MINE = "She left without a word, and the door stayed open.";
+const TEXT_THEIRS = "He wrote this on the train, far from the desk.";
+
+// Finds the row of the binder whose title is `title` (manuscript or trash); its node id, or null.
+function rowId(app, title, { inTrash = false } = {}) {
+  return app.executeScript(
+    `const [title, inTrash] = arguments;
+     const rows = [...document.querySelectorAll('[data-testid="binder-row"]')];
+     const row = rows.find((r) => r.querySelector('[data-testid="binder-row-title"]')?.textContent.trim() === title
+       && (r.dataset.inTrash === "true") === inTrash);
+     return row ? row.dataset.nodeId : null;`,
+    [title, inTrash],
+  );
+}
+
+// The titles of the rows the binder shows, top to bottom, with their depth in the tree.
+function binderRows(app) {
+  return app.executeScript(
+    `return [...document.querySelectorAll('[data-testid="binder-row"]')].map((r) => ({
+       title: r.querySelector('[data-testid="binder-row-title"]')?.textContent.trim() ?? "",
+       kind: r.dataset.kind,
+       trash: r.dataset.inTrash === "true",
+       indent: parseInt(r.style.paddingLeft, 10),
+     }));`,
+  );
+}
+
+function row(app, id) {
+  return app.find(`[data-testid="binder-row"][data-node-id="${id}"]`, { timeout: STEP });
+}
+
+function saveState(app) {
+  return app.executeScript("return window.__vorinTest.saveState()");
+}
+
+async function waitSaved(app, what) {
+  await waitFor(async () => (await saveState(app)) === "saved", { timeout: STEP, what: `${what} to be saved` });
+}
+
+// The binder node of `id` as the core reports it, with the file it lives in.
+async function nodeOnDisk(app, root, id) {
+  const tree = await app.invoke("binder_tree");
+  assert.equal(tree.ok, true, `binder_tree answered: ${JSON.stringify(tree.value)}`);
+  const walk = (node) => (node.id === id ? node : node.children.map(walk).find(Boolean) ?? null);
+  const node = walk(tree.value.manuscript) ?? tree.value.trash.map(walk).find(Boolean) ?? null;
+  assert.ok(node, `node ${id} is in the binder`);
+  return { node, file: isAbsolute(node.path) ? node.path : join(root, node.path) };
+}
+
+// Every file under `dir` whose text contains `needle`.
+function filesContaining(dir, needle) {
+  const hits = [];
+  const walk = (d) => {
+    let names;
+    try {
+      names = readdirSync(d);
+    } catch {
+      return;
+    }
+    for (const name of names) {
+      const p = join(d, name);
+      let st;
+      try {
+        st = statSync(p);
+      } catch {
+        continue;
+      }
+      if (st.isDirectory()) walk(p);
+      else if (st.isFile() && st.size < 4_000_000 && readFileSync(p, "utf8").includes(needle)) hits.push(p);
+    }
+  };
+  walk(dir);
+  return hits;
+}
+
+// Types into the editor of the open document, at its end.
+async function typeInEditor(app, docId, text) {
+  await app.find(`[data-testid="editor-host"][data-doc-id="${docId}"]`, { timeout: STEP });
+  const editor = await app.find('[data-testid="editor-text"]', { timeout: STEP });
+  await app.click(editor);
+  await app.type(editor, Keys.control + Keys.end + Keys.control + text);
+}
+
+// A drag of one binder row onto another as the pointer makes it: the row's own drag
+// handlers run (dragstart, dragover at the zone's height, drop, dragend).
+function dragRow(app, fromId, toId, zone) {
+  return app.executeScript(
+    `const [fromId, toId, zone] = arguments;
+     const from = document.querySelector('[data-testid="binder-row"][data-node-id="' + fromId + '"]');
+     const to = document.querySelector('[data-testid="binder-row"][data-node-id="' + toId + '"]');
+     if (!from || !to) return "missing row";
+     const data = new DataTransfer();
+     const box = to.getBoundingClientRect();
+     const y = box.top + box.height * (zone === "before" ? 0.15 : zone === "after" ? 0.85 : 0.5);
+     const at = { bubbles: true, cancelable: true, composed: true, dataTransfer: data, clientX: box.left + 20, clientY: y };
+     const fb = from.getBoundingClientRect();
+     from.dispatchEvent(new DragEvent("dragstart", { ...at, clientX: fb.left + 20, clientY: fb.top + fb.height / 2 }));
+     to.dispatchEvent(new DragEvent("dragenter", at));
+     const over = new DragEvent("dragover", at);
+     to.dispatchEvent(over);
+     if (!over.defaultPrevented) {
+       from.dispatchEvent(new DragEvent("dragend", at));
+       return "drop refused";
+     }
+     to.dispatchEvent(new DragEvent("drop", at));
+     from.dispatchEvent(new DragEvent("dragend", at));
+     return "dropped";`,
+    [fromId, toId, zone],
+  );
+}
+
+// Opens a row's menu and picks an entry.
+async function rowMenu(app, id, entry) {
+  await app.click(await row(app, id));
+  const more = await app.find(`[data-testid="binder-row"][data-node-id="${id}"] [data-testid="binder-row-menu"]`, {
+    timeout: STEP,
+  });
+  await app.click(more);
+  await app.click(await app.find(`[data-testid="row-menu"] [data-testid="${entry}"]`, { timeout: STEP }));
+}
+
+describe("writing desk", { timeout: 180_000 }, () => {
+  const home = freshHome();
+  const projectRoot = join(mkdtempSync(join(tmpdir(), "vorin-e2e-desk-")), "Salt Road");
+  const ids = {};
+  let app;
+
+  before(async () => {
+    app = await start({ env: home });
+  });
+
+  after(async () => {
+    if (app) await app.stop();
+  });
+
+  test("creates a project from the start screen", async () => {
+    await app.click(await app.find('[data-testid="start-new"]', { timeout: STEP }));
+    const title = await app.find('[data-testid="new-title-input"]', { timeout: STEP });
+    await app.type(title, "Salt Road");
+    await app.executeScript("window.__vorinTest.answerDialogs([arguments[0]])", [projectRoot]);
+    await app.click(await app.find('[data-testid="new-create"]'));
+    await app.find('[data-testid="binder"]', { timeout: STEP });
+    const windowTitle = await app.text(await app.find('[data-testid="window-title"]'));
+    assert.match(windowTitle, /Salt Road/);
+    assert.ok(existsSync(projectRoot), "the project folder was made");
+    assert.ok(readdirSync(projectRoot).length > 0, "the project folder holds the project's files");
+    app.screenshot("desk-01-created.png");
+  });
+
+  test("adds a chapter folder and two scenes, and saves typed text to the file", async () => {
+    await app.click(await app.find('[data-testid="binder-new-folder"]', { timeout: STEP }));
+    await app.type(await app.find('[data-testid="binder-rename-input"]', { timeout: STEP }), "Chapter One" + Keys.enter);
+    ids.chapter = await waitFor(() => rowId(app, "Chapter One"), { timeout: STEP, what: "the chapter's row" });
+
+    // With the chapter selected, a new scene goes inside it.
+    await app.click(await row(app, ids.chapter));
+    await app.click(await app.find('[data-testid="binder-new-doc"]'));
+    await app.type(await app.find('[data-testid="binder-rename-input"]', { timeout: STEP }), "Arrival" + Keys.enter);
+    ids.arrival = await waitFor(() => rowId(app, "Arrival"), { timeout: STEP, what: "the first scene's row" });
+
+    // With a scene selected, the next one goes after it.
+    await app.click(await app.find('[data-testid="binder-new-doc"]'));
+    await app.type(await app.find('[data-testid="binder-rename-input"]', { timeout: STEP }), "Departure" + Keys.enter);
+    ids.departure = await waitFor(() => rowId(app, "Departure"), { timeout: STEP, what: "the second scene's row" });
+
+    const rows = await binderRows(app);
+    const names = rows.filter((r) => !r.trash).map((r) => r.title);
+    assert.deepEqual(names.slice(names.indexOf("Chapter One")), ["Chapter One", "Arrival", "Departure"]);
+    const indent = Object.fromEntries(rows.map((r) => [r.title, r.indent]));
+    assert.ok(indent.Arrival > indent["Chapter One"] && indent.Departure === indent.Arrival, "both scenes sit in the chapter");
+
+    await app.click(await row(app, ids.arrival));
+    await typeInEditor(app, ids.arrival, TEXT_ARRIVAL);
+    await waitFor(async () => (await saveState(app)) !== "saved", { timeout: STEP, what: "the edit to register" });
+    await waitSaved(app, "the typed text");
+    const { file } = await nodeOnDisk(app, projectRoot, ids.arrival);
+    assert.ok(readFileSync(file, "utf8").includes(TEXT_ARRIVAL), `${file} holds the typed text`);
+    const words = await app.text(await app.find('[data-testid="count-words"]'));
+    assert.match(words, /\b10\b/);
+    app.screenshot("desk-02-scenes-typed.png");
+  });
+
+  test("moves a scene by dragging it in the binder", async () => {
+    assert.equal(await dragRow(app, ids.departure, ids.arrival, "before"), "dropped");
+    await waitFor(
+      async () => {
+        const names = (await binderRows(app)).map((r) => r.title);
+        return names.indexOf("Departure") >= 0 && names.indexOf("Departure") < names.indexOf("Arrival");
+      },
+      { timeout: STEP, what: "Departure to come before Arrival" },
+    );
+    const tree = await app.invoke("binder_tree");
+    const chapter = tree.value.manuscript.children.find((n) => n.id === ids.chapter);
+    assert.deepEqual(
+      chapter.children.map((n) => n.id),
+      [ids.departure, ids.arrival],
+      "the core holds the new order",
+    );
+    // A drop that would put a folder inside its own scene is refused.
+    assert.equal(await dragRow(app, ids.chapter, ids.arrival, "inside"), "drop refused");
+    app.screenshot("desk-03-dragged.png");
+  });
+
+  test("moves a scene to the trash and restores it, its text kept", async () => {
+    await rowMenu(app, ids.arrival, "menu-trash");
+    await waitFor(async () => (await rowId(app, "Arrival")) === null, { timeout: STEP, what: "Arrival to leave the manuscript" });
+    await app.click(await app.find('[data-testid="binder-trash"]'));
+    await waitFor(() => rowId(app, "Arrival", { inTrash: true }), { timeout: STEP, what: "Arrival in the trash" });
+    const trashed = await nodeOnDisk(app, projectRoot, ids.arrival);
+    assert.ok(readFileSync(trashed.file, "utf8").includes(TEXT_ARRIVAL), "the trashed scene's file keeps its text");
+    app.screenshot("desk-04-trashed.png");
+
+    await rowMenu(app, ids.arrival, "menu-restore");
+    await waitFor(async () => (await rowId(app, "Arrival")) === ids.arrival, { timeout: STEP, what: "Arrival restored" });
+    const tree = await app.invoke("binder_tree");
+    assert.deepEqual(tree.value.trash, []);
+    const chapter = tree.value.manuscript.children.find((n) => n.id === ids.chapter);
+    assert.ok(chapter.children.some((n) => n.id === ids.arrival), "restored into the chapter it came from");
+    const restored = await nodeOnDisk(app, projectRoot, ids.arrival);
+    assert.ok(readFileSync(restored.file, "utf8").includes(TEXT_ARRIVAL));
+    app.screenshot("desk-05-restored.png");
+  });
+
+  test("renames a scene from the inspector", async () => {
+    await app.click(await row(app, ids.arrival));
+    const field = await app.find('[data-testid="inspector-title"]', { timeout: STEP });
+    await waitFor(async () => (await app.executeScript("return document.querySelector('[data-testid=\"inspector-title\"]').value")) === "Arrival", {
+      timeout: STEP,
+      what: "the inspector to show the scene",
+    });
+    await app.clear(field);
+    await app.type(field, "The Arrival" + Keys.enter);
+    await waitFor(async () => (await rowId(app, "The Arrival")) === ids.arrival, { timeout: STEP, what: "the new title in the binder" });
+    const { node, file } = await nodeOnDisk(app, projectRoot, ids.arrival);
+    assert.equal(node.title, "The Arrival");
+    const text = readFileSync(file, "utf8");
+    assert.match(text, /The Arrival/, "the file carries the new title");
+    assert.ok(text.includes(TEXT_ARRIVAL), "and still the scene's text");
+    app.screenshot("desk-06-renamed.png");
+  });
+
+  test("a file changed on disk while a save waited: the conflict dialog, both texts kept", async () => {
+    await app.click(await row(app, ids.departure));
+    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.departure}"]`, { timeout: STEP });
+    const { file } = await nodeOnDisk(app, projectRoot, ids.departure);
+    const before = readFileSync(file, "utf8");
+
+    await app.executeScript("window.__vorinTest.holdAutosave(true)");
+    await typeInEditor(app, ids.departure, TEXT_MINE);
+    await waitFor(async () => (await saveState(app)) === "dirty", { timeout: STEP, what: "unsaved text" });
+    await sleep(1_500); // longer than the autosave pause: the hold keeps it unsaved
+    assert.equal(await saveState(app), "dirty");
+    assert.ok(!readFileSync(file, "utf8").includes(TEXT_MINE));
+
+    // Another program replaces the file: same front matter, another text.
+    const head = before.match(/^---\n[\s\S]*?\n---\n/)?.[0] ?? "";
+    writeFileSync(file + ".elsewhere", head + TEXT_THEIRS + "\n");
+    renameSync(file + ".elsewhere", file);
+
+    await app.executeAsyncScript(
+      "const done = arguments[arguments.length - 1]; window.__vorinTest.release().then(() => done(true), (e) => done(String(e)))",
+    );
+    await app.find('[data-testid="conflict-dialog"]', { timeout: STEP });
+    await waitFor(async () => (await app.findAll('[data-testid="conflict-theirs"]')).length === 1, {
+      timeout: STEP,
+      what: "the disk text in the dialog",
+    });
+    assert.match(await app.text(await app.find('[data-testid="conflict-mine"]')), new RegExp(TEXT_MINE));
+    assert.match(await app.text(await app.find('[data-testid="conflict-theirs"]')), new RegExp(TEXT_THEIRS));
+    assert.equal(await saveState(app), "conflict");
+
+    // Nothing was overwritten: the disk keeps their text, the writer's text is kept beside it.
+    const onDisk = readFileSync(file, "utf8");
+    assert.ok(onDisk.includes(TEXT_THEIRS) && !onDisk.includes(TEXT_MINE), "the file still holds the other text");
+    const kept = [...filesContaining(projectRoot, TEXT_MINE), ...filesContaining(home.HOME, TEXT_MINE)].filter((p) => p !== file);
+    assert.ok(kept.length > 0, "the submitted text is kept in a file");
+    app.screenshot("desk-07-conflict.png");
+
+    await app.click(await app.find('[data-testid="conflict-keep-both"]'));
+    await waitFor(async () => (await app.findAll('[data-testid="conflict-dialog"]')).length === 0, {
+      timeout: STEP,
+      what: "the dialog to close",
+    });
+    await waitSaved(app, "both texts");
+    const merged = readFileSync(file, "utf8");
+    assert.ok(merged.includes(TEXT_MINE) && merged.includes(TEXT_THEIRS), "the file holds both texts");
+    await app.executeScript("window.__vorinTest.holdAutosave(false)");
+    app.screenshot("desk-08-kept-both.png");
+  });
+
+  test("quitting and starting again reopens the project as it was", async () => {
+    const pid = app.pid;
+    assert.ok(pid, "the program's process was found");
+    await app.click(await app.find('[data-testid="window-close"]'));
+    await waitFor(() => !isRunning(pid), { timeout: STEP, what: "the program to quit" });
+    await app.stop();
+    app = null;
+
+    app = await start({ env: home });
+    await app.find('[data-testid="binder"]', { timeout: STEP });
+    assert.match(await app.text(await app.find('[data-testid="window-title"]')), /Salt Road/);
+    await waitFor(() => rowId(app, "The Arrival"), { timeout: STEP, what: "the scenes after reopening" });
+    const names = (await binderRows(app)).filter((r) => !r.trash).map((r) => r.title);
+    assert.deepEqual(names.slice(names.indexOf("Chapter One")), ["Chapter One", "Departure", "The Arrival"]);
+
+    await app.click(await row(app, ids.arrival));
+    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.arrival}"]`, { timeout: STEP });
+    const shown = await app.text(await app.find('[data-testid="editor-text"]'));
+    assert.ok(shown.includes(TEXT_ARRIVAL), "the scene's text is back in the editor");
+    app.screenshot("desk-09-reopened.png");
+  });
+});
