@@ -1,25 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { countText } from "../src/lib/counts";
-import { joinFrontMatter, splitFrontMatter } from "../src/lib/frontmatter";
 import { compactCount, progressPercent } from "../src/lib/format";
 import { keepBoth } from "../src/lib/conflict-merge";
-
-describe("front matter", () => {
-  it.each([
-    ["no front matter", "Just text.\n", "", "Just text.\n"],
-    ["a block", "---\nid: a\ntitle: T\n---\nBody\n", "---\nid: a\ntitle: T\n---\n", "Body\n"],
-    ["byte-order mark and CRLF", "\uFEFF---\r\nid: a\r\n---\r\nBody", "\uFEFF---\r\nid: a\r\n---\r\n", "Body"],
-    ["closing fence as the last line", "---\nid: a\n---", "---\nid: a\n---", ""],
-    ["closing with dots", "---\nid: a\n...\nBody", "---\nid: a\n...\n", "Body"],
-    ["no closing fence", "---\nid: a\nBody", "", "---\nid: a\nBody"],
-    ["a rule later in the text", "Text\n---\nmore", "", "Text\n---\nmore"],
-    ["empty text", "", "", ""],
-  ])("%s", (_name, text, head, body) => {
-    const split = splitFrontMatter(text);
-    expect(split).toEqual({ head, body });
-    expect(joinFrontMatter(split)).toBe(text);
-  });
-});
 
 describe("counts", () => {
   it.each([

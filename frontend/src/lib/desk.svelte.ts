@@ -7,7 +7,6 @@ import { commands, events, isBackendError, shell, toBackendError, type BackendEr
 import { Autosave, type SaveState } from "./autosave";
 import { ancestorIds, creationPoint, locate, withDocCounts, type MoveTarget } from "./binder-ops";
 import { ConflictNotices } from "./conflict-notices";
-import { splitFrontMatter } from "./frontmatter";
 import { MetaQueue } from "./meta-queue";
 import { t } from "./locale.svelte";
 import type { MessageKey } from "./i18n";
@@ -44,7 +43,7 @@ export class EditorSession {
   /** Replaces the editor's text (set by the editor view). */
   setText: (body: string) => void = () => {};
 
-  constructor(id: string, meta: DocMeta, fullBody: string, hash: string) {
+  constructor(id: string, meta: DocMeta, body: string, hash: string) {
     this.id = id;
     this.meta = meta;
     this.title = meta.title;
@@ -57,14 +56,9 @@ export class EditorSession {
         onConflict: (c) => desk.openConflict(this, c.savedTo),
         isHeld: autosaveHeld,
       },
-      fullBody,
+      body,
       hash,
     );
-  }
-
-  /** The hidden front matter of the text (kept in front of the writer's text). */
-  get head(): string {
-    return splitFrontMatter(this.autosave.body).head;
   }
 }
 
@@ -334,8 +328,9 @@ class Desk {
       const made = await commands.nodeCreate({ parent: where.parent, kind, title, index: where.index });
       this.setTree(made.tree);
       this.expanded.add(where.parent);
-      await this.select(made.id);
+      // Named before its editor opens, so the editor leaves the focus to the name field.
       this.renamingId = made.id;
+      await this.select(made.id);
     } catch (e) {
       this.fail(e);
     }
@@ -457,7 +452,7 @@ class Desk {
       ed.autosave.reload(read.body, read.hash);
       ed.meta = read.meta;
       ed.title = read.meta.title;
-      ed.setText(splitFrontMatter(read.body).body);
+      ed.setText(read.body);
       this.notify(t("notice.reloaded", { title: ed.title }));
     } catch (e) {
       this.fail(e);
