@@ -49,8 +49,20 @@ function saveState(app) {
   return app.executeScript("return window.__vorinTest.saveState()");
 }
 
+// What the window shows besides the text: the save state and the notices (for failure messages).
+function situation(app) {
+  return app.executeScript(
+    `return "save state " + window.__vorinTest.saveState() + "; notices: " +
+       JSON.stringify([...document.querySelectorAll('[data-testid="notice"]')].map((n) => n.textContent.trim()));`,
+  );
+}
+
 async function waitSaved(app, what) {
-  await waitFor(async () => (await saveState(app)) === "saved", { timeout: STEP, what: `${what} to be saved` });
+  try {
+    await waitFor(async () => (await saveState(app)) === "saved", { timeout: STEP, what: `${what} to be saved` });
+  } catch (error) {
+    throw new Error(`${error.message} (${await situation(app).catch(() => "window gone")})`);
+  }
 }
 
 // The binder node of `id` as the core reports it, with the file it lives in.
@@ -98,7 +110,9 @@ async function typeInEditor(app, docId, text) {
 }
 
 // A drag of one binder row onto another as the pointer makes it: the row's own drag
-// handlers run (dragstart, dragover at the zone's height, drop, dragend).
+// handlers run (dragstart, dragover at the zone's height, drop, dragend). Pointer actions
+// through the driver start a drag in this engine but never deliver dragover or drop, so
+// the events are dispatched in the page.
 function dragRow(app, fromId, toId, zone) {
   return app.executeScript(
     `const [fromId, toId, zone] = arguments;
@@ -140,6 +154,12 @@ describe("writing desk", { timeout: 180_000 }, () => {
   const projectRoot = join(mkdtempSync(join(tmpdir(), "vorin-e2e-desk-")), "Salt Road");
   const ids = {};
   let app;
+
+  // The steps build on each other: a step whose ground is missing says so at once.
+  const need = (...names) => {
+    assert.ok(app, "the program runs");
+    for (const name of names) assert.ok(ids[name], `an earlier step made the ${name} node`);
+  };
 
   before(async () => {
     app = await start({ env: home });
@@ -197,6 +217,7 @@ describe("writing desk", { timeout: 180_000 }, () => {
   });
 
   test("moves a scene by dragging it in the binder", async () => {
+    need("chapter", "arrival", "departure");
     assert.equal(await dragRow(app, ids.departure, ids.arrival, "before"), "dropped");
     await waitFor(
       async () => {
@@ -218,6 +239,7 @@ describe("writing desk", { timeout: 180_000 }, () => {
   });
 
   test("moves a scene to the trash and restores it, its text kept", async () => {
+    need("chapter", "arrival");
     await rowMenu(app, ids.arrival, "menu-trash");
     await waitFor(async () => (await rowId(app, "Arrival")) === null, { timeout: STEP, what: "Arrival to leave the manuscript" });
     await app.click(await app.find('[data-testid="binder-trash"]'));
@@ -238,6 +260,7 @@ describe("writing desk", { timeout: 180_000 }, () => {
   });
 
   test("renames a scene from the inspector", async () => {
+    need("arrival");
     await app.click(await row(app, ids.arrival));
     const field = await app.find('[data-testid="inspector-title"]', { timeout: STEP });
     await waitFor(async () => (await app.executeScript("return document.querySelector('[data-testid=\"inspector-title\"]').value")) === "Arrival", {
@@ -256,6 +279,7 @@ describe("writing desk", { timeout: 180_000 }, () => {
   });
 
   test("a file changed on disk while a save waited: the conflict dialog, both texts kept", async () => {
+    need("departure");
     await app.click(await row(app, ids.departure));
     await app.find(`[data-testid="editor-host"][data-doc-id="${ids.departure}"]`, { timeout: STEP });
     const { file } = await nodeOnDisk(app, projectRoot, ids.departure);
@@ -305,6 +329,7 @@ describe("writing desk", { timeout: 180_000 }, () => {
   });
 
   test("quitting and starting again reopens the project as it was", async () => {
+    need("arrival");
     const pid = app.pid;
     assert.ok(pid, "the program's process was found");
     await app.click(await app.find('[data-testid="window-close"]'));
@@ -324,5 +349,30 @@ describe("writing desk", { timeout: 180_000 }, () => {
     const shown = await app.text(await app.find('[data-testid="editor-text"]'));
     assert.ok(shown.includes(TEXT_ARRIVAL), "the scene's text is back in the editor");
     app.screenshot("desk-09-reopened.png");
+  });
+
+  test("a scene whose text opens with a rule shows all of it", async () => {
+    need("departure");
+    // Written elsewhere: a rule, a line, a rule, then more text, after the front matter.
+    const { file } = await nodeOnDisk(app, projectRoot, ids.departure);
+    const head = readFileSync(file, "utf8").match(/^---\n[\s\S]*?\n---\n/)?.[0];
+    assert.ok(head, "the scene's file has front matter");
+    const body = "---\nA rule opens this scene.\n---\nAnd the text goes on.\n";
+    writeFileSync(file + ".elsewhere", head + body);
+    renameSync(file + ".elsewhere", file);
+
+    await app.click(await row(app, ids.departure));
+    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.departure}"]`, { timeout: STEP });
+    const shown = await waitFor(
+      async () => {
+        const text = await app.executeScript("return document.querySelector('[data-testid=\"editor-text\"]').innerText");
+        return text.includes("And the text goes on.") ? text : null;
+      },
+      { timeout: STEP, what: "the scene's text in the editor" },
+    );
+    assert.ok(shown.includes("A rule opens this scene."), `the editor shows the lines between the rules: ${JSON.stringify(shown)}`);
+    const words = await app.text(await app.find('[data-testid="count-words"]'));
+    assert.match(words, /\b10\b/, "and counts them");
+    app.screenshot("desk-10-rule-opens.png");
   });
 });

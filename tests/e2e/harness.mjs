@@ -233,10 +233,18 @@ class App {
   async stop() {
     await this.command("DELETE", "", undefined, 10_000).catch(() => {});
     if (this.pid && isRunning(this.pid)) {
-      process.kill(this.pid, "SIGTERM");
-      await waitFor(() => !isRunning(this.pid), { timeout: 20_000, what: "the program to end" }).catch(() => {
-        process.kill(this.pid, "SIGKILL");
-      });
+      // The program may end on its own meanwhile (the session's end closes it).
+      const signal = (name) => {
+        try {
+          process.kill(this.pid, name);
+        } catch {
+          /* already gone */
+        }
+      };
+      signal("SIGTERM");
+      await waitFor(() => !isRunning(this.pid), { timeout: 20_000, what: "the program to end" }).catch(() =>
+        signal("SIGKILL"),
+      );
     }
     this.driver.kill("SIGTERM");
     await waitFor(() => this.driver.exitCode !== null || this.driver.signalCode !== null, {
