@@ -233,7 +233,7 @@ describe("writing desk", { timeout: 180_000 }, () => {
       [ids.departure, ids.arrival],
       "the core holds the new order",
     );
-    // A drop that would put a folder inside its own scene is refused.
+    // A scene is no folder: nothing can be dropped into it.
     assert.equal(await dragRow(app, ids.chapter, ids.arrival, "inside"), "drop refused");
     app.screenshot("desk-03-dragged.png");
   });
@@ -309,11 +309,12 @@ describe("writing desk", { timeout: 180_000 }, () => {
     assert.match(await app.text(await app.find('[data-testid="conflict-theirs"]')), new RegExp(TEXT_THEIRS));
     assert.equal(await saveState(app), "conflict");
 
-    // Nothing was overwritten: the disk keeps their text, the writer's text is kept beside it.
+    // Nothing was overwritten: the file keeps the other text, the writer's text went to the
+    // recovery copies and the text found on disk to a conflict copy.
     const onDisk = readFileSync(file, "utf8");
     assert.ok(onDisk.includes(TEXT_THEIRS) && !onDisk.includes(TEXT_MINE), "the file still holds the other text");
-    const kept = [...filesContaining(projectRoot, TEXT_MINE), ...filesContaining(home.HOME, TEXT_MINE)].filter((p) => p !== file);
-    assert.ok(kept.length > 0, "the submitted text is kept in a file");
+    assert.ok(filesContaining(join(projectRoot, ".vorin", "recovery"), TEXT_MINE).length > 0, "the submitted text is kept");
+    assert.ok(filesContaining(join(projectRoot, ".vorin", "conflicts"), TEXT_THEIRS).length > 0, "the disk text is kept");
     app.screenshot("desk-07-conflict.png");
 
     await app.click(await app.find('[data-testid="conflict-keep-both"]'));
