@@ -352,28 +352,31 @@ describe("writing desk", { timeout: 180_000 }, () => {
     app.screenshot("desk-09-reopened.png");
   });
 
-  test("a scene whose text opens with a rule shows all of it", async () => {
+  test("a scene changed on disk while open and saved is reloaded, all of its text shown", async () => {
     need("departure");
+    await app.click(await row(app, ids.departure));
+    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.departure}"]`, { timeout: STEP });
+    await waitSaved(app, "the open scene");
+
     // Written elsewhere: a rule, a line, a rule, then more text, after the front matter.
     const { file } = await nodeOnDisk(app, projectRoot, ids.departure);
     const head = readFileSync(file, "utf8").match(/^---\n[\s\S]*?\n---\n/)?.[0];
     assert.ok(head, "the scene's file has front matter");
-    const body = "---\nA rule opens this scene.\n---\nAnd the text goes on.\n";
-    writeFileSync(file + ".elsewhere", head + body);
+    writeFileSync(file + ".elsewhere", head + "---\nA rule opens this scene.\n---\nAnd the text goes on.\n");
     renameSync(file + ".elsewhere", file);
 
-    await app.click(await row(app, ids.departure));
-    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.departure}"]`, { timeout: STEP });
     const shown = await waitFor(
       async () => {
         const text = await app.executeScript("return document.querySelector('[data-testid=\"editor-text\"]').innerText");
         return text.includes("And the text goes on.") ? text : null;
       },
-      { timeout: STEP, what: "the scene's text in the editor" },
+      { timeout: STEP, what: "the new text in the editor" },
     );
     assert.ok(shown.includes("A rule opens this scene."), `the editor shows the lines between the rules: ${JSON.stringify(shown)}`);
+    assert.ok(!shown.includes(TEXT_MINE), "the old text is gone from the editor");
     const words = await app.text(await app.find('[data-testid="count-words"]'));
     assert.match(words, /\b10\b/, "and counts them");
-    app.screenshot("desk-10-rule-opens.png");
+    assert.equal(await saveState(app), "saved");
+    app.screenshot("desk-10-reloaded.png");
   });
 });
