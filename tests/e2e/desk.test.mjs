@@ -377,6 +377,14 @@ describe("writing desk", { timeout: 180_000 }, () => {
     const words = await app.text(await app.find('[data-testid="count-words"]'));
     assert.match(words, /\b10\b/, "and counts them");
     assert.equal(await saveState(app), "saved");
+    const binderCount = () =>
+      app.executeScript(
+        `return document.querySelector('[data-testid="binder-row"][data-node-id="' + arguments[0] + '"] [data-testid="binder-row-count"]').textContent.trim()`,
+        [ids.departure],
+      );
+    await waitFor(async () => (await binderCount()) === "10", { timeout: STEP, what: "the binder to count the new text" }).catch(
+      async (e) => assert.fail(`${e.message}: the binder shows ${await binderCount()}`),
+    );
     app.screenshot("desk-10-reloaded.png");
   });
 });
