@@ -101,9 +101,23 @@ function filesContaining(dir, needle) {
   return hits;
 }
 
+// Selects a scene in the binder and waits for its editor.
+async function openScene(app, id) {
+  await app.click(await row(app, id));
+  await app.find(`[data-testid="editor-host"][data-doc-id="${id}"]`, { timeout: STEP });
+}
+
+// Another program replaces a document's body: the file keeps its front matter and is
+// swapped in whole, as sync tools and editors do.
+function replaceBodyElsewhere(file, body) {
+  const head = readFileSync(file, "utf8").match(/^---\n[\s\S]*?\n---\n/)?.[0];
+  assert.ok(head, `${file} has front matter`);
+  writeFileSync(file + ".elsewhere", head + body);
+  renameSync(file + ".elsewhere", file);
+}
+
 // Types into the editor of the open document, at its end.
-async function typeInEditor(app, docId, text) {
-  await app.find(`[data-testid="editor-host"][data-doc-id="${docId}"]`, { timeout: STEP });
+async function typeInEditor(app, text) {
   const editor = await app.find('[data-testid="editor-text"]', { timeout: STEP });
   await app.click(editor);
   await app.type(editor, Keys.control + Keys.end + Keys.control + text);
@@ -205,8 +219,8 @@ describe("writing desk", { timeout: 180_000 }, () => {
     const indent = Object.fromEntries(rows.map((r) => [r.title, r.indent]));
     assert.ok(indent.Arrival > indent["Chapter One"] && indent.Departure === indent.Arrival, "both scenes sit in the chapter");
 
-    await app.click(await row(app, ids.arrival));
-    await typeInEditor(app, ids.arrival, TEXT_ARRIVAL);
+    await openScene(app, ids.arrival);
+    await typeInEditor(app, TEXT_ARRIVAL);
     await waitFor(async () => (await saveState(app)) !== "saved", { timeout: STEP, what: "the edit to register" });
     await waitSaved(app, "the typed text");
     const { file } = await nodeOnDisk(app, projectRoot, ids.arrival);
@@ -280,22 +294,17 @@ describe("writing desk", { timeout: 180_000 }, () => {
 
   test("a file changed on disk while a save waited: the conflict dialog, both texts kept", async () => {
     need("departure");
-    await app.click(await row(app, ids.departure));
-    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.departure}"]`, { timeout: STEP });
+    await openScene(app, ids.departure);
     const { file } = await nodeOnDisk(app, projectRoot, ids.departure);
-    const before = readFileSync(file, "utf8");
 
     await app.executeScript("window.__vorinTest.holdAutosave(true)");
-    await typeInEditor(app, ids.departure, TEXT_MINE);
+    await typeInEditor(app, TEXT_MINE);
     await waitFor(async () => (await saveState(app)) === "dirty", { timeout: STEP, what: "unsaved text" });
     await sleep(1_500); // longer than the autosave pause: the hold keeps it unsaved
     assert.equal(await saveState(app), "dirty");
     assert.ok(!readFileSync(file, "utf8").includes(TEXT_MINE));
 
-    // Another program replaces the file: same front matter, another text.
-    const head = before.match(/^---\n[\s\S]*?\n---\n/)?.[0] ?? "";
-    writeFileSync(file + ".elsewhere", head + TEXT_THEIRS + "\n");
-    renameSync(file + ".elsewhere", file);
+    replaceBodyElsewhere(file, TEXT_THEIRS + "\n");
 
     await app.executeAsyncScript(
       "const done = arguments[arguments.length - 1]; window.__vorinTest.release().then(() => done(true), (e) => done(String(e)))",
@@ -345,8 +354,7 @@ describe("writing desk", { timeout: 180_000 }, () => {
     const names = (await binderRows(app)).filter((r) => !r.trash).map((r) => r.title);
     assert.deepEqual(names.slice(names.indexOf("Chapter One")), ["Chapter One", "Departure", "The Arrival"]);
 
-    await app.click(await row(app, ids.arrival));
-    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.arrival}"]`, { timeout: STEP });
+    await openScene(app, ids.arrival);
     const shown = await app.text(await app.find('[data-testid="editor-text"]'));
     assert.ok(shown.includes(TEXT_ARRIVAL), "the scene's text is back in the editor");
     app.screenshot("desk-09-reopened.png");
@@ -354,16 +362,11 @@ describe("writing desk", { timeout: 180_000 }, () => {
 
   test("a scene changed on disk while open and saved is reloaded, all of its text shown", async () => {
     need("departure");
-    await app.click(await row(app, ids.departure));
-    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.departure}"]`, { timeout: STEP });
+    await openScene(app, ids.departure);
     await waitSaved(app, "the open scene");
-
-    // Written elsewhere: a rule, a line, a rule, then more text, after the front matter.
+    // A rule, a line, a rule, then more text.
     const { file } = await nodeOnDisk(app, projectRoot, ids.departure);
-    const head = readFileSync(file, "utf8").match(/^---\n[\s\S]*?\n---\n/)?.[0];
-    assert.ok(head, "the scene's file has front matter");
-    writeFileSync(file + ".elsewhere", head + "---\nA rule opens this scene.\n---\nAnd the text goes on.\n");
-    renameSync(file + ".elsewhere", file);
+    replaceBodyElsewhere(file, "---\nA rule opens this scene.\n---\nAnd the text goes on.\n");
 
     const shown = await waitFor(
       async () => {
