@@ -11,25 +11,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/json/json_codec.hpp"
 #include "platform/unicode/utf8.hpp"
 
 namespace vorin {
 
 std::string_view error_kind_text(ErrorKind kind) {
-  switch (kind) {
-    case ErrorKind::NoProject: return "no_project";
-    case ErrorKind::NotAProject: return "not_a_project";
-    case ErrorKind::NotFound: return "not_found";
-    case ErrorKind::AlreadyExists: return "already_exists";
-    case ErrorKind::Invalid: return "invalid";
-    case ErrorKind::Busy: return "busy";
-    case ErrorKind::Format: return "format";
-    case ErrorKind::Io: return "io";
-    case ErrorKind::NotImplemented: return "not_implemented";
-    case ErrorKind::Conflict: return "conflict";
-    case ErrorKind::Internal: return "internal";
-  }
-  return "internal";
+  const std::string_view text = json_enum_text(kind);
+  return text.empty() ? "internal" : text;
 }
 
 OsError OsError::from_errno(int code) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/json_form.hpp"
+
 namespace vorin {
 
 // Kinds as the front end sees them, in declared order.
@@ -23,6 +25,11 @@ enum class ErrorKind {
 
 // "no_project", "not_a_project", ... as written over IPC.
 std::string_view error_kind_text(ErrorKind kind);
+
+constexpr auto json_form(JsonFormOf<ErrorKind>) {
+  return json_enum<ErrorKind>("no_project", "not_a_project", "not_found", "already_exists", "invalid",
+                              "busy", "format", "io", "not_implemented", "conflict", "internal");
+}
 
 // An operating-system error: its error number (0 when it has none) and its text.
 struct OsError {
@@ -97,6 +104,11 @@ struct IpcError {
   std::string message;
   bool operator==(const IpcError&) const = default;
 };
+
+constexpr auto json_form(JsonFormOf<IpcError>) {
+  return json_record("IpcError", json_field("kind", &IpcError::kind),
+                     json_field("message", &IpcError::message));
+}
 
 AppError app_error_io(std::string path, OsError error);
 AppError app_error_io_errno(std::string path, int error_number);
