@@ -1,0 +1,17 @@
+#pragma once
+// Ink: the named colours of the program's palette.
+
+#include <optional>
+#include <string_view>
+
+namespace vorin {
+
+enum class Ink { Nezumi, Ai, Fuji, Koke, Kaki, Kuchiba, Akari, Shu };
+
+inline constexpr std::string_view kInkNames[] = {"nezumi", "ai",      "fuji",  "koke",
+                                                 "kaki",   "kuchiba", "akari", "shu"};
+
+std::string_view ink_text(Ink ink);
+std::optional<Ink> ink_from_text(std::string_view text);
+
+}  // namespace vorin

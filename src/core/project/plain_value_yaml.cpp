@@ -1,0 +1,64 @@
+#include "core/project/plain_value_yaml.hpp"
+
+#include "platform/yaml/yaml_scalar_form.hpp"
+#include "platform/yaml/yaml_to_json.hpp"
+#include "platform/yaml/yaml_writer.hpp"
+
+namespace vorin {
+
+std::string yaml_scalar_source_text(const YamlNode& node) {
+  return node.is_scalar() ? node.text : std::string{};
+}
+
+PlainValue plain_value_from_yaml(const YamlNode& node) {
+  switch (node.kind) {
+    case YamlKind::Scalar: return yaml_scalar_to_json(node);
+    case YamlKind::Sequence: {
+      PlainValue list = PlainValue::array();
+      for (const auto& item : node.items) list.push_back(plain_value_from_yaml(item));
+      return list;
+    }
+    case YamlKind::Mapping: {
+      PlainValue map = PlainValue::object();
+      for (const auto& e : node.entries)
+        map[e.key.is_scalar() ? e.key.text : yaml_flow_text(plain_value_from_yaml(e.key))] =
+            plain_value_from_yaml(e.value);
+      return map;
+    }
+  }
+  return PlainValue(nullptr);
+}
+
+std::string yaml_text_scalar(std::string_view text, bool flow) {
+  return yaml_single_line_text(text, flow ? YamlContext::Flow : YamlContext::Block);
+}
+
+std::string yaml_flow_text(const PlainValue& value) { return yaml_flow_value(value); }
+
+std::string yaml_flow_text_padded(const PlainValue& value) {
+  if (!value.is_object() || value.empty()) return yaml_flow_value(value);
+  std::string inner;
+  for (const auto& [k, v] : value.items()) {
+    if (!inner.empty()) inner += ", ";
+    inner += yaml_text_scalar(k, true) + ": " + yaml_flow_text_padded(v);
+  }
+  return "{ " + inner + " }";
+}
+
+std::string yaml_flow_entry(std::string_view key, const PlainValue& value) {
+  std::string out = yaml_key_text(key);
+  out += ": ";
+  out += yaml_flow_value(value);
+  return out;
+}
+
+void append_yaml_block_entry(std::string& out, std::string_view key, const PlainValue& value,
+                             std::size_t indent) {
+  out += yaml_block_entry(key, value, static_cast<int>(indent));
+}
+
+std::string plain_value_json_text(const PlainValue& value) {
+  return value.dump(-1, ' ', false, PlainValue::error_handler_t::replace);
+}
+
+}  // namespace vorin

@@ -1,0 +1,25 @@
+#pragma once
+// TagDef: a label or status as the rest of the program sees it.
+
+#include <optional>
+#include <string>
+
+#include "core/project/ink.hpp"
+#include "core/project/project_config.hpp"
+
+namespace vorin {
+
+struct TagDef {
+  std::string id;
+  std::optional<std::string> name;  // none when blank
+  Ink color = Ink::Nezumi;
+  bool operator==(const TagDef&) const = default;
+};
+
+enum class TagList { Labels, Statuses };
+
+// The entry with its ink: its own `color` when that names an ink, else
+// nezumi; without a `color`, the default of its list for its id.
+TagDef ink_label_from_raw(const LenientTag& raw, TagList list);
+
+}  // namespace vorin
