@@ -27,12 +27,9 @@ std::string item_line(std::string_view key, const Json& value) {
 std::string yaml_entry_to_string(std::string_view key, const nlohmann::json& value) {
   return yaml_block_entry(key, value);
 }
-std::string yaml_entry_to_string(std::string_view key, const nlohmann::ordered_json& value) {
-  return yaml_block_entry(key, value);
-}
 
 std::string yaml_item_line(std::string_view key, const nlohmann::json& value) { return item_line(key, value); }
-std::string yaml_item_line(std::string_view key, const nlohmann::ordered_json& value) {
+std::string yaml_item_line_ordered(std::string_view key, const nlohmann::ordered_json& value) {
   return item_line(key, value);
 }
 

@@ -11,12 +11,13 @@ namespace vorin {
 // with a line break: "summary: Fire and ice\n", "aliases:\n- Bob\n- Robert\n",
 // "notes: |-\n  a\n  b\n", a folded block for a long single-line text.
 std::string yaml_entry_to_string(std::string_view key, const nlohmann::json& value);
-std::string yaml_entry_to_string(std::string_view key, const nlohmann::ordered_json& value);
 
 // One indented mapping line without its line break: two spaces, the key,
 // ": " and the value in flow form on one line, the braces of inline
 // mappings padded ("  beat: { id: a, name: B }").
 std::string yaml_item_line(std::string_view key, const nlohmann::json& value);
-std::string yaml_item_line(std::string_view key, const nlohmann::ordered_json& value);
+// The same for a value whose mappings keep their insertion order (records
+// whose keys have a declared order).
+std::string yaml_item_line_ordered(std::string_view key, const nlohmann::ordered_json& value);
 
 }  // namespace vorin

@@ -64,7 +64,7 @@ std::string null_text_at(std::string_view src, std::size_t at) {
     if (src.substr(at, word.size()) != word) continue;
     const std::size_t end = at + word.size();
     if (end == src.size() || is_blank(src[end]) || src[end] == ',' || src[end] == ']' || src[end] == '}' ||
-        src[end] == '#') {
+        src[end] == '#' || src[end] == ':') {
       return std::string(word);
     }
   }
@@ -116,6 +116,12 @@ class TreeBuilder final : public YAML::EventHandler {
   void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
     YamlNode node;
     node.mark = mark_of(mark);
+    // A line of a block mapping without ":" reads as a key with an empty
+    // value placed on the key itself; other YAML readers refuse such a line.
+    if (!stack_.empty() && stack_.back().node.is_mapping() && !stack_.back().node.flow && stack_.back().has_key &&
+        stack_.back().key.mark == node.mark) {
+      throw StopReading{error_at("a line of a mapping without \":\"", mark)};
+    }
     node.text = null_text_at(src_, content_offset(src_, mark.pos));
     count(1, mark);
     finish(std::move(node), anchor, mark);
