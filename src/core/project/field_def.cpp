@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/log/log_line.hpp"
+#include "core/project/field_def_object.hpp"
+#include "core/project/json_scalar_text.hpp"
 #include "core/project/yaml_lines.hpp"
 
 namespace vorin {
@@ -21,32 +23,13 @@ std::optional<FieldType> reserved_field_type(std::string_view key) {
   return std::nullopt;
 }
 
-bool is_valid_field_key(std::string_view key) {
-  if (key.empty() || key.size() > 32 || key[0] < 'a' || key[0] > 'z') return false;
-  return std::all_of(key.begin(), key.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-  });
-}
-
-namespace {
-
-// Scalars as text (booleans "true"/"false", numbers as their text).
-std::optional<std::string> scalar_text(const PlainValue& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_boolean()) return std::string(v.get<bool>() ? "true" : "false");
-  if (v.is_number()) return v.dump();
-  return std::nullopt;
-}
-
-}  // namespace
-
 FieldDef parse_field_def(std::string_view key, const PlainValue& stored) {
   FieldDef def;
   def.key = std::string(key);
   const bool map = stored.is_object();
   std::optional<std::string> type_text;
   if (map)
-    if (auto it = stored.find("type"); it != stored.end()) type_text = scalar_text(*it);
+    if (auto it = stored.find("type"); it != stored.end()) type_text = json_scalar_to_string(*it);
   if (type_text) {
     if (auto t = field_type_from_text(*type_text)) {
       def.type = *t;
@@ -63,10 +46,10 @@ FieldDef parse_field_def(std::string_view key, const PlainValue& stored) {
   if (map && def.type == FieldType::Choice)
     if (auto it = stored.find("options"); it != stored.end() && it->is_array())
       for (const auto& item : *it)
-        if (auto t = scalar_text(item)) def.options.push_back(*t);
+        if (auto t = json_scalar_to_string(item)) def.options.push_back(*t);
   if (map)
     if (auto it = stored.find("name"); it != stored.end())
-      if (auto t = scalar_text(*it); t && !trim_white(*t).empty()) def.name = t;
+      if (auto t = json_scalar_to_string(*it); t && !trim_white(*t).empty()) def.name = t;
   return def;
 }
 
@@ -104,20 +87,13 @@ FieldsMap merge_field_defs(const FieldsMap& old_fields, const std::vector<FieldD
         continue;
       }
     }
-    // Rebuilt: the old mapping's other keys kept, then type, name and options.
-    // (A map orders its keys; the written order is fixed by the writer.)
-    PlainValue value = old && old->is_object() ? *old : PlainValue::object();
-    value.erase("type");
-    value.erase("name");
-    value.erase("options");
-    value["type"] = std::string(field_type_text(d.type));
-    if (d.name) value["name"] = *d.name;
-    if (d.type == FieldType::Choice) value["options"] = d.options;
-    out.emplace_back(d.key, std::move(value));
+    // Rebuilt: the old mapping's other keys kept, with type, name and options set.
+    out.emplace_back(d.key, field_def_object(field_type_text(d.type), d.name, d.options, old));
   }
   // Old entries the list does not manage go back next to their old neighbour.
   for (std::size_t i = 0; i < old_fields.size(); ++i) {
-    const auto& [key, value] = old_fields[i];
+    const std::string& key = old_fields[i].first;
+    const PlainValue& value = old_fields[i].second;
     bool carried = !is_valid_field_key(key) || (keep_beat && key == "beat");
     if (!carried) continue;
     if (std::any_of(out.begin(), out.end(), [&](const auto& e) { return e.first == key; })) continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/error/result.hpp"
+#include "core/project/field_key.hpp"
 #include "core/project/project_config.hpp"
 
 namespace vorin {
@@ -39,9 +40,6 @@ inline constexpr ReservedField kReservedFields[] = {{"pov", FieldType::CodexRef}
                                                     {"location", FieldType::Text},
                                                     {"plotlines", FieldType::Plotlines}};
 std::optional<FieldType> reserved_field_type(std::string_view key);
-
-// 1 to 32 bytes, a lower-case ASCII letter first, then a-z, 0-9 or "_".
-bool is_valid_field_key(std::string_view key);
 
 // One stored definition read as a FieldDef (unknown types read as text, with a log line).
 FieldDef parse_field_def(std::string_view key, const PlainValue& stored);

@@ -1,5 +1,6 @@
 #include "core/project/plain_value_yaml.hpp"
 
+#include "core/project/pad_flow_braces.hpp"
 #include "platform/yaml/yaml_scalar_form.hpp"
 #include "platform/yaml/yaml_to_json.hpp"
 #include "platform/yaml/yaml_writer.hpp"
@@ -36,13 +37,7 @@ std::string yaml_text_scalar(std::string_view text, bool flow) {
 std::string yaml_flow_text(const PlainValue& value) { return yaml_flow_value(value); }
 
 std::string yaml_flow_text_padded(const PlainValue& value) {
-  if (!value.is_object() || value.empty()) return yaml_flow_value(value);
-  std::string inner;
-  for (const auto& [k, v] : value.items()) {
-    if (!inner.empty()) inner += ", ";
-    inner += yaml_text_scalar(k, true) + ": " + yaml_flow_text_padded(v);
-  }
-  return "{ " + inner + " }";
+  return pad_flow_braces(yaml_flow_value(value));
 }
 
 std::string yaml_flow_entry(std::string_view key, const PlainValue& value) {

@@ -4,6 +4,7 @@
 
 #include "core/log/log_line.hpp"
 #include "core/project/doc_meta_yaml.hpp"
+#include "core/project/pad_flow_braces.hpp"
 #include "core/project/plain_value_yaml.hpp"
 #include "core/project/yaml_lines.hpp"
 #include "platform/unicode/utf8.hpp"
@@ -170,13 +171,14 @@ std::string field_definition_flow(const PlainValue& def, bool padded) {
   std::string inner;
   auto add = [&](const std::string& k, const PlainValue& v) {
     if (!inner.empty()) inner += ", ";
-    inner += yaml_text_scalar(k, true) + ": " + (padded ? yaml_flow_text_padded(v) : yaml_flow_text(v));
+    inner += yaml_text_scalar(k, true) + ": " + yaml_flow_text(v);
   };
   for (const char* first : {"type", "name", "options"})
     if (auto it = def.find(first); it != def.end()) add(first, *it);
   for (const auto& [k, v] : def.items())
     if (k != "type" && k != "name" && k != "options") add(k, v);
-  return padded ? "{ " + inner + " }" : "{" + inner + "}";
+  std::string flow = "{" + inner + "}";
+  return padded ? pad_flow_braces(flow) : flow;
 }
 
 Result<ProjectConfig, YamlError> read_project_config_yaml(std::string_view text) {

@@ -1,17 +1,22 @@
 #include "core/project/yaml_blocks.hpp"
 
 namespace vorin {
+namespace {
+
+// Leading spaces of the first line that is neither blank nor a comment.
+std::optional<std::size_t> first_content_indent(const YamlLines& lines) {
+  for (const auto& l : lines)
+    if (!is_blank_line(l) && !is_comment_line(l)) return leading_spaces(l);
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<YamlBlocks> split_yaml_blocks(const YamlLines& lines) {
   YamlBlocks out;
-  bool have_indent = false;
-  for (const auto& l : lines)
-    if (!is_blank_line(l) && !is_comment_line(l)) {
-      out.indent = leading_spaces(l);
-      have_indent = true;
-      break;
-    }
-  if (!have_indent) {
+  auto indent = first_content_indent(lines);
+  if (indent) out.indent = *indent;
+  if (!indent) {
     out.trailing = lines;
     return out;
   }
@@ -57,14 +62,9 @@ bool is_yaml_item_start(std::string_view line, std::size_t indent) {
 
 std::optional<YamlItems> split_yaml_items(const YamlLines& lines) {
   YamlItems out;
-  bool have_indent = false;
-  for (const auto& l : lines)
-    if (!is_blank_line(l) && !is_comment_line(l)) {
-      out.indent = leading_spaces(l);
-      have_indent = true;
-      break;
-    }
-  if (!have_indent) return std::nullopt;
+  auto indent = first_content_indent(lines);
+  if (!indent) return std::nullopt;
+  out.indent = *indent;
   for (const auto& l : lines) {
     if (is_blank_line(l) || is_comment_line(l)) {
       (out.items.empty() ? out.leading : out.items.back()).push_back(l);
