@@ -1,12 +1,13 @@
 #include "mcp/view_listing.hpp"
 
+#include "core/conflicts/conflict_names.hpp"
 #include "core/store/project_fs.hpp"
 
 namespace vorin::mcp {
 
 bool view_skip_name(std::string_view name, bool is_folder) {
   if (name.starts_with('.') || name.starts_with('~')) return true;
-  if (name == "_folder.yaml" || name.ends_with(kTmpSuffix)) return true;
+  if (name == "_folder.yaml" || name.ends_with(kTmpSuffix) || is_conflict_copy_name(name)) return true;
   if (is_folder) return false;
   return !name.ends_with(".md");
 }
@@ -16,12 +17,6 @@ std::string_view strip_md_suffix(std::string_view name) {
   return name;
 }
 
-std::string view_join_path(std::string_view folder, std::string_view name) {
-  if (folder.empty()) return std::string(name);
-  std::string path(folder);
-  path.push_back('/');
-  path.append(name);
-  return path;
-}
+std::string view_join_path(std::string_view folder, std::string_view name) { return join_slash(folder, name); }
 
 }  // namespace vorin::mcp
