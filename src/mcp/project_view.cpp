@@ -1,16 +1,24 @@
 #include "mcp/project_view.hpp"
 
+#include "mcp/view_document.hpp"
+
 namespace vorin::mcp {
 namespace {
 
 const nlohmann::json* meta_value(const ViewScene& scene, const char* key) {
-  const auto meta = scene.front_matter.find("meta");
-  if (meta == scene.front_matter.end() || !meta->is_object()) return nullptr;
+  const auto& front_matter = scene.front_matter();
+  const auto meta = front_matter.find("meta");
+  if (meta == front_matter.end() || !meta->is_object()) return nullptr;
   const auto value = meta->find(key);
   return value == meta->end() ? nullptr : &*value;
 }
 
 }  // namespace
+
+const nlohmann::json& ViewScene::front_matter() const {
+  if (!front_matter_) front_matter_ = front_matter_json(front_matter_yaml);
+  return *front_matter_;
+}
 
 std::string entry_kind_name(const CodexEntry& entry) {
   if (entry.kind == CodexKind::Custom) return entry.custom_kind.value_or("custom");

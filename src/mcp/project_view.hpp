@@ -33,7 +33,14 @@ struct ViewScene {
   std::optional<std::string> id;
   std::optional<std::string> status;
   std::optional<std::string> synopsis;
-  nlohmann::json front_matter = nlohmann::json::object();  // the whole front matter; {} when none
+  std::string front_matter_yaml;  // the text between the fences; empty when none
+
+  // The whole front matter as JSON ({} when there is none or it does not
+  // convert), made on first use: most calls never need it.
+  const nlohmann::json& front_matter() const;
+
+ private:
+  mutable std::optional<nlohmann::json> front_matter_;
 };
 
 struct ViewEntry {

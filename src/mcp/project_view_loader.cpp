@@ -194,7 +194,7 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
       scene.id = k.id;
       scene.status = doc.meta.status;
       scene.synopsis = doc.meta.synopsis;
-      scene.front_matter = std::move(doc.front_matter);
+      scene.front_matter_yaml = std::move(doc.front_matter_yaml);
       view.scenes.push_back(std::move(scene));
     }
   }

@@ -82,7 +82,7 @@ ToolResult<json> read_scene(const ProjectView& view, const json& arguments) {
     json answer = json::object();
     answer["body"] = scene.body;
     answer["id"] = id;
-    answer["meta"] = scene.front_matter;
+    answer["meta"] = scene.front_matter();
     answer["path"] = scene.path;
     answer["title"] = scene.title;
     return answer;

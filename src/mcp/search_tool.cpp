@@ -183,12 +183,14 @@ ToolResult<json> search(ProjectFs& fs, const ProjectView& view, const json& argu
   const auto kinds = TRY(search_kinds(arguments));
 
   // Every scene with an id: its memory, when a readable one is stored.
+  // Only the ids with a file are read: a missing file is no memory anyway.
+  const Path root(view.root);
+  const std::set<std::string> stored = stored_memory_ids(fs, root);
   std::vector<const ViewScene*> with_id;
   for (const auto& scene : view.scenes) {
-    if (scene.id) with_id.push_back(&scene);
+    if (scene.id && stored.contains(*scene.id)) with_id.push_back(&scene);
   }
   std::vector<std::optional<SceneMemory>> found(with_id.size());
-  const Path root(view.root);
   parallel_for(with_id.size(), threads, [&](std::size_t i) { found[i] = read_ai_memory(fs, root, *with_id[i]->id); });
   std::map<std::string, SceneMemory> memories;
   for (auto& memory : found) {

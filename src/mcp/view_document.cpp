@@ -13,17 +13,14 @@
 #include "platform/yaml/yaml_to_json.hpp"
 
 namespace vorin::mcp {
-namespace {
-
 nlohmann::json front_matter_json(std::string_view yaml) {
+  if (yaml.empty()) return nlohmann::json::object();
   auto node = read_yaml(yaml);
   if (!node || !node->is_mapping()) return nlohmann::json::object();
   auto value = yaml_to_json(*node);
   if (!value || !value->is_object()) return nlohmann::json::object();
   return std::move(value).value();
 }
-
-}  // namespace
 
 std::optional<ViewDoc> view_parse_doc(std::string_view bytes) {
   if (!is_valid_utf8(bytes)) return std::nullopt;
@@ -32,7 +29,7 @@ std::optional<ViewDoc> view_parse_doc(std::string_view bytes) {
   const FrontMatterSplit split = parsed ? parsed->split : parse_document_lenient(bytes);
   if (parsed) doc.meta = std::move(parsed->meta);
   doc.body = std::string(split.body);
-  if (split.has_front_matter) doc.front_matter = front_matter_json(split.yaml);
+  if (split.has_front_matter) doc.front_matter_yaml = std::string(split.yaml);
   return doc;
 }
 

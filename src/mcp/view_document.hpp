@@ -15,8 +15,11 @@ namespace vorin::mcp {
 struct ViewDoc {
   DocMeta meta;  // empty when the front matter does not read as document metadata
   std::string body;
-  nlohmann::json front_matter = nlohmann::json::object();  // the mapping as JSON; {} when none
+  std::string front_matter_yaml;  // the text between the fences; empty when none
 };
+
+// A front matter's YAML mapping as JSON; {} when it is empty, not a mapping or does not convert.
+nlohmann::json front_matter_json(std::string_view yaml);
 
 // The document, or none when it is left out: it cannot be read (a missing or
 // busy file is tried five times, 10 ms apart), it is no regular file, it is

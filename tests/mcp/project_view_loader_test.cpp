@@ -63,7 +63,7 @@ TEST(ProjectViewLoader, BuildsTheFixtureInBinderAndEntryOrder) {
     const ViewScene& apple = view.scenes[4];
     EXPECT_EQ(apple.title, "apple");
     EXPECT_EQ(apple.id, std::nullopt);
-    EXPECT_EQ(apple.front_matter, nlohmann::json::object());
+    EXPECT_EQ(apple.front_matter(), nlohmann::json::object());
     EXPECT_EQ(view.scenes[5].id, std::nullopt);  // an id with spaces is no id
 
     EXPECT_EQ(entry_ids(view), (std::vector<std::string>{"anna", "bob", "jonah", "mara", "zed", "lighthouse",

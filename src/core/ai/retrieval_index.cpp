@@ -8,9 +8,22 @@
 
 namespace vorin {
 
+namespace {
+
+// FNV-1a over the token's bytes: tokens are short, and no order depends on it.
+struct TokenHash {
+  std::size_t operator()(std::string_view token) const noexcept {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : token) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return static_cast<std::size_t>(hash);
+  }
+};
+
+}  // namespace
+
 PassageTerms count_passage_terms(const std::vector<WeightedField>& fields) {
   PassageTerms terms;
-  std::unordered_map<std::string_view, std::size_t> slot_of;
+  std::unordered_map<std::string_view, std::size_t, TokenHash> slot_of;
   std::vector<std::string> folded_texts;
   folded_texts.reserve(fields.size());
   for (const auto& field : fields) folded_texts.push_back(retrieval_fold(field.text));

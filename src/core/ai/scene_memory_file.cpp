@@ -46,6 +46,19 @@ std::optional<SceneMemory> read_ai_memory(ProjectFs& fs, const Path& root, std::
   return std::move(memory).value();
 }
 
+std::set<std::string> stored_memory_ids(ProjectFs& fs, const Path& root) {
+  std::set<std::string> ids;
+  auto entries = fs.list_dir(scene_memory_dir(root));
+  if (!entries) return ids;
+  for (const auto& entry : *entries) {
+    std::string_view name = entry.name;
+    if (!name.ends_with(".json")) continue;
+    name.remove_suffix(5);
+    if (is_safe_id(name)) ids.emplace(name);
+  }
+  return ids;
+}
+
 std::string scene_memory_json(const SceneMemory& memory) {
   std::string text = to_json_string(memory, JsonLayout::pretty);
   text.push_back('\n');

@@ -3,6 +3,7 @@
 // whether a stored memory still describes the scene's current text.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ bool memory_usable(const SceneMemory& memory, std::string_view title, std::strin
 // very scene; none otherwise (nothing is reported). The file must be a regular
 // file within the project read cap.
 std::optional<SceneMemory> read_ai_memory(ProjectFs& fs, const Path& root, std::string_view scene_id);
+
+// The scene ids that have a file in the memory folder (none when it cannot be listed).
+std::set<std::string> stored_memory_ids(ProjectFs& fs, const Path& root);
 
 // The file's bytes: pretty JSON with a final line feed.
 std::string scene_memory_json(const SceneMemory& memory);
