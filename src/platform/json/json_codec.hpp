@@ -95,25 +95,14 @@ struct JsonCodec<T, std::enable_if_t<is_json_integer<T>>> {
     constexpr std::string_view name = json_integer_name<T>();
     JsonNumber n;
     if (!src.read_number(n, name)) return false;
-    switch (n.kind) {
-      case JsonNumber::Kind::unsigned_integer:
-        if (std::in_range<T>(n.u)) {
-          out = static_cast<T>(n.u);
-          return true;
-        }
-        src.fail(invalid_value_message(describe_json_number(n), name));
-        break;
-      case JsonNumber::Kind::signed_integer:
-        if (std::in_range<T>(n.i)) {
-          out = static_cast<T>(n.i);
-          return true;
-        }
-        src.fail(invalid_value_message(describe_json_number(n), name));
-        break;
-      case JsonNumber::Kind::floating:
-        src.fail(invalid_type_message(describe_json_number(n), name));
-        break;
+    const bool whole = n.kind != JsonNumber::Kind::floating;
+    const bool is_unsigned = n.kind == JsonNumber::Kind::unsigned_integer;
+    if (whole && (is_unsigned ? std::in_range<T>(n.u) : std::in_range<T>(n.i))) {
+      out = is_unsigned ? static_cast<T>(n.u) : static_cast<T>(n.i);
+      return true;
     }
+    const std::string found = describe_json_number(n);
+    src.fail(whole ? invalid_value_message(found, name) : invalid_type_message(found, name));
     src.fix_position();
     return false;
   }
@@ -194,35 +183,6 @@ struct JsonCodec<std::vector<U>> {
       out.push_back(std::move(element));
     }
     return src.end_array();
-  }
-};
-
-template <class U>
-struct JsonCodec<std::map<std::string, U>> {
-  static void write(JsonWriter& w, const std::map<std::string, U>& map) {
-    // std::string compares as unsigned bytes: ascending byte order.
-    w.begin_object();
-    for (const auto& [key, value] : map) {
-      w.key(key);
-      write_json(w, value);
-    }
-    w.end_object();
-  }
-  template <class S>
-  static bool read(S& src, std::map<std::string, U>& out) {
-    if (!src.begin_object("a map")) return false;
-    out.clear();
-    std::string key;
-    for (;;) {
-      bool has = false;
-      if (!src.next_key(key, has)) return false;
-      if (!has) break;
-      if (!src.begin_member_value()) return false;
-      U value{};
-      if (!read_json_from(src, value)) return src.settle_object();
-      out.insert_or_assign(key, std::move(value));  // a repeated key: the later entry wins
-    }
-    return src.end_object();
   }
 };
 
@@ -641,17 +601,46 @@ std::optional<E> json_enum_from_text(std::string_view text) {
   return std::nullopt;
 }
 
-// A map keyed by a plain enum: keys are the value strings, written in
-// ascending byte order of those strings.
-template <class E, class U>
+// Keys of maps: text, or a plain enum as its value strings.
+template <class K>
+struct JsonMapKey;
+
+template <>
+struct JsonMapKey<std::string> {
+  static std::string_view text(const std::string& key) { return key; }
+  template <class S>
+  static bool read(S&, const std::string& text, std::string& key) {
+    key = text;
+    return true;
+  }
+};
+
+template <class E>
   requires(std::is_enum_v<E> && HasJsonForm<E>)
-struct JsonCodec<std::map<E, U>> {
-  static void write(JsonWriter& w, const std::map<E, U>& map) {
+struct JsonMapKey<E> {
+  static std::string_view text(E key) { return json_enum_text(key); }
+  template <class S>
+  static bool read(S& src, const std::string& text, E& key) {
+    static constexpr auto table = json_detail::enum_read_table(json_form(JsonFormOf<E>{}));
+    const auto value = json_enum_from_text<E>(text);
+    if (!value) return src.fail(unknown_variant_message(text, table.span()));
+    key = *value;
+    return true;
+  }
+};
+
+// A map: a JSON object with its keys in ascending byte order. Reading, a
+// repeated key is no error: the later entry wins.
+template <class K, class U>
+struct JsonCodec<std::map<K, U>, std::void_t<decltype(JsonMapKey<K>::text(std::declval<const K&>()))>> {
+  static void write(JsonWriter& w, const std::map<K, U>& map) {
     std::vector<std::pair<std::string_view, const U*>> entries;
     entries.reserve(map.size());
-    for (const auto& [key, value] : map) entries.emplace_back(json_enum_text(key), &value);
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, value] : map) entries.emplace_back(JsonMapKey<K>::text(key), &value);
+    // Text keys are already in byte order (std::string compares as unsigned bytes).
+    if constexpr (!std::is_same_v<K, std::string>) {
+      std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     w.begin_object();
     for (const auto& [key, value] : entries) {
       w.key(key);
@@ -660,24 +649,20 @@ struct JsonCodec<std::map<E, U>> {
     w.end_object();
   }
   template <class S>
-  static bool read(S& src, std::map<E, U>& out) {
-    static constexpr auto table = json_detail::enum_read_table(json_form(JsonFormOf<E>{}));
+  static bool read(S& src, std::map<K, U>& out) {
     if (!src.begin_object("a map")) return false;
     out.clear();
-    std::string key;
+    std::string text;
     for (;;) {
       bool has = false;
-      if (!src.next_key(key, has)) return false;
+      if (!src.next_key(text, has)) return false;
       if (!has) break;
-      const auto value_of_key = json_enum_from_text<E>(key);
-      if (!value_of_key) {
-        src.fail(unknown_variant_message(key, table.span()));
-        return src.settle_object();
-      }
+      K key{};
+      if (!JsonMapKey<K>::read(src, text, key)) return src.settle_object();
       if (!src.begin_member_value()) return false;
       U value{};
       if (!read_json_from(src, value)) return src.settle_object();
-      out.insert_or_assign(*value_of_key, std::move(value));
+      out.insert_or_assign(std::move(key), std::move(value));
     }
     return src.end_object();
   }

@@ -3,7 +3,8 @@
 // both writing (json_io.hpp: to_json_string, write_json) and reading
 // (read_json_text, read_json_value). A form is a constexpr function
 // `json_form(JsonFormOf<T>)` in the type's namespace (found by argument-
-// dependent lookup).
+// dependent lookup). Declare it in the header that defines the type, so that
+// every file using the type sees the same form.
 //
 // A record: keys in declared order.
 //
@@ -110,6 +111,7 @@ struct JsonField {
     return f;
   }
   constexpr JsonField omit_when_empty() const {
+    static_assert(requires(const M& m) { m.empty(); }, "omit_when_empty needs a member with empty()");
     JsonField f = *this;
     f.write = JsonWrite::omit_when_empty;
     f.required = false;

@@ -342,28 +342,38 @@ bool JsonTextReader::begin_object(std::string_view expecting) {
   return enter_level();
 }
 
-bool JsonTextReader::next_key(std::string& key, bool& has) {
+// Steps over the "," before the next member of the open array or object.
+// `has` tells whether a member follows; `b` is then its first byte.
+bool JsonTextReader::step_to_member(char close, const char* eof_message, const char* separator_message,
+                                    int& b, bool& has) {
   has = false;
-  int b = peek_byte();
-  if (b == '}') return true;
-  if (b == -1) return syntax_peek("EOF while parsing an object");
+  b = peek_byte();
+  if (b == close) return true;
+  if (b == -1) return syntax_peek(eof_message);
   if (first_.back()) {
     first_.back() = 0;
   } else if (b == ',') {
     ++pos_;
     b = peek_byte();
   } else {
-    return syntax_peek("expected `,` or `}`");
+    return syntax_peek(separator_message);
   }
-  if (b == '"') {
-    ++pos_;
-    if (!parse_string(key, true)) return false;
-    has = true;
-    return true;
-  }
-  if (b == '}') return syntax_peek("trailing comma");
+  if (b == close) return syntax_peek("trailing comma");
   if (b == -1) return syntax_peek("EOF while parsing a value");
-  return syntax_peek("key must be a string");
+  has = true;
+  return true;
+}
+
+bool JsonTextReader::next_key(std::string& key, bool& has) {
+  int b = 0;
+  if (!step_to_member('}', "EOF while parsing an object", "expected `,` or `}`", b, has)) return false;
+  if (!has) return true;
+  if (b != '"') {
+    has = false;
+    return syntax_peek("key must be a string");
+  }
+  ++pos_;
+  return parse_string(key, true);
 }
 
 bool JsonTextReader::parse_colon() {
@@ -399,22 +409,8 @@ bool JsonTextReader::begin_array(std::string_view expecting) {
 }
 
 bool JsonTextReader::next_element(bool& has) {
-  has = false;
-  int b = peek_byte();
-  if (b == ']') return true;
-  if (b == -1) return syntax_peek("EOF while parsing a list");
-  if (first_.back()) {
-    first_.back() = 0;
-  } else if (b == ',') {
-    ++pos_;
-    b = peek_byte();
-  } else {
-    return syntax_peek("expected `,` or `]`");
-  }
-  if (b == ']') return syntax_peek("trailing comma");
-  if (b == -1) return syntax_peek("EOF while parsing a value");
-  has = true;
-  return true;
+  int b = 0;
+  return step_to_member(']', "EOF while parsing a list", "expected `,` or `]`", b, has);
 }
 
 bool JsonTextReader::end_array() {

@@ -73,6 +73,8 @@ class JsonTextReader {
   bool parse_escape(std::string& out, bool check_utf8);
   bool parse_hex4(unsigned& value);
   bool parse_colon();
+  bool step_to_member(char close, const char* eof_message, const char* separator_message, int& b,
+                      bool& has);
   bool parse_value(nlohmann::json* out);
 
   std::string_view in_;

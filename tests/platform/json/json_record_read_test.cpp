@@ -165,6 +165,8 @@ TEST(JsonRecordRead, OtherFieldKinds) {
                                                          "invalid length 1, expected fewer elements in array"}});
   check<PackState>({
       {"trailing text", R"({"installed":{}} x)", "trailing characters at line 1 column 18", "-"},
+      {"byte-order mark", "\xEF\xBB\xBF{\"installed\":{}}", "expected value at line 1 column 1", "-"},
+      {"empty file", "", "EOF while parsing a value at line 1 column 0", "-"},
       {"trailing white space", "{\"installed\":{}}  \n", "ok", "ok"},
       {"map keeps later entry", R"({"installed":{"a":{"title":"1","words":1},"a":{"title":"2","words":2}}})", "ok", "-"},
       {"repeated record key", R"({"installed":{},"installed":{}})", "duplicate field `installed` at line 1 column 27", "-"},
