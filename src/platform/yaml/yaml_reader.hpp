@@ -13,7 +13,7 @@
 namespace vorin {
 
 struct YamlReadLimits {
-  std::size_t max_bytes = 32u << 20;
+  std::size_t max_bytes = 16u << 20;
   int max_depth = 128;
   // Nodes made per byte of input (bounds what aliases may expand to), and a floor.
   std::size_t nodes_per_byte = 2;

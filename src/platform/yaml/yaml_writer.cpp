@@ -12,6 +12,9 @@ namespace vorin {
 namespace {
 
 constexpr std::size_t kFoldWidth = 80;
+// Readers refuse implicit keys longer than about 1024 characters; longer
+// keys are written as explicit keys ("? key" and ": value").
+constexpr std::size_t kMaxImplicitKey = 1000;
 
 std::string valid_text(std::string_view text) {
   return is_valid_utf8(text) ? std::string(text) : lossy_utf8(text);
@@ -136,8 +139,10 @@ void write_flow(std::string& out, const Json& v) {
     for (auto it = v.begin(); it != v.end(); ++it) {
       if (!first) out += ", ";
       first = false;
-      out += yaml_single_line_text(valid_text(it.key()), YamlContext::Flow);
-      out += ": ";
+      const std::string key = yaml_single_line_text(valid_text(it.key()), YamlContext::Flow);
+      if (key.size() > kMaxImplicitKey) out += "? ";
+      out += key;
+      out += key.size() > kMaxImplicitKey ? " : " : ": ";
       write_flow(out, it.value());
     }
     out += '}';
@@ -192,7 +197,15 @@ void write_value(std::string& out, int indent, const Json& value) {
 template <class Json>
 void write_entry(std::string& out, int indent, std::string_view key, const Json& value, bool prefix_written) {
   if (!prefix_written) indent_to(out, indent);
-  out += yaml_key_text(key);
+  const std::string key_text = yaml_key_text(key);
+  if (key_text.size() > kMaxImplicitKey) {
+    out += "? ";
+    out += key_text;
+    out += '\n';
+    indent_to(out, indent);
+  } else {
+    out += key_text;
+  }
   out += ':';
   write_value(out, indent, value);
 }
@@ -259,7 +272,8 @@ std::string yaml_flow_value(const Json& value) {
 
 template <class Json>
 std::string yaml_flow_entry(std::string_view key, const Json& value) {
-  std::string out = yaml_key_text(key);
+  const std::string key_text = yaml_key_text(key);
+  std::string out = key_text.size() > kMaxImplicitKey ? "? " + key_text + "\n" : key_text;
   out += ": ";
   write_flow(out, value);
   out += '\n';

@@ -128,6 +128,20 @@ TEST(YamlWriter, FlowForms) {
   }
 }
 
+TEST(YamlWriter, LongKeysAreWrittenAsExplicitKeys) {
+  const std::string key(1500, 'k');
+  const std::vector<json> values = {1, json::array({"a", "b"}), json{{"x", json{{key, "y"}}}}, "t\nu"};
+  for (const json& value : values) {
+    SCOPED_TRACE(value.dump());
+    const std::string block = yaml_block_entry(key, value);
+    EXPECT_TRUE(block.starts_with("? " + key + "\n:")) << block.substr(0, 40);
+    EXPECT_EQ(read_json(block), json({{key, value}}));
+    EXPECT_EQ(read_json(yaml_flow_entry(key, value)), json({{key, value}}));
+    EXPECT_EQ(read_json(yaml_block_entry("k", json::array({json{{key, value}, {"b", 1}}}))),
+              json({{"k", json::array({json{{key, value}, {"b", 1}}})}}));
+  }
+}
+
 TEST(YamlWriter, OrderedMappingsKeepTheirOrder) {
   nlohmann::ordered_json targets;
   targets["project"] = nullptr;
