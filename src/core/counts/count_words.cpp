@@ -24,9 +24,32 @@ constexpr std::array<uint8_t, 128> ascii_classes() {
 
 constexpr std::array<uint8_t, 128> kAscii = ascii_classes();
 
+enum WordClass : uint8_t { kNothing, kSeparates, kAlnumChar, kCjk };
+
+WordClass classify(char32_t cp) {
+  if (is_word_separator(cp)) return kSeparates;
+  if (is_count_cjk(cp)) return kCjk;
+  if (is_count_alphanumeric(cp)) return kAlnumChar;
+  return kNothing;
+}
+
+// Classes of the code points below U+3000 (Latin, Greek, Cyrillic, the
+// punctuation block...), looked up once instead of asked for each character.
+constexpr char32_t kTableEnd = 0x3000;
+
+const std::array<uint8_t, kTableEnd>& low_classes() {
+  static const auto table = [] {
+    std::array<uint8_t, kTableEnd> t{};
+    for (char32_t c = 0; c < kTableEnd; ++c) t[c] = classify(c);
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 uint64_t count_words(std::string_view plain) {
+  const auto& low = low_classes();
   uint64_t words = 0;
   bool pending = false;
   std::size_t i = 0;
@@ -47,14 +70,20 @@ uint64_t count_words(std::string_view plain) {
     char32_t cp;
     const std::size_t len = decode_utf8(plain, i, cp);
     i += len == 0 ? 1 : len;
-    if (is_word_separator(cp)) {
-      words += pending;
-      pending = false;
-    } else if (is_count_cjk(cp)) {
-      words += static_cast<uint64_t>(pending) + 1;
-      pending = false;
-    } else if (is_count_alphanumeric(cp)) {
-      pending = true;
+    switch (cp < kTableEnd ? low[cp] : classify(cp)) {
+      case kSeparates:
+        words += pending;
+        pending = false;
+        break;
+      case kCjk:
+        words += static_cast<uint64_t>(pending) + 1;
+        pending = false;
+        break;
+      case kAlnumChar:
+        pending = true;
+        break;
+      default:
+        break;
     }
   }
   return words + pending;

@@ -1,7 +1,9 @@
 // The inline pass of counting: emphasis, code, tags, images, links and
 // footnote references reduced to the text a reader sees.
 
+#include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/counts/char_classes.hpp"
@@ -20,14 +22,14 @@ constexpr int kMaxLinkDepth = 32;
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool is_inline_special(char c) {
-  switch (c) {
-    case '\\': case '`': case '*': case '_': case '~': case '<': case '!': case '[':
-      return true;
-    default:
-      return false;
-  }
+constexpr std::array<bool, 256> special_bytes() {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view("\\`*_~<![")) table[static_cast<unsigned char>(c)] = true;
+  return table;
 }
+constexpr std::array<bool, 256> kSpecial = special_bytes();
+
+bool is_inline_special(char c) { return kSpecial[static_cast<unsigned char>(c)]; }
 
 class InlinePlain {
  public:

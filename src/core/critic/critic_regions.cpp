@@ -10,7 +10,12 @@ namespace {
 
 std::vector<std::size_t> line_starts(std::string_view text) {
   std::vector<std::size_t> starts{0};
+  const bool has_cr = text.find('\r') != std::string_view::npos;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!has_cr) {
+      i = text.find('\n', i);
+      if (i == std::string_view::npos) break;
+    }
     if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
       starts.push_back(i + 1);
     }
@@ -56,7 +61,7 @@ void collect(const MdNode& node, std::string_view text, const std::vector<std::s
 std::vector<ByteRegion> critic_regions(std::string_view text) {
   MarkdownOptions options = markdown_options_for_marks();
   options.inlines = false;
-  const MdNode document = parse_markdown(text, options);
+  const MdNode document = parse_markdown_valid(text, options);
   std::vector<ByteRegion> regions;
   collect(document, text, line_starts(text), regions);
   std::sort(regions.begin(), regions.end());

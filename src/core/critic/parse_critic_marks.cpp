@@ -53,6 +53,14 @@ const Regex& footnote_reference_pattern() {
   return regex;
 }
 
+// Bytes that start a scanner rule.
+constexpr std::array<bool, 256> special_bytes() {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view("\\`[!]<{")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kSpecial = special_bytes();
+
 struct Opener {
   bool image = false;
   bool active = true;
@@ -65,14 +73,34 @@ class RegionScanner {
       : text_(text), start_(start), end_(end), out_(out),
         region_(text.substr(start, end - start)), backticks_(region_) {
     has_at_ = region_.find('@') != std::string_view::npos;
+    find_brace(start);
   }
 
   void run() {
     std::size_t t = start_;
-    while (t < end_) t = step(t);
+    while (t < end_) {
+      if (t > brace_) find_brace(t);
+      // Bytes that start no rule pass quickly; a bare link matters only in
+      // the word that holds the next "{".
+      const std::size_t limit = std::min(end_, brace_word_);
+      while (t < limit && !kSpecial[static_cast<unsigned char>(text_[t])]) ++t;
+      if (t >= end_) break;
+      t = step(t);
+    }
   }
 
  private:
+  // The next "{" at or after t and the start of the word that holds it.
+  void find_brace(std::size_t t) {
+    const std::size_t found = region_.find('{', t - start_);
+    brace_ = found == std::string_view::npos ? end_ : start_ + found;
+    brace_word_ = brace_;
+    while (brace_word_ > start_ && brace_word_ > t && text_[brace_word_ - 1] != '<' &&
+           !is_space_byte(text_[brace_word_ - 1])) {
+      --brace_word_;
+    }
+  }
+
   std::string_view rest(std::size_t t) const { return text_.substr(t, end_ - t); }
 
   bool active_link_open() const {
@@ -291,6 +319,8 @@ class RegionScanner {
   std::string_view region_;
   BacktickRuns backticks_;
   bool has_at_ = false;
+  std::size_t brace_ = 0;
+  std::size_t brace_word_ = 0;
   std::vector<Opener> stack_;
 };
 

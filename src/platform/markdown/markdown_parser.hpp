@@ -13,4 +13,7 @@ namespace vorin {
 
 MdNode parse_markdown(std::string_view text, const MarkdownOptions& options);
 
+// The same for a text already known to be valid UTF-8 (see `utf8_for_matching`).
+MdNode parse_markdown_valid(std::string_view text, const MarkdownOptions& options);
+
 }  // namespace vorin
