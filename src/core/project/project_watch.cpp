@@ -98,7 +98,7 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
   if (changed.empty()) return events;
 
   state.files.write_counter->fetch_add(1);
-  auto notices = record_conflict_notices(state.files, changed, state.clock->now_system(), state.config.id);
+  auto notices = record_conflict_notices(state.files, state.config.id, changed, state.clock->now_system());
   for (auto& event : conflict_arrival_events(state, notices)) events.push_back(std::move(event));
 
   const auto has = [&](std::string_view path) { return std::find(changed.begin(), changed.end(), path) != changed.end(); };
