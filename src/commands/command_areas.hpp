@@ -8,6 +8,7 @@
 namespace vorin {
 
 void add_project_commands(CommandTable& table);
+void add_project_open_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

@@ -11,7 +11,7 @@ void close_open_project_async(AppState& app, std::shared_ptr<OpenProject> projec
   if (!project) return;
   auto guard = std::make_shared<std::optional<ProjectCloseGuard>>(begin_project_close(app.close_counter()));
   auto closed = run_blocking(app.runtime(), [project = std::move(project), guard]() mutable -> Status {
-    Status status = close_project_in_slot(std::move(project));
+    Status status = close_project_handle(std::move(project));
     // The project is dropped: the close is over.
     guard->reset();
     return status;
