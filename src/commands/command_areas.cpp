@@ -1,0 +1,14 @@
+#include "commands/command_areas.hpp"
+
+namespace vorin {
+
+const CommandTable& app_command_table() {
+  static const CommandTable table = [] {
+    CommandTable t = CommandTable::with_all_names();
+    add_project_commands(t);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace vorin

@@ -1,0 +1,189 @@
+// vorin-ipc end to end: the line protocol, rejection texts, ordering and the
+// end of input, driven as a child process.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "commands/command_names.hpp"
+#include "support/child_process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace vorin {
+namespace {
+
+const std::string kIpc = std::string(VORIN_BIN_DIR) + "/vorin-ipc";
+
+class IpcDriver : public ::testing::Test {
+ protected:
+  std::vector<std::string> env() const {
+    return {"XDG_DATA_HOME=" + home_.path().string(), "VORIN_PROFILE=", "VORIN_IPC_TEST_HOOKS=1"};
+  }
+  std::pair<std::vector<std::string>, int> run(std::string_view input) const {
+    return test::run_with_input(kIpc, env(), input);
+  }
+  // The line that answers `id` (its JSON text), or "".
+  static std::string answer_of(const std::vector<std::string>& lines, const std::string& id) {
+    for (const auto& line : lines)
+      if (line.starts_with("{\"id\":" + id + ",")) return line;
+    return "";
+  }
+  static std::size_t index_of(const std::vector<std::string>& lines, const std::string& prefix) {
+    const auto found = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.starts_with(prefix); });
+    return static_cast<std::size_t>(found - lines.begin());
+  }
+
+  test::TempDir home_;
+};
+
+TEST_F(IpcDriver, EveryCommandNameAnswers) {
+  std::string input;
+  const auto names = command_names();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    input += R"({"id":)" + std::to_string(i) + R"(,"cmd":")" + std::string(names[i]) + "\",\"async\":true}\n";
+  const auto [lines, status] = run(input);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(lines.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string line = answer_of(lines, std::to_string(i));
+    ASSERT_FALSE(line.empty()) << names[i];
+    const auto answer = nlohmann::json::parse(line);
+    if (answer.contains("err") && answer["err"].is_object() && answer["err"]["kind"] == "not_implemented") {
+      EXPECT_EQ(line, R"({"id":)" + std::to_string(i) + R"(,"err":{"kind":"not_implemented","message":"not implemented yet: )" +
+                          std::string(names[i]) + "\"}}");
+    } else {
+      // A built command: an answer, or the rejection of its missing arguments.
+      const bool answered = answer.contains("ok") ||
+                            (answer["err"].is_string() && answer["err"].get<std::string>().starts_with("invalid args `"));
+      EXPECT_TRUE(answered) << line;
+    }
+  }
+}
+
+TEST_F(IpcDriver, RejectionsAndAnswersAreExact) {
+  struct Case {
+    std::string line;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {R"({"id":1,"cmd":"Binder_tree"})", R"({"id":1,"err":"Command Binder_tree not found"})"},
+      {R"({"id":2,"cmd":"binder_tree "})", R"({"id":2,"err":"Command binder_tree  not found"})"},
+      {R"({"id":3,"cmd":""})", R"({"id":3,"err":"Command  not found"})"},
+      {R"({"id":4,"cmd":"project_startup_done"})",
+       R"({"id":4,"err":"invalid args `opened` for command `project_startup_done`: command project_startup_done missing required key opened"})"},
+      {R"({"id":5,"cmd":"project_startup_done","args":{"opened":"yes"}})",
+       R"({"id":5,"err":"invalid args `opened` for command `project_startup_done`: invalid type: string \"yes\", expected a boolean"})"},
+      {R"({"id":6,"cmd":"project_startup_done","args":{"opened":null}})",
+       R"({"id":6,"err":"invalid args `opened` for command `project_startup_done`: invalid type: null, expected a boolean"})"},
+      {R"({"id":"s","cmd":"pointer_show","args":{"any":[1,2]}})", R"({"id":"s","ok":null})"},
+      {R"({"id":-7,"cmd":"app_capabilities","args":null})", R"({"id":-7,"ok":{"sync":false}})"},
+      {R"({"id":"é\"","cmd":"fonts_list","args":{"junk":true}})",
+       R"({"id":"é\"","err":{"kind":"not_implemented","message":"not implemented yet: fonts_list"}})"},
+      {R"({"id":8,"cmd":"binder_tree"})",
+       R"({"id":8,"err":{"kind":"not_implemented","message":"not implemented yet: binder_tree"}})"},
+      {R"({"id":9,"cmd":"vorin_test:fail_blocking"})",
+       R"({"id":9,"err":{"kind":"io","message":"the command didn't finish: the job failed: the test job gave up"}})"},
+  };
+  std::string input;
+  for (const auto& c : cases) input += c.line + "\n";
+  const auto [lines, status] = run(input);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(lines.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(lines[i], cases[i].expected) << cases[i].line;
+}
+
+TEST_F(IpcDriver, UnreadableLinesAreReportedAndSkipped) {
+  struct Case {
+    std::string line;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"not json", R"({"id":null,"driver_error":"the line is not JSON: expected ident at line 1 column 2"})"},
+      {"", R"({"id":null,"driver_error":"the line is not JSON: EOF while parsing a value at line 1 column 0"})"},
+      {"[1]", R"({"id":null,"driver_error":"the line is not a JSON object"})"},
+      {R"({"cmd":"app_capabilities"})", R"({"id":null,"driver_error":"`id` is missing"})"},
+      {R"({"id":1.5,"cmd":"app_capabilities"})", R"({"id":null,"driver_error":"`id` is not a string or an integer"})"},
+      {R"({"id":null,"cmd":"app_capabilities"})", R"({"id":null,"driver_error":"`id` is not a string or an integer"})"},
+      {R"({"id":3})", R"({"id":3,"driver_error":"`cmd` is not a string"})"},
+      {R"({"id":"x","cmd":["app_capabilities"]})", R"({"id":"x","driver_error":"`cmd` is not a string"})"},
+      {R"({"id":4,"cmd":"app_capabilities","args":[]})", R"({"id":4,"driver_error":"`args` is not an object"})"},
+      {R"({"id":5,"cmd":"app_capabilities","async":"yes"})", R"({"id":5,"driver_error":"`async` is not true or false"})"},
+      {R"({"id":6,"cmd":"app_capabilities"})", R"({"id":6,"ok":{"sync":false}})"},
+  };
+  std::string input;
+  for (const auto& c : cases) input += c.line + "\n";
+  const auto [lines, status] = run(input);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(lines.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(lines[i], cases[i].expected) << cases[i].line;
+}
+
+TEST_F(IpcDriver, EventsComeBeforeTheAnswerOfTheirCall) {
+  const auto [lines, status] = run(
+      R"({"id":1,"cmd":"vorin_test:emit","args":{"event":"vorin://timeline-changed","payload":null}})" "\n"
+      R"({"id":2,"cmd":"vorin_test:emit","args":{"event":"vorin://open-progress","payload":{"total":9,"done":1}}})" "\n");
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> expected = {
+      R"({"event":"vorin://timeline-changed","payload":null})",
+      R"({"id":1,"ok":null})",
+      R"({"event":"vorin://open-progress","payload":{"done":1,"total":9}})",
+      R"({"id":2,"ok":null})",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(IpcDriver, AsyncCallsDoNotHoldBackLaterLines) {
+  const auto [lines, status] = run(R"({"id":"slow","cmd":"vorin_test:sleep","args":{"ms":400},"async":true})" "\n"
+                                   R"({"id":"fast","cmd":"app_capabilities"})" "\n"
+                                   R"({"id":"sync","cmd":"vorin_test:sleep","args":{"ms":1}})" "\n");
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], R"({"id":"fast","ok":{"sync":false}})");
+  EXPECT_EQ(lines[1], R"({"id":"sync","ok":1})");
+  // Still answered at the end of input.
+  EXPECT_EQ(lines[2], R"({"id":"slow","ok":400})");
+}
+
+TEST_F(IpcDriver, CallsWithoutAsyncAreAnsweredInOrder) {
+  const auto [lines, status] = run(R"({"id":1,"cmd":"vorin_test:sleep","args":{"ms":200}})" "\n"
+                                   R"({"id":2,"cmd":"vorin_test:sleep","args":{"ms":0}})");  // no final line feed
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{R"({"id":1,"ok":200})", R"({"id":2,"ok":0})"}));
+}
+
+TEST_F(IpcDriver, TerminationWaitsForOutstandingAnswers) {
+  test::ChildProcess child(kIpc, env());
+  child.write(R"({"id":1,"cmd":"vorin_test:sleep","args":{"ms":300},"async":true})" "\n"
+              R"({"id":2,"cmd":"app_capabilities"})" "\n");
+  EXPECT_EQ(child.read_line(), R"({"id":2,"ok":{"sync":false}})");
+  child.signal(SIGTERM);  // the input stays open
+  EXPECT_EQ(child.read_line(), R"({"id":1,"ok":300})");
+  EXPECT_EQ(child.read_line(), std::nullopt);
+  EXPECT_EQ(child.wait(), 0);
+}
+
+TEST_F(IpcDriver, FailedOutputExitsWithOne) {
+  test::ChildProcess child(kIpc, env(), "/dev/full");
+  child.write(R"({"id":1,"cmd":"app_capabilities"})" "\n" R"({"id":2,"cmd":"app_capabilities"})" "\n");
+  child.close_input();
+  EXPECT_EQ(child.wait(), 1);
+}
+
+TEST_F(IpcDriver, LongLinesAreRead) {
+  const std::string payload(1 << 20, 'x');
+  const auto [lines, status] =
+      run(R"({"id":1,"cmd":"vorin_test:emit","args":{"event":"vorin://e","payload":")" + payload + "\"}}\n");
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], R"({"event":"vorin://e","payload":")" + payload + "\"}");
+}
+
+}  // namespace
+}  // namespace vorin
