@@ -128,14 +128,8 @@ Result<DocRead> project_read_doc(OpenProject& project, std::string_view id) {
 
 Result<WriteResult> project_write_doc(OpenProject& project, std::string_view id, std::string_view body,
                                       std::string_view base_hash) {
-  auto result = run_locked_operation(project, CodexRefresh::ByGeneration,
-                                     [&](ProjectState& state) { return write_doc_locked(state, id, body, base_hash); });
-  if (result.ok()) {
-    if (const auto* conflict = std::get_if<WriteConflict>(&result.value())) {
-      announce_conflict_copies(project, {conflict->saved_to});
-    }
-  }
-  return result;
+  return run_locked_operation(project, CodexRefresh::ByGeneration,
+                              [&](ProjectState& state) { return write_doc_locked(state, id, body, base_hash); });
 }
 
 Result<std::optional<DocChange>> write_doc_body(ProjectState& state, std::string_view id, std::string_view body) {

@@ -5,6 +5,7 @@
 #include "core/project/content_hash.hpp"
 #include "core/project/document.hpp"
 #include "core/project/folder_file.hpp"
+#include "core/project/project_log_text.hpp"
 #include "platform/unicode/utf8.hpp"
 
 namespace vorin {
@@ -40,7 +41,7 @@ Status reload_node(ProjectState& state, std::string_view id) {
     auto bytes = TRY(project_files_read_opt(state.files, file_path));
     if (!bytes) return {};
     auto folder = read_folder_file(*bytes);
-    if (!folder.ok()) return yaml_format_error(file_path, folder.error());
+    if (!folder.ok()) return project_error_with_path(state.files, file_path, folder.error().text());
     StoredNode* stored = TRY(node_or_not_found(state.store, id));
     stored->meta() = std::move(folder.value().meta);
     return {};

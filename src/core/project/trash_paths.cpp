@@ -1,6 +1,7 @@
 #include "core/project/trash_paths.hpp"
 
 #include <algorithm>
+#include <ctime>
 
 #include "core/project/file_names.hpp"
 
@@ -18,9 +19,12 @@ Status check_trash_path(std::string_view path) {
   return {};
 }
 
-std::string kept_folder_for(const std::tm& local_time) {
+std::string kept_folder_for(const DateTime& local_time) {
+  const std::time_t wall = static_cast<std::time_t>(local_time.unix_seconds + local_time.offset_seconds);
+  std::tm fields{};
+  gmtime_r(&wall, &fields);
   char stamp[64];
-  const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local_time);
+  const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &fields);
   return join_rel_path(kKeptFolder, std::string_view(stamp, length));
 }
 
@@ -32,8 +36,12 @@ std::vector<std::string> delete_order(std::vector<std::string> names) {
 KeptPlace kept_place(std::string_view trash_path, std::string_view kept_folder) {
   const std::string_view below = trash_path.substr(kTrashFolder.size() + 1);
   const std::size_t slash = below.rfind('/');
-  if (slash == std::string_view::npos) return {std::string(kept_folder), std::string(below)};
-  return {join_rel_path(kept_folder, below.substr(0, slash)), std::string(below.substr(slash + 1))};
+  const std::string_view name = slash == std::string_view::npos ? below : below.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  const bool split = dot != std::string_view::npos && dot != 0;
+  return {slash == std::string_view::npos ? std::string(kept_folder)
+                                          : join_rel_path(kept_folder, below.substr(0, slash)),
+          std::string(split ? name.substr(0, dot) : name), std::string(split ? name.substr(dot) : "")};
 }
 
 }  // namespace vorin
