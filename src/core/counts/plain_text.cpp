@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "platform/markdown/link_syntax.hpp"
+
 namespace vorin {
 
 namespace {
@@ -47,21 +49,6 @@ std::optional<FenceLine> fence_line(std::string_view line) {
   return FenceLine{c, run, !trim(line.substr(spaces + run)).empty()};
 }
 
-bool is_thematic_break(std::string_view trimmed) {
-  if (trimmed.empty()) return false;
-  const char c = trimmed[0];
-  if (c != '*' && c != '-' && c != '_') return false;
-  std::size_t count = 0;
-  for (const char d : trimmed) {
-    if (d == c) {
-      ++count;
-    } else if (d != ' ' && d != '\t') {
-      return false;
-    }
-  }
-  return count >= 3;
-}
-
 // Removes block-quote and list-item markers from the start of the line.
 std::string_view strip_containers(std::string_view line) {
   while (true) {
@@ -72,7 +59,7 @@ std::string_view strip_containers(std::string_view line) {
       line = rest.substr(rest.size() > 1 && rest[1] == ' ' ? 2 : 1);
       continue;
     }
-    if (is_thematic_break(trim(line))) return line;
+    if (md_is_thematic_break(trim(line))) return line;
     std::size_t n = 0;
     if (rest[0] == '*' || rest[0] == '+' || rest[0] == '-') {
       n = 1;
@@ -148,7 +135,7 @@ class LinePass {
     }
     line = strip_containers(line);
     const std::string_view trimmed = trim(line);
-    if (trimmed.empty() || is_thematic_break(trimmed) || is_reference_definition(trimmed) ||
+    if (trimmed.empty() || md_is_thematic_break(trimmed) || is_reference_definition(trimmed) ||
         (text_flag_ && is_setext_underline(trimmed))) {
       text_flag_ = false;
       return;

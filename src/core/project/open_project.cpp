@@ -63,7 +63,7 @@ Result<OpenProjectPtr> load_project_folder(ProjectFiles files, const LoadOptions
   const auto now = clock->now_system();
   const DateTime opened_at = clock->now_local();
 
-  std::vector<std::string> notices = record_conflict_notices(files, list_project_files(files), now);
+  std::vector<std::string> notices = record_conflict_notices(files, config.id, list_project_files(files), now);
 
   ReconcileResult reconciled = TRY(reconcile_tree(files, now, nullptr, options.progress));
 

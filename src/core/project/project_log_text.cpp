@@ -1,9 +1,11 @@
 #include "core/project/project_log_text.hpp"
 
+#include "core/conflicts/conflict_copies.hpp"
+
 namespace vorin {
 
 std::string app_error_text(const ProjectFiles& files, const AppError& error) {
-  return files.redact_logs ? app_error_short_text(error) : error.display();
+  return app_error_text(error, files.redact_logs);
 }
 
 std::string id_text(const ProjectFiles& files, std::string_view id) {

@@ -1,38 +1,24 @@
 #include "core/project/rescan_links.hpp"
 
-#include <regex>
-
 #include "core/codex/kind_id.hpp"
+#include "core/conflicts/conflict_copies.hpp"
+#include "core/conflicts/conflict_names.hpp"
 #include "core/project/codex_kind_folder.hpp"
 #include "core/project/yaml_id_line.hpp"
 
 namespace vorin {
 
-// STAND-IN (conflict copies): the sync-conflict service is being built beside
-// this code; until it lands, the two name forms below are recognised here and
-// the OneDrive form (which needs the conflict store's lookups) is not
-// recognised yet, and copies are not moved into the conflict store. These
-// functions forward to that service once it exists.
+bool rescan_is_conflict_name(std::string_view name) { return conflict_copy_original(name).has_value(); }
 
-bool rescan_is_conflict_name(std::string_view name) {
-  static const std::regex syncthing(R"(^(.+?)\.sync-conflict-[0-9]{8}-[0-9]{6}(?:-[A-Z0-9]{7})?(\.[^.]*)?$)");
-  static const std::regex dropbox(R"(^(.+?) \([^()]*conflicted copy[^()]*\)(?: \([0-9]+\))?(\.[^.]*)?$)");
-  // Both forms carry a fixed text; most names are settled by looking for it.
-  if (name.find(".sync-conflict-") == std::string_view::npos &&
-      name.find("conflicted copy") == std::string_view::npos) {
-    return false;
-  }
-  std::string text(name);
-  return std::regex_match(text, syncthing) || std::regex_match(text, dropbox);
+bool rescan_is_onedrive_copy(const ProjectFiles& files, std::string_view folder, std::string_view name) {
+  return is_onedrive_conflict_copy(files, folder, name, ConflictContext{{}, files.redact_logs});
 }
 
-bool rescan_is_onedrive_copy(const ProjectFiles&, std::string_view, std::string_view) { return false; }
-
-// Moves nothing until the conflict store exists: copies stay where they are
-// (the rescan passes them over), so no file is touched.
-std::vector<std::string> record_conflict_notices(ProjectFiles&, const std::vector<std::string>&,
-                                                 std::chrono::system_clock::time_point) {
-  return {};
+std::vector<std::string> record_conflict_notices(ProjectFiles& files, std::string_view project_id,
+                                                 const std::vector<std::string>& paths,
+                                                 std::chrono::system_clock::time_point now) {
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  return store_conflict_copies(files, paths, seconds, ConflictContext{std::string(project_id), files.redact_logs});
 }
 
 bool rescan_is_kind_id(std::string_view id) { return is_valid_kind_id(id); }

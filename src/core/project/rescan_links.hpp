@@ -18,7 +18,8 @@ bool rescan_is_conflict_name(std::string_view name);
 bool rescan_is_onedrive_copy(const ProjectFiles& files, std::string_view folder, std::string_view name);
 // Moves the sync-conflict copies among the project-relative paths into the
 // conflict store and gives the notices of the new ones (their paths).
-std::vector<std::string> record_conflict_notices(ProjectFiles& files, const std::vector<std::string>& paths,
+std::vector<std::string> record_conflict_notices(ProjectFiles& files, std::string_view project_id,
+                                                 const std::vector<std::string>& paths,
                                                  std::chrono::system_clock::time_point now);
 // A valid custom Codex kind id.
 bool rescan_is_kind_id(std::string_view id);

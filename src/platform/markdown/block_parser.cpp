@@ -174,21 +174,6 @@ bool html_block_ends(int type, std::string_view line) {
   }
 }
 
-bool is_thematic_break(std::string_view text) {
-  if (text.empty()) return false;
-  const char c = text[0];
-  if (c != '*' && c != '-' && c != '_') return false;
-  int count = 0;
-  for (const char d : text) {
-    if (d == c) {
-      ++count;
-    } else if (d != ' ' && d != '\t') {
-      return false;
-    }
-  }
-  return count >= 3;
-}
-
 // 1 for "=", 2 for "-", 0 for no setext underline.
 int setext_level(std::string_view text) {
   if (text.empty() || (text[0] != '=' && text[0] != '-')) return 0;
@@ -347,6 +332,18 @@ class BlockParser {
     }
   }
 
+  // A line goes on a block that needs four columns of indent (or is blank).
+  bool continue_indented() {
+    if (indent_ >= kCodeIndent) {
+      advance_offset(kCodeIndent, true);
+    } else if (blank_) {
+      advance_to(first_nonspace_);
+    } else {
+      return false;
+    }
+    return true;
+  }
+
   void advance_to(std::size_t byte) {
     advance_offset(static_cast<int>(byte - std::min(byte, offset_)), false);
   }
@@ -423,13 +420,7 @@ class BlockParser {
           }
           break;
         case MdNodeType::FootnoteDefinition:
-          if (indent_ >= kCodeIndent) {
-            advance_offset(kCodeIndent, true);
-          } else if (blank_) {
-            advance_to(first_nonspace_);
-          } else {
-            matched = false;
-          }
+          matched = continue_indented();
           break;
         case MdNodeType::CodeBlock:
           if (container->fenced) {
@@ -447,12 +438,8 @@ class BlockParser {
             for (int i = container->fence_offset; i > 0 && peek(offset_) == ' '; --i) {
               advance_offset(1, true);
             }
-          } else if (indent_ >= kCodeIndent) {
-            advance_offset(kCodeIndent, true);
-          } else if (blank_) {
-            advance_to(first_nonspace_);
           } else {
-            matched = false;
+            matched = continue_indented();
           }
           break;
         case MdNodeType::HtmlBlock:
@@ -520,7 +507,7 @@ class BlockParser {
         container->end = here(line_.size() - 1);
         advance_to(line_.size());
       } else if (!indented && !(container->type == MdNodeType::Paragraph && !all_matched) &&
-                 is_thematic_break(rest)) {
+                 md_is_thematic_break(trim(rest))) {
         container = add_child(container, MdNodeType::ThematicBreak, first_nonspace_);
         container->end = here(line_.size() - 1);
         advance_to(line_.size());

@@ -19,6 +19,21 @@ bool md_is_space_or_tab(char c) { return c == ' ' || c == '\t'; }
 
 bool md_is_line_end(char c) { return c == '\n' || c == '\r'; }
 
+bool md_is_thematic_break(std::string_view trimmed) {
+  if (trimmed.empty()) return false;
+  const char c = trimmed[0];
+  if (c != '*' && c != '-' && c != '_') return false;
+  int count = 0;
+  for (const char d : trimmed) {
+    if (d == c) {
+      ++count;
+    } else if (d != ' ' && d != '\t') {
+      return false;
+    }
+  }
+  return count >= 3;
+}
+
 namespace {
 
 bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }

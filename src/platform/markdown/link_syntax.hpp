@@ -1,6 +1,6 @@
 #pragma once
-// Pieces of Markdown syntax shared by the block and the inline reader: link
-// labels, destinations and titles, backslash escapes and entities.
+// Pieces of Markdown syntax shared by the readers of Markdown: link labels,
+// destinations and titles, backslash escapes, entities and thematic breaks.
 
 #include <cstddef>
 #include <string>
@@ -11,6 +11,10 @@ namespace vorin {
 bool md_is_ascii_punct(char c);
 bool md_is_space_or_tab(char c);
 bool md_is_line_end(char c);
+
+// A thematic break ("***", "- - -", "___"), given the line without its
+// leading and trailing white space.
+bool md_is_thematic_break(std::string_view trimmed);
 
 // A link label "[...]" starting at `pos` (text[pos] == '['): its whole length,
 // brackets included, or 0 when there is none. The label holds no unescaped
