@@ -34,12 +34,13 @@ IpcResult<std::shared_ptr<OpenProject>> AppState::open_project_arc() {
   return slot.project();
 }
 
+std::shared_ptr<OpenProject> AppState::take_open_project() {
+  SlotGuard slot = lock_project_slot();
+  return std::exchange(slot.project(), nullptr);
+}
+
 std::optional<Status> AppState::close_open_project() {
-  std::shared_ptr<OpenProject> project;
-  {
-    SlotGuard slot = lock_project_slot();
-    project = std::exchange(slot.project(), nullptr);
-  }
+  std::shared_ptr<OpenProject> project = take_open_project();
   if (!project) return std::nullopt;
   return close_project_handle(std::move(project));
 }

@@ -64,6 +64,9 @@ class AppState {
     return to_ipc_result(op(*slot.project()));
   }
 
+  // Takes the open project out of the slot; null when none is open.
+  std::shared_ptr<OpenProject> take_open_project();
+
   // Takes the open project out of the slot and closes it on this thread;
   // nothing when none was open. The exit step's close.
   std::optional<Status> close_open_project();

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/command_names.hpp"
+#include "core/app/data_folders.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -35,9 +36,18 @@ class IpcDriver : public ::testing::Test {
       if (line.starts_with("{\"id\":" + id + ",")) return line;
     return "";
   }
-  static std::size_t index_of(const std::vector<std::string>& lines, const std::string& prefix) {
-    const auto found = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.starts_with(prefix); });
-    return static_cast<std::size_t>(found - lines.begin());
+  struct LineCase {
+    std::string line;
+    std::string expected;  // the one output line it gives
+  };
+  // Sends every line (without async) and expects their output lines in order.
+  void expect_answers(const std::vector<LineCase>& cases) const {
+    std::string input;
+    for (const auto& c : cases) input += c.line + "\n";
+    const auto [lines, status] = run(input);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(lines.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(lines[i], cases[i].expected) << cases[i].line;
   }
 
   test::TempDir home_;
@@ -68,11 +78,7 @@ TEST_F(IpcDriver, EveryCommandNameAnswers) {
 }
 
 TEST_F(IpcDriver, RejectionsAndAnswersAreExact) {
-  struct Case {
-    std::string line;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<LineCase> cases = {
       {R"({"id":1,"cmd":"Binder_tree"})", R"({"id":1,"err":"Command Binder_tree not found"})"},
       {R"({"id":2,"cmd":"binder_tree "})", R"({"id":2,"err":"Command binder_tree  not found"})"},
       {R"({"id":3,"cmd":""})", R"({"id":3,"err":"Command  not found"})"},
@@ -91,20 +97,11 @@ TEST_F(IpcDriver, RejectionsAndAnswersAreExact) {
       {R"({"id":9,"cmd":"vorin_test:fail_blocking"})",
        R"({"id":9,"err":{"kind":"io","message":"the command didn't finish: the job failed: the test job gave up"}})"},
   };
-  std::string input;
-  for (const auto& c : cases) input += c.line + "\n";
-  const auto [lines, status] = run(input);
-  EXPECT_EQ(status, 0);
-  ASSERT_EQ(lines.size(), cases.size());
-  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(lines[i], cases[i].expected) << cases[i].line;
+  expect_answers(cases);
 }
 
 TEST_F(IpcDriver, UnreadableLinesAreReportedAndSkipped) {
-  struct Case {
-    std::string line;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<LineCase> cases = {
       {"not json", R"({"id":null,"driver_error":"the line is not JSON: expected ident at line 1 column 2"})"},
       {"", R"({"id":null,"driver_error":"the line is not JSON: EOF while parsing a value at line 1 column 0"})"},
       {"[1]", R"({"id":null,"driver_error":"the line is not a JSON object"})"},
@@ -117,12 +114,7 @@ TEST_F(IpcDriver, UnreadableLinesAreReportedAndSkipped) {
       {R"({"id":5,"cmd":"app_capabilities","async":"yes"})", R"({"id":5,"driver_error":"`async` is not true or false"})"},
       {R"({"id":6,"cmd":"app_capabilities"})", R"({"id":6,"ok":{"sync":false}})"},
   };
-  std::string input;
-  for (const auto& c : cases) input += c.line + "\n";
-  const auto [lines, status] = run(input);
-  EXPECT_EQ(status, 0);
-  ASSERT_EQ(lines.size(), cases.size());
-  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(lines[i], cases[i].expected) << cases[i].line;
+  expect_answers(cases);
 }
 
 TEST_F(IpcDriver, EventsComeBeforeTheAnswerOfTheirCall) {
@@ -174,6 +166,41 @@ TEST_F(IpcDriver, FailedOutputExitsWithOne) {
   child.write(R"({"id":1,"cmd":"app_capabilities"})" "\n" R"({"id":2,"cmd":"app_capabilities"})" "\n");
   child.close_input();
   EXPECT_EQ(child.wait(), 1);
+}
+
+TEST_F(IpcDriver, RecentProjectsAndStartUpReopen) {
+  const std::string book = (home_.path() / "book").string();
+  std::filesystem::create_directories(book);
+  const std::string gone = (home_.path() / "gone").string();
+  const EnvLookup env = [this](const char* name) -> std::optional<std::string> {
+    if (std::string_view(name) == "XDG_DATA_HOME") return home_.path().string();
+    return std::nullopt;
+  };
+  std::filesystem::create_directories(app_data_dir(env).value());
+  test::write_file(app_data_dir(env).value() / "recent.json",
+                   R"({"projects":[{"path":")" + gone + R"(","title":"Gone","opened_at":"2026-01-01T00:00:00Z"},)"
+                   R"({"path":")" + book + R"(","title":"The Book","opened_at":"2026-01-02T00:00:00Z"}],)"
+                   R"("reopen":{"last":")" + book + R"("}})");
+  const auto [lines, status] = run(R"({"id":1,"cmd":"recent_projects"})" "\n"
+                                   R"({"id":2,"cmd":"project_startup"})" "\n"
+                                   R"({"id":3,"cmd":"project_startup"})" "\n"
+                                   R"({"id":4,"cmd":"project_startup"})" "\n"
+                                   R"({"id":5,"cmd":"project_startup_done","args":{"opened":true}})" "\n"
+                                   R"({"id":6,"cmd":"project_close"})" "\n");
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> expected = {
+      R"({"id":1,"ok":[{"path":")" + book + R"(","title":"The Book","opened_at":"2026-01-02T00:00:00Z"}]})",
+      R"({"id":2,"ok":{"path":")" + book + R"(","title":"The Book","outcome":"open"}})",
+      // The reopen was never reported done: the next start says it crashed, the one after has nothing.
+      R"({"id":3,"ok":{"path":")" + book + R"(","title":"The Book","outcome":"crashed"}})",
+      R"({"id":4,"ok":null})",
+      R"({"id":5,"ok":null})",
+      R"({"id":6,"ok":null})",
+  };
+  EXPECT_EQ(lines, expected);
+  // Closing clears the mark.
+  const std::string stored = test::read_file(app_data_dir(env).value() / "recent.json");
+  EXPECT_NE(stored.find(R"("last": null)"), std::string::npos) << stored;
 }
 
 TEST_F(IpcDriver, LongLinesAreRead) {

@@ -23,7 +23,15 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   if (::pipe2(in_pipe, O_CLOEXEC) != 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
   std::vector<std::string> entries;
-  for (char** e = environ; *e != nullptr; ++e) entries.emplace_back(*e);
+  // The given entries replace inherited ones of the same name.
+  auto overridden = [&env](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    for (const auto& extra : env)
+      if (std::string_view(extra).substr(0, extra.find('=')) == name) return true;
+    return false;
+  };
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!overridden(*e)) entries.emplace_back(*e);
   for (const auto& extra : env) entries.push_back(extra);
   std::vector<char*> envp;
   for (auto& entry : entries) envp.push_back(entry.data());
