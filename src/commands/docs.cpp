@@ -16,7 +16,7 @@ Result<WriteResult> doc_write(OpenProject& project, const std::string& id, const
   return project_write_doc(project, id, body, base_hash);
 }
 
-Result<DocMetaView> doc_set_meta(OpenProject& project, const std::string& id, const MetaPatch& patch) {
+Result<DocMeta> doc_set_meta(OpenProject& project, const std::string& id, const MetaPatch& patch) {
   return doc_set_meta_run(project, id, patch);
 }
 

@@ -9,7 +9,7 @@
 
 #include "core/error/result.hpp"
 #include "core/history/version_record.hpp"
-#include "core/project/doc_records.hpp"
+#include "core/project/document_records.hpp"
 #include "core/project/open_project.hpp"
 
 namespace vorin {

@@ -51,10 +51,12 @@ Status reload_node(ProjectState& state, std::string_view id) {
   return load_doc_file(state, id, path, *bytes);
 }
 
-DocMetaView doc_meta_view(const StoredNode& node) {
-  const DocMeta& meta = node.meta();
-  return DocMetaView{node.id,        doc_display_title(node), meta.label, meta.status, meta.synopsis,
-                     meta.keywords,  meta.target,             meta.meta,  meta.trashed_from};
+DocMeta doc_meta_view(const StoredNode& node) {
+  DocMeta view = node.meta();
+  view.id = node.id;
+  view.title = doc_display_title(node);
+  view.kept.clear();
+  return view;
 }
 
 Status require_document(const StoredNode& node) {

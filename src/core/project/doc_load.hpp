@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/error/result.hpp"
-#include "core/project/doc_records.hpp"
+#include "core/project/document_records.hpp"
 #include "core/project/project_state.hpp"
 
 namespace vorin {
@@ -20,7 +20,7 @@ Status load_doc_file(ProjectState& state, std::string_view id, std::string_view 
 Status reload_node(ProjectState& state, std::string_view id);
 
 // The metadata the front end sees: the store's id, the display title, no kept keys.
-DocMetaView doc_meta_view(const StoredNode& node);
+DocMeta doc_meta_view(const StoredNode& node);
 
 // `invalid` "<id> is a folder" for a folder.
 Status require_document(const StoredNode& node);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/error/result.hpp"
-#include "core/project/doc_records.hpp"
+#include "core/project/document_records.hpp"
 #include "core/project/meta_patch.hpp"
 #include "core/project/open_project.hpp"
 
@@ -12,9 +12,9 @@ namespace vorin {
 
 // Under the caller's lock: the patch applied in the node's file, the node
 // reloaded, its metadata view answered.
-Result<DocMetaView> apply_meta_patch(ProjectState& state, std::string_view id, const MetaPatch& patch);
+Result<DocMeta> apply_meta_patch(ProjectState& state, std::string_view id, const MetaPatch& patch);
 
 // apply_meta_patch in the frame of the document operations.
-Result<DocMetaView> doc_set_meta_run(OpenProject& project, std::string_view id, const MetaPatch& patch);
+Result<DocMeta> doc_set_meta_run(OpenProject& project, std::string_view id, const MetaPatch& patch);
 
 }  // namespace vorin

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/events/project_event.hpp"
 #include "core/project/open_project.hpp"
 
 namespace vorin {
@@ -15,9 +16,6 @@ enum class CodexRefresh {
   Full,          // the whole index (binder operations)
   ByGeneration,  // one document, or the whole index when a rescan ran meanwhile
 };
-
-// Hands the events to the project's emitter; dropped when none is installed.
-void hand_over_project_events(OpenProject& project, const std::vector<ProjectEvent>& events);
 
 template <class Op>
 auto run_locked_operation(OpenProject& project, CodexRefresh refresh, Op&& op) {
@@ -30,7 +28,7 @@ auto run_locked_operation(OpenProject& project, CodexRefresh refresh, Op&& op) {
     events = take_project_events(*state);
     return result;
   }();
-  hand_over_project_events(project, events);
+  emit_project_events(std::move(events), project.emitter);
   return outcome;
 }
 
