@@ -9,6 +9,7 @@ const CommandTable& app_command_table() {
     add_docs_commands(t);
     add_binder_commands(t);
     add_trash_commands(t);
+    add_project_open_commands(t);
     return t;
   }();
   return table;

@@ -4,12 +4,7 @@ namespace vorin {
 
 Status close_project_handle(std::shared_ptr<OpenProject> project) {
   if (!project) return {};
-  if (project->state) {
-    ProjectGuard guard = project_lock(*project);
-    guard->open = false;
-  }
-  if (project->alive) project->alive->store(false);
-  project->watcher.reset();
+  stop_open_project(*project);
   project.reset();
   return {};
 }
