@@ -2,6 +2,7 @@
 
 #include "core/log/log_line.hpp"
 #include "core/project/binder_places.hpp"
+#include "core/project/conflict_arrival.hpp"
 #include "core/project/content_hash.hpp"
 #include "core/project/doc_load.hpp"
 #include "core/project/document.hpp"
@@ -128,8 +129,21 @@ Result<DocRead> project_read_doc(OpenProject& project, std::string_view id) {
 
 Result<WriteResult> project_write_doc(OpenProject& project, std::string_view id, std::string_view body,
                                       std::string_view base_hash) {
-  return run_locked_operation(project, CodexRefresh::ByGeneration,
-                              [&](ProjectState& state) { return write_doc_locked(state, id, body, base_hash); });
+  auto result = run_locked_operation(project, CodexRefresh::ByGeneration, [&](ProjectState& state) {
+    return write_doc_locked(state, id, body, base_hash);
+  });
+  if (result.ok()) {
+    if (const auto* conflict = std::get_if<WriteConflict>(&result.value())) {
+      // The copy reaches the conflict tracking as a copy the watcher found would.
+      std::vector<ProjectEvent> events;
+      {
+        ProjectGuard state = project_lock(project);
+        events = conflict_arrival_events(*state, {conflict->saved_to});
+      }
+      emit_project_events(std::move(events), project.emitter);
+    }
+  }
+  return result;
 }
 
 Result<std::optional<DocChange>> write_doc_body(ProjectState& state, std::string_view id, std::string_view body) {
