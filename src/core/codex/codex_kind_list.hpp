@@ -1,0 +1,42 @@
+#pragma once
+// The custom codex kinds of a project: those the project file lists under
+// `codex_kinds`, then those known only from folders below "codex/custom".
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error/result.hpp"
+#include "core/project/codex_kind.hpp"
+#include "core/project/codex_kind_def.hpp"
+#include "core/project/project_config.hpp"
+#include "core/store/project_files.hpp"
+
+namespace vorin {
+
+// The kinds of `codex_kinds`, in file order, all listed. Unusable and repeated
+// ids are skipped with a log line; a missing name is the id, a missing or
+// unknown colour nezumi.
+std::vector<CodexKindDef> read_codex_kinds(const ProjectConfig& config);
+
+// The declared kinds, then the folder names that no declared kind has, in
+// byte order without repeats (named by their id, nezumi, not listed).
+std::vector<CodexKindDef> collect_kind_rows(const std::vector<CodexKindDef>& declared,
+                                            std::vector<std::string> folder_names);
+
+// The names of the folders below "codex/custom" that are valid kind ids; none
+// when the folder does not exist.
+Result<std::vector<std::string>> custom_kind_folder_names(const ProjectFiles& files);
+
+// collect_kind_rows of the project file's kinds and the custom kind folders.
+Result<std::vector<CodexKindDef>> project_codex_kind_list(const ProjectConfig& config, const ProjectFiles& files);
+
+// Checks a kind chosen by the user against the project's kinds: a custom kind
+// needs its id, a built-in none, and a custom id must be one of `kinds`.
+Result<CodexKindRef> resolve_codex_kind(const std::vector<CodexKindDef>& kinds, CodexKind kind,
+                                        const std::optional<std::string>& custom_id);
+
+// Creates the folder and its parents when it does not exist.
+Status ensure_folder(ProjectFiles& files, std::string_view folder);
+
+}  // namespace vorin
