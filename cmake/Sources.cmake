@@ -42,9 +42,17 @@ if(VORIN_COMMAND_SOURCES)
   endif()
 endif()
 
-# vorin: the desktop program.
+# vorin: the desktop program, with the front end embedded (cmake/Frontend.cmake). It links the
+# command layer once that library exists.
 file(GLOB_RECURSE VORIN_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shell/*.cpp)
-if(VORIN_DESKTOP AND VORIN_SHELL_SOURCES AND TARGET vorin_commands)
-  add_executable(vorin ${VORIN_SHELL_SOURCES})
-  target_link_libraries(vorin PRIVATE vorin_commands PkgConfig::DESKTOP PkgConfig::BROTLI)
+if(VORIN_DESKTOP AND VORIN_SHELL_SOURCES AND DESKTOP_FOUND)
+  include(${PROJECT_SOURCE_DIR}/cmake/Frontend.cmake)
+  add_executable(vorin ${VORIN_SHELL_SOURCES} ${VORIN_EMBEDDED_FRONTEND_SOURCE})
+  target_link_libraries(vorin PRIVATE vorin_core PkgConfig::DESKTOP PkgConfig::BROTLI)
+  if(TARGET vorin_commands)
+    target_link_libraries(vorin PRIVATE vorin_commands)
+  endif()
+  if(VORIN_AUTOMATION)
+    target_compile_definitions(vorin PRIVATE VORIN_AUTOMATION=1)
+  endif()
 endif()

@@ -200,8 +200,8 @@ window.__VORIN__ = {
   async invoke(cmd: string, args: object) {
     await new Promise((r) => setTimeout(r, 15));
     if (cmd.startsWith("shell:")) {
-      if (cmd === "shell:dialog_open_folder") return "/home/writer/Books/Lighthouse";
-      if (cmd === "shell:dialog_save_file") return "/home/writer/Books/New";
+      if (cmd === "shell:dialog.open") return "/home/writer/Books/Lighthouse";
+      if (cmd === "shell:dialog.save") return "/home/writer/Books/New";
       return null;
     }
     const h = handlers[cmd];

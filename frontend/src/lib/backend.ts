@@ -178,13 +178,25 @@ export function listen<E extends EventName>(event: E, cb: (payload: EventPayload
   return listenRaw(event, cb as (payload: unknown) => void);
 }
 
-function listenRaw(event: string, cb: (payload: unknown) => void): () => void {
+/** What the shell hands a listener: the event's name, its payload and, for events
+ * the page may veto (the window's close request), `preventDefault`. */
+export interface EventRecord {
+  event: string;
+  payload: unknown;
+  preventDefault?: () => void;
+}
+
+function listenRaw(event: string, cb: (payload: unknown, record: EventRecord) => void): () => void {
   const b = bridge();
   if (!b) return () => {};
   try {
-    const stop = b.listen(event, (payload) => {
+    const stop = b.listen(event, (raw) => {
+      const record: EventRecord =
+        raw !== null && typeof raw === "object" && "payload" in (raw as object)
+          ? (raw as EventRecord)
+          : { event, payload: raw };
       try {
-        cb(payload);
+        cb(record.payload, record);
       } catch (e) {
         console.error("[vorin] listener of " + event + " failed", e);
       }
@@ -242,34 +254,66 @@ export const events = {
  * names are the shell's; they are kept here and nowhere else.
  */
 export const SHELL = {
-  windowMinimize: "shell:window_minimize",
-  windowToggleMaximize: "shell:window_toggle_maximize",
+  windowMinimize: "shell:window.minimize",
+  windowToggleMaximize: "shell:window.toggle_maximize",
   /** Destroys the window; the page calls it only once its close steps succeeded. */
-  windowClose: "shell:window_close",
-  windowStartDrag: "shell:window_start_drag",
-  dialogOpenFolder: "shell:dialog_open_folder",
-  dialogSaveFile: "shell:dialog_save_file",
-  dialogMessage: "shell:dialog_message",
-  kvGet: "shell:kv_get",
-  kvSet: "shell:kv_set",
-  /** Event: the window manager asked to close the window. */
-  closeRequested: "shell:close_requested",
+  windowDestroy: "shell:window.destroy",
+  windowStartDrag: "shell:window.start_dragging",
+  windowSetFullscreen: "shell:window.set_fullscreen",
+  windowIsFullscreen: "shell:window.is_fullscreen",
+  dialogOpen: "shell:dialog.open",
+  dialogSave: "shell:dialog.save",
+  dialogMessage: "shell:dialog.message",
+  storeLoad: "shell:store.load",
+  storeGet: "shell:store.get",
+  storeSet: "shell:store.set",
+  /** Event: the window manager asked to close the window; vetoed with preventDefault. */
+  closeRequested: "shell://close-requested",
 } as const;
+
+/** The key-value store file of the front end's own settings (pane layout). */
+export const SETTINGS_STORE = "settings.json";
+
+let settingsStore: Promise<unknown> | null = null;
+function loadSettingsStore(): Promise<unknown> {
+  if (!settingsStore) {
+    settingsStore = invoke(SHELL.storeLoad, { path: SETTINGS_STORE, autoSave: true }).catch((e) => {
+      settingsStore = null;
+      throw e;
+    });
+  }
+  return settingsStore;
+}
 
 export const shell = {
   minimize: () => invoke<null>(SHELL.windowMinimize, {}),
   toggleMaximize: () => invoke<null>(SHELL.windowToggleMaximize, {}),
-  close: () => invoke<null>(SHELL.windowClose, {}),
+  close: () => invoke<null>(SHELL.windowDestroy, {}),
   startDrag: () => invoke<null>(SHELL.windowStartDrag, {}),
+  isFullscreen: () => invoke<boolean>(SHELL.windowIsFullscreen, {}),
+  setFullscreen: (fullscreen: boolean) => invoke<null>(SHELL.windowSetFullscreen, { fullscreen }),
   /** A folder path, or null when the writer cancelled. */
-  openFolder: (title: string) => invoke<string | null>(SHELL.dialogOpenFolder, { title }),
+  openFolder: (title: string) => invoke<string | null>(SHELL.dialogOpen, { directory: true, multiple: false, title }),
   /** A path to create, or null when the writer cancelled. */
   saveFile: (title: string, defaultName: string) =>
-    invoke<string | null>(SHELL.dialogSaveFile, { title, defaultName }),
+    invoke<string | null>(SHELL.dialogSave, { title, defaultPath: defaultName }),
   /** Shows a message; with `confirm`, answers whether the writer agreed. */
   message: (title: string, message: string, kind: "info" | "warning" | "error" = "info", confirm = false) =>
-    invoke<boolean | null>(SHELL.dialogMessage, { title, message, kind, confirm }),
-  kvGet: <T = JsonValue>(key: string) => invoke<T | null>(SHELL.kvGet, { key }),
-  kvSet: (key: string, value: JsonValue) => invoke<null>(SHELL.kvSet, { key, value }),
-  onCloseRequested: (cb: () => void) => listenRaw(SHELL.closeRequested, () => cb()),
+    invoke<boolean | null>(SHELL.dialogMessage, { title, message, kind, buttons: confirm ? "ok_cancel" : "ok" }),
+  kvGet: async <T = JsonValue>(key: string): Promise<T | null> => {
+    await loadSettingsStore();
+    const got = await invoke<{ exists: boolean; value: T }>(SHELL.storeGet, { path: SETTINGS_STORE, key });
+    return got && got.exists ? got.value : null;
+  },
+  kvSet: async (key: string, value: JsonValue): Promise<null> => {
+    await loadSettingsStore();
+    return invoke<null>(SHELL.storeSet, { path: SETTINGS_STORE, key, value });
+  },
+  /** The window manager asks to close: the listener vetoes the default close and
+   * runs the page's close steps, which end with `close()`. */
+  onCloseRequested: (cb: () => void) =>
+    listenRaw(SHELL.closeRequested, (_payload, record) => {
+      record.preventDefault?.();
+      cb();
+    }),
 } as const;

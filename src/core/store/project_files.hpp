@@ -37,6 +37,8 @@ struct ProjectFiles {
   SharedCounter folder_op_counter;
   // The folder lies inside a folder kept by a sync service (set when opening).
   bool in_synced_folder = false;
+  // Log lines mask file names and ids (false unless set).
+  bool redact_logs = false;
 };
 
 ProjectFiles project_files_new(std::shared_ptr<ProjectFs> fs, Path root);

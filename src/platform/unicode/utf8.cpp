@@ -1,5 +1,7 @@
 #include "platform/unicode/utf8.hpp"
 
+#include <cstring>
+
 namespace vorin {
 
 std::size_t decode_utf8(std::string_view s, std::size_t pos, char32_t& cp) {
@@ -45,6 +47,14 @@ bool is_valid_utf8(std::string_view s) {
   std::size_t pos = 0;
   char32_t cp;
   while (pos < s.size()) {
+    // Eight ASCII bytes at a time.
+    while (pos + 8 <= s.size()) {
+      uint64_t word;
+      std::memcpy(&word, s.data() + pos, 8);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      pos += 8;
+    }
+    if (pos >= s.size()) break;
     const auto b = static_cast<unsigned char>(s[pos]);
     if (b < 0x80) {
       ++pos;

@@ -1,0 +1,71 @@
+#pragma once
+// A conflict resolution: how the writer settles a conflict, and the saved
+// state of a resolution in progress (".resolve-<hash>.json", compact).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/conflicts/conflict_info.hpp"
+#include "core/error/result.hpp"
+#include "core/project/plain_value.hpp"
+#include "platform/json/json_form.hpp"
+#include "platform/json/json_read_error.hpp"
+
+namespace vorin {
+
+struct ResolutionMine {
+  bool operator==(const ResolutionMine&) const = default;
+};
+struct ResolutionTheirs {
+  bool operator==(const ResolutionTheirs&) const = default;
+};
+struct ResolutionMerged {
+  std::string text;
+  bool operator==(const ResolutionMerged&) const = default;
+};
+constexpr auto json_form(JsonFormOf<ResolutionMerged>) {
+  return json_record("Resolution::Merged", json_field("text", &ResolutionMerged::text));
+}
+
+using Resolution = std::variant<ResolutionMine, ResolutionTheirs, ResolutionMerged>;
+constexpr auto json_form(JsonFormOf<Resolution>) {
+  return json_tagged<Resolution>("Resolution", "mine", "theirs", "merged");
+}
+
+// How far a saved resolution has come (written exactly so).
+enum class ResolvePhase { Prepared, Applied, HistoryDone };
+constexpr auto json_form(JsonFormOf<ResolvePhase>) {
+  return json_enum<ResolvePhase>("Prepared", "Applied", "HistoryDone");
+}
+
+// `written_doc` and `version` hold the document-change and version records
+// as they were written.
+struct Progress {
+  ConflictInfo info;
+  Resolution resolution;
+  std::string request_revision;
+  std::string base;
+  std::optional<std::string> after;
+  std::optional<PlainValue> written_doc;
+  std::string saved;
+  ResolvePhase phase = ResolvePhase::Prepared;
+  std::optional<PlainValue> version;
+  bool operator==(const Progress&) const = default;
+};
+
+constexpr auto json_form(JsonFormOf<Progress>) {
+  return json_record("Progress", json_field("info", &Progress::info),
+                     json_field("resolution", &Progress::resolution),
+                     json_field("request_revision", &Progress::request_revision),
+                     json_field("base", &Progress::base), json_field("after", &Progress::after),
+                     json_field("written_doc", &Progress::written_doc).omit_when_absent(),
+                     json_field("saved", &Progress::saved), json_field("phase", &Progress::phase),
+                     json_field("version", &Progress::version));
+}
+
+std::string progress_text(const Progress& progress);
+Result<Progress, JsonReadError> read_progress(std::string_view text);
+
+}  // namespace vorin

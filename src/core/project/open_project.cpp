@@ -1,0 +1,217 @@
+#include "core/project/open_project.hpp"
+
+#include "core/codex/codex_kind_list.hpp"
+#include "core/log/log_line.hpp"
+#include "core/project/plot_reading.hpp"
+#include "core/project/project_file.hpp"
+#include "core/project/project_flush.hpp"
+#include "core/project/project_log_text.hpp"
+#include "core/project/reconcile.hpp"
+#include "core/project/rescan_links.hpp"
+#include "core/store/disk_fs.hpp"
+#include "platform/unicode/trim.hpp"
+
+namespace vorin {
+
+namespace {
+
+std::atomic<std::uint64_t> load_counter{0};
+
+// Every file of the project, depth first, passing over names beginning with
+// "."; a folder that cannot be listed is skipped.
+std::vector<std::string> list_project_files(const ProjectFiles& files) {
+  std::vector<std::string> out;
+  std::vector<std::string> stack{""};
+  while (!stack.empty()) {
+    std::string folder = std::move(stack.back());
+    stack.pop_back();
+    auto entries = project_files_list_dir(files, folder);
+    if (!entries.ok()) continue;
+    for (auto it = entries.value().rbegin(); it != entries.value().rend(); ++it) {
+      if (it->name.empty() || it->name.front() == '.') continue;
+      std::string path = folder.empty() ? it->name : folder + "/" + it->name;
+      if (it->is_dir) {
+        stack.push_back(std::move(path));
+      } else {
+        out.push_back(std::move(path));
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+OpenProject::~OpenProject() {
+  if (alive) alive->store(false);
+  if (!state) return;
+  {
+    ProjectGuard guard(*state);
+    guard->open = false;
+    flush_open_project(*guard, false);
+  }
+  // The close checkpoint belongs to the history, which is not set up for this
+  // project: there is nothing to record.
+}
+
+Result<OpenProjectPtr> load_project_folder(ProjectFiles files, const LoadOptions& options) {
+  auto text = TRY(project_files_read_opt(files, kProjectFileName));
+  if (!text) return AppError::not_a_project(files.root.string());
+  ProjectConfig config = TRY(parse_project_file(files.root.string(), *text));
+
+  std::shared_ptr<ProjectClock> clock = options.clock ? options.clock : system_project_clock();
+  const auto now = clock->now_system();
+  const DateTime opened_at = clock->now_local();
+
+  std::vector<std::string> notices = record_conflict_notices(files, config.id, list_project_files(files), now);
+
+  ReconcileResult reconciled = TRY(reconcile_tree(files, now, nullptr, options.progress));
+
+  auto shared = std::make_shared<ProjectShared>();
+  ProjectState& state = shared->state;
+  state.open_context = ProjectOpenContext{std::to_string(load_counter.fetch_add(1) + 1), ProjectBinding::Unknown};
+  state.files = std::move(files);
+  state.config = std::move(config);
+  state.store = std::move(reconciled.store);
+  state.index = empty_project_index();
+  state.conflict_notices = std::move(notices);
+  state.stats = stats_state_new(opened_at);
+  state.clock = clock;
+  state.opened_at = opened_at;
+  state.open = true;
+  state.rescan_pending = reconciled.look_again;
+
+  {
+    ProjectGuard guard(*shared);
+    refresh_codex_index(*guard, true);
+    (void)take_project_events(*guard);  // opening emits no change events
+  }
+
+  auto project = std::make_unique<OpenProject>();
+  project->alive = std::make_shared<std::atomic<bool>>(true);
+  auto history = std::make_shared<HistoryContext>();
+  history->state = shared;
+  history->fs = state.files.fs;
+  history->root = state.files.root;
+  history->write_counter = state.files.write_counter;
+  history->folder_op_counter = state.files.folder_op_counter;
+  history->alive = project->alive;
+  history->clock = clock;
+  project->history = std::move(history);
+  project->state = std::move(shared);
+  return project;
+}
+
+Result<OpenProjectPtr> project_open_with_fs(std::shared_ptr<ProjectFs> fs, const Path& folder,
+                                            const SyncDetectOptions& detect, const LoadOptions& options) {
+  ProjectFiles files = project_files_new(std::move(fs), folder);
+  files.in_synced_folder = detect_sync_root(folder.string(), detect.env).has_value();
+  return load_project_folder(std::move(files), options);
+}
+
+Result<OpenProjectPtr> open_project_at(std::shared_ptr<ProjectFs> fs, const Path& folder, const LoadOptions& options) {
+  return project_open_with_fs(std::move(fs), folder, SyncDetectOptions{}, options);
+}
+
+Result<OpenProjectPtr> project_open_at(const Path& folder, const LoadOptions& options) {
+  return open_project_at(make_disk_fs(), folder, options);
+}
+
+ProjectGuard project_lock(OpenProject& project) {
+  project.history->lock_waiters.fetch_add(1);
+  ProjectGuard guard(*project.state);
+  project.history->lock_waiters.fetch_sub(1);
+  return guard;
+}
+
+Path project_root(OpenProject& project) {
+  ProjectGuard guard = project_lock(project);
+  return guard->files.root;
+}
+
+ProjectSnapshot build_project_info(ProjectState& state) {
+  const ProjectConfig& config = state.config;
+  ProjectSnapshot snapshot;
+  snapshot.open = state.open_context;
+  ProjectInfo& info = snapshot.project;
+  info.id = config.id;
+  if (!trim_white_space(config.title).empty()) {
+    info.title = config.title;
+  } else {
+    info.title = state.files.root.filename().string();
+    if (info.title.empty()) info.title = state.files.root.parent_path().filename().string();
+  }
+  info.format = config.format;
+  info.root = state.files.root.string();
+  info.lang = config.lang;
+  info.targets = config.targets;
+  for (const auto& raw : config.labels) info.labels.push_back(ink_label_from_raw(raw, TagList::Labels));
+  for (const auto& raw : config.statuses) info.statuses.push_back(ink_label_from_raw(raw, TagList::Statuses));
+  info.plot = read_plot_config(config);
+  info.fields = plot_field_defs(config, info.plot);
+  info.plotlines = read_plotlines(config);
+  info.logline = read_text_setting(config, "logline");
+  info.synopsis = read_text_setting(config, "synopsis");
+  auto kinds = project_codex_kind_list(config, state.files);
+  if (kinds.ok()) {
+    info.codex_kinds = std::move(kinds).value();
+  } else {
+    log_line("codex kinds not listed: " + app_error_text(state.files, kinds.error()));
+    info.codex_kinds = read_codex_kinds(config);
+  }
+  snapshot.tree = store_binder_tree(state.store);
+  return snapshot;
+}
+
+ProjectSnapshot project_info(OpenProject& project) {
+  ProjectGuard guard = project_lock(project);
+  return build_project_info(*guard);
+}
+
+void project_set_emitter(OpenProject& project, ProjectEmitter emitter) {
+  {
+    std::lock_guard lock(project.history->listener_mutex);
+    project.history->listener = emitter;
+  }
+  project.emitter = std::move(emitter);
+}
+
+void set_history_device(HistoryContext& history, const std::string& device) {
+  std::lock_guard lock(history.device_mutex);
+  history.device = device;
+}
+
+DateTime project_clock_now(HistoryContext& history) {
+  std::shared_ptr<ProjectClock> clock;
+  {
+    std::lock_guard lock(history.clock_mutex);
+    clock = history.clock;
+  }
+  return clock->now_local();
+}
+
+void project_set_device(OpenProject& project, const std::string& device) {
+  {
+    ProjectGuard guard = project_lock(project);
+    if (guard->device_name != device) {
+      guard->device_name = device;
+      guard->stats.midnight_since.reset();
+      guard->stats.midnight_words = 0;
+      guard->stats.midnight_chars = 0;
+    }
+  }
+  set_history_device(*project.history, device);
+}
+
+void close_project_handle(OpenProjectPtr project) {
+  if (!project) return;
+  if (project->state) {
+    ProjectGuard guard = project_lock(*project);
+    guard->open = false;
+  }
+  if (project->alive) project->alive->store(false);
+  project->watcher.reset();
+  project.reset();
+}
+
+}  // namespace vorin

@@ -1,0 +1,74 @@
+#include "core/project/project_layout.hpp"
+
+#include "core/log/log_line.hpp"
+#include "core/project/folder_file.hpp"
+#include "core/project/object_id.hpp"
+#include "core/project/project_config_yaml.hpp"
+#include "core/project/project_file.hpp"
+#include "core/store/disk_fs.hpp"
+#include "platform/unicode/trim.hpp"
+
+namespace vorin {
+
+namespace {
+
+// Flushes the folders above a newly made root, nearest first, as long as each
+// holds only the folder made below it (it was made too).
+void flush_new_ancestors(ProjectFs& fs, const Path& root) {
+  Path current = root;
+  while (true) {
+    Path parent = current.parent_path();
+    if (parent.empty() || parent == current) return;
+    if (!fs.sync_dir(parent).ok()) {
+      log_line("project create: a folder above the new book could not be flushed; going on");
+      return;
+    }
+    auto entries = fs.list_dir(parent);
+    if (!entries.ok() || entries.value().size() != 1) return;
+    current = parent;
+  }
+}
+
+}  // namespace
+
+Result<OpenProjectPtr> create_project_folder(std::shared_ptr<ProjectFs> fs, const Path& root, std::string_view title,
+                                             const SyncDetectOptions& detect, const LoadOptions& options) {
+  std::string trimmed(trim_white_space(title));
+  if (trimmed.empty()) return AppError::invalid("the title is empty");
+  ProjectFiles files = project_files_new(fs, root);
+
+  auto existing = TRY(project_files_stat(files, ""));
+  if (existing && existing->is_dir) {
+    auto entries = TRY(project_files_list_dir(files, ""));
+    if (!entries.empty()) return AppError::already_exists(root.string());
+  } else if (existing) {
+    return AppError::already_exists(root.string());
+  } else {
+    TRY(project_files_create_dir_all(files, ""));
+    flush_new_ancestors(*fs, root);
+  }
+
+  const std::string book_id = new_object_id();
+  const ProjectConfig config = new_project_config(book_id, trimmed);
+  const std::string manuscript_id = new_object_id([&](std::string_view id) { return id == book_id; });
+
+  TRY(project_files_write_recorded(files, kProjectFileName, write_project_config_yaml(config)));
+  TRY(project_files_create_dir_all(files, "manuscript"));
+  FolderFile manuscript;
+  manuscript.meta.id = manuscript_id;
+  manuscript.meta.title = "Manuscript";
+  TRY(project_files_write_recorded(files, "manuscript/_folder.yaml", write_folder_file(manuscript)));
+  TRY(project_files_create_dir_all(files, "trash"));
+  TRY(project_files_write_recorded(files, ".gitignore", kNewGitignore));
+  TRY(project_files_write_recorded(files, ".gitattributes", kNewGitattributes));
+  TRY(project_files_create_dir_all(files, ".vorin"));
+
+  files.in_synced_folder = detect_sync_root(root.string(), detect.env).has_value();
+  return load_project_folder(std::move(files), options);
+}
+
+Result<OpenProjectPtr> project_create_at(const Path& root, std::string_view title) {
+  return create_project_folder(make_disk_fs(), root, title);
+}
+
+}  // namespace vorin

@@ -1,0 +1,58 @@
+#include "core/project/project_rescan.hpp"
+
+#include "core/log/log_line.hpp"
+#include "core/project/project_file.hpp"
+#include "core/project/project_log_text.hpp"
+#include "core/project/reconcile.hpp"
+#include "core/project/store_diff.hpp"
+#include "platform/json/json_io.hpp"
+
+namespace vorin {
+
+std::optional<NodeStore> rescan_project_tree(ProjectState& state) {
+  auto result = reconcile_tree(state.files, state.clock->now_system(), &state.store);
+  if (!result.ok()) {
+    log_line("rescan failed, keeping the current view: " + app_error_text(state.files, result.error()));
+    state.rescan_pending = true;
+    return std::nullopt;
+  }
+  state.rescan_pending = result.value().look_again;
+  ++state.tree_generation;
+  NodeStore old = std::move(state.store);
+  state.store = std::move(result.value().store);
+  return old;
+}
+
+std::vector<ExternalChange> rescan_and_diff_tree(ProjectState& state) {
+  auto old = rescan_project_tree(state);
+  if (!old) return {};
+  return diff_store_snapshots(*old, state.store);
+}
+
+ProjectEvent external_change_event(const ExternalChange& change) {
+  return {"vorin://external-change", to_json_string(change)};
+}
+
+std::vector<ProjectEvent> project_poll_changes(ProjectState& state) {
+  if (!state.rescan_pending) return {};
+  std::vector<ProjectEvent> events;
+  for (const ExternalChange& change : rescan_and_diff_tree(state)) events.push_back(external_change_event(change));
+  refresh_codex_index(state, false);
+  for (ProjectEvent& event : take_project_events(state)) events.push_back(std::move(event));
+  return events;
+}
+
+Result<const StoredNode*> binder_node_fresh(ProjectState& state, std::string_view id) {
+  if (state.rescan_pending && !state.store.nodes.count(std::string(id))) (void)rescan_project_tree(state);
+  return doc_by_id(state.store, id);
+}
+
+Result<bool> reload_project_file(ProjectState& state) {
+  std::string text = TRY(project_files_read(state.files, kProjectFileName));
+  ProjectConfig config = TRY(parse_project_file(state.files.root.string(), text));
+  bool changed = !(config == state.config);
+  state.config = std::move(config);
+  return changed;
+}
+
+}  // namespace vorin

@@ -1,0 +1,42 @@
+#pragma once
+// What opening a project answers: the open context, the settings and the binder.
+
+#include <optional>
+#include <string>
+
+#include "core/project/binder_records.hpp"
+#include "core/project/project_info.hpp"
+#include "platform/json/json_form.hpp"
+
+namespace vorin {
+
+enum class ProjectBinding { MatchingOn, Off, Mismatched, Unknown };
+
+constexpr auto json_form(JsonFormOf<ProjectBinding>) {
+  return json_enum<ProjectBinding>("matching_on", "off", "mismatched", "unknown");
+}
+
+struct ProjectOpenContext {
+  std::string instance;  // the decimal text of the run's load counter
+  ProjectBinding binding = ProjectBinding::Unknown;
+  bool operator==(const ProjectOpenContext&) const = default;
+};
+
+constexpr auto json_form(JsonFormOf<ProjectOpenContext>) {
+  return json_record("ProjectOpenContext", json_field("instance", &ProjectOpenContext::instance),
+                     json_field("binding", &ProjectOpenContext::binding));
+}
+
+struct ProjectSnapshot {
+  std::optional<ProjectOpenContext> open;
+  ProjectInfo project;
+  BinderTree tree;
+  bool operator==(const ProjectSnapshot&) const = default;
+};
+
+constexpr auto json_form(JsonFormOf<ProjectSnapshot>) {
+  return json_record("ProjectSnapshot", json_field("open", &ProjectSnapshot::open).omit_when_absent(),
+                     json_field("project", &ProjectSnapshot::project), json_field("tree", &ProjectSnapshot::tree));
+}
+
+}  // namespace vorin

@@ -1,0 +1,49 @@
+#pragma once
+// ProjectState: everything of an open project that commands read and change,
+// guarded by the one project mutex (see open_project.hpp).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/project/node_store.hpp"
+#include "core/project/project_clock.hpp"
+#include "core/project/project_config.hpp"
+#include "core/project/project_event.hpp"
+#include "core/project/project_index.hpp"
+#include "core/project/project_snapshot.hpp"
+#include "core/stats/stats_state.hpp"
+#include "core/store/project_files.hpp"
+
+namespace vorin {
+
+struct ProjectState {
+  std::optional<ProjectOpenContext> open_context;
+  ProjectFiles files;
+  ProjectConfig config;
+  NodeStore store;
+  ProjectIndex index;
+  // Project-relative paths of sync-conflict copies found while loading.
+  std::vector<std::string> conflict_notices;
+  StatsState stats;
+  // Names the statistics log; none until the device is set after opening.
+  std::optional<std::string> device_name;
+  std::shared_ptr<ProjectClock> clock;
+  DateTime opened_at;
+  std::uint32_t conflict_counter = 0;
+  // +1 for every successful rescan.
+  std::uint64_t tree_generation = 0;
+  bool open = true;
+  bool rescan_pending = false;
+  // Events queued by the Codex refresh, taken by take_project_events.
+  std::vector<ProjectEvent> queued_events;
+};
+
+// Brings the Codex index up to date after a change (STAND-IN: nothing yet).
+void refresh_codex_index(ProjectState& state, bool full);
+// Takes the events the refresh queued.
+std::vector<ProjectEvent> take_project_events(ProjectState& state);
+
+}  // namespace vorin

@@ -1,0 +1,679 @@
+#include "core/project/reconcile.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/log/log_line.hpp"
+#include "core/project/doc_id_stamp.hpp"
+#include "core/project/document.hpp"
+#include "core/project/object_id.hpp"
+#include "core/project/parallel_for.hpp"
+#include "core/project/project_log_text.hpp"
+#include "core/project/rescan_links.hpp"
+#include "platform/blake3/blake3.hpp"
+#include "platform/unicode/case_mapping.hpp"
+#include "platform/unicode/normalization.hpp"
+#include "platform/unicode/utf8.hpp"
+
+namespace vorin {
+
+namespace {
+
+using Clock = std::chrono::system_clock;
+
+constexpr std::string_view kFolderFileName = "_folder.yaml";
+
+bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool ends_with(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::string join(std::string_view folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  std::string out(folder);
+  out += '/';
+  out += name;
+  return out;
+}
+
+std::string_view last_component(std::string_view path) {
+  auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string lower_extension(std::string_view name) {
+  auto dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  std::string ext(name.substr(dot + 1));
+  for (char& c : ext) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return ext;
+}
+
+struct ScanNode {
+  std::optional<std::size_t> parent;
+  std::string path;
+  std::vector<std::size_t> children;
+  bool is_folder = false;
+  bool in_trash = false;
+  bool stale = false;
+  bool dropped = false;  // a document that did not read and had no earlier version
+  bool made_up = false;  // a Codex kind root or the research root
+  // Document: the whole text as read, its record and whether its front matter has an id line.
+  std::string text;
+  DocData doc;
+  bool has_id_line = false;
+  // Folder: the folder file's text and record.
+  std::optional<FolderFile> folder_file;
+  std::string id;
+};
+
+// What reading one document gave.
+struct DocReadOutcome {
+  bool ok = false;
+  AppError error;
+  std::string text;
+  DocData doc;
+  bool has_id_line = false;
+};
+
+class Pass {
+ public:
+  Pass(ProjectFiles& files, Clock::time_point now, const NodeStore* previous)
+      : files_(files), now_(now), previous_(previous), first_load_(previous == nullptr) {
+    if (previous_) {
+      prev_by_path_.reserve(previous_->nodes.size());
+      for (const auto& [id, node] : previous_->nodes) prev_by_path_.emplace(node.path, &node);
+    }
+  }
+
+  Result<ReconcileResult> run(const ProgressFn& progress);
+
+ private:
+  Status walk_root_for_temps();
+  Status ensure_binder_folders();
+  Result<std::optional<std::size_t>> walk_binder_entry(const std::string& path, bool is_folder,
+                                                       std::optional<std::size_t> parent, bool in_trash);
+  Status walk_trash();
+  Status add_codex_kind_root(const CodexKindRoot& kind);
+  Status walk_codex_folder(const std::string& folder, std::size_t root);
+  Status add_custom_kinds();
+  Status warn_stray_codex_entries();
+  Status walk_research();
+  void read_documents(const ProgressFn& progress);
+  void assign_ids();
+  void adopt_id(ScanNode& node);
+  void settle_orders();
+  NodeStore assemble();
+
+  Result<bool> is_folder(std::string_view rel);
+  void remove_orphan_temp(std::string_view folder, const FsEntry& entry);
+  void scan_folder_file(ScanNode& node);
+  std::size_t add_node(ScanNode node) {
+    nodes_.push_back(std::move(node));
+    return nodes_.size() - 1;
+  }
+  std::size_t add_document(const std::string& path, std::optional<std::size_t> parent, bool in_trash);
+  std::string log_path(std::string_view rel) const { return project_files_name_key(files_, rel); }
+  const StoredNode* previous_at(std::string_view path) const {
+    auto it = prev_by_path_.find(std::string(path));
+    return it == prev_by_path_.end() ? nullptr : it->second;
+  }
+
+  ProjectFiles& files_;
+  Clock::time_point now_;
+  const NodeStore* previous_;
+  bool first_load_;
+  bool look_again_ = false;
+  std::unordered_map<std::string, const StoredNode*> prev_by_path_;
+  std::vector<ScanNode> nodes_;
+  std::optional<std::size_t> manuscript_;
+  std::vector<std::size_t> trash_items_;
+  std::vector<std::size_t> roots_made_up_;
+};
+
+Result<bool> Pass::is_folder(std::string_view rel) {
+  auto entry = TRY(project_files_stat(files_, rel));
+  return entry.has_value() && entry->is_dir;
+}
+
+void Pass::remove_orphan_temp(std::string_view folder, const FsEntry& entry) {
+  if (entry.is_dir || !ends_with(entry.name, kTmpSuffix) || !entry.modified) return;
+  if (*entry.modified > now_ || now_ - *entry.modified <= std::chrono::seconds(60)) return;
+  std::string rel = join(folder, entry.name);
+  auto removed = project_files_remove_file(files_, rel);
+  if (removed.ok()) {
+    log_line("removed orphan " + log_path(rel));
+  } else {
+    log_line("orphan " + log_path(rel) + " not removed: " + app_error_text(files_, removed.error()));
+  }
+}
+
+Status Pass::walk_root_for_temps() {
+  auto entries = TRY(project_files_list_dir(files_, ""));
+  for (const FsEntry& entry : entries) remove_orphan_temp("", entry);
+  return {};
+}
+
+Status Pass::ensure_binder_folders() {
+  for (std::string_view folder : {"manuscript", "trash"}) {
+    auto entry = TRY(project_files_stat(files_, folder));
+    if (!entry) TRY(project_files_create_dir_all(files_, folder));
+  }
+  return {};
+}
+
+void Pass::scan_folder_file(ScanNode& node) {
+  std::string rel = join(node.path, kFolderFileName);
+  auto read = project_files_read_opt(files_, rel);
+  std::optional<AppError> error;
+  if (read.ok()) {
+    if (!read.value()) return;  // no folder file: nothing to keep
+    auto parsed = read_folder_file(*read.value());
+    if (parsed.ok()) {
+      node.text = std::move(*read.value());
+      node.folder_file = std::move(parsed).value();
+      return;
+    }
+    error = project_error_with_path(files_, rel, parsed.error().text());
+  } else {
+    error = read.error();
+  }
+  look_again_ = true;
+  node.stale = true;
+  const StoredNode* prev = previous_at(node.path);
+  if (prev && prev->folder() && !prev->folder()->made_up) {
+    log_line(log_path(node.path) + ": " + app_error_text(files_, *error) + "; keeping the last good version");
+    node.folder_file = prev->folder()->file;
+  } else {
+    log_line(log_path(node.path) + ": " + app_error_text(files_, *error) + "; using the folder name for now");
+  }
+}
+
+std::size_t Pass::add_document(const std::string& path, std::optional<std::size_t> parent, bool in_trash) {
+  ScanNode node;
+  node.parent = parent;
+  node.path = path;
+  node.in_trash = in_trash;
+  std::size_t index = add_node(std::move(node));
+  if (parent) nodes_[*parent].children.push_back(index);
+  return index;
+}
+
+Result<std::optional<std::size_t>> Pass::walk_binder_entry(const std::string& path, bool is_folder,
+                                                           std::optional<std::size_t> parent, bool in_trash) {
+  if (!is_folder) return std::optional<std::size_t>(add_document(path, parent, in_trash));
+  ScanNode folder;
+  folder.parent = parent;
+  folder.path = path;
+  folder.is_folder = true;
+  folder.in_trash = in_trash;
+  scan_folder_file(folder);
+  std::size_t index = add_node(std::move(folder));
+  if (parent) nodes_[*parent].children.push_back(index);
+  auto entries = TRY(project_files_list_dir(files_, path));
+  for (const FsEntry& entry : entries) {
+    remove_orphan_temp(path, entry);
+    if (skip_entry(files_, path, entry.name, entry.is_dir)) continue;
+    TRY(walk_binder_entry(join(path, entry.name), entry.is_dir, index, in_trash));
+  }
+  return std::optional<std::size_t>(index);
+}
+
+Status Pass::walk_trash() {
+  auto trash = TRY(project_files_stat(files_, "trash"));
+  if (!trash) return {};
+  auto entries = TRY(project_files_list_dir(files_, "trash"));
+  for (const FsEntry& entry : entries) {
+    remove_orphan_temp("trash", entry);
+    if (skip_entry(files_, "trash", entry.name, entry.is_dir)) continue;
+    auto made = TRY(walk_binder_entry(join("trash", entry.name), entry.is_dir, std::nullopt, true));
+    if (made) trash_items_.push_back(*made);
+  }
+  return {};
+}
+
+Status Pass::add_codex_kind_root(const CodexKindRoot& kind) {
+  ScanNode root;
+  root.path = kind.folder;
+  root.is_folder = true;
+  root.made_up = true;
+  FolderFile file;
+  file.meta.id = kind.id;
+  file.meta.title = kind.title;
+  root.folder_file = std::move(file);
+  std::size_t index = add_node(std::move(root));
+  roots_made_up_.push_back(index);
+  if (TRY(is_folder(kind.folder))) TRY(walk_codex_folder(kind.folder, index));
+  return {};
+}
+
+Status Pass::walk_codex_folder(const std::string& folder, std::size_t root) {
+  auto entries = TRY(project_files_list_dir(files_, folder));
+  for (const FsEntry& entry : entries) {
+    remove_orphan_temp(folder, entry);
+    std::string path = join(folder, entry.name);
+    if (entry.is_dir && !skip_name(entry.name, true)) {
+      TRY(walk_codex_folder(path, root));
+      continue;
+    }
+    if (skip_entry(files_, folder, entry.name, entry.is_dir)) {
+      if (first_load_ && !starts_with(entry.name, ".") && !ends_with(entry.name, kTmpSuffix)) {
+        log_line(log_path(path) + ": not a Codex entry, ignored");
+      }
+      continue;
+    }
+    add_document(path, root, false);
+  }
+  return {};
+}
+
+Status Pass::add_custom_kinds() {
+  if (!TRY(is_folder("codex/custom"))) return {};
+  auto entries = TRY(project_files_list_dir(files_, "codex/custom"));
+  std::vector<std::string> kinds;
+  for (const FsEntry& entry : entries) {
+    if (entry.is_dir && rescan_is_kind_id(entry.name)) kinds.push_back(entry.name);
+  }
+  std::sort(kinds.begin(), kinds.end());
+  for (const auto& kind : kinds) TRY(add_codex_kind_root(custom_codex_kind_root(kind)));
+  return {};
+}
+
+Status Pass::warn_stray_codex_entries() {
+  if (TRY(is_folder("codex"))) {
+    auto entries = TRY(project_files_list_dir(files_, "codex"));
+    for (const FsEntry& entry : entries) {
+      std::string path = join("codex", entry.name);
+      bool expected = false;
+      if (entry.is_dir) {
+        for (const auto& kind : builtin_codex_kind_roots()) expected = expected || kind.folder == path;
+        expected = expected || path == "codex/custom" || path == "codex/boards";
+      }
+      if (!expected && !starts_with(entry.name, ".")) {
+        log_line(log_path(path) + ": not a Codex kind folder or entry, ignored");
+      }
+    }
+  }
+  if (TRY(is_folder("codex/custom"))) {
+    auto entries = TRY(project_files_list_dir(files_, "codex/custom"));
+    for (const FsEntry& entry : entries) {
+      if (starts_with(entry.name, ".") || (entry.is_dir && rescan_is_kind_id(entry.name))) continue;
+      log_line(log_path(join("codex/custom", entry.name)) +
+               ": not a custom Codex kind folder (a lower-case id), ignored");
+    }
+  }
+  return {};
+}
+
+Status Pass::walk_research() {
+  ScanNode root;
+  root.path = "research";
+  root.is_folder = true;
+  root.made_up = true;
+  FolderFile file;
+  file.meta.id = "research-folder";
+  file.meta.title = "Research";
+  root.folder_file = std::move(file);
+  std::size_t index = add_node(std::move(root));
+  roots_made_up_.push_back(index);
+  if (!TRY(is_folder("research"))) return {};
+  std::vector<std::string> stack{"research"};
+  while (!stack.empty()) {
+    std::string folder = std::move(stack.back());
+    stack.pop_back();
+    auto entries = TRY(project_files_list_dir(files_, folder));
+    for (const FsEntry& entry : entries) {
+      remove_orphan_temp(folder, entry);
+      if (starts_with(entry.name, ".") || ends_with(entry.name, kTmpSuffix)) continue;
+      std::string path = join(folder, entry.name);
+      if (entry.is_dir) {
+        stack.push_back(std::move(path));
+        continue;
+      }
+      std::string ext = lower_extension(entry.name);
+      if (ext != "md" && ext != "markdown") continue;
+      if (rescan_is_conflict_name(entry.name) || rescan_is_onedrive_copy(files_, folder, entry.name)) continue;
+      add_document(path, index, false);
+    }
+  }
+  return {};
+}
+
+// Reads and parses every document on several threads; the outcomes are then
+// taken in node order, so logs and fallbacks come out as a serial pass gives them.
+void Pass::read_documents(const ProgressFn& progress) {
+  std::vector<std::size_t> docs;
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    if (!nodes_[i].is_folder) docs.push_back(i);
+  }
+  std::vector<DocReadOutcome> outcomes(docs.size());
+  std::atomic<std::size_t> done{0};
+  parallel_for(docs.size(), kWarmWorkers, [&](std::size_t k) {
+    DocReadOutcome& out = outcomes[k];
+    const std::string& path = nodes_[docs[k]].path;
+    auto bytes = project_files_read(files_, path);
+    if (!bytes.ok()) {
+      out.error = bytes.error();
+    } else {
+      out.text = std::move(bytes).value();
+      auto parsed = parse_document(out.text);
+      if (!parsed.ok()) {
+        out.error = project_error_with_path(files_, path, parsed.error().text());
+      } else if (!is_valid_utf8(parsed.value().split.body)) {
+        out.error = project_error_with_path(files_, path, "body is not valid UTF-8");
+      } else {
+        const ParsedDocument& doc = parsed.value();
+        out.has_id_line = doc.split.has_front_matter && rescan_has_id_line(doc.split.yaml);
+        DocRecord record = doc_record_with_hash(path, doc.meta, std::string(doc.split.body));
+        out.doc = std::move(record.data);
+        out.ok = true;
+      }
+    }
+    std::size_t now_done = done.fetch_add(1) + 1;
+    if (progress) progress(now_done, docs.size());
+  });
+  for (std::size_t k = 0; k < docs.size(); ++k) {
+    ScanNode& node = nodes_[docs[k]];
+    DocReadOutcome& out = outcomes[k];
+    if (out.ok) {
+      node.text = std::move(out.text);
+      node.doc = std::move(out.doc);
+      node.has_id_line = out.has_id_line;
+      continue;
+    }
+    look_again_ = true;
+    const StoredNode* prev = previous_at(node.path);
+    if (prev && prev->doc()) {
+      log_line(log_path(node.path) + ": " + app_error_text(files_, out.error) + "; keeping the last good version");
+      node.doc = *prev->doc();
+      node.stale = true;
+    } else {
+      log_line("skipped " + log_path(node.path) + " for now: " + app_error_text(files_, out.error));
+      node.dropped = true;
+    }
+  }
+}
+
+std::optional<std::string> claim_of(const ScanNode& node) {
+  const std::optional<std::string>* id = nullptr;
+  if (node.is_folder) {
+    if (node.folder_file) id = &node.folder_file->meta.id;
+  } else {
+    id = &node.doc.meta.id;
+  }
+  if (id && *id && is_safe_id(**id)) return **id;
+  return std::nullopt;
+}
+
+std::vector<std::string_view> id_sort_components(std::string_view path) {
+  if (ends_with(path, ".md")) path.remove_suffix(3);
+  std::vector<std::string_view> parts;
+  std::size_t pos = 0;
+  while (true) {
+    std::size_t slash = path.find('/', pos);
+    parts.push_back(path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos));
+    if (slash == std::string_view::npos) break;
+    pos = slash + 1;
+  }
+  return parts;
+}
+
+void Pass::assign_ids() {
+  std::unordered_set<std::string> claimed;
+  std::vector<std::optional<std::string>> claims(nodes_.size());
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    if (nodes_[i].dropped) continue;
+    claims[i] = claim_of(nodes_[i]);
+    if (claims[i]) claimed.insert(*claims[i]);
+  }
+  struct Key {
+    bool not_kept_in_place;
+    std::vector<std::string_view> parts;
+    std::size_t index;
+  };
+  std::vector<Key> keys;
+  keys.reserve(nodes_.size());
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    if (nodes_[i].dropped) continue;
+    bool in_place = false;
+    if (claims[i] && previous_) {
+      auto prev = previous_->nodes.find(*claims[i]);
+      in_place = prev != previous_->nodes.end() && prev->second.path == nodes_[i].path;
+    }
+    keys.push_back({!in_place, id_sort_components(nodes_[i].path), i});
+  }
+  std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.not_kept_in_place != b.not_kept_in_place) return !a.not_kept_in_place;
+    if (a.parts != b.parts) return a.parts < b.parts;
+    return a.index < b.index;
+  });
+  std::unordered_set<std::string> taken;
+  auto unavailable = [&](std::string_view id) {
+    std::string key(id);
+    return claimed.count(key) > 0 || taken.count(key) > 0;
+  };
+  for (const Key& key : keys) {
+    ScanNode& node = nodes_[key.index];
+    const auto& claim = claims[key.index];
+    bool own = false;
+    if (claim && !taken.count(*claim)) {
+      node.id = *claim;
+      own = true;
+    } else {
+      const StoredNode* prev = previous_at(node.path);
+      if (prev && !claimed.count(prev->id) && !taken.count(prev->id) && is_safe_id(prev->id)) {
+        node.id = prev->id;
+      } else if (!node.is_folder || node.folder_file) {
+        node.id = new_object_id(unavailable);
+      } else {
+        node.id = derive_folder_id(node.path, unavailable);
+      }
+    }
+    taken.insert(node.id);
+    if (!own && !node.stale) adopt_id(node);
+  }
+}
+
+void Pass::adopt_id(ScanNode& node) {
+  std::string rel;
+  std::string text;
+  if (!node.is_folder) {
+    rel = node.path;
+    if (node.has_id_line) {
+      DocMeta meta = node.doc.meta;
+      meta.id = node.id;
+      text = render_front_matter(meta) + node.doc.body;
+    } else {
+      text = stamp_doc_id(node.text, node.id);
+    }
+  } else {
+    if (!node.folder_file) return;  // no folder file: the derived id needs no write
+    rel = join(node.path, kFolderFileName);
+    if (rescan_has_id_line(node.text)) {
+      FolderFile file = *node.folder_file;
+      file.meta.id = node.id;
+      text = write_folder_file(file);
+    } else {
+      text = prepend_id_line(node.text, node.id);
+    }
+  }
+  auto written = project_files_write_recorded(files_, rel, text);
+  if (!written.ok()) {
+    log_line(log_path(rel) + " not adopted yet: " + app_error_text(files_, written.error()));
+    look_again_ = true;
+    return;
+  }
+  log_line("adopted " + log_path(rel) + " as " + id_text(files_, node.id));
+  node.text = std::move(text);
+  if (node.is_folder) {
+    node.folder_file->meta.id = node.id;
+  } else {
+    node.doc.meta.id = node.id;
+  }
+}
+
+void Pass::settle_orders() {
+  for (ScanNode& node : nodes_) {
+    if (!node.is_folder) continue;
+    std::vector<std::size_t> children;
+    for (std::size_t child : node.children) {
+      if (!nodes_[child].dropped) children.push_back(child);
+    }
+    std::vector<std::size_t> settled;
+    std::vector<bool> used(children.size(), false);
+    if (node.folder_file) {
+      for (const auto& id : node.folder_file->order) {
+        for (std::size_t k = 0; k < children.size(); ++k) {
+          if (!used[k] && nodes_[children[k]].id == id) {
+            used[k] = true;
+            settled.push_back(children[k]);
+            break;
+          }
+        }
+      }
+    }
+    struct Rest {
+      std::string folded;
+      std::string_view name;
+      std::size_t index;
+    };
+    std::vector<Rest> rest;
+    for (std::size_t k = 0; k < children.size(); ++k) {
+      if (used[k]) continue;
+      std::string_view name = last_component(nodes_[children[k]].path);
+      rest.push_back({to_lower_full(name), name, children[k]});
+    }
+    std::stable_sort(rest.begin(), rest.end(), [](const Rest& a, const Rest& b) {
+      if (a.folded != b.folded) return a.folded < b.folded;
+      return a.name < b.name;
+    });
+    for (const Rest& r : rest) settled.push_back(r.index);
+    node.children = std::move(settled);
+    if (!node.folder_file || node.made_up) {
+      std::vector<std::string> order;
+      for (std::size_t child : node.children) order.push_back(nodes_[child].id);
+      if (!node.folder_file) {
+        FolderFile file;
+        file.meta.title = std::string(last_component(node.path));
+        file.meta.id = node.id;
+        node.folder_file = std::move(file);
+        node.text.clear();
+        node.made_up = true;
+      }
+      node.folder_file->order = std::move(order);
+    }
+  }
+}
+
+NodeStore Pass::assemble() {
+  NodeStore store;
+  store.root_id = nodes_[*manuscript_].id;
+  store.nodes.reserve(nodes_.size());
+  for (ScanNode& node : nodes_) {
+    if (node.dropped) continue;
+    StoredNode out;
+    out.id = node.id;
+    out.path = node.path;
+    if (node.parent) out.parent = nodes_[*node.parent].id;
+    out.in_trash = node.in_trash;
+    out.children.reserve(node.children.size());
+    for (std::size_t child : node.children) out.children.push_back(nodes_[child].id);
+    if (node.is_folder) {
+      FolderData folder{std::move(*node.folder_file), node.made_up};
+      folder.file.meta.id = node.id;
+      out.data = std::move(folder);
+    } else {
+      node.doc.meta.id = node.id;
+      out.data = std::move(node.doc);
+    }
+    std::string id = out.id;
+    store.nodes.emplace(std::move(id), std::move(out));
+  }
+  struct TrashKey {
+    std::string folded;
+    std::string id;
+  };
+  std::vector<TrashKey> trash;
+  for (std::size_t index : trash_items_) {
+    if (nodes_[index].dropped) continue;
+    const StoredNode& node = store.nodes.at(nodes_[index].id);
+    trash.push_back({to_lower_full(doc_display_title(node)), node.id});
+  }
+  std::stable_sort(trash.begin(), trash.end(), [](const TrashKey& a, const TrashKey& b) { return a.folded < b.folded; });
+  for (auto& item : trash) store.trash_roots.push_back(std::move(item.id));
+  return store;
+}
+
+Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
+  TRY(walk_root_for_temps());
+  if (first_load_) TRY(ensure_binder_folders());
+  auto manuscript = TRY(project_files_stat(files_, "manuscript"));
+  if (!manuscript) return AppError::not_found("manuscript/");
+  manuscript_ = *TRY(walk_binder_entry("manuscript", true, std::nullopt, false));
+  TRY(walk_trash());
+  for (const auto& kind : builtin_codex_kind_roots()) TRY(add_codex_kind_root(kind));
+  TRY(add_custom_kinds());
+  if (first_load_) TRY(warn_stray_codex_entries());
+  TRY(walk_research());
+  read_documents(progress);
+  assign_ids();
+  settle_orders();
+  for (std::size_t index : roots_made_up_) nodes_[index].made_up = true;
+  ReconcileResult result;
+  result.store = assemble();
+  result.look_again = look_again_;
+  return result;
+}
+
+}  // namespace
+
+bool skip_name(std::string_view name, bool is_dir) {
+  if (starts_with(name, ".") || starts_with(name, "~") || name == kFolderFileName) return true;
+  if (rescan_is_conflict_name(name)) return true;
+  return !is_dir && !ends_with(name, ".md");
+}
+
+bool skip_entry(const ProjectFiles& files, std::string_view folder, std::string_view name, bool is_dir) {
+  if (skip_name(name, is_dir)) return true;
+  return !is_dir && rescan_is_onedrive_copy(files, folder, name);
+}
+
+std::string prepend_id_line(std::string_view text, std::string_view id) {
+  std::string out = "id: ";
+  out += id;
+  out += '\n';
+  out += text;
+  return out;
+}
+
+std::string derive_folder_id(std::string_view path, const std::function<bool(std::string_view)>& is_taken) {
+  const std::string key = to_lower_full(to_nfc(path));
+  for (std::uint32_t attempt = 0;; ++attempt) {
+    Blake3Hasher hasher;
+    hasher.update("vorin folder id 1\n");
+    hasher.update(key);
+    if (attempt > 0) {
+      unsigned char le[4] = {static_cast<unsigned char>(attempt), static_cast<unsigned char>(attempt >> 8),
+                             static_cast<unsigned char>(attempt >> 16), static_cast<unsigned char>(attempt >> 24)};
+      hasher.update("\n");
+      hasher.update(le, 4);
+    }
+    auto h = hasher.finalize();
+    std::string id;
+    id += kIdFirstChars[h[0] % 22];
+    for (int j = 1; j <= 7; ++j) id += kIdChars[h[j] % 32];
+    if (!is_taken(id)) return id;
+  }
+}
+
+Result<ReconcileResult> reconcile_tree(ProjectFiles& files, std::chrono::system_clock::time_point now,
+                                       const NodeStore* previous, const ProgressFn& progress) {
+  Pass pass(files, now, previous);
+  return pass.run(progress);
+}
+
+}  // namespace vorin

@@ -1,0 +1,43 @@
+#pragma once
+// The rescan pass: rebuilds the binder store from the project folder. It walks
+// "manuscript", "trash", the Codex kind folders and "research", reads every
+// document and folder file, decides each node's id (writing adopted ids into
+// files that lack one), settles every folder's child order and removes stale
+// temporary files. It never moves, renames or deletes a document or folder and
+// never writes a missing folder file.
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "core/error/result.hpp"
+#include "core/project/node_store.hpp"
+#include "core/project/warm_files.hpp"
+#include "core/store/project_files.hpp"
+
+namespace vorin {
+
+struct ReconcileResult {
+  NodeStore store;
+  bool look_again = false;  // a file failed to read or an adopted id failed to be written
+};
+
+// `previous` is the current store, or null when the project is being opened.
+// Documents are read on up to 16 threads; `progress` hears of each one read.
+Result<ReconcileResult> reconcile_tree(ProjectFiles& files, std::chrono::system_clock::time_point now,
+                                       const NodeStore* previous, const ProgressFn& progress = {});
+
+// Names the binder and the Codex pass over: "." or "~" first, "_folder.yaml",
+// sync-conflict copies, and files not ending in ".md".
+bool skip_name(std::string_view name, bool is_dir);
+// skip_name, and files that are OneDrive conflict copies within their folder.
+bool skip_entry(const ProjectFiles& files, std::string_view folder, std::string_view name, bool is_dir);
+
+// "id: <id>\n" followed by the text unchanged.
+std::string prepend_id_line(std::string_view text, std::string_view id);
+
+// The stable id of a folder without a folder file, from its path (NFC, lower
+// case); `is_taken` moves it on to the next attempt.
+std::string derive_folder_id(std::string_view path, const std::function<bool(std::string_view)>& is_taken);
+
+}  // namespace vorin

@@ -1,0 +1,42 @@
+#include "core/project/rescan_links.hpp"
+
+#include "core/codex/kind_id.hpp"
+#include "core/conflicts/conflict_copies.hpp"
+#include "core/conflicts/conflict_names.hpp"
+#include "core/project/codex_kind_folder.hpp"
+#include "core/project/yaml_id_line.hpp"
+
+namespace vorin {
+
+bool rescan_is_conflict_name(std::string_view name) { return conflict_copy_original(name).has_value(); }
+
+bool rescan_is_onedrive_copy(const ProjectFiles& files, std::string_view folder, std::string_view name) {
+  return is_onedrive_conflict_copy(files, folder, name, ConflictContext{{}, files.redact_logs});
+}
+
+std::vector<std::string> record_conflict_notices(ProjectFiles& files, std::string_view project_id,
+                                                 const std::vector<std::string>& paths,
+                                                 std::chrono::system_clock::time_point now) {
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  return store_conflict_copies(files, paths, seconds, ConflictContext{std::string(project_id), files.redact_logs});
+}
+
+bool rescan_is_kind_id(std::string_view id) { return is_valid_kind_id(id); }
+
+bool rescan_has_id_line(std::string_view yaml) { return yaml_id_line_find(yaml); }
+
+std::vector<CodexKindRoot> builtin_codex_kind_roots() {
+  std::vector<CodexKindRoot> roots;
+  for (CodexKind kind : {CodexKind::Character, CodexKind::Place, CodexKind::Item, CodexKind::Lore}) {
+    roots.push_back({std::string(builtin_codex_kind_folder(kind)), std::string(builtin_codex_kind_tag(kind)),
+                     std::string(codex_kind_word(kind))});
+  }
+  return roots;
+}
+
+CodexKindRoot custom_codex_kind_root(std::string_view kind_id) {
+  CodexKindRef kind = CodexKindRef::custom(std::string(kind_id));
+  return {codex_kind_folder(kind), codex_kind_tag(kind), std::string(kind_id)};
+}
+
+}  // namespace vorin

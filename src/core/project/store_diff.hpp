@@ -1,0 +1,15 @@
+#pragma once
+// The change records between two binder stores: removed and modified
+// documents (by id, in id order), then one tree_changed when the rendered
+// binders differ.
+
+#include <vector>
+
+#include "core/project/external_change.hpp"
+#include "core/project/node_store.hpp"
+
+namespace vorin {
+
+std::vector<ExternalChange> diff_store_snapshots(const NodeStore& old_store, const NodeStore& new_store);
+
+}  // namespace vorin
