@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/yaml_fixtures.hpp"
+
 #include "core/project/document.hpp"
 
 namespace vorin {
 namespace {
 
-DocMeta front_matter(const std::string& yaml) {
-  auto parsed = parse_document("---\n" + yaml + "---\n");
-  EXPECT_TRUE(parsed.ok()) << yaml;
-  return parsed.ok() ? parsed.value().meta : DocMeta{};
-}
+DocMeta front_matter(const std::string& yaml) { return test::front_matter_of(yaml); }
 
 struct BlockCase {
   const char* name;

@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/yaml_fixtures.hpp"
+
 #include "core/codex/kind_name.hpp"
-#include "core/project/project_config_yaml.hpp"
 #include "core/store/disk_fs.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vorin {
 namespace {
 
-ProjectConfig config_of(const std::string& yaml) {
-  auto config = read_project_config_yaml("id: p1\ntitle: T\n" + yaml);
-  EXPECT_TRUE(config.ok()) << yaml;
-  return config.ok() ? config.value() : ProjectConfig{};
-}
+ProjectConfig config_of(const std::string& yaml) { return test::project_config_of(yaml); }
 
 struct KindsCase {
   const char* name;

@@ -2,18 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/yaml_fixtures.hpp"
+
 #include "core/project/beat_templates.hpp"
-#include "core/project/project_config_yaml.hpp"
 #include "platform/json/json_io.hpp"
 
 namespace vorin {
 namespace {
 
-ProjectConfig config_of(const std::string& yaml) {
-  auto config = read_project_config_yaml("id: p1\ntitle: T\n" + yaml);
-  EXPECT_TRUE(config.ok()) << yaml;
-  return config.ok() ? config.value() : ProjectConfig{};
-}
+ProjectConfig config_of(const std::string& yaml) { return test::project_config_of(yaml); }
 
 const std::string L = "[vorin] vorin.yaml: ";
 
