@@ -20,9 +20,10 @@ std::uint32_t clamp_u32(std::uint64_t value) {
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::uint32_t>::max()));
 }
 
-std::optional<std::string> lower_extension(std::string_view path) {
+// The lower-cased text after the last "."; empty when there is none.
+std::string lower_extension(std::string_view path) {
   const std::size_t dot = path.rfind('.');
-  if (dot == std::string_view::npos) return std::nullopt;
+  if (dot == std::string_view::npos) return {};
   std::string ext(path.substr(dot + 1));
   for (char& c : ext)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -128,11 +129,13 @@ Result<AssetAdded> asset_store_bytes(const WithAssetLock& with_lock, std::string
   if (!bytes.empty())
     if (auto found = TRY(with_lock(existing_copy))) return std::move(*found);
   const PreparedAsset prepared = TRY(prepare_asset_bytes(name, bytes));
-  auto stored = TRY(with_lock([&](AssetContext& project) -> Result<std::optional<AssetAdded>> {
-    if (auto found = TRY(existing_copy(project))) return found;
-    return std::optional<AssetAdded>(TRY(write_new_asset(project, prepared)));
+  AssetAdded added;
+  TRY(with_lock([&](AssetContext& project) -> Result<std::optional<AssetAdded>> {
+    if (auto found = TRY(existing_copy(project))) added = std::move(*found);
+    else added = TRY(write_new_asset(project, prepared));
+    return std::optional<AssetAdded>();
   }));
-  return std::move(*stored);
+  return added;
 }
 
 }  // namespace vorin

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/error/result.hpp"
-#include "core/project/asset_info.hpp"
+#include "core/project/document_records.hpp"
 #include "core/project/asset_prepare.hpp"
 #include "core/project/asset_ref_counts.hpp"
 #include "core/project/picture_size_cache.hpp"
@@ -17,6 +17,10 @@
 #include "core/store/project_files.hpp"
 
 namespace vorin {
+
+inline constexpr std::string_view kAssetsFolder = "_assets";
+// Stored files longer than this are flagged as large (20 MiB).
+inline constexpr std::uint64_t kLargeAssetBytes = 20'971'520;
 
 // What the asset operations use of the open project while its lock is held.
 struct AssetContext {
