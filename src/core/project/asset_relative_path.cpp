@@ -2,19 +2,10 @@
 
 #include <vector>
 
+#include "core/text/split_at.hpp"
+
 namespace vorin {
 namespace {
-
-std::vector<std::string_view> split_slashes(std::string_view path) {
-  std::vector<std::string_view> parts;
-  while (true) {
-    const std::size_t slash = path.find('/');
-    parts.push_back(path.substr(0, slash));
-    if (slash == std::string_view::npos) break;
-    path.remove_prefix(slash + 1);
-  }
-  return parts;
-}
 
 bool stays_plain(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -40,9 +31,9 @@ std::string url_safe_asset_name(std::string_view text) {
 }
 
 std::string asset_relative_path(std::string_view doc_path, std::string_view asset_path) {
-  std::vector<std::string_view> folder = split_slashes(doc_path);
+  std::vector<std::string_view> folder = split_at(doc_path, '/');
   folder.pop_back();
-  const std::vector<std::string_view> asset = split_slashes(asset_path);
+  const std::vector<std::string_view> asset = split_at(asset_path, '/');
   std::size_t shared = 0;
   while (shared < folder.size() && shared + 1 < asset.size() && folder[shared] == asset[shared]) ++shared;
   std::string out;

@@ -31,9 +31,9 @@ bool is_ascii_punctuation(char c) {
 
 bool is_link_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Past a run of backticks at `at` and its closing run of exactly the same
-// length; none when the run is not closed.
-std::optional<std::size_t> skip_code_span(std::string_view text, std::size_t at) {
+// Past the code span that a run of backticks at `at` opens; a run that is
+// never closed by one of exactly the same length is ordinary text.
+std::size_t skip_backticks(std::string_view text, std::size_t at) {
   const std::size_t open = run_of(text, at, '`');
   for (std::size_t i = at + open; i < text.size();) {
     if (text[i] != '`') {
@@ -44,7 +44,7 @@ std::optional<std::size_t> skip_code_span(std::string_view text, std::size_t at)
     if (run == open) return i + run;
     i += run;
   }
-  return std::nullopt;
+  return at + open;
 }
 
 class LinkReader {
@@ -95,8 +95,7 @@ class LinkReader {
       if (c == '\\') {
         i += 2;
       } else if (c == '`') {
-        const auto past = skip_code_span(text_, i);
-        i = past ? *past : i + run_of(text_, i, '`');
+        i = skip_backticks(text_, i);
       } else if (c == '[') {
         ++depth;
         ++i;
@@ -197,8 +196,7 @@ std::vector<ImageLink> image_links_in_text(std::string_view text) {
     if (c == '\\') {
       i += 2;
     } else if (c == '`') {
-      const auto past = skip_code_span(view, i);
-      i = past ? *past : i + run_of(view, i, '`');
+      i = skip_backticks(view, i);
     } else if (c == '!' && i + 1 < view.size() && view[i + 1] == '[') {
       if (auto link = reader.read(i)) {
         i = link->end;

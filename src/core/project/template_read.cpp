@@ -3,24 +3,13 @@
 #include "core/codex/kind_id.hpp"
 #include "core/project/builtin_templates.hpp"
 #include "core/project/document.hpp"
+#include "core/text/split_at.hpp"
 #include "platform/unicode/char_properties.hpp"
 #include "platform/unicode/trim.hpp"
 #include "platform/unicode/utf8.hpp"
 
 namespace vorin {
 namespace {
-
-// Splits at line feeds; the last piece may be empty.
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (true) {
-    const std::size_t lf = text.find('\n');
-    lines.push_back(text.substr(0, lf));
-    if (lf == std::string_view::npos) break;
-    text.remove_prefix(lf + 1);
-  }
-  return lines;
-}
 
 bool has_visible_char(std::string_view text) { return !trim_white_space(text).empty(); }
 
@@ -91,7 +80,7 @@ bool is_template_path(std::string_view id) {
 std::vector<std::string> template_headings(std::string_view body) {
   std::vector<std::string> headings;
   std::string_view fence;  // the three characters that opened the block, empty outside
-  for (std::string_view line : lines_of(body)) {
+  for (std::string_view line : split_at(body, '\n')) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     line = trim_white_space_start(line);
     if (line.starts_with("```") || line.starts_with("~~~")) {
@@ -114,7 +103,7 @@ std::vector<std::string> template_headings(std::string_view body) {
 
 std::vector<std::string> template_front_matter_keys(std::string_view yaml) {
   std::vector<std::string> keys;
-  for (std::string_view line : lines_of(yaml)) {
+  for (std::string_view line : split_at(yaml, '\n')) {
     if (line.empty() || line[0] == ' ' || line[0] == '\t' || line[0] == '#' || line[0] == '-') continue;
     if (trim_white_space(line).empty()) continue;
     const std::size_t colon = line.find(':');
