@@ -1,8 +1,6 @@
 #pragma once
-// Change records of a rescan ("vorin://external-change") and the progress of
-// an open ("vorin://open-progress").
+// Change records of a rescan ("vorin://external-change").
 
-#include <cstdint>
 #include <string>
 #include <variant>
 
@@ -38,16 +36,6 @@ using ExternalChange = std::variant<DocModified, DocRemoved, TreeChanged>;
 
 constexpr auto json_form(JsonFormOf<ExternalChange>) {
   return json_tagged<ExternalChange>("ExternalChange", "doc_modified", "doc_removed", "tree_changed");
-}
-
-struct OpenProgress {
-  std::uint32_t done = 0;
-  std::uint32_t total = 0;
-  bool operator==(const OpenProgress&) const = default;
-};
-
-constexpr auto json_form(JsonFormOf<OpenProgress>) {
-  return json_record("OpenProgress", json_field("done", &OpenProgress::done), json_field("total", &OpenProgress::total));
 }
 
 }  // namespace vorin

@@ -118,7 +118,10 @@ DateTime project_clock_now(HistoryContext& history);
 // Tells the open project the device name that names its statistics log.
 void project_set_device(OpenProject& project, const std::string& device);
 
+// Clears the open flag and alive and stops the watcher: the handle's close up to its drop.
+void stop_open_project(OpenProject& project);
 // Clears the open flag and alive, stops the watcher, then drops the handle.
 void close_project_handle(OpenProjectPtr project);
+
 
 }  // namespace vorin

@@ -1,19 +1,11 @@
 #pragma once
-// A project event as this layer hands it on: the event's name
-// ("vorin://external-change", ...) and its payload as compact JSON text.
-// The shell emits it unchanged after the project lock is released.
+// The project's event callback as the open project and its history context hold it: the
+// shared callback of the events layer.
 
-#include <functional>
-#include <string>
+#include "core/events/project_event.hpp"
 
 namespace vorin {
 
-struct ProjectEvent {
-  std::string name;
-  std::string payload;  // compact JSON; empty for an event without payload
-  bool operator==(const ProjectEvent&) const = default;
-};
-
-using ProjectEmitter = std::function<void(const ProjectEvent&)>;
+using ProjectEmitter = SharedProjectEventCallback;
 
 }  // namespace vorin

@@ -30,7 +30,7 @@ std::vector<ExternalChange> rescan_and_diff_tree(ProjectState& state) {
 }
 
 ProjectEvent external_change_event(const ExternalChange& change) {
-  return {"vorin://external-change", to_json_string(change)};
+  return ProjectEvent::of(ProjectEventKind::ExternalChange, change);
 }
 
 std::vector<ProjectEvent> project_poll_changes(ProjectState& state) {

@@ -10,13 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/profile.hpp"
+
 namespace vorin {
 
-// Reads one environment variable; none when it is not set.
-using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
-
-// The process environment.
-EnvLookup process_env_lookup();
+// The process environment (the one lookup of the program, core/app/profile.hpp).
+inline EnvLookup process_env_lookup() { return process_env(); }
 
 // The known sync root (trimmed, as given) that contains the folder, or none.
 // `sync_flag` is reserved and false in every caller.

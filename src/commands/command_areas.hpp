@@ -1,0 +1,19 @@
+#pragma once
+// The program's command table: every command name, with the commands of each
+// built area in place. A new area adds its `add_<area>_commands` here and in
+// command_areas.cpp.
+
+#include "commands/command_table.hpp"
+
+namespace vorin {
+
+void add_project_commands(CommandTable& table);
+void add_docs_commands(CommandTable& table);
+void add_binder_commands(CommandTable& table);
+void add_trash_commands(CommandTable& table);
+void add_project_open_commands(CommandTable& table);
+
+// Built once, on first use.
+const CommandTable& app_command_table();
+
+}  // namespace vorin

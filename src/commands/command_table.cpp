@@ -1,0 +1,46 @@
+#include "commands/command_table.hpp"
+
+#include "commands/command_names.hpp"
+#include "core/ipc/ipc_reply.hpp"
+#include "core/log/log_line.hpp"
+
+namespace vorin {
+
+CommandTask not_implemented_command(std::string_view name) {
+  return [reply = ipc_error_reply(AppError::not_implemented(std::string(name)))](CommandCall& call) {
+    call.reply.reject(reply);
+  };
+}
+
+CommandTable CommandTable::with_all_names() {
+  CommandTable table;
+  for (const std::string_view name : command_names())
+    table.entries_.emplace(std::string(name), Entry{not_implemented_command(name), false});
+  return table;
+}
+
+void CommandTable::add(std::span<const CommandDef> commands) {
+  for (const CommandDef& command : commands) {
+    if (!is_command_name(command.name)) {
+      log_line("not a command name, left out: " + std::string(command.name));
+      continue;
+    }
+    entries_[std::string(command.name)] = Entry{command.task, true};
+  }
+}
+
+void CommandTable::add_any(std::string_view name, CommandTask task) {
+  entries_[std::string(name)] = Entry{std::move(task), true};
+}
+
+const CommandTask* CommandTable::find(std::string_view name) const {
+  const auto found = entries_.find(std::string(name));
+  return found == entries_.end() ? nullptr : &found->second.task;
+}
+
+bool CommandTable::is_built(std::string_view name) const {
+  const auto found = entries_.find(std::string(name));
+  return found != entries_.end() && found->second.built;
+}
+
+}  // namespace vorin

@@ -1,0 +1,41 @@
+#pragma once
+// A command's outcome as the front end gets it: the value, or the IpcError
+// record. Core operations fail with AppError; this turns either into that form.
+
+#include <type_traits>
+#include <utility>
+
+#include "core/error/result.hpp"
+
+namespace vorin {
+
+template <class T>
+using IpcResult = Result<T, IpcError>;
+
+template <class R>
+struct ResultValue;
+template <class T, class E>
+struct ResultValue<Result<T, E>> {
+  using type = T;
+};
+template <class R>
+using result_value_t = typename ResultValue<std::decay_t<R>>::type;
+
+template <class R>
+IpcResult<result_value_t<R>> to_ipc_result(R&& result) {
+  using E = typename std::decay_t<R>::error_type;
+  if (!result.ok()) {
+    if constexpr (std::is_same_v<E, IpcError>) {
+      return std::move(result).error();
+    } else {
+      return to_ipc_error(std::move(result).error());
+    }
+  }
+  if constexpr (std::is_void_v<result_value_t<R>>) {
+    return {};
+  } else {
+    return std::move(result).value();
+  }
+}
+
+}  // namespace vorin
