@@ -1,5 +1,6 @@
 #include "core/project/project_templates.hpp"
 
+#include "core/project/locked_operation.hpp"
 #include "core/project/template_fill.hpp"
 #include "core/project/template_save.hpp"
 #include "core/project/templates_folder.hpp"
@@ -46,17 +47,8 @@ std::optional<std::string> node_doc_type(const NodeStore& store, std::string_vie
 
 Result<std::vector<TemplateInfo>> save_as_template(OpenProject& project, std::string_view from,
                                                    std::string_view title) {
-  std::vector<ProjectEvent> events;
-  auto saved = [&] {
-    ProjectGuard guard = project_lock(project);
-    auto result = save_locked(*guard, from, title);
-    refresh_codex_index(*guard, false);
-    events = take_project_events(*guard);
-    return result;
-  }();
-  if (project.emitter)
-    for (const ProjectEvent& event : events) project.emitter(event);
-  return saved;
+  return run_locked_operation(project, CodexRefresh::ByGeneration,
+                              [&](ProjectState& state) { return save_locked(state, from, title); });
 }
 
 }  // namespace vorin

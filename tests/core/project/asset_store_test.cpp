@@ -169,8 +169,6 @@ TEST(ProjectTemplates, SavingADocumentAsATemplate) {
   });
   auto project = test::open_for_test(dir.path());
   ASSERT_TRUE(project);
-  std::vector<ProjectEvent> events;
-  project_set_emitter(*project, [&](const ProjectEvent& e) { events.push_back(e); });
   EXPECT_EQ(save_as_template(*project, "d1", " ").error(), AppError::invalid("the title is empty"));
   EXPECT_EQ(save_as_template(*project, "nope", "T").error().kind(), ErrorKind::NotFound);
   auto saved = save_as_template(*project, "d1", "Inn");
