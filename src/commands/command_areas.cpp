@@ -10,6 +10,8 @@ const CommandTable& app_command_table() {
     add_binder_commands(t);
     add_trash_commands(t);
     add_project_open_commands(t);
+    add_asset_commands(t);
+    add_template_commands(t);
     return t;
   }();
   return table;
