@@ -2,6 +2,7 @@
 // and documents built, moved, retitled and renamed; nodes trashed, restored
 // and deleted for good.
 
+#include <fstream>
 #include "commands/binder_session_fixture.hpp"
 
 namespace vorin::test {
@@ -70,6 +71,10 @@ TEST_F(BinderCommands, CreateRefusals) {
       {{{"parent", root_id_}, {"kind", "doc"}, {"title", "T"}, {"meta", {{"label", ""}}}},
        "invalid request: a label or status is blank"},
       {{{"parent", "nosuch12"}, {"kind", "doc"}, {"title", "T"}}, "not found: nosuch12"},
+      {{{"parent", root_id_}, {"kind", "doc"}, {"title", "T"}, {"template", "builtin:place"}},
+       "invalid request: builtin:place is not a scene template"},
+      {{{"parent", root_id_}, {"kind", "doc"}, {"title", "T"}, {"template", "templates/none.md"}},
+       "not found: template templates/none.md"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.dump());
@@ -79,6 +84,26 @@ TEST_F(BinderCommands, CreateRefusals) {
   }
   EXPECT_EQ(call("node_create", {{"parent", root_id_}, {"kind", "Folder"}, {"title", "T"}}),
             (Answer{false, R"("invalid args `kind` for command `node_create`: unknown variant `Folder`, expected `folder` or `doc`")"}));
+}
+
+TEST_F(BinderCommands, CreateFromASceneTemplate) {
+  std::filesystem::create_directories(root() / "templates");
+  {
+    std::ofstream out(root() / "templates" / "card.md", std::ios::binary);
+    out << "---\ntitle: Scene card\nstatus: draft\ntemplate_for: scene\n---\n# {{title}}\n\nBegun {{date}}.\n";
+  }
+  const Answer created = call("node_create", {{"parent", root_id_},
+                                              {"kind", "doc"},
+                                              {"title", "Opening"},
+                                              {"template", "templates/card.md"},
+                                              {"meta", {{"label", "blue"}}}});
+  ASSERT_TRUE(created.ok) << created;
+  const std::string text = file("manuscript/Opening.md");
+  EXPECT_NE(text.find("title: Opening\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("status: draft\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("label: blue\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("template_for"), std::string::npos) << text;
+  EXPECT_NE(text.find("---\n# Opening\n\nBegun 20"), std::string::npos) << text;
 }
 
 TEST_F(BinderCommands, MoveRetitleAndRename) {

@@ -1,5 +1,8 @@
 #include "core/project/binder_commands_core.hpp"
 
+#include "core/project/template_fill.hpp"
+#include "core/project/templates_folder.hpp"
+
 #include "core/project/binder_places.hpp"
 #include "core/project/doc_load.hpp"
 #include "core/project/document.hpp"
@@ -127,14 +130,22 @@ Result<std::string> binder_create_node(ProjectState& state, const NewNode& reque
   if (is_research_node(*parent)) return AppError::invalid("research notes are made with research_note_create");
   const bool folder = request.kind == NodeKind::Folder;
   if (folder && request.template_ref) return AppError::invalid("templates make docs, not folders");
-  if (request.template_ref) return AppError::not_implemented("templates");
+  std::optional<ProjectTemplate> from_template;
+  if (request.template_ref) {
+    from_template = TRY(template_by_id(state.files, state.config.lang, *request.template_ref));
+    if (from_template->for_ != TemplateFor::Scene) {
+      return AppError::invalid(*request.template_ref + " is not a scene template");
+    }
+  }
 
   const std::string id = new_object_id([&](std::string_view candidate) {
     return state.store.nodes.count(std::string(candidate)) != 0;
   });
-  DocMeta meta;
+  DocMeta meta = from_template ? from_template->front_matter : DocMeta{};
   meta.id = id;
   meta.title = title;
+  meta.trashed_from.reset();
+  meta.kept.erase("template_for");
   if (request.meta) apply_patch_to_meta(meta, *request.meta);
   const std::vector<std::string> names = TRY(project_files_list_names(state.files, parent->path));
   const std::string stem = file_stem_from_title(title);
@@ -152,11 +163,14 @@ Result<std::string> binder_create_node(ProjectState& state, const NewNode& reque
     node.data = FolderData{std::move(file), false};
   } else {
     node.path = join_rel_path(parent_path, free_file_name(stem, ".md", names));
-    const std::string text = render_front_matter(meta);
+    const std::string body =
+        from_template ? fill_template(from_template->body, title, template_date_text(state.clock->now_system()))
+                      : std::string();
+    const std::string text = render_front_matter(meta) + body;
     auto parsed = parse_document(text);
     if (!parsed.ok()) return AppError::invalid("the template doesn't parse: " + parsed.error().text());
     TRY(project_files_write_recorded(state.files, node.path, text));
-    node.data = doc_record_with_hash(node.path, std::move(parsed.value().meta), "").data;
+    node.data = doc_record_with_hash(node.path, std::move(parsed.value().meta), std::string(parsed.value().split.body)).data;
   }
 
   const std::optional<std::size_t> index =

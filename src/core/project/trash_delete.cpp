@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <set>
 
 #include "core/log/log_line.hpp"
+#include "core/project/asset_ref_counts.hpp"
 #include "core/project/file_names.hpp"
 #include "core/project/project_flush.hpp"
 #include "core/project/project_log_text.hpp"
@@ -133,6 +135,18 @@ Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistor
   ProjectGuard state = lock_context(context);
   DeleteRun run{*state, policy, kept_folder, {}};
   for (const std::string& target : targets) collect_trash_files(state->store, target, result.removed);
+  // Pictures the deleted documents used: they may be left without any user.
+  std::set<std::string> candidates;
+  for (const std::string& removed : result.removed) {
+    const auto node = state->store.nodes.find(removed);
+    if (node == state->store.nodes.end()) continue;
+    const DocData* doc = node->second.doc();
+    if (doc == nullptr) continue;
+    const auto portrait = doc->meta.kept.find("portrait");
+    const AssetRefSource source{node->second.path, doc->body,
+                                portrait == doc->meta.kept.end() ? nullptr : &portrait->second};
+    for (std::string& path : document_asset_paths(source)) candidates.insert(std::move(path));
+  }
   for (const std::string& target : targets) {
     const auto found = state->store.nodes.find(target);
     if (found == state->store.nodes.end()) continue;
@@ -145,6 +159,12 @@ Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistor
     }
   }
   (void)rescan_project_tree(*state);
+  const AssetRefCounts counts = asset_ref_counts(*state);
+  for (const std::string& path : candidates) {
+    if (asset_ref_count(counts, path) != 0) continue;
+    auto entry = project_files_stat(state->files, path);
+    if (entry.ok() && entry.value().has_value()) result.unused_assets.push_back(path);
+  }
   result.kept = std::move(run.kept);
   result.tree = store_binder_tree(state->store);
   return result;

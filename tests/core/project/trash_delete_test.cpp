@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/project/trash_commands_core.hpp"
 #include "core/project/trash_paths.hpp"
 #include "support/project_fixture.hpp"
@@ -73,6 +75,25 @@ TEST(TrashDelete, FilesTheHistoryDoesNotHoldAreKept) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "trash/Old"));
     for (const auto& rel : kept) EXPECT_TRUE(std::filesystem::exists(dir.path() / rel)) << rel;
   }
+}
+
+TEST(TrashDelete, PicturesOnlyTheDeletedDocumentsUsedAreNamed) {
+  TempDir dir;
+  write_project(dir.path(), {
+                                {"trash/gone.md", "---\nid: gone1\ntitle: Gone\nportrait: _assets/face.png\n---\n"
+                                                  "![a](../_assets/only.png) ![b](../_assets/shared.png) "
+                                                  "![c](../_assets/missing.png)\n"},
+                                {"manuscript/kept.md", "---\nid: kept1\ntitle: Kept\n---\n![b](../_assets/shared.png)\n"},
+                                {"_assets/only.png", "png"},
+                                {"_assets/shared.png", "png"},
+                                {"_assets/face.png", "png"},
+                            });
+  auto project = open_for_test(dir.path(), std::make_shared<FixedClock>(1700000000, 3600));
+  auto deleted = trash_delete_or_empty(*project->history, nullptr, std::string("gone1"));
+  ASSERT_TRUE(deleted.ok()) << deleted.error().display();
+  std::vector<std::string> unused = deleted->unused_assets;
+  std::sort(unused.begin(), unused.end());
+  EXPECT_EQ(unused, (std::vector<std::string>{"_assets/face.png", "_assets/only.png"}));
 }
 
 TEST(TrashDelete, AHistoryFailureDeletesNothing) {
