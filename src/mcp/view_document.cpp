@@ -33,12 +33,27 @@ std::optional<ViewDoc> view_parse_doc(std::string_view bytes) {
   return doc;
 }
 
+namespace {
+
+// Whether a failed read may succeed a moment later: the file is busy or gone
+// (a save that removes and writes it anew). The read-only layer reports a
+// missing path as "not a regular file", so nothing there at all counts too.
+bool worth_retrying(ProjectFs& fs, const Path& path, const OsError& error) {
+  if (error.code == ENOENT || error.code == EBUSY) return true;
+  if (error.code != 0) return false;
+  const auto link = fs.is_link(path);
+  if (!link || *link) return false;
+  const auto entry = fs.stat(path);
+  return entry && !entry->has_value();
+}
+
+}  // namespace
+
 std::optional<ViewDoc> view_read_doc(ProjectFs& fs, const Path& path) {
   for (int attempt = 1;; ++attempt) {
     auto bytes = read_within_cap(fs, path);
     if (bytes) return view_parse_doc(*bytes);
-    const int code = bytes.error().code;
-    if ((code != ENOENT && code != EBUSY) || attempt >= 5) return std::nullopt;
+    if (attempt >= 5 || !worth_retrying(fs, path, bytes.error())) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "mcp/read_only_fs.hpp"
+#include "mcp/view_document.hpp"
 #include "support/mcp_fixture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -130,6 +131,75 @@ TEST(ProjectViewLoader, LeavesOutLinksFifosAndOversizedFiles) {
   EXPECT_EQ(view->entries.size(), 8u);
   EXPECT_EQ(view->scenes.size(), 8u);
   EXPECT_EQ(test::tree_fingerprint(root), before);
+}
+
+// The read-only layer, except that a file written "later" appears on disk after
+// the given number of reads of its path: a save that removes the file and
+// writes it anew.
+class LateFileFs final : public ProjectFs {
+ public:
+  LateFileFs(Path path, int reads_before, std::string text)
+      : path_(std::move(path)), reads_before_(reads_before), text_(std::move(text)) {}
+  int reads() const { return reads_; }
+
+  FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) override {
+    if (path == path_ && reads_++ == reads_before_) test::write_file(path_, text_);
+    return inner_.read_regular_capped(path, max);
+  }
+  FsResult<std::string> read(const Path& p) override { return inner_.read(p); }
+  FsResult<std::string> read_capped(const Path& p, std::uint64_t max) override { return inner_.read_capped(p, max); }
+  FsStatus write_new(const Path& p, std::string_view b) override { return inner_.write_new(p, b); }
+  FsStatus rename(const Path& a, const Path& b) override { return inner_.rename(a, b); }
+  FsStatus sync_dir(const Path& p) override { return inner_.sync_dir(p); }
+  FsStatus create_dir_all(const Path& p) override { return inner_.create_dir_all(p); }
+  FsStatus append(const Path& p, std::string_view b) override { return inner_.append(p, b); }
+  FsResult<std::vector<FsEntry>> list_dir(const Path& p) override { return inner_.list_dir(p); }
+  FsStatus remove_file(const Path& p) override { return inner_.remove_file(p); }
+  FsStatus remove_dir(const Path& p) override { return inner_.remove_dir(p); }
+  FsResult<std::optional<FsEntry>> stat(const Path& p) override { return inner_.stat(p); }
+  FsResult<bool> is_link(const Path& p) override { return inner_.is_link(p); }
+  FsStatus remove_link(const Path& p) override { return inner_.remove_link(p); }
+  FsResult<std::unique_ptr<WatchHandle>> watch(const Path& p, WatchHandler h) override {
+    return inner_.watch(p, std::move(h));
+  }
+
+ private:
+  ReadOnlyProjectFs inner_;
+  Path path_;
+  int reads_before_;
+  std::string text_;
+  int reads_ = 0;
+};
+
+TEST(ProjectViewLoader, RetriesADocumentThatIsMissingForAMoment) {
+  struct Case {
+    const char* what;
+    int reads_before;  // reads of the path before the file is there
+    bool fifo;         // something other than a regular file stands there
+    bool read;
+    int reads;
+  };
+  const std::vector<Case> cases = {
+      {"there at once", 0, false, true, 1},
+      {"back after two reads", 2, false, true, 3},
+      {"back too late", 5, false, false, 5},
+      {"a fifo is not waited for", 5, true, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const Path path = dir / "scene.md";
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    LateFileFs late(path, c.reads_before, "---\nid: s-a\n---\nText.\n");
+    const auto doc = view_read_doc(late, path);
+    EXPECT_EQ(doc.has_value(), c.read);
+    if (doc) {
+      EXPECT_EQ(doc->body, "Text.\n");
+    }
+    EXPECT_EQ(late.reads(), c.reads);
+  }
 }
 
 }  // namespace
