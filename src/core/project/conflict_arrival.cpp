@@ -7,6 +7,7 @@
 #include "core/conflicts/conflict_store_names.hpp"
 #include "core/log/log_line.hpp"
 #include "core/project/project_log_text.hpp"
+#include "platform/unicode/normalization.hpp"
 
 namespace vorin {
 namespace {
@@ -39,7 +40,8 @@ std::optional<std::string> original_of(std::string_view copy_path) {
 
 // The listed conflicts that the notices brought: per notice, the newest unread entry for the
 // file it copies that is not taken yet. A copy written straight into the conflict store (a save
-// that met a changed file) is the entry listed under its own name.
+// that met a changed file, its path given in normalization form C) is the entry listed under its
+// own name.
 std::vector<ConflictInfo> fresh_entries(const std::vector<ConflictInfo>& listed, const std::vector<std::string>& notices) {
   std::vector<ConflictInfo> fresh;
   const auto taken = [&](const ConflictInfo& info) {
@@ -51,7 +53,8 @@ std::vector<ConflictInfo> fresh_entries(const std::vector<ConflictInfo>& listed,
     const std::string original = original_of(notice).value_or(notice);
     const ConflictInfo* best = nullptr;
     for (const ConflictInfo& info : listed) {
-      if (stored ? info.id != name : (info.path != original || !info.notice_unread.value_or(false))) continue;
+      if (stored ? to_nfc(info.id) != to_nfc(name) : (info.path != original || !info.notice_unread.value_or(false)))
+        continue;
       if (taken(info)) continue;
       if (!best || best->found_at < info.found_at) best = &info;
     }
