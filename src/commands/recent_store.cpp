@@ -62,7 +62,9 @@ Result<void, std::string> write_stored(const EnvLookup& env, const std::string& 
   if (!store.ok()) return store.error().display();
   nlohmann::ordered_json json;
   try {
-    json = nlohmann::ordered_json::parse(to_json_string(value));
+    // Stored as plain JSON values, whose objects keep their keys in byte order
+    // ("opened_at", "path", "title"; "last", "trying").
+    json = nlohmann::ordered_json::parse(nlohmann::json::parse(to_json_string(value)).dump());
   } catch (const nlohmann::json::exception& e) {
     return std::string(e.what());
   }

@@ -4,8 +4,10 @@
 
 #include "core/conflicts/conflict_listing.hpp"
 #include "core/conflicts/conflict_names.hpp"
+#include "core/conflicts/conflict_store_names.hpp"
 #include "core/log/log_line.hpp"
 #include "core/project/project_log_text.hpp"
+#include "platform/unicode/normalization.hpp"
 
 namespace vorin {
 namespace {
@@ -37,15 +39,23 @@ std::optional<std::string> original_of(std::string_view copy_path) {
 }
 
 // The listed conflicts that the notices brought: per notice, the newest unread entry for the
-// file it copies that is not taken yet.
+// file it copies that is not taken yet. A copy written straight into the conflict store (a save
+// that met a changed file, its path given in normalization form C) is the entry listed under its
+// own name.
 std::vector<ConflictInfo> fresh_entries(const std::vector<ConflictInfo>& listed, const std::vector<std::string>& notices) {
   std::vector<ConflictInfo> fresh;
+  const auto taken = [&](const ConflictInfo& info) {
+    return std::any_of(fresh.begin(), fresh.end(), [&](const ConflictInfo& f) { return f.id == info.id; });
+  };
   for (const std::string& notice : notices) {
+    const auto [folder, name] = split_parent(notice);
+    const bool stored = folder == kConflictStore;
     const std::string original = original_of(notice).value_or(notice);
     const ConflictInfo* best = nullptr;
     for (const ConflictInfo& info : listed) {
-      if (info.path != original || !info.notice_unread.value_or(false)) continue;
-      if (std::any_of(fresh.begin(), fresh.end(), [&](const ConflictInfo& f) { return f.id == info.id; })) continue;
+      if (stored ? to_nfc(info.id) != to_nfc(name) : (info.path != original || !info.notice_unread.value_or(false)))
+        continue;
+      if (taken(info)) continue;
       if (!best || best->found_at < info.found_at) best = &info;
     }
     if (best) fresh.push_back(*best);
