@@ -42,7 +42,7 @@ std::shared_ptr<OpenProject> AppState::take_open_project() {
 std::optional<Status> AppState::close_open_project() {
   std::shared_ptr<OpenProject> project = take_open_project();
   if (!project) return std::nullopt;
-  return close_project_in_slot(std::move(project));
+  return close_project_handle(std::move(project));
 }
 
 void AppState::close_on_exit(std::chrono::milliseconds wait) {

@@ -6,6 +6,12 @@ const CommandTable& app_command_table() {
   static const CommandTable table = [] {
     CommandTable t = CommandTable::with_all_names();
     add_project_commands(t);
+    add_docs_commands(t);
+    add_binder_commands(t);
+    add_trash_commands(t);
+    add_project_open_commands(t);
+    add_asset_commands(t);
+    add_template_commands(t);
     return t;
   }();
   return table;

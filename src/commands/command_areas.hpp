@@ -8,6 +8,12 @@
 namespace vorin {
 
 void add_project_commands(CommandTable& table);
+void add_docs_commands(CommandTable& table);
+void add_binder_commands(CommandTable& table);
+void add_trash_commands(CommandTable& table);
+void add_project_open_commands(CommandTable& table);
+void add_asset_commands(CommandTable& table);
+void add_template_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

@@ -1,21 +1,17 @@
 #pragma once
-// What the command layer needs of the open project: the store's handle, and
-// the close of a handle taken out of the open-project slot of `AppState`.
+// What the command layer needs of the open project: the store's `OpenProject` (held in the
+// open-project slot of `AppState` as a shared handle) and the close of a handle taken out of
+// the slot.
 
 #include <memory>
-#include <utility>
 
 #include "core/error/result.hpp"
 #include "core/project/open_project.hpp"
 
 namespace vorin {
 
-// Clears the open flag and stops the watcher; the project writes its pending
-// statistics and saves when the last reference to it is dropped.
-inline Status close_project_in_slot(std::shared_ptr<OpenProject> project) {
-  if (project) mark_project_closing(*project);
-  project.reset();
-  return {};
-}
+// Closes a project taken out of the slot: clears its open flag and alive, stops its watcher and
+// drops this handle; the last handle dropped writes the pending statistics.
+Status close_project_handle(std::shared_ptr<OpenProject> project);
 
 }  // namespace vorin

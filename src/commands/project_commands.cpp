@@ -1,5 +1,5 @@
 // The project commands that need no project store of their own: the
-// capability query, the recent list, the two start-up commands and closing.
+// capability query, the recent list and the two start-up commands.
 
 #include <chrono>
 #include <future>
@@ -8,7 +8,6 @@
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
-#include "commands/project_closing.hpp"
 #include "commands/recent_store.hpp"
 #include "commands/startup_project.hpp"
 #include "core/log/log_line.hpp"
@@ -82,15 +81,7 @@ IpcResult<void> project_startup_done(AppState& app, bool opened) {
   return {};
 }
 
-// Closes the open project, if any, and clears the reopen mark either way.
-IpcResult<void> project_close(AppState& app) {
-  close_open_project_async(app, app.take_open_project());
-  write_reopen_mark(app.env(), Reopen{});
-  return {};
-}
-
 const CommandDef kProjectCommands[] = {
-    {"project_close", command(project_close)},
     {"app_capabilities", command(app_capabilities)},
     {"recent_projects", command(recent_projects)},
     {"project_startup", command(project_startup)},

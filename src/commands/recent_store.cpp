@@ -5,6 +5,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/app/atomic_file.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/app/kv_store.hpp"
 #include "core/log/log_line.hpp"
@@ -49,11 +50,21 @@ std::optional<T> read_stored(const EnvLookup& env, const std::string& key) {
 template <class T>
 Result<void, std::string> write_stored(const EnvLookup& env, const std::string& key, const T& value) {
   std::lock_guard lock(g_recent_write_mutex);
-  auto store = open_recent_store(env);
-  if (!store.ok()) return std::move(store).error();
+  auto path = recent_file(env);
+  if (!path.ok()) return std::move(path).error();
+  auto store = KvStore::open(*path, /*auto_save=*/false);
+  if (!store.ok() && store.error().kind() == ErrorKind::Format) {
+    // Unreadable data reads as empty, so the next write starts the file afresh.
+    if (auto reset = write_file_atomically(*path, KvStore::serialize(nlohmann::ordered_json::object())); !reset.ok())
+      return reset.error().display();
+    store = KvStore::open(*path, /*auto_save=*/false);
+  }
+  if (!store.ok()) return store.error().display();
   nlohmann::ordered_json json;
   try {
-    json = nlohmann::ordered_json::parse(to_json_string(value));
+    // Stored as plain JSON values, whose objects keep their keys in byte order
+    // ("opened_at", "path", "title"; "last", "trying").
+    json = nlohmann::ordered_json::parse(nlohmann::json::parse(to_json_string(value)).dump());
   } catch (const nlohmann::json::exception& e) {
     return std::string(e.what());
   }

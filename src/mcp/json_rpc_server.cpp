@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/json/json_value_writer.hpp"
+
 namespace vorin::mcp {
 namespace {
 
@@ -29,9 +31,7 @@ bool is_valid_id(const json& id) { return id.is_string() || id.is_number_integer
 
 }  // namespace
 
-std::string write_protocol_json(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+std::string write_protocol_json(const nlohmann::json& value) { return json_value_text(value, JsonLayout::compact); }
 
 json JsonRpcSession::initialize_result(const json& params) const {
   std::string version(kSupportedProtocolVersions[0]);

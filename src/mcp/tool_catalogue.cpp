@@ -64,14 +64,14 @@ std::vector<ToolSpec> tool_specs() {
   };
 }
 
-json mcp_tool_record(const ToolSpec& spec) {
-  if (!spec.input_schema.is_object()) {
+json mcp_tool_record(const ToolSpec& tool) {
+  if (!tool.input_schema.is_object()) {
     log_line("mcp: tool schemas are objects");
     std::abort();
   }
-  return json{{"name", spec.name},
-              {"description", spec.description},
-              {"inputSchema", spec.input_schema},
+  return json{{"name", tool.name},
+              {"description", tool.description},
+              {"inputSchema", tool.input_schema},
               {"annotations", json{{"readOnlyHint", true},
                                    {"destructiveHint", false},
                                    {"idempotentHint", true},
@@ -80,7 +80,7 @@ json mcp_tool_record(const ToolSpec& spec) {
 
 json mcp_list_tools() {
   json tools = json::array();
-  for (const auto& spec : tool_specs()) tools.push_back(mcp_tool_record(spec));
+  for (const auto& tool : tool_specs()) tools.push_back(mcp_tool_record(tool));
   return json{{"tools", tools}};
 }
 

@@ -21,7 +21,7 @@ std::vector<ToolSpec> tool_specs();
 nlohmann::json id_input_schema(const std::string& description);
 
 // A tool record as listed: name, description, inputSchema and the four hints.
-nlohmann::json mcp_tool_record(const ToolSpec& spec);
+nlohmann::json mcp_tool_record(const ToolSpec& tool);
 
 // The tools/list result: every tool record in catalogue order, no cursor.
 nlohmann::json mcp_list_tools();

@@ -69,9 +69,10 @@ TEST_F(IpcDriver, EveryCommandNameAnswers) {
       EXPECT_EQ(line, R"({"id":)" + std::to_string(i) + R"(,"err":{"kind":"not_implemented","message":"not implemented yet: )" +
                           std::string(names[i]) + "\"}}");
     } else {
-      // A built command: an answer, or the rejection of its missing arguments.
+      // A built command: an answer, the rejection of its missing arguments, or no open project.
       const bool answered = answer.contains("ok") ||
-                            (answer["err"].is_string() && answer["err"].get<std::string>().starts_with("invalid args `"));
+                            (answer["err"].is_string() && answer["err"].get<std::string>().starts_with("invalid args `")) ||
+                            (answer["err"].is_object() && answer["err"]["kind"] == "no_project");
       EXPECT_TRUE(answered) << line;
     }
   }
@@ -92,8 +93,7 @@ TEST_F(IpcDriver, RejectionsAndAnswersAreExact) {
       {R"({"id":-7,"cmd":"app_capabilities","args":null})", R"({"id":-7,"ok":{"sync":false}})"},
       {R"({"id":"é\"","cmd":"fonts_list","args":{"junk":true}})",
        R"({"id":"é\"","err":{"kind":"not_implemented","message":"not implemented yet: fonts_list"}})"},
-      {R"({"id":8,"cmd":"binder_tree"})",
-       R"({"id":8,"err":{"kind":"not_implemented","message":"not implemented yet: binder_tree"}})"},
+      {R"({"id":8,"cmd":"binder_tree"})", R"({"id":8,"err":{"kind":"no_project","message":"no project is open"}})"},
       {R"({"id":9,"cmd":"vorin_test:fail_blocking"})",
        R"({"id":9,"err":{"kind":"io","message":"the command didn't finish: the job failed: the test job gave up"}})"},
   };

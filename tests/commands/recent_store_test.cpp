@@ -55,7 +55,15 @@ TEST_F(RecentStore, WritesReadBackAndKeepOtherKeys) {
   EXPECT_EQ(read_reopen_mark(env_), (Reopen{"/p/a", std::nullopt}));
   const std::string text = test::read_file(file());
   EXPECT_NE(text.find("\"other\""), std::string::npos);
+  // Stored records keep their keys in byte order.
+  EXPECT_LT(text.find(R"("opened_at": )"), text.find(R"("path": "/p/a")"));
   EXPECT_LT(text.find(R"("path": "/p/a")"), text.find(R"("title": "A")"));
+  EXPECT_LT(text.find(R"("last": )"), text.find(R"("trying": null)"));
+
+  // A record given as an array of its values in declared order reads too.
+  test::write_file(file(), R"({"projects":[["/p/a","A","2026-12-17T01:40:05Z"]],"reopen":{"last":"/p/a"}})");
+  EXPECT_EQ(read_recent_projects(env_), list);
+  EXPECT_EQ(read_reopen_mark(env_), (Reopen{"/p/a", std::nullopt}));
 }
 
 TEST_F(RecentStore, ProfileNamesTheFile) {

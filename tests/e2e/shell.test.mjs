@@ -56,10 +56,8 @@ describe("desktop shell", { timeout: 180_000 }, () => {
 
   test("a page call reaches a command and returns its answer", async () => {
     assert.deepEqual(await app.invoke("app_capabilities"), { ok: true, value: { sync: false } });
-    assert.deepEqual(await app.invoke("no_such_command"), {
-      ok: false,
-      value: { kind: "not_implemented", message: "not implemented yet: no_such_command" },
-    });
+    assert.deepEqual(await app.invoke("no_such_command"), { ok: false, value: "Command no_such_command not found" });
+    assert.deepEqual(await app.invoke("project_flush"), { ok: true, value: null });
     assert.deepEqual(await app.invoke("shell:app.name"), { ok: true, value: "Vorin" });
     const refused = await app.invoke("shell:fs.read_file");
     assert.equal(refused.ok, false);
@@ -157,6 +155,17 @@ describe("desktop shell", { timeout: 180_000 }, () => {
     assert.equal(await app.executeScript("return document.title"), "Vorin");
   });
 
+  const created = join(mkdtempSync(join(tmpdir(), "vorin-e2e-books-")), "Novel");
+
+  test("the page creates and opens a project through the project commands", async () => {
+    const answer = await app.invoke("project_create", { path: created, title: "Novel" });
+    assert.equal(answer.ok, true, JSON.stringify(answer.value));
+    assert.equal(answer.value.project.title, "Novel");
+    assert.ok(existsSync(join(created, "vorin.yaml")));
+    const recent = await app.invoke("recent_projects");
+    assert.deepEqual(recent.value.map((p) => p.path), [created]);
+  });
+
   test("closing the window runs the exit step and ends the program", async () => {
     assert.ok(app.pid, "the program's process was found");
     await app.invoke("shell:window.close").catch(() => {});
@@ -164,5 +173,8 @@ describe("desktop shell", { timeout: 180_000 }, () => {
     const state = JSON.parse(readFileSync(join(app.env.XDG_CONFIG_HOME, "app.vorin.Vorin", ".window-state.json"), "utf8"));
     assert.equal(state.main.width, 1280);
     assert.equal(state.main.height, 820);
+    // The exit step closed the open project and kept it as the one to reopen.
+    const recent = JSON.parse(readFileSync(join(app.env.XDG_DATA_HOME, "app.vorin.Vorin", "recent.json"), "utf8"));
+    assert.deepEqual(recent.reopen, { last: created, trying: null });
   });
 });

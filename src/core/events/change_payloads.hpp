@@ -1,48 +1,20 @@
 #pragma once
 // Payloads of project events that only this layer defines: a file changed
-// outside the program, and the codex entries whose mentions changed.
+// outside the program (the rescan's records), and the codex entries whose
+// mentions changed.
 
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "core/project/external_change.hpp"
 #include "platform/json/json_form.hpp"
 
 namespace vorin {
 
-struct DocModified {
-  std::string id;
-  std::string hash;  // the new content hash of the body
-  bool operator==(const DocModified&) const = default;
-};
-struct DocRemoved {
-  std::string id;
-  bool operator==(const DocRemoved&) const = default;
-};
-struct TreeChanged {
-  bool operator==(const TreeChanged&) const = default;
-};
-
-constexpr auto json_form(JsonFormOf<DocModified>) {
-  return json_record("ExternalChange::DocModified", json_field("id", &DocModified::id),
-                     json_field("hash", &DocModified::hash));
-}
-constexpr auto json_form(JsonFormOf<DocRemoved>) {
-  return json_record("ExternalChange::DocRemoved", json_field("id", &DocRemoved::id));
-}
-constexpr auto json_form(JsonFormOf<TreeChanged>) { return json_record<TreeChanged>("ExternalChange::TreeChanged"); }
-
-// "vorin://external-change", tagged on "kind".
-using ExternalChange = std::variant<DocModified, DocRemoved, TreeChanged>;
-
-constexpr auto json_form(JsonFormOf<ExternalChange>) {
-  return json_tagged<ExternalChange>("ExternalChange", "doc_modified", "doc_removed", "tree_changed");
-}
-
 // "vorin://mentions-updated": entry ids, ascending, each once.
 struct MentionsUpdated {
   std::vector<std::string> entries;
-  bool operator==(const MentionsUpdated&) const = default;
 };
 
 constexpr auto json_form(JsonFormOf<MentionsUpdated>) {

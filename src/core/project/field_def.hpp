@@ -11,6 +11,8 @@
 #include "core/project/field_key.hpp"
 #include "core/project/project_config.hpp"
 
+#include "platform/json/json_form.hpp"
+
 namespace vorin {
 
 enum class FieldType { Text, Number, Date, Choice, SortKey, Plotlines, CodexRef };
@@ -51,5 +53,16 @@ Status validate_field_defs(const std::vector<FieldDef>& defs);
 // stored value), plus the old entries the list does not manage.
 FieldsMap merge_field_defs(const FieldsMap& old_fields, const std::vector<FieldDef>& defs,
                            bool keep_beat);
+
+constexpr auto json_form(JsonFormOf<FieldType>) {
+  return json_enum<FieldType>("text", "number", "date", "choice", "sort-key", "plotlines", "codex-ref");
+}
+
+constexpr auto json_form(JsonFormOf<FieldDef>) {
+  return json_record("FieldDef", json_field("key", &FieldDef::key), json_field("name", &FieldDef::name),
+                     json_field("type", &FieldDef::type), json_field("options", &FieldDef::options),
+                     json_field("reserved", &FieldDef::reserved));
+}
+
 
 }  // namespace vorin

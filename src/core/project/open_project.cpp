@@ -203,20 +203,19 @@ void project_set_device(OpenProject& project, const std::string& device) {
   set_history_device(*project.history, device);
 }
 
-void close_project_handle(OpenProjectPtr project) {
-  if (!project) return;
-  mark_project_closing(*project);
-  project.reset();
-}
-
-void mark_project_closing(OpenProject& project_ref) {
-  OpenProject* project = &project_ref;
-  if (project->state) {
-    ProjectGuard guard = project_lock(*project);
+void stop_open_project(OpenProject& project) {
+  if (project.state) {
+    ProjectGuard guard = project_lock(project);
     guard->open = false;
   }
-  if (project->alive) project->alive->store(false);
-  project->watcher.reset();
+  if (project.alive) project.alive->store(false);
+  project.watcher.reset();
+}
+
+void close_project_handle(OpenProjectPtr project) {
+  if (!project) return;
+  stop_open_project(*project);
+  project.reset();
 }
 
 }  // namespace vorin

@@ -118,11 +118,10 @@ DateTime project_clock_now(HistoryContext& history);
 // Tells the open project the device name that names its statistics log.
 void project_set_device(OpenProject& project, const std::string& device);
 
+// Clears the open flag and alive and stops the watcher: the handle's close up to its drop.
+void stop_open_project(OpenProject& project);
 // Clears the open flag and alive, stops the watcher, then drops the handle.
 void close_project_handle(OpenProjectPtr project);
-// The first half of a close, for a handle others may still hold: clears the
-// open flag and alive and stops the watcher. The last reference dropped
-// writes what is pending.
-void mark_project_closing(OpenProject& project);
+
 
 }  // namespace vorin

@@ -49,6 +49,8 @@ std::optional<std::string> edit_targets_in_place(std::string_view text, const Ta
   if (found.found == TopKeyLine::Found::Several) return std::nullopt;
   if (found.found == TopKeyLine::Found::One) {
     std::size_t end = yaml_top_block_end(lines, found.index);
+    // A comment the user wrote on the key line stays on it.
+    replacement += yaml_trailing_comment(line_text(lines[found.index]).substr(8));
     replacement += line_end_of(lines[end - 1]);
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(found.index),
                 lines.begin() + static_cast<std::ptrdiff_t>(end));

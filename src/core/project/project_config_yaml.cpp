@@ -90,6 +90,10 @@ std::optional<LenientTag> read_tag(const YamlNode& n) {
     tag.id = *id;
     return tag;
   }
+  if (is_null(n)) {
+    log_line("vorin.yaml: a tag without an `id` was skipped");
+    return std::nullopt;
+  }
   auto text = scalar_text(n);
   if (!text || trim_white(*text).empty()) return std::nullopt;
   return LenientTag{false, *text, {}, {}, {}};

@@ -1,13 +1,11 @@
 #pragma once
-// The open project's events: the event record of the event layer, and the
-// function the project hands each one to.
-
-#include <functional>
+// The project's event callback as the open project and its history context hold it: the
+// shared callback of the events layer.
 
 #include "core/events/project_event.hpp"
 
 namespace vorin {
 
-using ProjectEmitter = std::function<void(const ProjectEvent&)>;
+using ProjectEmitter = SharedProjectEventCallback;
 
 }  // namespace vorin

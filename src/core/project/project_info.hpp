@@ -1,6 +1,5 @@
 #pragma once
-// ProjectInfo: the project's settings as the front end sees them, with the
-// JSON forms of the settings records inside it that have none of their own yet.
+// ProjectInfo: the project's settings as the front end sees them.
 
 #include <optional>
 #include <string>
@@ -14,28 +13,6 @@
 #include "platform/json/json_form.hpp"
 
 namespace vorin {
-
-constexpr auto json_form(JsonFormOf<CountUnit>) { return json_enum<CountUnit>("words", "chars"); }
-
-constexpr auto json_form(JsonFormOf<Targets>) {
-  return json_record("Targets", json_field("project", &Targets::project), json_field("session", &Targets::session),
-                     json_field("unit", &Targets::unit));
-}
-
-constexpr auto json_form(JsonFormOf<TagDef>) {
-  return json_record("TagDef", json_field("id", &TagDef::id), json_field("name", &TagDef::name),
-                     json_field("color", &TagDef::color));
-}
-
-constexpr auto json_form(JsonFormOf<FieldType>) {
-  return json_enum<FieldType>("text", "number", "date", "choice", "sort-key", "plotlines", "codex-ref");
-}
-
-constexpr auto json_form(JsonFormOf<FieldDef>) {
-  return json_record("FieldDef", json_field("key", &FieldDef::key), json_field("name", &FieldDef::name),
-                     json_field("type", &FieldDef::type), json_field("options", &FieldDef::options),
-                     json_field("reserved", &FieldDef::reserved));
-}
 
 struct ProjectInfo {
   std::string id;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/project/node_store.hpp"
+#include "core/project/picture_size_cache.hpp"
 #include "core/project/project_clock.hpp"
 #include "core/project/project_config.hpp"
 #include "core/project/project_event.hpp"
@@ -37,6 +38,8 @@ struct ProjectState {
   std::uint64_t tree_generation = 0;
   bool open = true;
   bool rescan_pending = false;
+  // Sizes of the pictures in "_assets" as last read.
+  PictureSizeCache picture_sizes;
   // Events queued by the Codex refresh, taken by take_project_events.
   std::vector<ProjectEvent> queued_events;
 };

@@ -9,7 +9,7 @@
 #include "core/project/doc_id_stamp.hpp"
 #include "core/project/document.hpp"
 #include "core/project/object_id.hpp"
-#include "core/project/parallel_for.hpp"
+#include "core/parallel/parallel_for.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/rescan_links.hpp"
 #include "platform/blake3/blake3.hpp"

@@ -36,8 +36,6 @@ std::vector<std::string_view> components(std::string_view path) {
 
 }  // namespace
 
-EnvLookup process_env_lookup() { return process_env(); }
-
 std::optional<std::string> known_sync_root(std::string_view project_folder,
                                            const std::vector<std::string>& candidates) {
   auto subject = components(strip_trailing_slashes(project_folder));

@@ -4,19 +4,18 @@
 // `OneDrive`, `OneDriveConsumer` and `OneDriveCommercial`, then the process-
 // wide extra list.
 
-#include "core/app/profile.hpp"
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/app/profile.hpp"
+
 namespace vorin {
 
-// Reads one environment variable; none when it is not set.
-
-// The process environment.
-EnvLookup process_env_lookup();
+// The process environment (the one lookup of the program, core/app/profile.hpp).
+inline EnvLookup process_env_lookup() { return process_env(); }
 
 // The known sync root (trimmed, as given) that contains the folder, or none.
 // `sync_flag` is reserved and false in every caller.

@@ -7,6 +7,8 @@
 #include "core/project/ink.hpp"
 #include "core/project/project_config.hpp"
 
+#include "platform/json/json_form.hpp"
+
 namespace vorin {
 
 struct TagDef {
@@ -21,5 +23,11 @@ enum class TagList { Labels, Statuses };
 // The entry with its ink: its own `color` when that names an ink, else
 // nezumi; without a `color`, the default of its list for its id.
 TagDef ink_label_from_raw(const LenientTag& raw, TagList list);
+
+constexpr auto json_form(JsonFormOf<TagDef>) {
+  return json_record("TagDef", json_field("id", &TagDef::id), json_field("name", &TagDef::name),
+                     json_field("color", &TagDef::color));
+}
+
 
 }  // namespace vorin

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/project/parallel_for.hpp"
+#include "core/parallel/parallel_for.hpp"
 
 namespace vorin {
 

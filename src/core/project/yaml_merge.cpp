@@ -128,7 +128,7 @@ std::vector<int> match_items(const std::vector<std::optional<MergeItemValue>>& o
 // changed value without entry.
 std::optional<YamlLines> merge_list_block(const YamlBlock& old_block, std::size_t old_base,
                                           const YamlBlock& new_block, std::size_t new_base,
-                                          const MergeSpec& spec, std::string_view eol) {
+                                          const MergeSpec& rule, std::string_view eol) {
   if (!is_block_key_line(new_block.lines.front())) return std::nullopt;
   YamlLines new_rest(new_block.lines.begin() + 1, new_block.lines.end());
   auto new_items = split_yaml_items(new_rest);
@@ -138,7 +138,7 @@ std::optional<YamlLines> merge_list_block(const YamlBlock& old_block, std::size_
   for (const auto& item : new_items->items) {
     bool dash = false;
     YamlLines as_map = item_as_mapping(item, new_items->indent, dash);
-    new_values.push_back(yaml_merge_item_value(join_text(item), spec.managed, true));
+    new_values.push_back(yaml_merge_item_value(join_text(item), rule.managed, true));
     new_maps.push_back(std::move(as_map));
   }
   YamlLines out;
@@ -149,7 +149,7 @@ std::optional<YamlLines> merge_list_block(const YamlBlock& old_block, std::size_
     if (!old_items) return std::nullopt;
     std::vector<std::optional<MergeItemValue>> old_values;
     for (const auto& item : old_items->items)
-      old_values.push_back(yaml_merge_item_value(join_text(item), spec.managed, true));
+      old_values.push_back(yaml_merge_item_value(join_text(item), rule.managed, true));
     std::vector<int> match = match_items(old_values, new_values);
     const std::size_t oi = old_items->indent, ni = new_items->indent;
     out.push_back(with_line_end(old_key_line, eol));
@@ -180,7 +180,7 @@ std::optional<YamlLines> merge_list_block(const YamlBlock& old_block, std::size_
             written = std::move(lines);
           }
         } else if (!old_flow) {
-          written = merge_yaml_item(old_item, oi, join_text(new_item), spec.managed, eol);
+          written = merge_yaml_item(old_item, oi, join_text(new_item), rule.managed, eol);
         }
       }
       if (!written) {
@@ -197,7 +197,7 @@ std::optional<YamlLines> merge_list_block(const YamlBlock& old_block, std::size_
   std::string_view comment = yaml_trailing_comment(old_after);
   std::string_view flow = trim_white(old_after.substr(0, old_after.size() - comment.size()));
   if (!flow.starts_with('[')) return std::nullopt;
-  auto old_values_list = yaml_flow_list_items(flow, spec.managed);
+  auto old_values_list = yaml_flow_list_items(flow, rule.managed);
   if (!old_values_list) return std::nullopt;
   std::vector<std::optional<MergeItemValue>> old_values(old_values_list->begin(),
                                                          old_values_list->end());
@@ -313,18 +313,18 @@ std::optional<YamlLines> yaml_merge_mapping(const YamlLines& old_lines, const Ya
       emit(out, old_block.lines, eol);
       continue;
     }
-    const MergeSpec* spec = find_spec(specs, old_block.key);
-    if (spec && spec->list_of_mappings) {
-      if (auto merged = merge_list_block(old_block, ob, new_block, nb, *spec, eol)) {
+    const MergeSpec* rule = find_spec(specs, old_block.key);
+    if (rule && rule->list_of_mappings) {
+      if (auto merged = merge_list_block(old_block, ob, new_block, nb, *rule, eol)) {
         out.insert(out.end(), merged->begin(), merged->end());
         continue;
       }
-    } else if (spec && is_block_key_line(old_block.lines.front()) &&
+    } else if (rule && is_block_key_line(old_block.lines.front()) &&
                is_block_key_line(new_block.lines.front()) && old_block.lines.size() > 1 &&
                new_block.lines.size() > 1) {
       YamlLines old_rest(old_block.lines.begin() + 1, old_block.lines.end());
       YamlLines new_rest(new_block.lines.begin() + 1, new_block.lines.end());
-      if (auto merged = yaml_merge_mapping(old_rest, new_rest, spec->managed, spec->nested, eol)) {
+      if (auto merged = yaml_merge_mapping(old_rest, new_rest, rule->managed, rule->nested, eol)) {
         out.push_back(with_line_end(old_block.lines.front(), eol));
         out.insert(out.end(), merged->begin(), merged->end());
         continue;

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("id: p\r\n# mine\r\n") + kNewTargets + "\r\nx: 1\r\n", false},
         TargetsCase{"block_replaced", "id: p\ntargets:\n  project: 1\n  unit: words\nlang: en\n",
                     std::string("id: p\n") + kNewTargets + "\nlang: en\n", false},
+        TargetsCase{"key_line_comment_kept", "id: p\r\ntargets:  # goals\r\n  project: 1\r\nlang: en\r\n",
+                    std::string("id: p\r\n") + kNewTargets + "  # goals\r\nlang: en\r\n", false},
         TargetsCase{"inserted_after_lang", "id: p\nlang: en # lang\nlabels: []",
                     std::string("id: p\nlang: en # lang\n") + kNewTargets + "\nlabels: []", false},
         TargetsCase{"inserted_after_last_line", "id: p",
@@ -77,9 +79,9 @@ TEST(TargetsInPlace, TwoTargetsKeysRewriteTheWholeFile) {
   const std::string text = "id: p\ntargets: {unit: words}\ntargets: {unit: words}\n";
   // A repeated declared key does not read at all; the block editor gives none.
   EXPECT_EQ(edit_targets_in_place(text, t), std::nullopt);
-  // A flow `targets` line with a comment is found and replaced; the comment goes with the value.
+  // A flow `targets` line with a comment is found and replaced; the comment stays on the line.
   EXPECT_EQ(edit_targets_in_place("id: p\ntargets: {unit: chars} # goal\n", t),
-            std::string("id: p\n") + kNewTargets + "\n");
+            std::string("id: p\n") + kNewTargets + " # goal\n");
 }
 
 struct FieldsCase {

@@ -44,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         LenientCase{"labels_empty", "labels:\n", "", 0, false, 0},
         LenientCase{"labels_flow_empty", "labels: []\n", "", 0, false, 0},
         LenientCase{"tag_without_id", "labels: [{name: A}, chapter, '  ', ~]\n",
-                    "[vorin] vorin.yaml: a tag without an `id` was skipped\n", 1, false, 0},
+                    "[vorin] vorin.yaml: a tag without an `id` was skipped\n"
+                    "[vorin] vorin.yaml: a tag without an `id` was skipped\n",
+                    1, false, 0},
+        LenientCase{"empty_tag_entry", "labels:\n- scene\n-\n", "[vorin] vorin.yaml: a tag without an `id` was skipped\n",
+                    1, false, 0},
         LenientCase{"list_in_tag_list", "labels: [[a], b]\n",
                     "[vorin] vorin.yaml: a list inside a tag list was skipped\n", 1, false, 0},
         LenientCase{"fields_list", "fields: [a, b]\n", "[vorin] vorin.yaml: `fields` is not a mapping, ignored\n", 0,

@@ -1,0 +1,158 @@
+// Saving a 10,000-word document in an open project of 2,000 documents,
+// against one bare atomic write of the same bytes (temporary file, fsync,
+// rename) in the same run; and rendering the binder tree of that project.
+// Counters: ratio_to_bare_write (median over the bare write's median) and median_ms.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "core/project/binder_commands_core.hpp"
+#include "core/project/content_hash.hpp"
+#include "core/project/doc_commands_core.hpp"
+#include "core/project/open_project.hpp"
+#include "support/project_generator.hpp"
+
+namespace {
+
+using vorin::Path;
+
+constexpr std::size_t kDocuments = 2000;
+constexpr std::size_t kWords = 500'000;
+constexpr std::size_t kLongWords = 10'000;
+constexpr std::uint64_t kSeed = 20240612;
+
+std::string long_body(char variant) {
+  std::string body;
+  for (std::size_t i = 0; i < kLongWords; ++i) {
+    body += "word";
+    body += std::to_string(i % 97);
+    body += (i % 12 == 11) ? ".\n" : " ";
+  }
+  body += variant;
+  body += '\n';
+  return body;
+}
+
+struct Fixture {
+  vorin::OpenProjectPtr project;
+  std::string id;
+  Path file;
+  std::string text;  // the file as one save writes it
+};
+
+Fixture& fixture() {
+  static Fixture made = [] {
+    auto generated = vorin::bench::generate_project(std::filesystem::temp_directory_path() / "vorin-doc-write-bench",
+                                                    kDocuments, kWords, 20, kSeed);
+    Fixture f;
+    f.file = generated.root / generated.documents.front();
+    auto opened = vorin::project_open_at(generated.root);
+    if (!opened.ok()) std::abort();
+    f.project = std::move(opened).value();
+    {
+      auto state = vorin::project_lock(*f.project);
+      for (const auto& [id, node] : state->store.nodes)
+        if (node.path == generated.documents.front()) f.id = id;
+    }
+    auto read = vorin::project_read_doc(*f.project, f.id);
+    if (!read.ok()) std::abort();
+    auto written = vorin::project_write_doc(*f.project, f.id, long_body('a'), read->hash);
+    if (!written.ok()) std::abort();
+    std::ifstream in(f.file, std::ios::binary);
+    f.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return f;
+  }();
+  return made;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The temporary file beside the target, written and flushed, renamed over it.
+void bare_atomic_write(const Path& target, const std::string& bytes) {
+  const std::string tmp = target.string() + ".bench-tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+    std::abort();
+  ::close(fd);
+  if (std::rename(tmp.c_str(), target.string().c_str()) != 0) std::abort();
+}
+
+double time_bare_write() {
+  const Path target = fixture().file.parent_path() / "bench-baseline.bin";
+  auto start = std::chrono::steady_clock::now();
+  bare_atomic_write(target, fixture().text);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double bare_write_median() {
+  static const double value = [] {
+    std::vector<double> times;
+    for (int i = 0; i < 31; ++i) times.push_back(time_bare_write());
+    return median(times);
+  }();
+  return value;
+}
+
+void report(benchmark::State& state, const std::vector<double>& times) {
+  state.counters["median_ms"] = median(times) * 1e3;
+  state.counters["ratio_to_bare_write"] = median(times) / bare_write_median();
+}
+
+void BM_BareAtomicWrite(benchmark::State& state) {
+  std::vector<double> times;
+  for (auto _ : state) times.push_back(time_bare_write());
+  report(state, times);
+}
+BENCHMARK(BM_BareAtomicWrite)->Unit(benchmark::kMillisecond);
+
+// Every save changes the body, so each one writes. A bare write runs beside
+// each save, so that both medians see the same load of the machine.
+void BM_DocWrite(benchmark::State& state) {
+  Fixture& f = fixture();
+  const std::string bodies[2] = {long_body('b'), long_body('a')};
+  std::string base = vorin::content_hash(long_body('a'));
+  std::vector<double> times;
+  std::vector<double> bare;
+  std::size_t round = 0;
+  for (auto _ : state) {
+    const std::string& body = bodies[round++ % 2];
+    bare.push_back(time_bare_write());
+    auto start = std::chrono::steady_clock::now();
+    auto written = vorin::project_write_doc(*f.project, f.id, body, base);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!written.ok() || !std::holds_alternative<vorin::WriteWritten>(written.value())) {
+      state.SkipWithError("the save was not written");
+      return;
+    }
+    base = std::get<vorin::WriteWritten>(written.value()).hash;
+  }
+  state.counters["median_ms"] = median(times) * 1e3;
+  state.counters["ratio_to_bare_write"] = median(times) / median(bare);
+}
+BENCHMARK(BM_DocWrite)->Unit(benchmark::kMillisecond);
+
+void BM_BinderTree(benchmark::State& state) {
+  Fixture& f = fixture();
+  std::vector<double> times;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    auto tree = vorin::project_binder_tree(*f.project);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    benchmark::DoNotOptimize(tree);
+  }
+  report(state, times);
+}
+BENCHMARK(BM_BinderTree)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,114 @@
+// One `search` tool call of vorin-mcp over a book of 2,000 documents and
+// 500,000 words (the project is loaded afresh inside the call), against
+// `rg -c` counting the same word over the same folder, spawned in this run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "mcp/mcp_handler.hpp"
+#include "mcp/read_only_fs.hpp"
+#include "support/document_generator.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTerm = "bells";
+
+// A project: 20 chapter folders of 100 scenes each.
+const fs::path& book_project() {
+  static const fs::path root = [] {
+    fs::path dir = fs::temp_directory_path() / "vorin-mcp-search-bench";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "manuscript");
+    std::ofstream(dir / "vorin.yaml") << "format: 1\nid: bench001\ntitle: Bench\n";
+    const auto docs = vorin::bench::generate_documents(2000, 500000, 42);
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+      const fs::path chapter = dir / "manuscript" / ("chapter-" + std::to_string(i / 100));
+      if (i % 100 == 0) {
+        fs::create_directories(chapter);
+        std::ofstream(chapter / "_folder.yaml") << "id: c" << i / 100 << "\ntitle: Chapter " << i / 100 << "\n";
+      }
+      std::ofstream(chapter / ("scene-" + std::to_string(i) + ".md"), std::ios::binary) << docs[i];
+    }
+    return dir;
+  }();
+  return root;
+}
+
+// Baseline: ripgrep counting the word in every file of the project.
+void BM_RipgrepCount(benchmark::State& state) {
+  const std::string folder = book_project().string();
+  const char* argv[] = {"rg", "-c", kTerm, folder.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "rg", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+      state.SkipWithError("rg could not be started");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+void BM_McpSearch(benchmark::State& state) {
+  vorin::mcp::McpHandler handler(book_project().string(), vorin::mcp::new_read_only_fs());
+  const nlohmann::json arguments = {{"query", kTerm}};
+  for (auto _ : state) {
+    const nlohmann::json result = handler.call_tool("search", arguments);
+    if (result["isError"] != false) {
+      state.SkipWithError("the search failed");
+      break;
+    }
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+BENCHMARK(BM_RipgrepCount)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_McpSearch)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Prints the ratio of the two medians, both measured in this run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      if (run.aggregate_name != "median") continue;
+      if (run.run_name.function_name == "BM_RipgrepCount") base_ = run.GetAdjustedRealTime();
+      if (run.run_name.function_name == "BM_McpSearch") search_ = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (base_ > 0 && search_ > 0) {
+      std::ostringstream line;
+      line << "median search call: " << search_ << " ms; ratio search / rg -c: " << search_ / base_
+           << " (goal: within 3x)\n";
+      GetOutputStream() << line.str();
+    }
+  }
+
+ private:
+  double base_ = 0, search_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,41 @@
+// The document commands: read, save with the base-hash check, change
+// metadata, keep unsaved text.
+
+#include "commands/command_areas.hpp"
+#include "commands/command_task.hpp"
+#include "core/project/doc_commands_core.hpp"
+#include "core/project/doc_meta_commands.hpp"
+
+namespace vorin {
+namespace {
+
+Result<DocRead> doc_read(OpenProject& project, const std::string& id) { return project_read_doc(project, id); }
+
+Result<WriteResult> doc_write(OpenProject& project, const std::string& id, const std::string& body,
+                              const std::string& base_hash) {
+  return project_write_doc(project, id, body, base_hash);
+}
+
+Result<DocMeta> doc_set_meta(OpenProject& project, const std::string& id, const MetaPatch& patch) {
+  return doc_set_meta_run(project, id, patch);
+}
+
+Result<std::string> recovery_save(OpenProject& project, const std::string& id, const std::string& title,
+                                  const std::string& body) {
+  return recovery_save_doc(project, id, title, body);
+}
+
+const CommandDef kDocsCommands[] = {
+    {"doc_read", project_command(doc_read, arg<std::string>("id"))},
+    {"doc_write",
+     project_command(doc_write, arg<std::string>("id"), arg<std::string>("body"), arg<std::string>("baseHash"))},
+    {"doc_set_meta", project_command(doc_set_meta, arg<std::string>("id"), arg<MetaPatch>("patch"))},
+    {"recovery_save",
+     project_command(recovery_save, arg<std::string>("id"), arg<std::string>("title"), arg<std::string>("body"))},
+};
+
+}  // namespace
+
+void add_docs_commands(CommandTable& table) { table.add(kDocsCommands); }
+
+}  // namespace vorin

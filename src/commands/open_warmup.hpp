@@ -1,0 +1,20 @@
+#pragma once
+// Reading a project's text files once before it is loaded, on up to 16 threads, so that a folder
+// whose files download on first access is local by the time the load reads it. Progress goes to
+// the front end as "vorin://open-progress", throttled: nothing in the first 300 ms, then at most
+// one event per 100 ms, and a final one when any was sent.
+
+#include <memory>
+
+#include "commands/app_events.hpp"
+#include "core/app/progress_throttle.hpp"
+#include "core/store/project_fs.hpp"
+
+namespace vorin {
+
+// Does nothing for a folder without "vorin.yaml"; never fails. `throttle` gives the start delay
+// and the gap (its start is set here).
+void open_with_progress(ProjectFs& fs, const Path& folder, const SendEvent& send, OpenThrottle throttle = {});
+void open_with_progress(const Path& folder, const SendEvent& send);
+
+}  // namespace vorin

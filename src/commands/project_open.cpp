@@ -1,0 +1,74 @@
+#include "commands/project_open.hpp"
+
+#include <utility>
+
+#include "commands/device_name.hpp"
+#include "commands/recent_store.hpp"
+#include "core/app/data_folders.hpp"
+#include "core/app/project_close.hpp"
+#include "core/log/log_line.hpp"
+#include "core/project/project_watch.hpp"
+#include "core/project/sync_root.hpp"
+
+namespace vorin {
+namespace {
+
+void clear_open_flag(OpenProject& project) {
+  ProjectGuard guard = project_lock(project);
+  guard->open = false;
+}
+
+void set_history_timing(OpenProject& project, const CheckpointTimerConfig& config) {
+  std::lock_guard lock(project.history->timing_mutex);
+  project.history->checkpoint_idle = config.idle;
+  project.history->checkpoint_interval = config.interval;
+}
+
+}  // namespace
+
+std::shared_ptr<OpenProject> take_open_project(AppState& app) {
+  AppState::SlotGuard slot = app.lock_project_slot();
+  std::shared_ptr<OpenProject> old = std::exchange(slot.project(), nullptr);
+  if (old) clear_open_flag(*old);
+  return old;
+}
+
+void close_open_project_async(AppState& app, std::shared_ptr<OpenProject> project) {
+  if (!project) return;
+  auto guard = std::make_shared<std::optional<ProjectCloseGuard>>(begin_project_close(app.close_counter()));
+  auto closed = run_blocking(app.runtime(), [project = std::move(project), guard]() mutable -> Status {
+    Status status = close_project_handle(std::move(project));
+    guard->reset();  // the project is dropped: this close has ended
+    return status;
+  });
+  if (!closed.ok()) log_line("project not closed cleanly: " + closed.error().message);
+}
+
+IpcResult<ProjectSnapshot> finish_project_open(AppState& app, std::shared_ptr<OpenProject> project) {
+  const EnvLookup& env = app.env();
+  project_set_device(*project, load_device_info(env));
+  // Building the snapshot cannot fail here; a failure to come would drop the project before
+  // the slot, the list or the mark are touched.
+  ProjectSnapshot snapshot = project_info(*project);
+
+  project_start_watch(*project, make_project_event_callback(app.send_event()));
+
+  if (auto repos = project_app_dir(env)) {
+    set_history_timing(*project, checkpoint_timer_config(*repos, sync_root_extras(), env));
+  } else {
+    log_line("app data folder unknown: history is off for this project");
+  }
+
+  std::shared_ptr<OpenProject> old;
+  {
+    AppState::SlotGuard slot = app.lock_project_slot();
+    old = std::exchange(slot.project(), project);
+    if (old) clear_open_flag(*old);
+  }
+  close_open_project_async(app, std::move(old));
+
+  remember_opened_project(env, snapshot.project.root, snapshot.project.title);
+  return snapshot;
+}
+
+}  // namespace vorin

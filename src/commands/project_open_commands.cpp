@@ -1,0 +1,86 @@
+// The commands that open, create, close and flush the project of the open-project slot.
+
+#include <string_view>
+
+#include "commands/command_areas.hpp"
+#include "commands/command_task.hpp"
+#include "commands/open_warmup.hpp"
+#include "commands/project_open.hpp"
+#include "commands/recent_store.hpp"
+#include "core/project/project_flush.hpp"
+#include "core/project/project_layout.hpp"
+#include "core/project/sync_root.hpp"
+
+namespace vorin {
+namespace {
+
+constexpr std::string_view kUnfinishedPrefix = "the command didn't finish: ";
+
+// A blocking job that did not run to its end answers with this command's own wording.
+template <class T>
+IpcResult<T> reword_unfinished(IpcResult<T> result, std::string_view prefix) {
+  if (!result.ok() && result.error().kind == ErrorKind::Io && result.error().message.starts_with(kUnfinishedPrefix)) {
+    IpcError error = result.error();
+    error.message = std::string(prefix) + error.message.substr(kUnfinishedPrefix.size());
+    return error;
+  }
+  return result;
+}
+
+IpcResult<ProjectSnapshot> project_open(AppState& app, std::string path) {
+  clear_sync_root_extras();
+  // The built-in guide is opened by its own command; every folder here opens as it is.
+  auto opened = reword_unfinished(
+      run_blocking(app.runtime(),
+                   [&app, path]() -> Result<std::shared_ptr<OpenProject>> {
+                     open_with_progress(Path(path), app.send_event());
+                     return std::shared_ptr<OpenProject>(TRY(project_open_at(Path(path))));
+                   }),
+      "the project didn't open: ");
+  if (!opened.ok()) return std::move(opened).error();
+  return finish_project_open(app, std::move(opened).value());
+}
+
+IpcResult<ProjectSnapshot> project_create(AppState& app, std::string path, std::string title) {
+  clear_sync_root_extras();
+  auto created = project_create_at(Path(path), title);
+  if (!created.ok()) return to_ipc_error(std::move(created).error());
+  return finish_project_open(app, std::shared_ptr<OpenProject>(std::move(created).value()));
+}
+
+IpcResult<void> project_close(AppState& app) {
+  close_open_project_async(app, take_open_project(app));
+  write_reopen_mark(app.env(), Reopen{});
+  return {};
+}
+
+IpcResult<void> project_flush(AppState& app) {
+  std::shared_ptr<OpenProject> project;
+  {
+    AppState::SlotGuard slot = app.lock_project_slot();
+    project = slot.project();
+  }
+  if (!project) return {};
+  // The background checkpoint: pending saves written while the project is still open. (No
+  // version is recorded: this program keeps no history repository.)
+  return reword_unfinished(run_blocking(app.runtime(),
+                                        [project]() -> Status {
+                                          ProjectGuard guard = project_lock(*project);
+                                          if (guard->open) flush_open_project_forced(*guard);
+                                          return {};
+                                        }),
+                           "the project didn't flush: ");
+}
+
+const CommandDef kProjectOpenCommands[] = {
+    {"project_create", command(project_create, arg<std::string>("path"), arg<std::string>("title"))},
+    {"project_open", command(project_open, arg<std::string>("path"))},
+    {"project_close", command(project_close)},
+    {"project_flush", command(project_flush)},
+};
+
+}  // namespace
+
+void add_project_open_commands(CommandTable& table) { table.add(kProjectOpenCommands); }
+
+}  // namespace vorin

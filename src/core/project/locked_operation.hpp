@@ -1,0 +1,35 @@
+#pragma once
+// The frame of every document and binder operation on the open project: the
+// project lock held for the whole operation, then (also after a failure) the
+// Codex refresh and the queued events taken, the lock released, and the events
+// handed to the project's emitter.
+
+#include <utility>
+#include <vector>
+
+#include "core/events/project_event.hpp"
+#include "core/project/open_project.hpp"
+
+namespace vorin {
+
+enum class CodexRefresh {
+  Full,          // the whole index (binder operations)
+  ByGeneration,  // one document, or the whole index when a rescan ran meanwhile
+};
+
+template <class Op>
+auto run_locked_operation(OpenProject& project, CodexRefresh refresh, Op&& op) {
+  std::vector<ProjectEvent> events;
+  auto outcome = [&] {
+    ProjectGuard state = project_lock(project);
+    const auto generation = state->tree_generation;
+    auto result = std::forward<Op>(op)(*state);
+    refresh_codex_index(*state, refresh == CodexRefresh::Full || state->tree_generation != generation);
+    events = take_project_events(*state);
+    return result;
+  }();
+  emit_project_events(std::move(events), project.emitter);
+  return outcome;
+}
+
+}  // namespace vorin

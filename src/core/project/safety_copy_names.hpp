@@ -1,0 +1,26 @@
+#pragma once
+// Names of the copies that keep a writer's text safe: the disk version of a
+// document that changed under the editor (".vorin/conflicts") and unsaved
+// text (".vorin/recovery").
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorin {
+
+inline constexpr std::string_view kConflictCopyFolder = ".vorin/conflicts";
+inline constexpr std::string_view kRecoveryFolder = ".vorin/recovery";
+
+// Whole seconds since 1970; 0 for a time before it.
+std::int64_t unix_seconds(std::chrono::system_clock::time_point at);
+
+// "<stem of the file>.<slug of the id>.<seconds>.theirs", the stem being the
+// last path component without a final ".md".
+std::string conflict_copy_base(std::string_view doc_path, std::string_view id, std::int64_t seconds);
+
+// "<file stem of the title>.<slug of the id>.<seconds>".
+std::string recovery_copy_base(std::string_view title, std::string_view id, std::int64_t seconds);
+
+}  // namespace vorin

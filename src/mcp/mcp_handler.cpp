@@ -1,0 +1,67 @@
+#include "mcp/mcp_handler.hpp"
+
+#include <algorithm>
+
+#include "core/parallel/parallel_for.hpp"
+#include "mcp/codex_tools.hpp"
+#include "mcp/memory_tools.hpp"
+#include "mcp/project_view_loader.hpp"
+#include "mcp/scene_tools.hpp"
+#include "mcp/search_tool.hpp"
+#include "mcp/tool_catalogue.hpp"
+#include "platform/json/json_value_writer.hpp"
+
+namespace vorin::mcp {
+
+using nlohmann::json;
+
+namespace {
+
+// Loading and indexing use the machine's cores; the answers do not depend on it.
+std::size_t call_threads() { return std::min<std::size_t>(available_threads(), 16); }
+
+}  // namespace
+
+json mcp_get_info() {
+  json info = json::object();
+  info["capabilities"] = json{{"tools", json::object()}};
+  info["instructions"] =
+      "Read-only access to one Vorin writing project: its scenes, Codex and Lore entries, outline, stats and story "
+      "memory.";
+  info["serverInfo"] = json{{"name", kServerName}, {"version", kServerVersion}};
+  return info;
+}
+
+ToolResult<json> call_tool_by_name(ProjectFs& fs, const ProjectView& view, const std::string& name,
+                                   const json& arguments, std::size_t threads) {
+  if (name == "list_scenes") return list_scenes(view);
+  if (name == "read_scene") return read_scene(view, arguments);
+  if (name == "search") return search(fs, view, arguments, threads);
+  if (name == "list_codex") return list_codex(view, arguments);
+  if (name == "read_codex") return read_codex(view, arguments);
+  if (name == "read_memory") return read_memory(fs, view, arguments);
+  if (name == "outline") return outline(view);
+  if (name == "stats") return stats(view);
+  return ToolError{"unknown tool: " + name};
+}
+
+json tool_call_result(const std::string& text, bool is_error) {
+  json result = json::object();
+  result["content"] = json::array({json{{"type", "text"}, {"text", text}}});
+  result["isError"] = is_error;
+  return result;
+}
+
+json McpHandler::list_tools() { return mcp_list_tools(); }
+
+json McpHandler::call_tool(const std::string& name, const json& arguments) {
+  const json args = arguments.is_object() ? arguments : json::object();
+  const std::size_t threads = call_threads();
+  auto view = load_project_view(*fs_, folder_, threads);
+  if (!view) return tool_call_result("the project folder can't be read", true);
+  auto answer = call_tool_by_name(*fs_, *view, name, args, threads);
+  if (!answer) return tool_call_result(answer.error().text, true);
+  return tool_call_result(json_value_text(*answer), false);
+}
+
+}  // namespace vorin::mcp

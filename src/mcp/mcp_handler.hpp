@@ -1,0 +1,43 @@
+#pragma once
+// McpHandler: what vorin-mcp serves. Holds the project folder (as typed) and
+// the read-only file layer; every tool call loads the project afresh.
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/store/project_fs.hpp"
+#include "mcp/json_rpc_server.hpp"
+#include "mcp/project_view.hpp"
+#include "mcp/tool_args.hpp"
+
+namespace vorin::mcp {
+
+inline constexpr const char* kServerName = "vorin";
+inline constexpr const char* kServerVersion = "0.1.0-beta.1";
+
+// The initialize answer without its protocol version.
+nlohmann::json mcp_get_info();
+
+// Runs the named tool (exact, case-sensitive name) over the view.
+ToolResult<nlohmann::json> call_tool_by_name(ProjectFs& fs, const ProjectView& view, const std::string& name,
+                                             const nlohmann::json& arguments, std::size_t threads = 1);
+
+// A tool call result: one text item and isError.
+nlohmann::json tool_call_result(const std::string& text, bool is_error);
+
+class McpHandler final : public ToolServer {
+ public:
+  McpHandler(std::string folder, std::shared_ptr<ProjectFs> fs) : folder_(std::move(folder)), fs_(std::move(fs)) {}
+
+  nlohmann::json server_info() override { return mcp_get_info(); }
+  nlohmann::json list_tools() override;
+  nlohmann::json call_tool(const std::string& name, const nlohmann::json& arguments) override;
+
+ private:
+  std::string folder_;
+  std::shared_ptr<ProjectFs> fs_;
+};
+
+}  // namespace vorin::mcp

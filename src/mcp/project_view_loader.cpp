@@ -1,0 +1,331 @@
+#include "mcp/project_view_loader.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <unordered_map>
+
+#include "core/codex/codex_entry_reader.hpp"
+#include "core/codex/codex_kind_list.hpp"
+#include "core/codex/kind_id.hpp"
+#include "core/parallel/parallel_for.hpp"
+#include "core/project/folder_file.hpp"
+#include "core/project/plot_reading.hpp"
+#include "core/project/project_file.hpp"
+#include "core/store/read_within_cap.hpp"
+#include "mcp/view_document.hpp"
+#include "mcp/view_listing.hpp"
+#include "platform/unicode/case_mapping.hpp"
+#include "platform/unicode/utf8.hpp"
+
+namespace vorin::mcp {
+namespace {
+
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+// A folder entry of the manuscript as listed, before the documents are read.
+struct ListedItem {
+  std::string name;
+  bool folder = false;
+  std::size_t doc = kNone;  // files: slot in Loader::docs
+  FolderFile settings;      // folders: their _folder.yaml (empty when missing or unreadable)
+  std::vector<ListedItem> children;
+};
+
+struct EntryFile {
+  std::size_t doc;
+  std::string path;  // project-relative
+  std::string name;  // file name
+  CodexKindRef kind;
+};
+
+struct DocSlot {
+  Path path;
+  std::optional<ViewDoc> doc;
+};
+
+class Loader {
+ public:
+  Loader(ProjectFs& fs, const std::string& root) : fs_(fs), root_(root) {}
+
+  Result<ProjectView> load(std::size_t threads);
+
+ private:
+  // Folder entries that the view reads: the filter, and folders or regular files only.
+  std::vector<FsEntry> listing(const Path& folder) {
+    std::vector<FsEntry> kept;
+    auto entries = fs_.list_dir(folder);
+    if (!entries) return kept;
+    for (auto& entry : *entries) {
+      if (!entry.is_dir && !entry.is_file) continue;
+      if (view_skip_name(entry.name, entry.is_dir)) continue;
+      kept.push_back(std::move(entry));
+    }
+    return kept;
+  }
+
+  FolderFile folder_settings(const Path& folder) {
+    auto bytes = read_within_cap(fs_, folder / "_folder.yaml");
+    if (!bytes) return {};
+    auto settings = read_folder_file(*bytes);
+    return settings ? std::move(settings).value() : FolderFile{};
+  }
+
+  std::size_t queue(Path path) {
+    docs_.push_back({std::move(path), std::nullopt});
+    return docs_.size() - 1;
+  }
+
+  std::vector<ListedItem> list_manuscript(const Path& folder);
+  void list_trash(const Path& folder);
+  void list_entries(const Path& folder, const std::string& rel, const CodexKindRef& kind);
+
+  void build_manuscript(std::vector<ListedItem>& items, const std::vector<std::string>& order,
+                        const std::string& rel, std::optional<std::size_t> parent, std::uint32_t depth,
+                        ProjectView& view);
+  void build_entries(const std::vector<CodexKindDef>& kinds, ProjectView& view);
+
+  ProjectFs& fs_;
+  std::string root_;
+  std::vector<DocSlot> docs_;
+  std::vector<std::size_t> trash_docs_;
+  std::vector<std::string> trash_folder_ids_;
+  std::vector<EntryFile> entry_files_;
+};
+
+std::vector<ListedItem> Loader::list_manuscript(const Path& folder) {
+  std::vector<ListedItem> items;
+  for (auto& entry : listing(folder)) {
+    ListedItem item;
+    item.name = entry.name;
+    item.folder = entry.is_dir;
+    const Path path = folder / entry.name;
+    if (entry.is_dir) {
+      item.settings = folder_settings(path);
+      item.children = list_manuscript(path);
+    } else {
+      item.doc = queue(path);
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+void Loader::list_trash(const Path& folder) {
+  for (auto& entry : listing(folder)) {
+    const Path path = folder / entry.name;
+    if (entry.is_dir) {
+      if (auto id = valid_id(folder_settings(path).meta.id)) trash_folder_ids_.push_back(*id);
+      list_trash(path);
+    } else {
+      trash_docs_.push_back(queue(path));
+    }
+  }
+}
+
+void Loader::list_entries(const Path& folder, const std::string& rel, const CodexKindRef& kind) {
+  for (auto& entry : listing(folder)) {
+    const std::string entry_rel = view_join_path(rel, entry.name);
+    if (entry.is_dir) {
+      list_entries(folder / entry.name, entry_rel, kind);
+    } else {
+      entry_files_.push_back({queue(folder / entry.name), entry_rel, entry.name, kind});
+    }
+  }
+}
+
+void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<std::string>& order,
+                              const std::string& rel, std::optional<std::size_t> parent, std::uint32_t depth,
+                              ProjectView& view) {
+  std::unordered_map<std::string_view, std::size_t> rank_of;
+  for (std::size_t i = 0; i < order.size(); ++i) rank_of.try_emplace(order[i], i);
+
+  struct Keyed {
+    ListedItem* item;
+    std::optional<std::string> id;
+    std::size_t rank;
+    std::string lower;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(items.size());
+  for (auto& item : items) {
+    std::optional<std::string> id;
+    if (item.folder) {
+      id = valid_id(item.settings.meta.id);
+    } else {
+      const auto& doc = docs_[item.doc].doc;
+      if (!doc) continue;  // left out
+      id = valid_id(doc->meta.id);
+    }
+    if (id) view.known_ids.insert(*id);
+    std::size_t rank = kNone;
+    if (id) {
+      if (const auto it = rank_of.find(*id); it != rank_of.end()) rank = it->second;
+    }
+    keyed.push_back({&item, std::move(id), rank, to_lower_full(item.name)});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.rank != kNone) return false;
+    if (a.lower != b.lower) return a.lower < b.lower;
+    return a.item->name < b.item->name;
+  });
+
+  for (auto& k : keyed) {
+    ListedItem& item = *k.item;
+    const std::string path = view_join_path(rel, item.name);
+    if (item.folder) {
+      ViewFolder folder;
+      folder.parent = parent;
+      folder.title = display_title(item.settings.meta.title, item.name);
+      folder.id = k.id;
+      folder.synopsis = item.settings.meta.synopsis;
+      folder.depth = depth;
+      view.folders.push_back(std::move(folder));
+      const std::size_t index = view.folders.size() - 1;
+      build_manuscript(item.children, item.settings.order, path, index, depth + 1, view);
+    } else {
+      ViewDoc& doc = *docs_[item.doc].doc;
+      ViewScene scene;
+      scene.parent = parent;
+      scene.title = display_title(doc.meta.title, strip_md_suffix(item.name));
+      scene.path = path;
+      scene.body = std::move(doc.body);
+      scene.id = k.id;
+      scene.status = doc.meta.status;
+      scene.synopsis = doc.meta.synopsis;
+      scene.front_matter_yaml = std::move(doc.front_matter_yaml);
+      view.scenes.push_back(std::move(scene));
+    }
+  }
+}
+
+void Loader::build_entries(const std::vector<CodexKindDef>& kinds, ProjectView& view) {
+  std::vector<ViewEntry> entries;
+  std::unordered_map<std::string, std::size_t> slot_of_id;
+  std::vector<std::string> warnings;  // the entry reader's warnings are not shown
+  for (auto& file : entry_files_) {
+    auto& doc = docs_[file.doc].doc;
+    if (!doc) continue;
+    const auto id = valid_id(doc->meta.id);
+    if (!id) continue;
+    const std::string title = display_title(doc->meta.title, strip_md_suffix(file.name));
+    ViewEntry entry{read_codex_front_matter(*id, file.path, file.kind, title, doc->meta, warnings),
+                    std::move(doc->body)};
+    warnings.clear();
+    // The same id in several files: the one read last, at the first one's place.
+    if (const auto it = slot_of_id.find(*id); it != slot_of_id.end()) {
+      entries[it->second] = std::move(entry);
+    } else {
+      slot_of_id.emplace(*id, entries.size());
+      entries.push_back(std::move(entry));
+    }
+  }
+
+  std::map<std::string, std::size_t, std::less<>> kind_position;
+  for (std::size_t i = 0; i < kinds.size(); ++i) kind_position.try_emplace(kinds[i].id, i);
+  struct Keyed {
+    std::size_t group;
+    std::string absent_kind;  // custom kinds missing from the list: ordered by name
+    std::string lower_title;
+    ViewEntry* entry;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(entries.size());
+  for (auto& entry : entries) {
+    const CodexEntry& e = entry.entry;
+    std::size_t group = static_cast<std::size_t>(e.kind);
+    std::string absent;
+    if (e.kind == CodexKind::Custom) {
+      const std::string name = e.custom_kind.value_or("");
+      if (const auto it = kind_position.find(name); it != kind_position.end()) {
+        group = 4 + it->second;
+      } else {
+        group = 4 + kinds.size();
+        absent = name;
+      }
+    }
+    keyed.push_back({group, std::move(absent), to_lower_full(e.title), &entry});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.absent_kind != b.absent_kind) return a.absent_kind < b.absent_kind;
+    if (a.lower_title != b.lower_title) return a.lower_title < b.lower_title;
+    if (a.entry->entry.title != b.entry->entry.title) return a.entry->entry.title < b.entry->entry.title;
+    return a.entry->entry.id < b.entry->entry.id;
+  });
+  view.entries.reserve(keyed.size());
+  for (auto& k : keyed) {
+    view.known_ids.insert(k.entry->entry.id);
+    view.entries.push_back(std::move(*k.entry));
+  }
+}
+
+std::string last_component(const std::string& root) {
+  std::string_view path = root;
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  const auto slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (name == "." || name == ".." || name == "/") return {};
+  return std::string(name);
+}
+
+Result<ProjectView> Loader::load(std::size_t threads) {
+  const Path root(root_);
+  auto bytes = read_within_cap(fs_, root / "vorin.yaml");
+  if (!bytes || !is_valid_utf8(*bytes)) return AppError::not_a_project(root_);
+  auto config = parse_project_file(root_, *bytes);
+  if (!config) return AppError::not_a_project(root_);
+
+  ProjectView view;
+  view.root = root_;
+
+  // Listing (sequential), then every document read at once, then the view.
+  const FolderFile top = folder_settings(root / "manuscript");
+  std::vector<ListedItem> manuscript = list_manuscript(root / "manuscript");
+  list_trash(root / "trash");
+  static constexpr std::pair<const char*, CodexKind> kBuiltinFolders[] = {{"codex/characters", CodexKind::Character},
+                                                                           {"codex/places", CodexKind::Place},
+                                                                           {"codex/items", CodexKind::Item},
+                                                                           {"codex/lore", CodexKind::Lore}};
+  for (const auto& [folder, kind] : kBuiltinFolders) {
+    list_entries(root / folder, folder, CodexKindRef::builtin(kind));
+  }
+  std::vector<std::string> custom_folders;
+  if (auto custom = fs_.list_dir(root / "codex" / "custom")) {
+    for (const auto& entry : *custom) {
+      if (entry.is_dir && is_valid_kind_id(entry.name)) custom_folders.push_back(entry.name);
+    }
+  }
+  std::sort(custom_folders.begin(), custom_folders.end());
+  for (const auto& name : custom_folders) {
+    list_entries(root / "codex" / "custom" / name, "codex/custom/" + name, CodexKindRef::custom(name));
+  }
+
+  parallel_for(docs_.size(), threads, [&](std::size_t i) { docs_[i].doc = view_read_doc(fs_, docs_[i].path); });
+
+  build_manuscript(manuscript, top.order, "manuscript", std::nullopt, 0, view);
+  for (const auto& id : trash_folder_ids_) view.known_ids.insert(id);
+  for (const std::size_t slot : trash_docs_) {
+    if (const auto& doc = docs_[slot].doc) {
+      if (auto id = valid_id(doc->meta.id)) view.known_ids.insert(*id);
+    }
+  }
+  build_entries(collect_kind_rows(read_codex_kinds(*config), custom_folders), view);
+
+  view.title = display_title(config->title, last_component(root_));
+  view.logline = read_text_setting(*config, "logline");
+  view.synopsis = read_text_setting(*config, "synopsis");
+  view.plotlines = read_plotlines(*config);
+  view.plot = read_plot_config(*config);
+  view.targets = config->targets;
+  return view;
+}
+
+}  // namespace
+
+Result<ProjectView> load_project_view(ProjectFs& fs, const std::string& root, std::size_t threads) {
+  return Loader(fs, root).load(threads);
+}
+
+}  // namespace vorin::mcp

@@ -1,0 +1,56 @@
+#include "mcp/read_only_fs.hpp"
+
+#include <cerrno>
+
+#include "core/store/disk_fs.hpp"
+
+namespace vorin::mcp {
+namespace {
+
+DiskFs& disk() {
+  static DiskFs fs;
+  return fs;
+}
+
+}  // namespace
+
+OsError read_only_error() { return OsError{EACCES, kReadOnlyText}; }
+
+FsResult<std::string> ReadOnlyProjectFs::read(const Path& path) { return disk().read(path); }
+
+FsResult<std::string> ReadOnlyProjectFs::read_capped(const Path& path, std::uint64_t max) {
+  return disk().read_capped(path, max);
+}
+
+FsResult<std::string> ReadOnlyProjectFs::read_regular_capped(const Path& path, std::uint64_t max) {
+  // The disk read looks without following links, opens with O_NOFOLLOW and
+  // O_NONBLOCK and checks the opened file; a missing path reads as any other
+  // path that holds no regular file.
+  auto bytes = disk().read_regular_capped(path, max);
+  if (!bytes && bytes.error().code == ENOENT) return OsError::custom(kNotARegularFile);
+  return bytes;
+}
+
+FsStatus ReadOnlyProjectFs::write_new(const Path&, std::string_view) { return read_only_error(); }
+FsStatus ReadOnlyProjectFs::rename(const Path&, const Path&) { return read_only_error(); }
+FsStatus ReadOnlyProjectFs::sync_dir(const Path&) { return read_only_error(); }
+FsStatus ReadOnlyProjectFs::create_dir_all(const Path&) { return read_only_error(); }
+FsStatus ReadOnlyProjectFs::append(const Path&, std::string_view) { return read_only_error(); }
+FsResult<std::vector<FsEntry>> ReadOnlyProjectFs::list_dir(const Path& folder) { return disk().list_dir(folder); }
+FsStatus ReadOnlyProjectFs::remove_file(const Path&) { return read_only_error(); }
+FsStatus ReadOnlyProjectFs::remove_dir(const Path&) { return read_only_error(); }
+FsResult<std::optional<FsEntry>> ReadOnlyProjectFs::stat(const Path& path) { return disk().stat(path); }
+FsResult<bool> ReadOnlyProjectFs::is_link(const Path& path) { return disk().is_link(path); }
+FsStatus ReadOnlyProjectFs::remove_link(const Path&) { return read_only_error(); }
+
+FsResult<std::unique_ptr<WatchHandle>> ReadOnlyProjectFs::watch(const Path&, WatchHandler) {
+  return read_only_error();
+}
+
+Status ReadOnlyProjectFs::write_atomic_private(const Path& path, std::string_view bytes) {
+  return write_atomic(path, bytes);
+}
+
+std::shared_ptr<ProjectFs> new_read_only_fs() { return std::make_shared<ReadOnlyProjectFs>(); }
+
+}  // namespace vorin::mcp

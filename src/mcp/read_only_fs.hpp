@@ -1,0 +1,41 @@
+#pragma once
+// ReadOnlyProjectFs: the file layer of vorin-mcp. Reads behave as on disk;
+// every operation that would change the disk or watch it is refused with
+// "vorin-mcp is read-only", so nothing above this layer can write.
+
+#include <memory>
+
+#include "core/store/project_fs.hpp"
+
+namespace vorin::mcp {
+
+inline constexpr const char* kReadOnlyText = "vorin-mcp is read-only";
+
+// The refusal: permission denied, "vorin-mcp is read-only".
+OsError read_only_error();
+
+class ReadOnlyProjectFs final : public ProjectFs {
+ public:
+  FsResult<std::string> read(const Path& path) override;
+  FsResult<std::string> read_capped(const Path& path, std::uint64_t max) override;
+  // Regular files only, opened without following a link and without blocking on
+  // a FIFO; a link, a folder, a special file or a missing path is "not a regular file".
+  FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) override;
+  FsStatus write_new(const Path& path, std::string_view bytes) override;
+  FsStatus rename(const Path& from, const Path& to) override;
+  FsStatus sync_dir(const Path& folder) override;
+  FsStatus create_dir_all(const Path& folder) override;
+  FsStatus append(const Path& path, std::string_view bytes) override;
+  FsResult<std::vector<FsEntry>> list_dir(const Path& folder) override;
+  FsStatus remove_file(const Path& path) override;
+  FsStatus remove_dir(const Path& folder) override;
+  FsResult<std::optional<FsEntry>> stat(const Path& path) override;
+  FsResult<bool> is_link(const Path& path) override;
+  FsStatus remove_link(const Path& path) override;
+  FsResult<std::unique_ptr<WatchHandle>> watch(const Path& folder, WatchHandler handler) override;
+  Status write_atomic_private(const Path& path, std::string_view bytes) override;
+};
+
+std::shared_ptr<ProjectFs> new_read_only_fs();
+
+}  // namespace vorin::mcp

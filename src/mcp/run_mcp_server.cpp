@@ -1,0 +1,43 @@
+#include "mcp/run_mcp_server.hpp"
+
+#include <csignal>
+#include <cstdio>
+#include <string_view>
+
+#include "mcp/mcp_handler.hpp"
+#include "mcp/project_view_loader.hpp"
+#include "mcp/read_only_fs.hpp"
+
+namespace vorin::mcp {
+namespace {
+
+void write_error_line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int run_mcp_server(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0] == "--help" || args[0] == "-h") {
+    write_error_line(kUsageText);
+    return 2;
+  }
+  const std::string& folder = args[0];
+  std::shared_ptr<ProjectFs> fs = new_read_only_fs();
+  if (!load_project_view(*fs, folder)) {
+    write_error_line("vorin-mcp: not a Vorin project: " + folder);
+    return 2;
+  }
+  // A client that closes its end makes writes fail instead of ending the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  McpHandler handler(folder, fs);
+  if (const auto failure = serve_json_rpc(handler, stdin, stdout)) {
+    write_error_line("vorin-mcp: " + *failure);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace vorin::mcp

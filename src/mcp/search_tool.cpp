@@ -1,0 +1,214 @@
+#include "mcp/search_tool.hpp"
+
+#include <cmath>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "core/ai/retrieval_tokens.hpp"
+#include "core/ai/scene_memory_file.hpp"
+#include "core/parallel/parallel_for.hpp"
+#include "platform/json/json_value_writer.hpp"
+#include "platform/unicode/case_mapping.hpp"
+#include "platform/unicode/char_properties.hpp"
+#include "platform/unicode/utf8.hpp"
+
+namespace vorin::mcp {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kDefaultLimit = 10;
+constexpr std::size_t kMaxLimit = 50;
+constexpr std::size_t kSnippetChars = 200;
+constexpr std::size_t kSnippetLead = 60;
+
+std::size_t search_limit(const json& arguments) {
+  const auto it = arguments.find("limit");
+  if (it == arguments.end() || !it->is_number_unsigned()) return kDefaultLimit;
+  const auto limit = it->get<std::uint64_t>();
+  if (limit == 0) return 1;
+  return limit > kMaxLimit ? kMaxLimit : static_cast<std::size_t>(limit);
+}
+
+ToolResult<std::optional<std::set<PassageKind>>> search_kinds(const json& arguments) {
+  const auto it = arguments.find("kinds");
+  if (it == arguments.end() || !it->is_array()) return std::optional<std::set<PassageKind>>();
+  std::set<PassageKind> kinds;
+  for (const auto& item : *it) {
+    const std::string name = item.is_string() ? item.get<std::string>() : std::string();
+    if (name == "scene") {
+      kinds.insert(PassageKind::scene);
+    } else if (name == "codex") {
+      kinds.insert(PassageKind::entry);
+    } else if (name == "lore") {
+      kinds.insert(PassageKind::lore);
+    } else if (name == "memory") {
+      kinds.insert(PassageKind::memory);
+    } else {
+      return ToolError{"unknown kind: " + json_value_text(item)};
+    }
+  }
+  return std::optional<std::set<PassageKind>>(std::move(kinds));
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out.append(separator);
+    out.append(parts[i]);
+  }
+  return out;
+}
+
+// The text a hit's snippet is cut from.
+std::string snippet_source(const ProjectView& view, const std::map<std::string, SceneMemory>& memories,
+                           const RetrievalHit& hit) {
+  switch (hit.kind) {
+    case PassageKind::scene:
+      for (const auto& scene : view.scenes) {
+        if (scene.id == hit.id) return scene.body;
+      }
+      return {};
+    case PassageKind::entry:
+    case PassageKind::lore:
+      for (const auto& entry : view.entries) {
+        if (entry.entry.id != hit.id) continue;
+        if (!entry.entry.summary) return entry.body;
+        return *entry.entry.summary + " " + entry.body;
+      }
+      return {};
+    case PassageKind::memory:
+      if (const auto it = memories.find(hit.id); it != memories.end()) return it->second.summary;
+      return {};
+  }
+  return {};
+}
+
+double rounded_score(double score) { return std::round(score * 10000.0) / 10000.0; }
+
+}  // namespace
+
+std::string_view passage_kind_name(PassageKind kind) {
+  switch (kind) {
+    case PassageKind::scene: return "scene";
+    case PassageKind::entry: return "codex";
+    case PassageKind::lore: return "lore";
+    case PassageKind::memory: return "memory";
+  }
+  return "scene";
+}
+
+RetrievalCorpus search_corpus(const ProjectView& view, const std::map<std::string, SceneMemory>& memories) {
+  RetrievalCorpus corpus;
+  corpus.scenes.reserve(view.scenes.size());
+  for (const auto& scene : view.scenes) {
+    if (!scene.id) continue;
+    corpus.scenes.push_back({*scene.id, scene.title, scene.synopsis ? std::string_view(*scene.synopsis) : "", scene.body});
+  }
+  corpus.entries.reserve(view.entries.size());
+  for (const auto& view_entry : view.entries) {
+    const CodexEntry& entry = view_entry.entry;
+    std::vector<std::string> aliases;
+    for (const auto& alias : entry.aliases) {
+      if (!alias.disabled) aliases.push_back(alias.text);
+    }
+    corpus.entries.push_back({entry.id, entry.title, joined(aliases, " "),
+                              entry.summary ? std::string_view(*entry.summary) : "", view_entry.body,
+                              entry.kind == CodexKind::Lore});
+  }
+  for (const auto& [id, memory] : memories) {
+    corpus.memories.push_back({id, memory.summary, memory.when ? std::string_view(*memory.when) : "",
+                               joined(memory.changes, "\n")});
+  }
+  return corpus;
+}
+
+std::string search_snippet(std::string_view text, std::string_view query) {
+  // White space collapsed, with the byte offset of every character.
+  std::string collapsed;
+  collapsed.reserve(text.size());
+  std::vector<std::size_t> offsets;
+  bool pending_space = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t c = 0;
+    std::size_t len = decode_utf8(text, pos, c);
+    if (len == 0) len = 1;
+    if (is_white_space(c)) {
+      pending_space = !collapsed.empty();
+    } else {
+      if (pending_space) {
+        offsets.push_back(collapsed.size());
+        collapsed.push_back(' ');
+        pending_space = false;
+      }
+      offsets.push_back(collapsed.size());
+      append_utf8(collapsed, c);
+    }
+    pos += len;
+  }
+  const std::size_t length = offsets.size();
+
+  std::size_t start = 0;
+  const std::string lower = to_lower_full(collapsed);
+  std::size_t lower_length = 0;
+  for (std::size_t i = 0; i < lower.size(); ++i) lower_length += (static_cast<unsigned char>(lower[i]) & 0xC0) != 0x80;
+  if (lower_length == length) {
+    for (const auto& term : retrieval_tokens(query)) {
+      if (term.empty()) continue;
+      const std::size_t found = lower.find(term);
+      if (found == std::string::npos) continue;
+      std::size_t index = 0;
+      for (std::size_t i = 0; i < found; ++i) index += (static_cast<unsigned char>(lower[i]) & 0xC0) != 0x80;
+      start = index > kSnippetLead ? index - kSnippetLead : 0;
+      break;
+    }
+  }
+  if (length > kSnippetChars) {
+    start = std::min(start, length - kSnippetChars);
+  } else {
+    start = 0;
+  }
+  const std::size_t end = std::min(length, start + kSnippetChars);
+  if (start >= end) return {};
+  const std::size_t from = offsets[start];
+  const std::size_t to = end < length ? offsets[end] : collapsed.size();
+  return collapsed.substr(from, to - from);
+}
+
+ToolResult<json> search(ProjectFs& fs, const ProjectView& view, const json& arguments, std::size_t threads) {
+  const std::string query = TRY(required_tool_arg(arguments, "query"));
+  const std::size_t limit = search_limit(arguments);
+  const auto kinds = TRY(search_kinds(arguments));
+
+  // Every scene with an id: its memory, when a readable one is stored.
+  // Only the ids with a file are read: a missing file is no memory anyway.
+  const Path root(view.root);
+  const std::set<std::string> stored = stored_memory_ids(fs, root);
+  std::vector<const ViewScene*> with_id;
+  for (const auto& scene : view.scenes) {
+    if (scene.id && stored.contains(*scene.id)) with_id.push_back(&scene);
+  }
+  std::vector<std::optional<SceneMemory>> found(with_id.size());
+  parallel_for(with_id.size(), threads, [&](std::size_t i) { found[i] = read_ai_memory(fs, root, *with_id[i]->id); });
+  std::map<std::string, SceneMemory> memories;
+  for (auto& memory : found) {
+    if (memory) memories.try_emplace(memory->id, std::move(*memory));
+  }
+
+  const RetrievalIndex index = build_retrieval_index(search_corpus(view, memories), threads);
+  json hits = json::array();
+  for (const auto& hit : retrieve_passages(index, query, kinds, limit)) {
+    json entry = json::object();
+    entry["id"] = hit.id;
+    entry["kind"] = passage_kind_name(hit.kind);
+    entry["score"] = rounded_score(hit.score);
+    entry["snippet"] = search_snippet(snippet_source(view, memories, hit), query);
+    entry["title"] = hit.title;
+    hits.push_back(std::move(entry));
+  }
+  return hits;
+}
+
+}  // namespace vorin::mcp

@@ -1,0 +1,71 @@
+#include "mcp/view_document.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "core/project/document.hpp"
+#include "core/project/object_id.hpp"
+#include "core/store/read_within_cap.hpp"
+#include "platform/unicode/trim.hpp"
+#include "platform/unicode/utf8.hpp"
+#include "platform/yaml/yaml_reader.hpp"
+#include "platform/yaml/yaml_to_json.hpp"
+
+namespace vorin::mcp {
+nlohmann::json front_matter_json(std::string_view yaml) {
+  if (yaml.empty()) return nlohmann::json::object();
+  auto node = read_yaml(yaml);
+  if (!node || !node->is_mapping()) return nlohmann::json::object();
+  auto value = yaml_to_json(*node);
+  if (!value || !value->is_object()) return nlohmann::json::object();
+  return std::move(value).value();
+}
+
+std::optional<ViewDoc> view_parse_doc(std::string_view bytes) {
+  if (!is_valid_utf8(bytes)) return std::nullopt;
+  ViewDoc doc;
+  auto parsed = parse_document(bytes);
+  const FrontMatterSplit split = parsed ? parsed->split : parse_document_lenient(bytes);
+  if (parsed) doc.meta = std::move(parsed->meta);
+  doc.body = std::string(split.body);
+  if (split.has_front_matter) doc.front_matter_yaml = std::string(split.yaml);
+  return doc;
+}
+
+namespace {
+
+// Whether a failed read may succeed a moment later: the file is busy or gone
+// (a save that removes and writes it anew). The read-only layer reports a
+// missing path as "not a regular file", so nothing there at all counts too.
+bool worth_retrying(ProjectFs& fs, const Path& path, const OsError& error) {
+  if (error.code == ENOENT || error.code == EBUSY) return true;
+  if (error.code != 0) return false;
+  const auto link = fs.is_link(path);
+  if (!link || *link) return false;
+  const auto entry = fs.stat(path);
+  return entry && !entry->has_value();
+}
+
+}  // namespace
+
+std::optional<ViewDoc> view_read_doc(ProjectFs& fs, const Path& path) {
+  for (int attempt = 1;; ++attempt) {
+    auto bytes = read_within_cap(fs, path);
+    if (bytes) return view_parse_doc(*bytes);
+    if (attempt >= 5 || !worth_retrying(fs, path, bytes.error())) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+std::string display_title(const std::optional<std::string>& title, std::string_view fallback) {
+  if (title && !trim_white_space(*title).empty()) return *title;
+  return std::string(fallback);
+}
+
+std::optional<std::string> valid_id(const std::optional<std::string>& id) {
+  if (id && is_safe_id(*id)) return id;
+  return std::nullopt;
+}
+
+}  // namespace vorin::mcp

@@ -1,0 +1,158 @@
+// The document commands through the dispatcher: reading, saving with the
+// base-hash check (written, the unchanged-body shortcut, conflict with the
+// disk version and the submitted text both kept), metadata patches and the
+// recovery store.
+
+#include "commands/binder_session_fixture.hpp"
+#include "core/project/content_hash.hpp"
+
+namespace vorin::test {
+namespace {
+
+const std::string kEmptyHash = content_hash("");
+
+class DocCommands : public ProjectSession {
+ protected:
+  DocCommands() { scene_ = create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Scene One"}}); }
+
+  Answer write(const std::string& body, const std::string& base) {
+    return call("doc_write", {{"id", scene_}, {"body", body}, {"baseHash", base}});
+  }
+
+  std::string scene_;
+};
+
+TEST_F(DocCommands, ReadWriteAndTheUnchangedBody) {
+  EXPECT_EQ(call("doc_read", {{"id", scene_}}),
+            (Answer{true, R"({"meta":{"id":"{scene}","title":"Scene One","label":null,"status":null,"synopsis":null,)"
+                          R"("keywords":[],"target":null,"meta":{},"trashed_from":null},"body":"","hash":")" +
+                              kEmptyHash + "\"}"}));
+
+  const std::string body = "It was late.\n";
+  const std::string hash = content_hash(body);
+  EXPECT_EQ(write(body, kEmptyHash),
+            (Answer{true, R"({"kind":"written","hash":")" + hash + R"(","counts":{"words":3,"chars":10}})"}));
+  EXPECT_EQ(file("manuscript/Scene One.md"), "---\nid: " + scene_ + "\ntitle: Scene One\n---\nIt was late.\n");
+
+  // The same body again: written at once, whatever the base hash says.
+  for (const std::string base : {std::string("stale"), std::string()}) {
+    EXPECT_EQ(write(body, base),
+              (Answer{true, R"({"kind":"written","hash":")" + hash + R"(","counts":{"words":3,"chars":10}})"}));
+  }
+  const Answer read = call("doc_read", {{"id", scene_}});
+  EXPECT_EQ(nlohmann::json::parse(read.json).at("hash"), hash);
+  EXPECT_EQ(nlohmann::json::parse(read.json).at("body"), body);
+}
+
+TEST_F(DocCommands, FrontMatterStaysByteForByte) {
+  const std::string head = "\xEF\xBB\xBF---\r\nid: " + scene_ + "\r\ntitle: Scene One # kept\r\n---";
+  write_file(root() / "manuscript/Scene One.md", head);
+  EXPECT_TRUE(write("Body.", kEmptyHash).ok);
+  EXPECT_EQ(file("manuscript/Scene One.md"), head + "\r\nBody.");
+}
+
+TEST_F(DocCommands, ConflictKeepsTheDiskVersionAndTheSubmittedText) {
+  const std::string theirs = "---\nid: " + scene_ + "\ntitle: Scene One\n---\nTheir words.\n";
+  write_file(root() / "manuscript/Scene One.md", theirs);
+  EXPECT_EQ(write("My words.\n", kEmptyHash),
+            (Answer{true, R"({"kind":"conflict","theirs_hash":")" + content_hash("Their words.\n") +
+                              R"(","saved_to":".vorin/conflicts/Scene One.{scene}.1700000000.theirs.md"})"}));
+  EXPECT_EQ(file(".vorin/conflicts/Scene One." + scene_ + ".1700000000.theirs.md"), theirs);
+  EXPECT_EQ(file(".vorin/recovery/Scene One." + scene_ + ".1700000000.md"), "My words.\n");
+  EXPECT_EQ(file("manuscript/Scene One.md"), theirs);
+  EXPECT_EQ(nlohmann::json::parse(call("doc_read", {{"id", scene_}}).json).at("body"), "Their words.\n");
+
+  // A second conflict in the same second takes the next free names.
+  const Answer again = write("Mine again.\n", kEmptyHash);
+  EXPECT_EQ(nlohmann::json::parse(again.json).at("saved_to"),
+            ".vorin/conflicts/Scene One.{scene}.1700000000.theirs-2.md");
+  EXPECT_EQ(file(".vorin/recovery/Scene One." + scene_ + ".1700000000-2.md"), "Mine again.\n");
+}
+
+TEST_F(DocCommands, MetadataPatches) {
+  struct Case {
+    std::string name;
+    nlohmann::json patch;
+    std::string front_matter;  // between the fences, after id and title
+    std::string view;          // the answer from "label" to "trashed_from"
+  };
+  const std::vector<Case> cases = {
+      {"label and keywords set", {{"label", "draft"}, {"keywords", {"rain", "night"}}},
+       "label: draft\nkeywords: [rain, night]\n",
+       R"("label":"draft","status":null,"synopsis":null,"keywords":["rain","night"],"target":null,"meta":{})"},
+      {"label removed, target set", {{"label", nullptr}, {"target", 500}},
+       "keywords: [rain, night]\ntarget: 500\n",
+       R"("label":null,"status":null,"synopsis":null,"keywords":["rain","night"],"target":500,"meta":{})"},
+      {"custom fields merged; empty keywords removed", {{"meta", {{"pov", "Ann"}, {"mood", nullptr}}}, {"keywords", nlohmann::json::array()}},
+       "target: 500\nmeta:\n  pov: Ann\n",
+       R"("label":null,"status":null,"synopsis":null,"keywords":[],"target":500,"meta":{"pov":"Ann"})"},
+      {"left out of compiling", {{"compile", false}}, "target: 500\nmeta:\n  pov: Ann\ncompile: false\n",
+       R"("label":null,"status":null,"synopsis":null,"keywords":[],"target":500,"meta":{"pov":"Ann"})"},
+      {"compiled again", {{"compile", true}}, "target: 500\nmeta:\n  pov: Ann\n",
+       R"("label":null,"status":null,"synopsis":null,"keywords":[],"target":500,"meta":{"pov":"Ann"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(call("doc_set_meta", {{"id", scene_}, {"patch", c.patch}}),
+              (Answer{true, R"({"id":"{scene}","title":"Scene One",)" + c.view + R"(,"trashed_from":null})"}));
+    EXPECT_EQ(file("manuscript/Scene One.md"), "---\nid: " + scene_ + "\ntitle: Scene One\n" + c.front_matter + "---\n");
+  }
+}
+
+TEST_F(DocCommands, FolderMetadataWithoutAFolderFile) {
+  const std::string part = create("part", {{"parent", root_id_}, {"kind", "folder"}, {"title", "Part"}});
+  create("inner", {{"parent", part}, {"kind", "doc"}, {"title", "Inner"}});
+  std::filesystem::remove(root() / "manuscript/Part/_folder.yaml");
+  EXPECT_TRUE(call("doc_set_meta", {{"id", part}, {"patch", {{"status", "done"}}}}).ok);
+  EXPECT_NE(file("manuscript/Part/_folder.yaml").find("status: done\norder: ["), std::string::npos)
+      << file("manuscript/Part/_folder.yaml");
+}
+
+TEST_F(DocCommands, RecoveryCopies) {
+  EXPECT_EQ(call("recovery_save", {{"id", "gone1234"}, {"title", "Lost: draft?"}, {"body", "text"}}),
+            (Answer{true, R"(".vorin/recovery/Lost draft.gone1234.1700000000.md")"}));
+  EXPECT_EQ(call("recovery_save", {{"id", "gone1234"}, {"title", "Lost: draft?"}, {"body", "more"}}),
+            (Answer{true, R"(".vorin/recovery/Lost draft.gone1234.1700000000-2.md")"}));
+  EXPECT_EQ(file(".vorin/recovery/Lost draft.gone1234.1700000000.md"), "text");
+}
+
+TEST_F(DocCommands, Refusals) {
+  const std::string missing_key =
+      R"("invalid args `baseHash` for command `doc_write`: command doc_write missing required key baseHash")";
+  struct Case {
+    std::string cmd;
+    nlohmann::json args;
+    Answer answer;
+  };
+  const std::vector<Case> cases = {
+      {"doc_read", {{"id", "nosuch12"}}, {false, R"({"kind":"not_found","message":"not found: nosuch12"})"}},
+      {"doc_read", {{"id", root_id_}}, {false, R"({"kind":"invalid","message":"invalid request: {root} is a folder"})"}},
+      {"doc_write", {{"id", root_id_}, {"body", ""}, {"baseHash", ""}},
+       {false, R"({"kind":"invalid","message":"invalid request: {root} is a folder"})"}},
+      {"doc_write", {{"id", scene_}, {"body", ""}}, {false, missing_key}},
+      {"doc_set_meta", {{"id", scene_}, {"patch", {{"target", -1}}}},
+       {false, R"("invalid args `patch` for command `doc_set_meta`: invalid value: integer `-1`, expected u32")"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cmd + " " + c.args.dump());
+    EXPECT_EQ(call(c.cmd, c.args), c.answer);
+  }
+  std::filesystem::remove(root() / "manuscript/Scene One.md");
+  EXPECT_EQ(call("doc_write", {{"id", scene_}, {"body", "x"}, {"baseHash", ""}}),
+            (Answer{false, R"({"kind":"not_found","message":"not found: {scene}"})"}));
+}
+
+TEST(DocCommandsNoProject, AnswerNoProject) {
+  auto state = std::make_shared<AppState>();
+  Dispatcher dispatcher(state, app_command_table());
+  for (const std::string name : {"doc_read", "binder_tree", "trash_empty"}) {
+    std::promise<Answer> answer;
+    auto future = answer.get_future();
+    dispatcher.dispatch(IpcCall{name, {{"id", "a"}}, [&](bool ok, std::string json) { answer.set_value({ok, json}); }});
+    EXPECT_EQ(future.get(), (Answer{false, R"({"kind":"no_project","message":"no project is open"})"})) << name;
+  }
+  state->runtime().shutdown();
+}
+
+}  // namespace
+}  // namespace vorin::test

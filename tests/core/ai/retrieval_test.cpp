@@ -1,0 +1,88 @@
+#include "core/ai/retrieval_corpus.hpp"
+#include "core/ai/retrieval_index.hpp"
+#include "core/ai/retrieval_tokens.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vorin {
+namespace {
+
+TEST(RetrievalTokens, SplitsFoldsAndNormalises) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> tokens;
+  };
+  const std::vector<Case> cases = {
+      {"Don't STOP", {"don", "t", "stop"}},
+      {"Cafe\xCC\x81 caf\xC3\xA9", {"caf\xC3\xA9", "caf\xC3\xA9"}},          // decomposed and composed
+      {"\xE7\x81\xAF\xE5\xA1\x94tower", {"\xE7\x81\xAF", "\xE5\xA1\x94", "tower"}},  // two ideographs, then a word
+      {"\xCE\x9F\xCE\xA3", {"\xCE\xBF\xCF\x82"}},                            // final capital sigma
+      {"x2 \xD9\xA3", {"x2", "\xD9\xA3"}},                                   // digits of any script
+      {"  ,;  ", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(retrieval_tokens(c.text), c.tokens);
+  }
+}
+
+double bm25_term(double n_docs, double n, double tf, double length, double avgdl) {
+  const double idf = std::log((n_docs - n + 0.5) / (n + 0.5) + 1.0);
+  return (idf * tf * 2.2) / (1.2 * (0.75 * length / avgdl + 0.25) + tf);
+}
+
+TEST(RetrievePassages, ScoresWithBm25AndWeights) {
+  RetrievalCorpus corpus;
+  corpus.scenes = {{"s1", "Storm", "", "the storm and the storm"}, {"s2", "Calm", "", "a quiet sea"}};
+  corpus.entries = {{"e1", "Mara", "Keeper", "", "keeper of the light", false}};
+  const RetrievalIndex index = build_retrieval_index(corpus);
+  ASSERT_EQ(index.passages.size(), 3u);
+  // Title tokens count twice: s1 = 2 (title) + 5; s2 = 2 + 3; e1 = 2 + 2 (alias) + 4.
+  EXPECT_EQ(index.passages[0].length, 7u);
+  EXPECT_EQ(index.passages[1].length, 5u);
+  EXPECT_EQ(index.passages[2].length, 8u);
+  EXPECT_DOUBLE_EQ(index.avg_length, 20.0 / 3.0);
+
+  const auto hits = retrieve_passages(index, "storm Storm keeper", std::nullopt, 10);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].id, "s1");
+  EXPECT_EQ(hits[0].score, bm25_term(3, 1, 4, 7, 20.0 / 3.0));  // a repeated query word counts once
+  EXPECT_EQ(hits[1].id, "e1");
+  EXPECT_EQ(hits[1].kind, PassageKind::entry);
+  EXPECT_EQ(hits[1].score, bm25_term(3, 1, 3, 8, 20.0 / 3.0));
+}
+
+TEST(RetrievePassages, OrdersTiesAndFiltersKinds) {
+  RetrievalCorpus corpus;
+  corpus.scenes = {{"b", "", "", "tide"}, {"a", "", "", "tide"}};
+  corpus.entries = {{"l", "", "", "", "tide", true}};
+  corpus.memories = {{"a", "tide", "", ""}};
+  const RetrievalIndex index = build_retrieval_index(corpus, 3);
+  struct Case {
+    const char* what;
+    std::optional<std::set<PassageKind>> kinds;
+    std::size_t limit;
+    std::vector<std::string> ids;
+  };
+  const std::vector<Case> cases = {
+      {"scenes by id, then lore, then memory", std::nullopt, 10, {"a", "b", "l", "a"}},
+      {"limit", std::nullopt, 2, {"a", "b"}},
+      {"kinds", std::set<PassageKind>{PassageKind::lore, PassageKind::memory}, 10, {"l", "a"}},
+      {"an empty set keeps nothing", std::set<PassageKind>{}, 10, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> ids;
+    for (const auto& hit : retrieve_passages(index, "tide", c.kinds, c.limit)) ids.push_back(hit.id);
+    EXPECT_EQ(ids, c.ids);
+  }
+  // The memory is titled after its scene.
+  EXPECT_EQ(index.passages.back().title, "");
+  EXPECT_TRUE(retrieve_passages(index, "", std::nullopt, 10).empty());
+  EXPECT_TRUE(retrieve_passages(RetrievalIndex{}, "tide", std::nullopt, 10).empty());
+}
+
+}  // namespace
+}  // namespace vorin

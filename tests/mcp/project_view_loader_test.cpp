@@ -1,0 +1,206 @@
+#include "mcp/project_view_loader.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "mcp/read_only_fs.hpp"
+#include "mcp/view_document.hpp"
+#include "support/mcp_fixture.hpp"
+#include "support/temp_dir.hpp"
+
+namespace vorin::mcp {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+std::vector<std::string> scene_paths(const ProjectView& view) {
+  std::vector<std::string> paths;
+  for (const auto& scene : view.scenes) paths.push_back(scene.path);
+  return paths;
+}
+
+std::vector<std::string> entry_ids(const ProjectView& view) {
+  std::vector<std::string> ids;
+  for (const auto& entry : view.entries) ids.push_back(entry.entry.id);
+  return ids;
+}
+
+TEST(ProjectViewLoader, BuildsTheFixtureInBinderAndEntryOrder) {
+  TempDir dir;
+  const auto root = test::copy_mcp_fixture(dir);
+  auto store = new_read_only_fs();
+  for (const std::size_t threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    auto loaded = load_project_view(*store, root.string(), threads);
+    ASSERT_TRUE(loaded.ok());
+    const ProjectView& view = *loaded;
+    EXPECT_EQ(view.title, "The Lantern Keeper");
+    EXPECT_EQ(view.logline, "A lighthouse keeper must choose between the light and her brother.");
+    EXPECT_EQ(view.synopsis, std::nullopt);  // blank
+    ASSERT_EQ(view.plotlines.size(), 2u);     // the one without an id is skipped
+    ASSERT_TRUE(view.plot.structure);
+    EXPECT_EQ(view.plot.structure->beats.size(), 2u);
+    EXPECT_EQ(view.targets.project, 90000u);
+
+    // Top level by order [f-two, prologue]; part one by [s-b, s-a], then by lower-cased name.
+    EXPECT_EQ(scene_paths(view), (std::vector<std::string>{
+                                     "manuscript/part-two/storm.md", "manuscript/prologue.md",
+                                     "manuscript/part-one/b.md", "manuscript/part-one/a.md",
+                                     "manuscript/part-one/apple.md", "manuscript/part-one/Banana.md",
+                                     "manuscript/part-one/cherry.md", "manuscript/part-one/inner/deep.md"}));
+    ASSERT_EQ(view.folders.size(), 3u);
+    EXPECT_EQ(view.folders[0].title, "Part Two");
+    EXPECT_EQ(view.folders[1].title, "Part One");
+    EXPECT_EQ(view.folders[1].synopsis, "Before the storm.");
+    EXPECT_EQ(view.folders[2].title, "inner");
+    EXPECT_EQ(view.folders[2].depth, 1u);
+    EXPECT_EQ(view.folders[2].parent, 1u);
+    EXPECT_EQ(view.folders[2].id, std::nullopt);
+
+    const ViewScene& b = view.scenes[2];
+    EXPECT_EQ(b.title, "b");  // a blank title gives the file name
+    EXPECT_EQ(b.status, "revised");
+    const ViewScene& apple = view.scenes[4];
+    EXPECT_EQ(apple.title, "apple");
+    EXPECT_EQ(apple.id, std::nullopt);
+    EXPECT_EQ(apple.front_matter(), nlohmann::json::object());
+    EXPECT_EQ(view.scenes[5].id, std::nullopt);  // an id with spaces is no id
+
+    EXPECT_EQ(entry_ids(view), (std::vector<std::string>{"anna", "bob", "jonah", "mara", "zed", "lighthouse",
+                                                         "tides", "gull"}));
+    for (const char* id : {"f-one", "f-two", "prologue", "s-a", "s-old", "gull", "tides"}) {
+      EXPECT_TRUE(view.known_ids.contains(id)) << id;
+    }
+    for (const char* id : {"tmpcopy", "conflicted", "wrong-kind"}) EXPECT_FALSE(view.known_ids.contains(id)) << id;
+  }
+}
+
+TEST(ProjectViewLoader, RefusesFoldersThatAreNoProject) {
+  TempDir dir;
+  fs::create_directories(dir / "bad-yaml");
+  test::write_file(dir / "bad-yaml/vorin.yaml", "id: [unclosed\n");
+  fs::create_directories(dir / "latin1");
+  test::write_file(dir / "latin1/vorin.yaml", "id: ab12cd34\ntitle: Caf\xE9\n");
+  fs::create_directories(dir / "linked");
+  fs::create_directories(dir / "real");
+  test::write_file(dir / "real/vorin.yaml", "format: 1\nid: ab12cd34\ntitle: Real\n");
+  fs::create_symlink(dir / "real/vorin.yaml", dir / "linked/vorin.yaml");
+  auto store = new_read_only_fs();
+  for (const char* name : {"missing", "bad-yaml", "latin1", "linked"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(load_project_view(*store, (dir / name).string()).ok());
+  }
+  auto real = load_project_view(*store, (dir / "real").string());
+  ASSERT_TRUE(real.ok());
+  EXPECT_TRUE(real->scenes.empty());
+}
+
+TEST(ProjectViewLoader, TakesTheFolderNameWhenTheTitleIsBlank) {
+  TempDir dir;
+  fs::create_directories(dir / "My Book/manuscript");
+  test::write_file(dir / "My Book/vorin.yaml", "format: 1\nid: ab12cd34\ntitle: ''\n");
+  auto store = new_read_only_fs();
+  for (const std::string& typed : {(dir / "My Book").string(), (dir / "My Book").string() + "/"}) {
+    auto view = load_project_view(*store, typed);
+    ASSERT_TRUE(view.ok());
+    EXPECT_EQ(view->title, "My Book");
+  }
+}
+
+TEST(ProjectViewLoader, LeavesOutLinksFifosAndOversizedFiles) {
+  TempDir dir;
+  const auto root = test::copy_mcp_fixture(dir);
+  test::write_file(dir / "outside.md", "---\nid: secret\ntitle: Secret\n---\nOutside the project.\n");
+  fs::create_symlink(dir / "outside.md", root / "codex/characters/x.md");
+  fs::create_symlink(dir / "outside.md", root / "manuscript/linked.md");
+  fs::create_symlink(dir / "outside.md", root / "trash/linked.md");
+  fs::create_directories(dir / "elsewhere");
+  test::write_file(dir / "elsewhere/y.md", "---\nid: secret2\n---\nx\n");
+  fs::create_directory_symlink(dir / "elsewhere", root / "codex/lore/elsewhere");
+  ASSERT_EQ(::mkfifo((root / "codex/characters/fifo.md").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((root / "codex/lore/pipe.md").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((root / "trash/pipe.md").c_str(), 0600), 0);
+  const std::string before = test::tree_fingerprint(root);
+
+  auto store = new_read_only_fs();
+  auto view = load_project_view(*store, root.string());
+  ASSERT_TRUE(view.ok());
+  EXPECT_FALSE(view->known_ids.contains("secret"));
+  EXPECT_FALSE(view->known_ids.contains("secret2"));
+  EXPECT_EQ(view->entries.size(), 8u);
+  EXPECT_EQ(view->scenes.size(), 8u);
+  EXPECT_EQ(test::tree_fingerprint(root), before);
+}
+
+// The read-only layer, except that a file written "later" appears on disk after
+// the given number of reads of its path: a save that removes the file and
+// writes it anew.
+class LateFileFs final : public ProjectFs {
+ public:
+  LateFileFs(Path path, int reads_before, std::string text)
+      : path_(std::move(path)), reads_before_(reads_before), text_(std::move(text)) {}
+  int reads() const { return reads_; }
+
+  FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) override {
+    if (path == path_ && reads_++ == reads_before_) test::write_file(path_, text_);
+    return inner_.read_regular_capped(path, max);
+  }
+  FsResult<std::string> read(const Path& p) override { return inner_.read(p); }
+  FsResult<std::string> read_capped(const Path& p, std::uint64_t max) override { return inner_.read_capped(p, max); }
+  FsStatus write_new(const Path& p, std::string_view b) override { return inner_.write_new(p, b); }
+  FsStatus rename(const Path& a, const Path& b) override { return inner_.rename(a, b); }
+  FsStatus sync_dir(const Path& p) override { return inner_.sync_dir(p); }
+  FsStatus create_dir_all(const Path& p) override { return inner_.create_dir_all(p); }
+  FsStatus append(const Path& p, std::string_view b) override { return inner_.append(p, b); }
+  FsResult<std::vector<FsEntry>> list_dir(const Path& p) override { return inner_.list_dir(p); }
+  FsStatus remove_file(const Path& p) override { return inner_.remove_file(p); }
+  FsStatus remove_dir(const Path& p) override { return inner_.remove_dir(p); }
+  FsResult<std::optional<FsEntry>> stat(const Path& p) override { return inner_.stat(p); }
+  FsResult<bool> is_link(const Path& p) override { return inner_.is_link(p); }
+  FsStatus remove_link(const Path& p) override { return inner_.remove_link(p); }
+  FsResult<std::unique_ptr<WatchHandle>> watch(const Path& p, WatchHandler h) override {
+    return inner_.watch(p, std::move(h));
+  }
+
+ private:
+  ReadOnlyProjectFs inner_;
+  Path path_;
+  int reads_before_;
+  std::string text_;
+  int reads_ = 0;
+};
+
+TEST(ProjectViewLoader, RetriesADocumentThatIsMissingForAMoment) {
+  struct Case {
+    const char* what;
+    int reads_before;  // reads of the path before the file is there
+    bool fifo;         // something other than a regular file stands there
+    bool read;
+    int reads;
+  };
+  const std::vector<Case> cases = {
+      {"there at once", 0, false, true, 1},
+      {"back after two reads", 2, false, true, 3},
+      {"back too late", 5, false, false, 5},
+      {"a fifo is not waited for", 5, true, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const Path path = dir / "scene.md";
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    LateFileFs late(path, c.reads_before, "---\nid: s-a\n---\nText.\n");
+    const auto doc = view_read_doc(late, path);
+    EXPECT_EQ(doc.has_value(), c.read);
+    if (doc) {
+      EXPECT_EQ(doc->body, "Text.\n");
+    }
+    EXPECT_EQ(late.reads(), c.reads);
+  }
+}
+
+}  // namespace
+}  // namespace vorin::mcp

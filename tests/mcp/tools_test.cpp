@@ -1,0 +1,160 @@
+// The eight tools through the handler, as a client calls them, on the fixture project.
+#include "mcp/mcp_handler.hpp"
+
+#include <gtest/gtest.h>
+
+#include "mcp/read_only_fs.hpp"
+#include "platform/json/json_io.hpp"
+#include "support/mcp_fixture.hpp"
+#include "support/temp_dir.hpp"
+
+namespace vorin::mcp {
+namespace {
+
+using nlohmann::json;
+
+struct ToolCase {
+  const char* what;
+  const char* tool;
+  const char* arguments;  // JSON text
+  bool is_error;
+  // The whole text for errors; for answers a JSON value that must equal the
+  // answer at `pointer`.
+  const char* expected;
+  const char* pointer = "";
+};
+
+class ToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = test::copy_mcp_fixture(dir_);
+    before_ = test::tree_fingerprint(root_);
+  }
+  void TearDown() override { EXPECT_EQ(test::tree_fingerprint(root_), before_); }
+
+  void run(const std::vector<ToolCase>& cases) {
+    McpHandler handler(root_.string(), new_read_only_fs());
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      const json result = handler.call_tool(c.tool, json::parse(c.arguments));
+      ASSERT_EQ(result["content"].size(), 1u);
+      EXPECT_EQ(result["content"][0]["type"], "text");
+      const std::string text = result["content"][0]["text"];
+      EXPECT_EQ(result["isError"], c.is_error) << text;
+      if (c.is_error) {
+        EXPECT_EQ(text, c.expected);
+        continue;
+      }
+      // Compact: no white space between tokens (the fixture's texts keep theirs).
+      const auto parsed = parse_json_text(text);
+      ASSERT_TRUE(parsed.ok()) << text;
+      EXPECT_EQ(json_value_text(*parsed), text);
+      EXPECT_EQ(parsed->at(json::json_pointer(c.pointer)), json::parse(c.expected)) << text;
+    }
+  }
+
+  test::TempDir dir_;
+  std::filesystem::path root_;
+  std::string before_;
+};
+
+TEST_F(ToolsTest, DispatchAndArgumentErrors) {
+  run({
+      {"unknown tool", "list_everything", "{}", true, "unknown tool: list_everything"},
+      {"names are case-sensitive", "List_Scenes", "{}", true, "unknown tool: List_Scenes"},
+      {"read_scene without arguments", "read_scene", "{}", true, "`id` is required"},
+      {"read_scene with a number", "read_scene", R"({"id":7})", true, "`id` is required"},
+      {"read_codex with null", "read_codex", R"({"id":null})", true, "`id` is required"},
+      {"search without query", "search", R"({"limit":3})", true, "`query` is required"},
+      {"read_scene with another case", "read_scene", R"({"id":"S-A"})", true, "not found: S-A"},
+      {"read_scene with a path", "read_scene", R"({"id":"../vorin"})", true, "not found: ../vorin"},
+      {"read_codex with a path", "read_codex", R"({"id":"characters/mara"})", true, "not found: characters/mara"},
+      {"read_memory with dots", "read_memory", R"({"scene_id":"../../vorin"})", true, "not found: ../../vorin"},
+      {"read_memory without memory", "read_memory", R"({"scene_id":"prologue"})", true, "not found: prologue"},
+      {"read_memory with a foreign file", "read_memory", R"({"scene_id":"s-deep"})", true, "not found: s-deep"},
+      {"list_codex with capitals", "list_codex", R"({"kind":"Character"})", true, "unknown kind: Character"},
+      {"list_codex with a reserved word", "list_codex", R"({"kind":"scene"})", true, "unknown kind: scene"},
+      {"search with a kind in capitals", "search", R"({"query":"x","kinds":["Scene"]})", true,
+       R"(unknown kind: "Scene")"},
+      {"search with a number kind", "search", R"({"query":"x","kinds":[3]})", true, "unknown kind: 3"},
+  });
+}
+
+TEST_F(ToolsTest, SceneOutlineAndStatistics) {
+  run({
+      {"list_scenes ignores extra arguments", "list_scenes", R"({"limit":1})", false, "10", "/7/words"},
+      {"a top scene has no chapter", "list_scenes", "{}", false,
+       R"({"beat":"hook","chapter":null,"id":"prologue","path":"manuscript/prologue.md","plotlines":["main","brother"],"status":"draft","synopsis":"The lamp is lit for the last time.","title":"Prologue","words":10})",
+       "/1"},
+      {"a single plotline text gives none", "list_scenes", "{}", false, "[]", "/3/plotlines"},
+      {"chapter of a folder without id", "list_scenes", "{}", false, R"("inner")", "/7/chapter"},
+      {"read_scene", "read_scene", R"({"id":"s-b"})", false,
+       R"({"body":"Jonah rowed the skiff past the harbour wall.\n","id":"s-b","meta":{"id":"s-b","status":"revised","title":"   "},"path":"manuscript/part-one/b.md","title":"b"})"},
+      {"outline names folders by id", "outline", "{}", false,
+       R"({"beat":null,"folder":null,"id":"s-deep","plotlines":[],"status":null,"synopsis":null,"title":"Below the Light"})",
+       "/scenes/7"},
+      {"outline head", "outline", "{}", false,
+       R"([{"depth":0,"id":"f-two","synopsis":null,"title":"Part Two"},{"depth":0,"id":"f-one","synopsis":"Before the storm.","title":"Part One"},{"depth":1,"id":null,"synopsis":null,"title":"inner"}])",
+       "/folders"},
+      {"outline plotlines and structure", "outline", "{}", false,
+       R"([{"color":"ai","id":"main","name":"The light"},{"id":"brother","name":"The brother"}])", "/plotlines"},
+      {"outline structure", "outline", "{}", false,
+       R"({"beats":[{"at":0.0,"end":null,"id":"hook","name":"Hook"},{"at":50.0,"end":60.0,"id":"storm","name":"The storm"}],"template":"custom"})",
+       "/structure"},
+      {"outline texts", "outline", "{}", false, R"(null)", "/synopsis"},
+      {"stats", "stats", "{}", false,
+       R"({"chars":347,"folders":[{"id":"f-two","title":"Part Two","words":14},{"id":"f-one","title":"Part One","words":50},{"id":null,"title":"inner","words":10}],"scenes":8,"targets":{"project":90000,"session":null,"unit":"words"},"words":74})"},
+  });
+}
+
+TEST_F(ToolsTest, CodexAndMemory) {
+  run({
+      {"list_codex lore", "list_codex", R"({"kind":"lore"})", false,
+       R"([{"aliases":[],"id":"tides","kind":"lore","summary":"How the sea keeps time.","title":"The Tides"}])"},
+      {"list_codex custom kind", "list_codex", R"({"kind":"ships"})", false,
+       R"([{"aliases":[],"id":"gull","kind":"ships","summary":null,"title":"The Gull"}])"},
+      {"list_codex usable kind without entries", "list_codex", R"({"kind":"dragons"})", false, "[]"},
+      {"list_codex kind not a string", "list_codex", R"({"kind":5})", false, R"("anna")", "/0/id"},
+      {"read_codex in full", "read_codex", R"({"id":"mara"})", false,
+       R"({"aliases":["Keeper","the keeper's daughter"],"body":"She keeps the lantern burning through every storm.\n","family":[{"of":"jonah","relation":"sibling"}],"fields":{"age":34,"eyes":"grey"},"id":"mara","kind":"character","link":false,"summary":"The lighthouse keeper.","title":"Mara"})"},
+      {"link as the text no is true", "read_codex", R"({"id":"bob"})", false, "true", "/link"},
+      {"place two folders deep", "read_codex", R"({"id":"lighthouse"})", false, R"("place")", "/kind"},
+      {"memory list", "read_memory", "{}", false,
+       R"([{"changed":false,"id":"s-storm","stale":true,"summary":"The storm breaks the lantern glass.","title":"The Storm"},{"changed":false,"id":"s-a","stale":false,"summary":"Mara climbs to the lantern as a storm gathers.","title":"The Stairs"}])"},
+      {"memory of a number lists all", "read_memory", R"({"scene_id":1})", false, R"("s-storm")", "/0/id"},
+      {"memory in full", "read_memory", R"({"scene_id":"s-a"})", false,
+       R"({"built":"2025-03-01T10:00:00+01:00","changed":false,"changes":["The gulls fall silent."],"entries":["lighthouse","mara"],"hash":"1911dd4e0d49a8156bc13576b2ee1e1aa72965922e03feafd6bccdeeed24910f","id":"s-a","model":"claude-test","provider":"anthropic","stale":false,"summary":"Mara climbs to the lantern as a storm gathers.","tokens":{"cached":0,"input":120,"output":40},"v":1,"when":null,"where":[{"name":"the lantern room"}],"who":[{"id":"mara"}]})"},
+  });
+}
+
+TEST_F(ToolsTest, Search) {
+  run({
+      {"lore is lore", "search", R"({"query":"tide","kinds":["lore"]})", false, R"("lore")", "/0/kind"},
+      {"a place is codex", "search", R"({"query":"cape","kinds":["codex"]})", false, R"("lighthouse")", "/0/id"},
+      {"no kinds, no hits", "search", R"({"query":"lantern","kinds":[]})", false, "[]"},
+      {"kinds as a string searches all", "search", R"({"query":"cellar","kinds":"scene"})", false,
+       R"("s-deep")", "/0/id"},
+      {"memory hit", "search", R"({"query":"gathers","kinds":["memory"]})", false,
+       R"({"id":"s-a","kind":"memory","score":2.4246,"snippet":"Mara climbs to the lantern as a storm gathers.","title":"The Stairs"})",
+       "/0"},
+      {"no term", "search", R"({"query":" ,.; "})", false, "[]"},
+      {"scene without id never comes back", "search", R"({"query":"apples"})", false, "[]"},
+      {"trashed scenes are not searched", "search", R"({"query":"thrown"})", false, "[]"},
+  });
+}
+
+TEST_F(ToolsTest, SearchLimits) {
+  McpHandler handler(root_.string(), new_read_only_fs());
+  // "the" is in 12 passages.
+  const std::vector<std::pair<const char*, std::size_t>> cases = {
+      {"0", 1}, {"1", 1}, {"3", 3}, {"500", 12}, {"2.5", 10}, {"\"5\"", 10}, {"-4", 10}, {"null", 10}};
+  for (const auto& [limit, count] : cases) {
+    SCOPED_TRACE(limit);
+    const json result = handler.call_tool("search", json::parse(std::string(R"({"query":"the","limit":)") + limit + "}"));
+    ASSERT_EQ(result["isError"], false);
+    EXPECT_EQ(json::parse(result["content"][0]["text"].get<std::string>()).size(), count);
+  }
+}
+
+}  // namespace
+}  // namespace vorin::mcp
