@@ -171,6 +171,18 @@ describe("timers", () => {
     expect(shown).toEqual(["c1"]);
   });
 
+  it("knows a save's own conflict copy listed under the document's path by its file name", async () => {
+    const shown: string[] = [];
+    const notices = new ConflictNotices({ show: (i) => shown.push(i.id), graceMs: 500 });
+    const copy = info("Scene.d.17.theirs.md", "manuscript/Scene.md");
+    const other = info("Scene (conflicted copy).md", "manuscript/Scene.md");
+    notices.syncConflict([copy, other]);
+    notices.claim(".vorin/conflicts/Scene.d.17.theirs.md");
+    notices.arrival({ list: { instance: "i", sequence: 2, conflicts: [] }, fresh: [copy] });
+    await vi.advanceTimersByTimeAsync(500);
+    expect(shown).toEqual(["Scene (conflicted copy).md"]);
+  });
+
   it("merges metadata edits of a node and settles them", async () => {
     const sent: unknown[] = [];
     let release: () => void = () => {};

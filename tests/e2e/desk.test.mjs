@@ -317,6 +317,12 @@ describe("writing desk", { timeout: 180_000 }, () => {
     assert.match(await app.text(await app.find('[data-testid="conflict-mine"]')), new RegExp(TEXT_MINE));
     assert.match(await app.text(await app.find('[data-testid="conflict-theirs"]')), new RegExp(TEXT_THEIRS));
     assert.equal(await saveState(app), "conflict");
+    // The dialog is the one word on this conflict: no notice of a sync conflict copy beside it.
+    await sleep(1_500);
+    const notices = await app.executeScript(
+      `return [...document.querySelectorAll('[data-testid="notice"]')].map((n) => n.textContent.trim());`,
+    );
+    assert.deepEqual(notices.filter((n) => /conflict/i.test(n)), [], "no second word on the same conflict");
 
     // Nothing was overwritten: the file keeps the other text, the writer's text went to the
     // recovery copies and the text found on disk to a conflict copy.

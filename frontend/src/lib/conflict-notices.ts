@@ -13,8 +13,9 @@ export interface ConflictNoticeDeps {
 
 export class ConflictNotices {
   private seen = new Set<string>();
-  private claimed = new Set<string>();
-  private pending = new Map<string, ReturnType<typeof setTimeout>>();
+  private claimedPaths = new Set<string>();
+  private claimedNames = new Set<string>();
+  private pending = new Map<string, { info: ConflictInfo; timer: ReturnType<typeof setTimeout> }>();
   constructor(private deps: ConflictNoticeDeps) {}
 
   syncConflict(list: readonly ConflictInfo[]): void {
@@ -25,36 +26,45 @@ export class ConflictNotices {
     for (const info of arrival.fresh) this.offer(info);
   }
 
-  /** An editor shows this conflict copy itself (its save met a conflict). */
-  claim(path: string): void {
-    this.claimed.add(path);
-    for (const [key, timer] of this.pending) {
-      if (key.endsWith("\u0000" + path)) {
-        clearTimeout(timer);
+  /**
+   * An editor shows this conflict copy itself (its save met a conflict). `savedTo` is the
+   * copy's project-relative path; the core may list the copy under the document's path with
+   * the copy's file name as its id, so both are matched.
+   */
+  claim(savedTo: string): void {
+    const name = savedTo.slice(savedTo.lastIndexOf("/") + 1);
+    this.claimedPaths.add(savedTo);
+    this.claimedNames.add(name);
+    for (const [key, entry] of this.pending) {
+      if (this.isClaimed(entry.info)) {
+        clearTimeout(entry.timer);
         this.pending.delete(key);
       }
     }
   }
 
   reset(): void {
-    for (const timer of this.pending.values()) clearTimeout(timer);
+    for (const entry of this.pending.values()) clearTimeout(entry.timer);
     this.pending.clear();
     this.seen.clear();
-    this.claimed.clear();
+    this.claimedPaths.clear();
+    this.claimedNames.clear();
   }
 
   private offer(info: ConflictInfo): void {
-    if (this.seen.has(info.id) || this.seen.has("path:" + info.path)) return;
+    // By id: several copies of one document may share its path.
+    if (this.seen.has(info.id)) return;
     this.seen.add(info.id);
-    this.seen.add("path:" + info.path);
-    if (this.claimed.has(info.path)) return;
+    if (this.isClaimed(info)) return;
     const key = info.id + "\u0000" + info.path;
-    this.pending.set(
-      key,
-      setTimeout(() => {
-        this.pending.delete(key);
-        if (!this.claimed.has(info.path)) this.deps.show(info);
-      }, this.deps.graceMs ?? 600),
-    );
+    const timer = setTimeout(() => {
+      this.pending.delete(key);
+      if (!this.isClaimed(info)) this.deps.show(info);
+    }, this.deps.graceMs ?? 600);
+    this.pending.set(key, { info, timer });
+  }
+
+  private isClaimed(info: ConflictInfo): boolean {
+    return this.claimedPaths.has(info.path) || this.claimedNames.has(info.id);
   }
 }
