@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/project/document.hpp"
+#include "support/ratio_reporter.hpp"
 #include "support/document_generator.hpp"
 
 namespace {
@@ -66,35 +67,10 @@ void BM_ReadAndParse(benchmark::State& state) {
 BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndParse)->Unit(benchmark::kMillisecond);
 
-// Prints the ratio of the two, both measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.benchmark_name() == "BM_ReadBytes") base_ = run.GetAdjustedRealTime();
-      if (run.benchmark_name() == "BM_ReadAndParse") parse_ = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    if (base_ > 0 && parse_ > 0) {
-      std::ostringstream line;
-      line << "ratio read+parse / read bytes: " << parse_ / base_ << " (goal: within 2x)\n";
-      GetOutputStream() << line.str();
-    }
-  }
-
- private:
-  double base_ = 0, parse_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  using vorin::bench::RatioReporter;
+  return vorin::bench::run_with_ratio(
+      argc, argv, RatioReporter("BM_ReadBytes", "BM_ReadAndParse", "read+parse / read bytes", "within 2x"));
 }

@@ -12,6 +12,7 @@
 
 #include "mcp/mcp_handler.hpp"
 #include "mcp/read_only_fs.hpp"
+#include "support/ratio_reporter.hpp"
 #include "support/document_generator.hpp"
 
 extern char** environ;
@@ -78,37 +79,10 @@ void BM_McpSearch(benchmark::State& state) {
 BENCHMARK(BM_RipgrepCount)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_McpSearch)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Prints the ratio of the two medians, both measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.aggregate_name != "median") continue;
-      if (run.run_name.function_name == "BM_RipgrepCount") base_ = run.GetAdjustedRealTime();
-      if (run.run_name.function_name == "BM_McpSearch") search_ = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    if (base_ > 0 && search_ > 0) {
-      std::ostringstream line;
-      line << "median search call: " << search_ << " ms; ratio search / rg -c: " << search_ / base_
-           << " (goal: within 3x)\n";
-      GetOutputStream() << line.str();
-    }
-  }
-
- private:
-  double base_ = 0, search_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  using vorin::bench::RatioReporter;
+  return vorin::bench::run_with_ratio(
+      argc, argv, RatioReporter("BM_RipgrepCount", "BM_McpSearch", "search / rg -c", "within 3x"));
 }
