@@ -1,7 +1,5 @@
 #include "core/project/doc_commands_core.hpp"
 
-#include <future>
-
 #include "core/log/log_line.hpp"
 #include "core/project/binder_places.hpp"
 #include "core/project/conflict_arrival.hpp"
@@ -105,19 +103,14 @@ Result<WriteResult> write_doc_locked(ProjectState& state, std::string_view id, s
                                                                                  : count_text(disk.split.body);
   const bool counts_as_writing = !is_codex_entry(*node) && !is_research_node(*node);
   const std::string text = text_with_body(disk.split, body);
-  // Hashing and counting the new body overlap the durable write, which waits on the disk.
-  std::future<BodyFacts> facts = std::async(std::launch::async, [body] { return body_facts(body); });
   if (auto written = project_files_write_recorded(state.files, disk.path, text); !written.ok()) {
-    facts.wait();
     if (is_busy_error(written.error())) return WriteResult{WriteBusy{}};
     return std::move(written).error();
   }
-  BodyFacts known = facts.get();
-  const std::string hash = known.hash;
-  TRY(load_doc_file(state, id, disk.path, text, body, std::move(known)));
+  TRY(load_doc_file(state, id, disk.path, text));
   const Counts after = store_node_counts(state.store, id);
   if (counts_as_writing) record_writing(state, std::string(id), before, after);
-  return WriteResult{WriteWritten{hash, after, std::nullopt}};
+  return WriteResult{WriteWritten{content_hash_hex(body), after, std::nullopt}};
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "core/project/doc_load.hpp"
 
-#include <optional>
-#include <utility>
-
 #include <cerrno>
 
 #include "core/project/content_hash.hpp"
@@ -13,19 +10,12 @@
 
 namespace vorin {
 
-namespace {
-
-Status load_doc_file_with(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes,
-                          std::optional<std::pair<std::string_view, BodyFacts>> known) {
+Status load_doc_file(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes) {
   auto parsed = parse_document(bytes);
   if (parsed.ok() && is_valid_utf8(parsed.value().split.body)) {
     StoredNode* node = TRY(node_or_not_found(state.store, id));
-    const std::string_view body = parsed.value().split.body;
-    DocRecord record = known && known->first == body
-                           ? doc_record_with_facts(std::string(path), std::move(parsed.value().meta),
-                                                   std::string(body), std::move(known->second))
-                           : doc_record_with_hash(std::string(path), std::move(parsed.value().meta),
-                                                  std::string(body));
+    DocRecord record = doc_record_with_hash(std::string(path), std::move(parsed.value().meta),
+                                            std::string(parsed.value().split.body));
     if (DocData* doc = node->doc()) {
       *doc = std::move(record.data);
     } else {
@@ -41,17 +31,6 @@ Status load_doc_file_with(ProjectState& state, std::string_view id, std::string_
   doc->hash = content_hash_hex(raw);
   doc->counts = count_text(doc->body);
   return {};
-}
-
-}  // namespace
-
-Status load_doc_file(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes) {
-  return load_doc_file_with(state, id, path, bytes, std::nullopt);
-}
-
-Status load_doc_file(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes,
-                     std::string_view known_body, BodyFacts known_facts) {
-  return load_doc_file_with(state, id, path, bytes, std::make_pair(known_body, std::move(known_facts)));
 }
 
 Status reload_node(ProjectState& state, std::string_view id) {

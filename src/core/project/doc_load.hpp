@@ -14,9 +14,6 @@ namespace vorin {
 // that does not read, or a body that is not UTF-8, is no error: the record
 // keeps its metadata and takes the body as found (invalid bytes replaced).
 Status load_doc_file(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes);
-// As load_doc_file, reusing facts worked out for `known_body` when the file's body is that text.
-Status load_doc_file(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes,
-                     std::string_view known_body, BodyFacts known_facts);
 
 // Reads the node's file again: a document's text, or a folder's "_folder.yaml"
 // (a missing folder file changes nothing; one that does not read is `format`).

@@ -45,20 +45,13 @@ DocMeta& StoredNode::meta() {
   return std::get<DocData>(data).meta;
 }
 
-BodyFacts body_facts(std::string_view body) { return BodyFacts{content_hash_hex(body), count_text(body)}; }
-
-DocRecord doc_record_with_facts(std::string path, DocMeta meta, std::string body, BodyFacts facts) {
+DocRecord doc_record_with_hash(std::string path, DocMeta meta, std::string body) {
   DocRecord record{std::move(path), {}};
   record.data.meta = std::move(meta);
-  record.data.hash = std::move(facts.hash);
-  record.data.counts = facts.counts;
+  record.data.hash = content_hash_hex(body);
+  record.data.counts = count_text(body);
   record.data.body = std::move(body);
   return record;
-}
-
-DocRecord doc_record_with_hash(std::string path, DocMeta meta, std::string body) {
-  BodyFacts facts = body_facts(body);
-  return doc_record_with_facts(std::move(path), std::move(meta), std::move(body), std::move(facts));
 }
 
 Result<StoredNode*> node_or_not_found(NodeStore& store, std::string_view id) {

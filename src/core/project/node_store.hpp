@@ -71,17 +71,8 @@ struct DocRecord {
   DocData data;
 };
 
-// What the store keeps of a body besides its text: its content hash and counts.
-struct BodyFacts {
-  std::string hash;
-  Counts counts;
-};
-BodyFacts body_facts(std::string_view body);
-
 // The hash and counts of the body.
 DocRecord doc_record_with_hash(std::string path, DocMeta meta, std::string body);
-// The same with facts already worked out for this very body.
-DocRecord doc_record_with_facts(std::string path, DocMeta meta, std::string body, BodyFacts facts);
 
 // `not_found` carrying the id when the store lacks it.
 Result<StoredNode*> node_or_not_found(NodeStore& store, std::string_view id);
