@@ -108,9 +108,13 @@ Result<WriteResult> write_doc_locked(ProjectState& state, std::string_view id, s
     return std::move(written).error();
   }
   TRY(load_doc_file(state, id, disk.path, text));
-  const Counts after = store_node_counts(state.store, id);
+  const StoredNode* written = TRY(doc_by_id(state.store, id));
+  if (written->doc() == nullptr) return AppError::invalid(std::string(id) + " is a folder");
+  const Counts after = written->doc()->counts;
+  // The store hashed the body as it loaded it.
+  std::string hash = written->doc()->hash;
   if (counts_as_writing) record_writing(state, std::string(id), before, after);
-  return WriteResult{WriteWritten{content_hash_hex(body), after, std::nullopt}};
+  return WriteResult{WriteWritten{std::move(hash), after, std::nullopt}};
 }
 
 }  // namespace
