@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/project/binder_commands_core.hpp"
+#include "core/binder/binder_commands_core.hpp"
 #include "core/project/content_hash.hpp"
-#include "core/project/doc_commands_core.hpp"
+#include "core/documents/doc_commands_core.hpp"
 #include "core/project/open_project.hpp"
 #include "support/project_generator.hpp"
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "core/project/document.hpp"
+#include "core/documents/document.hpp"
 #include "support/ratio_reporter.hpp"
 #include "support/document_generator.hpp"
 

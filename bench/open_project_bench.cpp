@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "core/project/open_project.hpp"
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 #include "support/project_generator.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 # the table compiled into vorin.
 
 add_executable(vorin-embed ${PROJECT_SOURCE_DIR}/tools/embed_frontend/embed_frontend.cpp)
-target_link_libraries(vorin-embed PRIVATE vorin_core PkgConfig::BROTLI)
+target_link_libraries(vorin-embed PRIVATE vorin_shell_logic PkgConfig::BROTLI)
 
 set(VORIN_FRONTEND_DIR ${PROJECT_SOURCE_DIR}/frontend)
 set(VORIN_FRONTEND_STAMPS ${CMAKE_BINARY_DIR}/frontend)

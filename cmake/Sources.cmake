@@ -1,57 +1,77 @@
-# Libraries of the project. Sources are picked up by folder so that new files
-# need no edit here; each folder's files belong to exactly one library.
+# Libraries of the project, one per layer. Each layer links only the layers below it:
+#
+#   vorin_base      src/base       Result, AppError, logging, record descriptors, UTF-8
+#   vorin_platform  src/platform   our layers for platform pieces (JSON, YAML, BLAKE3, Markdown, ...)
+#   vorin_core      src/core       the project model and its features, one folder each; no GUI
+#   vorin_commands  src/commands   the command layer, its dispatcher and the IPC wire format
+#   vorin_mcp       src/mcp        the read-only MCP server
+#   vorin_shell_logic src/shell/logic  the shell's decisions, free of GTK
+#   vorin (program) src/shell      the GTK 3 + WebKitGTK window
+#
+# scripts/check-layers fails the test run when an include points up a layer. Sources are
+# picked up by folder, so new files need no edit here.
 
-# vorin_core: platform layers and the project model. No GUI.
-file(GLOB_RECURSE VORIN_CORE_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/src/platform/*.cpp
-  ${PROJECT_SOURCE_DIR}/src/core/*.cpp)
-add_library(vorin_core STATIC ${VORIN_CORE_SOURCES})
-target_include_directories(vorin_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(vorin_core PUBLIC
-  nlohmann_json::nlohmann_json PkgConfig::ICU PkgConfig::PCRE2 PkgConfig::YAMLCPP
-  PkgConfig::SODIUM PkgConfig::IMAGES Threads::Threads)
-if(NOT VORIN_FUZZ)
-  target_compile_options(vorin_core PRIVATE -Werror=return-type)
-endif()
+function(vorin_layer_sources out)
+  set(found)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE part CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(APPEND found ${part})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(vorin_layer name)
+  vorin_layer_sources(sources ${ARGN})
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(NOT VORIN_FUZZ)
+    target_compile_options(${name} PRIVATE -Werror=return-type)
+  endif()
+endfunction()
+
+vorin_layer(vorin_base base)
+target_link_libraries(vorin_base PUBLIC PkgConfig::SODIUM Threads::Threads)
+
+vorin_layer(vorin_platform platform)
+target_link_libraries(vorin_platform PUBLIC vorin_base
+  nlohmann_json::nlohmann_json PkgConfig::ICU PkgConfig::PCRE2 PkgConfig::YAMLCPP PkgConfig::IMAGES)
+
+vorin_layer(vorin_core core)
+target_link_libraries(vorin_core PUBLIC vorin_platform)
 
 if(VORIN_FUZZ)
   return()
 endif()
 
 # vorin_mcp: the read-only MCP server (links no desktop library).
-file(GLOB_RECURSE VORIN_MCP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/mcp/*.cpp)
+vorin_layer_sources(VORIN_MCP_SOURCES mcp)
 list(FILTER VORIN_MCP_SOURCES EXCLUDE REGEX ".*/src/mcp/main\\.cpp$")
-if(VORIN_MCP_SOURCES)
-  add_library(vorin_mcp STATIC ${VORIN_MCP_SOURCES})
-  target_link_libraries(vorin_mcp PUBLIC vorin_core)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/src/mcp/main.cpp)
-    add_executable(vorin-mcp ${PROJECT_SOURCE_DIR}/src/mcp/main.cpp)
-    target_link_libraries(vorin-mcp PRIVATE vorin_mcp)
-  endif()
-endif()
+add_library(vorin_mcp STATIC ${VORIN_MCP_SOURCES})
+target_link_libraries(vorin_mcp PUBLIC vorin_core)
+target_compile_options(vorin_mcp PRIVATE -Werror=return-type)
+add_executable(vorin-mcp ${PROJECT_SOURCE_DIR}/src/mcp/main.cpp)
+target_link_libraries(vorin-mcp PRIVATE vorin_mcp)
 
-# vorin_commands: the command layer and its dispatcher (no GUI).
-file(GLOB_RECURSE VORIN_COMMAND_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/commands/*.cpp)
+# vorin_commands: the command layer and its dispatcher (no GUI); vorin-ipc drives it headless.
+vorin_layer_sources(VORIN_COMMAND_SOURCES commands)
 list(FILTER VORIN_COMMAND_SOURCES EXCLUDE REGEX ".*/src/commands/ipc_main\\.cpp$")
-if(VORIN_COMMAND_SOURCES)
-  add_library(vorin_commands STATIC ${VORIN_COMMAND_SOURCES})
-  target_link_libraries(vorin_commands PUBLIC vorin_core)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/src/commands/ipc_main.cpp)
-    add_executable(vorin-ipc ${PROJECT_SOURCE_DIR}/src/commands/ipc_main.cpp)
-    target_link_libraries(vorin-ipc PRIVATE vorin_commands)
-  endif()
-endif()
+add_library(vorin_commands STATIC ${VORIN_COMMAND_SOURCES})
+target_link_libraries(vorin_commands PUBLIC vorin_core)
+target_compile_options(vorin_commands PRIVATE -Werror=return-type)
+add_executable(vorin-ipc ${PROJECT_SOURCE_DIR}/src/commands/ipc_main.cpp)
+target_link_libraries(vorin-ipc PRIVATE vorin_commands)
 
-# vorin: the desktop program, with the front end embedded (cmake/Frontend.cmake). It links the
-# command layer once that library exists.
-file(GLOB_RECURSE VORIN_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shell/*.cpp)
-if(VORIN_DESKTOP AND VORIN_SHELL_SOURCES AND DESKTOP_FOUND)
+# vorin_shell_logic: what the window decides without GTK (origins, content-security policy,
+# window state, capability, crash log, ...), tested without a display.
+vorin_layer(vorin_shell_logic shell/logic)
+target_link_libraries(vorin_shell_logic PUBLIC vorin_core)
+
+# vorin: the desktop program, with the front end embedded (cmake/Frontend.cmake).
+file(GLOB VORIN_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shell/*.cpp)
+if(VORIN_DESKTOP AND DESKTOP_FOUND)
   include(${PROJECT_SOURCE_DIR}/cmake/Frontend.cmake)
   add_executable(vorin ${VORIN_SHELL_SOURCES} ${VORIN_EMBEDDED_FRONTEND_SOURCE})
-  target_link_libraries(vorin PRIVATE vorin_core PkgConfig::DESKTOP PkgConfig::BROTLI)
-  if(TARGET vorin_commands)
-    target_link_libraries(vorin PRIVATE vorin_commands)
-  endif()
+  target_link_libraries(vorin PRIVATE vorin_shell_logic vorin_commands PkgConfig::DESKTOP PkgConfig::BROTLI)
   if(VORIN_AUTOMATION)
     target_compile_definitions(vorin PRIVATE VORIN_AUTOMATION=1)
   endif()

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/project/doc_id_stamp.hpp"
-#include "core/project/document.hpp"
-#include "core/project/front_matter_edit.hpp"
+#include "core/documents/doc_id_stamp.hpp"
+#include "core/documents/document.hpp"
+#include "core/documents/front_matter_edit.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vorin;

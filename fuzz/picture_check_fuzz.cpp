@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/project/asset_prepare.hpp"
+#include "core/assets/asset_prepare.hpp"
 #include "core/project/content_hash.hpp"
 #include "platform/picture/picture_decode.hpp"
 #include "platform/picture/picture_format.hpp"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "core/ipc/ipc_reply.hpp"
-#include "core/log/log_line.hpp"
+#include "commands/ipc_reply.hpp"
+#include "base/log_line.hpp"
 
 namespace vorin {
 namespace {

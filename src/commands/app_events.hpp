@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "core/events/progress_payloads.hpp"
 #include "core/events/project_event.hpp"
 

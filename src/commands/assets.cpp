@@ -3,7 +3,7 @@
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
-#include "core/project/project_assets.hpp"
+#include "core/assets/project_assets.hpp"
 
 namespace vorin {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
-#include "core/project/binder_commands_core.hpp"
+#include "core/binder/binder_commands_core.hpp"
 
 namespace vorin {
 namespace {

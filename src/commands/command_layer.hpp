@@ -5,7 +5,7 @@
 //
 //   int main() { return vorin::run_app(vorin::make_app_command_layer); }
 
-#include "shell/command_seam.hpp"
+#include "commands/command_seam.hpp"
 
 namespace vorin {
 

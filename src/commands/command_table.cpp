@@ -1,8 +1,8 @@
 #include "commands/command_table.hpp"
 
 #include "commands/command_names.hpp"
-#include "core/ipc/ipc_reply.hpp"
-#include "core/log/log_line.hpp"
+#include "commands/ipc_reply.hpp"
+#include "base/log_line.hpp"
 
 namespace vorin {
 

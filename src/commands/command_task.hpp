@@ -29,7 +29,7 @@
 #include "commands/command_call.hpp"
 #include "commands/ipc_result.hpp"
 #include "commands/runtime.hpp"
-#include "core/ipc/ipc_reply.hpp"
+#include "commands/ipc_reply.hpp"
 #include "platform/json/json_io.hpp"
 
 namespace vorin {

@@ -2,7 +2,7 @@
 
 #include "core/app/data_folders.hpp"
 #include "core/app/kv_store.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 #include "core/project/object_id.hpp"
 #include "core/stats/device_label.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/ipc/ipc_reply.hpp"
+#include "commands/ipc_reply.hpp"
 #include "platform/json/json_io.hpp"
 
 namespace vorin {

@@ -3,8 +3,8 @@
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
-#include "core/project/doc_commands_core.hpp"
-#include "core/project/doc_meta_commands.hpp"
+#include "core/documents/doc_commands_core.hpp"
+#include "core/documents/doc_meta_commands.hpp"
 
 namespace vorin {
 namespace {

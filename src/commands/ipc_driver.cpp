@@ -15,7 +15,7 @@
 #include "commands/command_task.hpp"
 #include "commands/dispatcher.hpp"
 #include "commands/ipc_line.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 
 namespace vorin {
 namespace {

@@ -5,7 +5,7 @@
 #include <sys/signalfd.h>
 
 #include "commands/ipc_driver.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 
 int main() {
   // SIGTERM ends the input like its end; blocked before any thread starts so

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 
 namespace vorin {
 

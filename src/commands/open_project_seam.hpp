@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "core/project/open_project.hpp"
 
 namespace vorin {

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <mutex>
 
-#include "core/ipc/ipc_reply.hpp"
-#include "core/log/log_line.hpp"
+#include "commands/ipc_reply.hpp"
+#include "base/log_line.hpp"
 #include "core/events/progress_payloads.hpp"
 #include "core/project/warm_files.hpp"
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 
 namespace vorin {
 namespace {

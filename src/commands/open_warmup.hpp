@@ -8,7 +8,7 @@
 
 #include "commands/app_events.hpp"
 #include "core/app/progress_throttle.hpp"
-#include "core/store/project_fs.hpp"
+#include "core/files/project_fs.hpp"
 
 namespace vorin {
 

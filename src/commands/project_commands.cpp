@@ -10,7 +10,7 @@
 #include "commands/command_task.hpp"
 #include "commands/recent_store.hpp"
 #include "commands/startup_project.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 
 namespace vorin {
 namespace {

@@ -6,7 +6,7 @@
 #include "commands/recent_store.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/app/project_close.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 #include "core/project/project_watch.hpp"
 #include "core/project/sync_root.hpp"
 

@@ -8,7 +8,7 @@
 #include "core/app/atomic_file.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/app/kv_store.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 #include "platform/json/json_io.hpp"
 #include "platform/time/rfc3339.hpp"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/app/profile.hpp"
-#include "core/error/result.hpp"
-#include "platform/json/json_form.hpp"
+#include "base/result.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

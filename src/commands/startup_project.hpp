@@ -7,7 +7,7 @@
 #include <string>
 
 #include "commands/recent_store.hpp"
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

@@ -2,7 +2,7 @@
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
-#include "core/project/project_templates.hpp"
+#include "core/templates/project_templates.hpp"
 
 namespace vorin {
 namespace {

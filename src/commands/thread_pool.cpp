@@ -3,7 +3,7 @@
 #include <exception>
 #include <thread>
 
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 
 namespace vorin {
 namespace {

@@ -3,7 +3,7 @@
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
 #include "core/project/locked_operation.hpp"
-#include "core/project/trash_commands_core.hpp"
+#include "core/trash/trash_commands_core.hpp"
 
 namespace vorin {
 namespace {

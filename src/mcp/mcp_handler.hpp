@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/store/project_fs.hpp"
+#include "core/files/project_fs.hpp"
 #include "mcp/json_rpc_server.hpp"
 #include "mcp/project_view.hpp"
 #include "mcp/tool_args.hpp"

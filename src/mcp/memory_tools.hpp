@@ -5,7 +5,7 @@
 
 #include "core/ai/scene_memory.hpp"
 #include "core/ai/scene_memory_file.hpp"
-#include "core/store/project_fs.hpp"
+#include "core/files/project_fs.hpp"
 #include "mcp/project_view.hpp"
 #include "mcp/tool_args.hpp"
 

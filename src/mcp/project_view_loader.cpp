@@ -9,14 +9,14 @@
 #include "core/codex/codex_kind_list.hpp"
 #include "core/codex/kind_id.hpp"
 #include "core/parallel/parallel_for.hpp"
-#include "core/project/folder_file.hpp"
-#include "core/project/plot_reading.hpp"
+#include "core/binder/folder_file.hpp"
+#include "core/plot/plot_reading.hpp"
 #include "core/project/project_file.hpp"
-#include "core/store/read_within_cap.hpp"
+#include "core/files/read_within_cap.hpp"
 #include "mcp/view_document.hpp"
 #include "mcp/view_listing.hpp"
 #include "platform/unicode/case_mapping.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin::mcp {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // Building the ProjectView of a project folder through a file layer.
 
-#include "core/error/result.hpp"
-#include "core/store/project_fs.hpp"
+#include "base/result.hpp"
+#include "core/files/project_fs.hpp"
 #include "mcp/project_view.hpp"
 
 namespace vorin::mcp {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 
 namespace vorin::mcp {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/store/project_fs.hpp"
+#include "core/files/project_fs.hpp"
 
 namespace vorin::mcp {
 

@@ -11,7 +11,7 @@
 #include "platform/json/json_value_writer.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/char_properties.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin::mcp {
 namespace {

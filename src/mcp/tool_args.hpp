@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 
 namespace vorin::mcp {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 
 namespace vorin::mcp {
 namespace {

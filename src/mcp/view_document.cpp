@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "core/project/document.hpp"
+#include "core/documents/document.hpp"
 #include "core/project/object_id.hpp"
-#include "core/store/read_within_cap.hpp"
+#include "core/files/read_within_cap.hpp"
 #include "platform/unicode/trim.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 #include "platform/yaml/yaml_to_json.hpp"
 

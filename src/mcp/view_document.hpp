@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/project/doc_meta.hpp"
-#include "core/store/project_fs.hpp"
+#include "core/documents/doc_meta.hpp"
+#include "core/files/project_fs.hpp"
 
 namespace vorin::mcp {
 

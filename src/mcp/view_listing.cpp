@@ -1,7 +1,7 @@
 #include "mcp/view_listing.hpp"
 
 #include "core/conflicts/conflict_names.hpp"
-#include "core/store/project_fs.hpp"
+#include "core/files/project_fs.hpp"
 
 namespace vorin::mcp {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app/window_config.hpp"
+#include "shell/logic/window_config.hpp"
 #include "shell/embedded_frontend.hpp"
 
 namespace vorin {

@@ -12,7 +12,7 @@
 
 #include "core/app/app_identity.hpp"
 #include "core/app/profile.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 #include "shell/ipc_bridge.hpp"
 #include "shell/main_window.hpp"
 #include "shell/window_state_service.hpp"

@@ -2,7 +2,7 @@
 // The program's whole life: configuration, single instance, the window, the event loop and
 // the exit step.
 
-#include "shell/command_seam.hpp"
+#include "commands/command_seam.hpp"
 
 namespace vorin {
 

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app/app_origins.hpp"
-#include "core/log/log_line.hpp"
+#include "shell/logic/app_origins.hpp"
+#include "base/log_line.hpp"
 #include "shell/shell_dispatch.hpp"
 
 namespace vorin {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/app/app_origins.hpp"
-#include "core/app/crash_hook.hpp"
+#include "shell/logic/app_origins.hpp"
+#include "shell/logic/crash_hook.hpp"
 #include "core/app/data_folders.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 #include "shell/test_automation.hpp"
 #include "shell/ipc_bridge.hpp"
 #include "shell/schemes.hpp"

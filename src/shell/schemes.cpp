@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "core/app/app_origins.hpp"
-#include "core/app/asset_request.hpp"
-#include "core/app/frontend_content_type.hpp"
-#include "core/log/log_line.hpp"
+#include "shell/logic/app_origins.hpp"
+#include "shell/logic/asset_request.hpp"
+#include "shell/logic/frontend_content_type.hpp"
+#include "base/log_line.hpp"
 #include "shell/brotli_decode.hpp"
 
 namespace vorin {

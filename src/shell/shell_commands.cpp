@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/app_identity.hpp"
-#include "core/app/system_fonts.hpp"
-#include "core/app/window_vibrancy.hpp"
+#include "shell/logic/system_fonts.hpp"
+#include "shell/logic/window_vibrancy.hpp"
 #include "shell/shell_dispatch.hpp"
 #include "shell/window_background.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app/shell_capability.hpp"
+#include "shell/logic/shell_capability.hpp"
 
 namespace vorin {
 

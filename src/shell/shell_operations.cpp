@@ -8,7 +8,7 @@
 
 #include "core/app/app_identity.hpp"
 #include "core/app/data_folders.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 #include "shell/shell_dispatch.hpp"
 #include "shell/window_state_service.hpp"
 

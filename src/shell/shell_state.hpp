@@ -10,9 +10,9 @@
 #include <string>
 
 #include "core/app/kv_store.hpp"
-#include "core/app/window_state.hpp"
+#include "shell/logic/window_state.hpp"
 #include "shell/app_context.hpp"
-#include "shell/command_seam.hpp"
+#include "commands/command_seam.hpp"
 
 namespace vorin {
 

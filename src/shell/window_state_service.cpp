@@ -1,7 +1,7 @@
 #include "shell/window_state_service.hpp"
 
 #include "core/app/data_folders.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 
 namespace vorin {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "shell/shell_state.hpp"
 
 namespace vorin {

@@ -14,7 +14,7 @@
 #include "commands/command_areas.hpp"
 #include "commands/dispatcher.hpp"
 #include "core/project/project_layout.hpp"
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"
 

@@ -7,7 +7,7 @@
 
 #include <mutex>
 
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 #include "support/fault_fs.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"

@@ -1,4 +1,4 @@
-#include "core/natural_order.hpp"
+#include "core/text/natural_order.hpp"
 
 #include <gtest/gtest.h>
 

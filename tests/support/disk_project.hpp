@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/store/disk_fs.hpp"
-#include "core/store/project_files.hpp"
+#include "core/files/disk_fs.hpp"
+#include "core/files/project_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vorin::test {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 
 namespace vorin::test {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vorin::test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/project/document.hpp"
+#include "core/documents/document.hpp"
 #include "core/project/project_config_yaml.hpp"
 
 namespace vorin::test {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/project/doc_meta.hpp"
+#include "core/documents/doc_meta.hpp"
 #include "core/project/project_config.hpp"
 
 namespace vorin::test {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/content_security_policy.hpp"
+#include "shell/logic/content_security_policy.hpp"
 
 namespace fs = std::filesystem;
 

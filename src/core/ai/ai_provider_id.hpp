@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

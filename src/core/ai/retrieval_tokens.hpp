@@ -9,7 +9,7 @@
 
 #include "core/ai/word_chars.hpp"
 #include "platform/unicode/char_properties.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/ai/ai_provider_id.hpp"
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

@@ -2,7 +2,7 @@
 
 #include "core/ai/text_shape.hpp"
 #include "core/project/object_id.hpp"
-#include "core/store/read_within_cap.hpp"
+#include "core/files/read_within_cap.hpp"
 #include "platform/blake3/blake3.hpp"
 #include "platform/json/json_io.hpp"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/ai/scene_memory.hpp"
-#include "core/store/project_fs.hpp"
+#include "core/files/project_fs.hpp"
 
 namespace vorin {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 
 namespace vorin {
 

@@ -8,7 +8,7 @@
 
 #include "core/app/app_identity.hpp"
 #include "core/app/private_folder.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 
 namespace vorin {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/app/profile.hpp"
-#include "core/error/app_error.hpp"
-#include "core/error/result.hpp"
+#include "base/app_error.hpp"
+#include "base/result.hpp"
 
 namespace vorin {
 

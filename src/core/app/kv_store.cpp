@@ -10,7 +10,7 @@ namespace {
 Result<nlohmann::ordered_json> load_object(const std::filesystem::path& path) {
   auto bytes = read_whole_file(path);
   if (!bytes) {
-    if (bytes.error().variant() == AppError::Variant::NotFound) return nlohmann::ordered_json::object();
+    if (bytes.error().kind() == ErrorKind::NotFound) return nlohmann::ordered_json::object();
     return bytes.error();
   }
   if (bytes->empty()) return nlohmann::ordered_json::object();

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 
 namespace vorin {
 

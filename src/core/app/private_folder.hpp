@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 
 namespace vorin {
 

@@ -1,6 +1,6 @@
 #include "core/app/project_close.hpp"
 
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 
 namespace vorin {
 

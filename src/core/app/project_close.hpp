@@ -9,7 +9,7 @@
 #include <mutex>
 #include <optional>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 
 namespace vorin {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

@@ -10,10 +10,10 @@
 #include "core/codex/alias.hpp"
 #include "core/codex/entry_name.hpp"
 #include "core/codex/family_link.hpp"
-#include "core/project/codex_kind.hpp"
+#include "core/codex/codex_kind.hpp"
 #include "core/project/ink.hpp"
 #include "core/project/plain_value.hpp"
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/project/asset_link.hpp"
+#include "core/assets/asset_link.hpp"
 #include "core/project/json_scalar_text.hpp"
 #include "platform/json/json_io.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/char_properties.hpp"
 #include "platform/unicode/normalization.hpp"
 #include "platform/unicode/trim.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/codex/codex_entry.hpp"
-#include "core/project/doc_meta.hpp"
+#include "core/documents/doc_meta.hpp"
 
 namespace vorin {
 

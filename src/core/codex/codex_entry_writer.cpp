@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "core/codex/codex_entry_reader.hpp"
-#include "core/project/pad_flow_braces.hpp"
-#include "core/project/yaml_entry_text.hpp"
+#include "core/yaml_edit/pad_flow_braces.hpp"
+#include "core/yaml_edit/yaml_entry_text.hpp"
 #include "platform/yaml/yaml_writer.hpp"
 
 namespace vorin {

@@ -10,8 +10,8 @@
 
 #include "core/codex/alias.hpp"
 #include "core/codex/family_link.hpp"
-#include "core/project/codex_kind.hpp"
-#include "core/project/doc_meta.hpp"
+#include "core/codex/codex_kind.hpp"
+#include "core/documents/doc_meta.hpp"
 
 namespace vorin {
 

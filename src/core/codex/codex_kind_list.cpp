@@ -5,8 +5,8 @@
 
 #include "core/codex/kind_id.hpp"
 #include "core/codex/kind_name.hpp"
-#include "core/log/log_line.hpp"
-#include "core/project/codex_kind_folder.hpp"
+#include "base/log_line.hpp"
+#include "core/codex/codex_kind_folder.hpp"
 #include "core/project/json_scalar_text.hpp"
 
 namespace vorin {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/error/result.hpp"
-#include "core/project/codex_kind.hpp"
-#include "core/project/codex_kind_def.hpp"
+#include "base/result.hpp"
+#include "core/codex/codex_kind.hpp"
+#include "core/codex/codex_kind_def.hpp"
 #include "core/project/project_config.hpp"
-#include "core/store/project_files.hpp"
+#include "core/files/project_files.hpp"
 
 namespace vorin {
 

@@ -1,8 +1,8 @@
 #include "core/codex/entry_key_edit.hpp"
 
-#include "core/project/document.hpp"
-#include "core/project/front_matter_edit.hpp"
-#include "core/project/front_matter_key_span.hpp"
+#include "core/documents/document.hpp"
+#include "core/documents/front_matter_edit.hpp"
+#include "core/documents/front_matter_key_span.hpp"
 #include "core/project/plain_value.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 #include "platform/yaml/yaml_to_json.hpp"

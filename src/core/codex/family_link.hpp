@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

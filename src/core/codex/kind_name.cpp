@@ -2,7 +2,7 @@
 
 #include "core/codex/codex_entry_reader.hpp"
 #include "platform/unicode/normalization.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

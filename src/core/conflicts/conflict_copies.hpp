@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/conflicts/conflict_info.hpp"
-#include "core/store/project_files.hpp"
+#include "core/files/project_files.hpp"
 
 namespace vorin {
 

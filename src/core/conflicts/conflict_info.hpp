@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/conflicts/conflict_info.hpp"
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

@@ -7,7 +7,7 @@
 #include "core/conflicts/conflict_names.hpp"
 #include "core/conflicts/conflict_store_names.hpp"
 #include "core/conflicts/resolve_progress.hpp"
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 #include "core/project/content_hash.hpp"
 #include "platform/time/rfc3339.hpp"
 #include "platform/unicode/normalization.hpp"

@@ -10,8 +10,8 @@
 
 #include "core/conflicts/conflict_info.hpp"
 #include "core/conflicts/sidecar.hpp"
-#include "core/error/result.hpp"
-#include "core/store/project_files.hpp"
+#include "base/result.hpp"
+#include "core/files/project_files.hpp"
 
 namespace vorin {
 

@@ -8,9 +8,9 @@
 #include <variant>
 
 #include "core/conflicts/conflict_info.hpp"
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "core/project/plain_value.hpp"
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 #include "platform/json/json_read_error.hpp"
 
 namespace vorin {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/conflicts/conflict_info.hpp"
-#include "core/error/result.hpp"
-#include "platform/json/json_form.hpp"
+#include "base/result.hpp"
+#include "base/json_form.hpp"
 #include "platform/json/json_read_error.hpp"
 
 namespace vorin {

@@ -2,7 +2,7 @@
 
 #include "core/counts/char_classes.hpp"
 #include "core/counts/count_text.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

@@ -10,7 +10,7 @@
 #include "core/counts/plain_text.hpp"
 #include "platform/markdown/backtick_runs.hpp"
 #include "platform/markdown/link_syntax.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/project/plain_value.hpp"
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

@@ -1,7 +1,7 @@
 #include "core/critic/critic_resolve.hpp"
 
 #include "core/critic/parse_critic_marks.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/project/external_change.hpp"
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ipc/ipc_reply.hpp"
+#include "platform/json/json_io.hpp"
 
 namespace vorin {
 
@@ -46,7 +46,7 @@ struct ProjectEvent {
   // The event with the record as its payload.
   template <class T>
   static ProjectEvent of(ProjectEventKind kind, const T& record) {
-    return ProjectEvent{kind, ipc_reply_body(record)};
+    return ProjectEvent{kind, to_json_string(record)};
   }
   // The one event without data: its payload is null.
   static ProjectEvent timeline_changed() { return ProjectEvent{ProjectEventKind::TimelineChanged, "null"}; }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "core/project/body_counts.hpp"
-#include "platform/json/json_form.hpp"
+#include "core/documents/body_counts.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

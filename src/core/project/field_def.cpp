@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 #include "core/project/field_def_object.hpp"
 #include "core/project/json_scalar_text.hpp"
-#include "core/project/yaml_lines.hpp"
+#include "core/yaml_edit/yaml_lines.hpp"
 
 namespace vorin {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "core/project/field_key.hpp"
 #include "core/project/project_config.hpp"
 
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

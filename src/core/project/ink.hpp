@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

@@ -1,14 +1,14 @@
 #include "core/project/open_project.hpp"
 
 #include "core/codex/codex_kind_list.hpp"
-#include "core/log/log_line.hpp"
-#include "core/project/plot_reading.hpp"
+#include "base/log_line.hpp"
+#include "core/plot/plot_reading.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_flush.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/reconcile.hpp"
 #include "core/project/rescan_links.hpp"
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "core/project/project_state.hpp"
 #include "core/project/sync_root.hpp"
 #include "core/project/warm_files.hpp"

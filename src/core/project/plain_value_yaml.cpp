@@ -1,6 +1,6 @@
 #include "core/project/plain_value_yaml.hpp"
 
-#include "core/project/pad_flow_braces.hpp"
+#include "core/yaml_edit/pad_flow_braces.hpp"
 #include "platform/yaml/yaml_scalar_form.hpp"
 #include "platform/yaml/yaml_to_json.hpp"
 #include "platform/yaml/yaml_writer.hpp"

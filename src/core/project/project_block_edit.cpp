@@ -4,9 +4,9 @@
 
 #include "core/project/plain_value_yaml.hpp"
 #include "core/project/project_config_yaml.hpp"
-#include "core/project/yaml_top_key.hpp"
-#include "core/project/yaml_trailing_comment.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "core/yaml_edit/yaml_top_key.hpp"
+#include "core/yaml_edit/yaml_trailing_comment.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 namespace {

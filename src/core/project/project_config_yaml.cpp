@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "core/log/log_line.hpp"
-#include "core/project/doc_meta_yaml.hpp"
-#include "core/project/pad_flow_braces.hpp"
+#include "base/log_line.hpp"
+#include "core/documents/doc_meta_yaml.hpp"
+#include "core/yaml_edit/pad_flow_braces.hpp"
 #include "core/project/plain_value_yaml.hpp"
-#include "core/project/yaml_lines.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "core/yaml_edit/yaml_lines.hpp"
+#include "base/utf8.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 #include "platform/yaml/yaml_scalar.hpp"
 

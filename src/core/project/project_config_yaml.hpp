@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "core/project/project_config.hpp"
 #include "platform/yaml/yaml_error.hpp"
 

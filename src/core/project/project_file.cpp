@@ -1,8 +1,8 @@
 #include "core/project/project_file.hpp"
 
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 #include "core/project/project_config_yaml.hpp"
-#include "core/project/yaml_lines.hpp"
+#include "core/yaml_edit/yaml_lines.hpp"
 
 namespace vorin {
 

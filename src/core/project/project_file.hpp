@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "core/project/project_config.hpp"
 
 namespace vorin {

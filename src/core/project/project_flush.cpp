@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/stats/stats_log_file.hpp"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/counts/targets.hpp"
-#include "core/project/codex_kind_def.hpp"
+#include "core/codex/codex_kind_def.hpp"
 #include "core/project/field_def.hpp"
-#include "core/project/plot_config.hpp"
+#include "core/plot/plot_config.hpp"
 #include "core/project/tag_def.hpp"
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

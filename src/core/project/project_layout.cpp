@@ -1,11 +1,11 @@
 #include "core/project/project_layout.hpp"
 
-#include "core/log/log_line.hpp"
-#include "core/project/folder_file.hpp"
+#include "base/log_line.hpp"
+#include "core/binder/folder_file.hpp"
 #include "core/project/object_id.hpp"
 #include "core/project/project_config_yaml.hpp"
 #include "core/project/project_file.hpp"
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {

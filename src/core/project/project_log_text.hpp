@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/error/app_error.hpp"
-#include "core/store/project_files.hpp"
+#include "base/app_error.hpp"
+#include "core/files/project_files.hpp"
 
 namespace vorin {
 

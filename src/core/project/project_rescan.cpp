@@ -1,6 +1,6 @@
 #include "core/project/project_rescan.hpp"
 
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/reconcile.hpp"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "core/project/binder_records.hpp"
+#include "core/binder/binder_records.hpp"
 #include "core/project/project_info.hpp"
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "core/project/node_store.hpp"
-#include "core/project/picture_size_cache.hpp"
+#include "core/binder/node_store.hpp"
+#include "core/assets/picture_size_cache.hpp"
 #include "core/project/project_clock.hpp"
 #include "core/project/project_config.hpp"
 #include "core/project/project_event.hpp"
 #include "core/project/project_index.hpp"
 #include "core/project/project_snapshot.hpp"
 #include "core/stats/stats_state.hpp"
-#include "core/store/project_files.hpp"
+#include "core/files/project_files.hpp"
 
 namespace vorin {
 

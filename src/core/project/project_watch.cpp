@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "core/conflicts/conflict_names.hpp"
-#include "core/log/log_line.hpp"
-#include "core/project/conflict_arrival.hpp"
+#include "base/log_line.hpp"
+#include "core/conflicts/conflict_arrival.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/log/log_line.hpp"
-#include "core/project/doc_id_stamp.hpp"
-#include "core/project/document.hpp"
+#include "base/log_line.hpp"
+#include "core/documents/doc_id_stamp.hpp"
+#include "core/documents/document.hpp"
 #include "core/project/object_id.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/project/project_log_text.hpp"
@@ -15,7 +15,7 @@
 #include "platform/blake3/blake3.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/normalization.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

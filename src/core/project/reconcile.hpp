@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/error/result.hpp"
-#include "core/project/node_store.hpp"
+#include "base/result.hpp"
+#include "core/binder/node_store.hpp"
 #include "core/project/warm_files.hpp"
-#include "core/store/project_files.hpp"
+#include "core/files/project_files.hpp"
 
 namespace vorin {
 

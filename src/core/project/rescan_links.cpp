@@ -3,8 +3,8 @@
 #include "core/codex/kind_id.hpp"
 #include "core/conflicts/conflict_copies.hpp"
 #include "core/conflicts/conflict_names.hpp"
-#include "core/project/codex_kind_folder.hpp"
-#include "core/project/yaml_id_line.hpp"
+#include "core/codex/codex_kind_folder.hpp"
+#include "core/yaml_edit/yaml_id_line.hpp"
 
 namespace vorin {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/store/project_files.hpp"
+#include "core/files/project_files.hpp"
 
 namespace vorin {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/project/external_change.hpp"
-#include "core/project/node_store.hpp"
+#include "core/binder/node_store.hpp"
 
 namespace vorin {
 

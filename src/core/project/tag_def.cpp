@@ -1,6 +1,6 @@
 #include "core/project/tag_def.hpp"
 
-#include "core/project/yaml_lines.hpp"
+#include "core/yaml_edit/yaml_lines.hpp"
 
 namespace vorin {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/project/ink.hpp"
 #include "core/project/project_config.hpp"
 
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin {
 

@@ -2,7 +2,7 @@
 
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/trim.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

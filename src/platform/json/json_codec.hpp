@@ -25,7 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 #include "platform/json/json_read_messages.hpp"
 #include "platform/json/json_source.hpp"
 #include "platform/json/json_value_writer.hpp"
@@ -580,15 +580,6 @@ struct JsonCodec<T, std::enable_if_t<HasJsonForm<T>>> {
     return json_detail::read_form(src, out, form);
   }
 };
-
-// The value string of a plain enum ("" for a value outside the declaration).
-template <class E>
-  requires(std::is_enum_v<E> && HasJsonForm<E>)
-constexpr std::string_view json_enum_text(E value) {
-  constexpr auto form = json_form(JsonFormOf<E>{});
-  const auto index = static_cast<std::size_t>(value);
-  return index < form.values.size() ? form.values[index] : std::string_view{};
-}
 
 // The enum value a readable value string names.
 template <class E>

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "platform/json/json_codec.hpp"
 #include "platform/json/json_layout.hpp"
 #include "platform/json/json_read_error.hpp"

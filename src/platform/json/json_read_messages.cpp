@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/json/json_float_text.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

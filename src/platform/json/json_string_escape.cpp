@@ -1,6 +1,6 @@
 #include "platform/json/json_string_escape.hpp"
 
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 namespace {

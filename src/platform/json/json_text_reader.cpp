@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <locale.h>
 
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/markdown/html_patterns.hpp"
 #include "platform/markdown/link_syntax.hpp"
 #include "platform/markdown/web_link.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

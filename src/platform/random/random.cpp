@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-#include "core/log/log_line.hpp"
+#include "base/log_line.hpp"
 
 namespace vorin {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "core/log/log_line.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/log_line.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

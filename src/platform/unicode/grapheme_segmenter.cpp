@@ -4,7 +4,7 @@
 #include <unicode/utext.h>
 
 #include "platform/unicode/indic_conjunct.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

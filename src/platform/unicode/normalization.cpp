@@ -3,8 +3,8 @@
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 
-#include "core/log/log_line.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/log_line.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/unicode/trim.hpp"
 
 #include "platform/unicode/char_properties.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 

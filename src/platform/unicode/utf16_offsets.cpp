@@ -1,6 +1,6 @@
 #include "platform/unicode/utf16_offsets.hpp"
 
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 namespace {

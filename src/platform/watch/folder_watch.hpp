@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "platform/watch/fs_event.hpp"
 
 namespace vorin {

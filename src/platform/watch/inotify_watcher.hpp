@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "platform/watch/fs_event.hpp"
 
 namespace vorin {

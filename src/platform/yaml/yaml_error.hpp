@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/error/app_error.hpp"
+#include "base/app_error.hpp"
 
 namespace vorin {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace vorin {
 namespace {

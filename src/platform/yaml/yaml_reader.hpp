@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "platform/yaml/yaml_error.hpp"
 #include "platform/yaml/yaml_node.hpp"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 #include "platform/yaml/yaml_scalar.hpp"
 
 namespace vorin {

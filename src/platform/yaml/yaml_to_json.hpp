@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/error/result.hpp"
+#include "base/result.hpp"
 #include "platform/yaml/yaml_error.hpp"
 #include "platform/yaml/yaml_node.hpp"
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/unicode/utf8.hpp"
+#include "base/utf8.hpp"
 #include "platform/json/json_float_text.hpp"
 #include "platform/yaml/yaml_scalar_form.hpp"
 

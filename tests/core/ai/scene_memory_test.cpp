@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vorin {

@@ -4,7 +4,7 @@
 
 #include "support/yaml_fixtures.hpp"
 
-#include "core/project/document.hpp"
+#include "core/documents/document.hpp"
 
 namespace vorin {
 namespace {

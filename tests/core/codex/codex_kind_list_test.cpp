@@ -5,7 +5,7 @@
 #include "support/yaml_fixtures.hpp"
 
 #include "core/codex/kind_name.hpp"
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vorin {

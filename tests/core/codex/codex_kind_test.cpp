@@ -2,7 +2,7 @@
 
 #include "core/codex/codex_kind_of_path.hpp"
 #include "core/codex/kind_id.hpp"
-#include "core/project/codex_kind_folder.hpp"
+#include "core/codex/codex_kind_folder.hpp"
 
 namespace vorin {
 namespace {

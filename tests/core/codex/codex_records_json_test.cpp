@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/codex/codex_entry.hpp"
-#include "core/project/codex_kind_def.hpp"
+#include "core/codex/codex_kind_def.hpp"
 #include "platform/json/json_io.hpp"
 
 namespace vorin {

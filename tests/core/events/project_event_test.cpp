@@ -47,11 +47,11 @@ TEST(ProjectEvents, NamesAndPayloads) {
 }
 
 TEST(ProjectEvents, ProgressPayloads) {
-  EXPECT_EQ(ipc_reply_body(OpenProgress{3, 10}), R"({"done":3,"total":10})");
-  EXPECT_EQ(ipc_reply_body(ImportProgress{7, JobStage::writing, 1, 2}),
+  EXPECT_EQ(to_json_string(OpenProgress{3, 10}), R"({"done":3,"total":10})");
+  EXPECT_EQ(to_json_string(ImportProgress{7, JobStage::writing, 1, 2}),
             R"({"job":7,"stage":"writing","done":1,"total":2})");
-  EXPECT_EQ(ipc_reply_body(AiTaskProgress{1, 0, 4, std::nullopt}), R"({"job":1,"done":0,"total":4,"id":null})");
-  EXPECT_EQ(ipc_reply_body(AiMemoryProgress{1, 2, 4, "s1"}), R"({"job":1,"done":2,"total":4,"id":"s1"})");
+  EXPECT_EQ(to_json_string(AiTaskProgress{1, 0, 4, std::nullopt}), R"({"job":1,"done":0,"total":4,"id":null})");
+  EXPECT_EQ(to_json_string(AiMemoryProgress{1, 2, 4, "s1"}), R"({"job":1,"done":2,"total":4,"id":"s1"})");
 }
 
 TEST(ProjectEvents, HandedOverInOrderOrDropped) {

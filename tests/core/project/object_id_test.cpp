@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "core/project/yaml_id_text.hpp"
+#include "core/yaml_edit/yaml_id_text.hpp"
 
 namespace vorin {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/project/project_layout.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/stats/stats_log_file.hpp"
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 #include "platform/json/json_io.hpp"
 #include "support/fault_fs.hpp"
 #include "support/project_fixture.hpp"

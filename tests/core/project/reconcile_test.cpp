@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/project/document.hpp"
-#include "core/store/disk_fs.hpp"
+#include "core/documents/document.hpp"
+#include "core/files/disk_fs.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"
 

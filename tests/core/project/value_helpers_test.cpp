@@ -5,8 +5,8 @@
 #include "core/project/field_def_object.hpp"
 #include "core/project/field_key.hpp"
 #include "core/project/json_scalar_text.hpp"
-#include "core/project/pad_flow_braces.hpp"
-#include "core/project/yaml_entry_text.hpp"
+#include "core/yaml_edit/pad_flow_braces.hpp"
+#include "core/yaml_edit/yaml_entry_text.hpp"
 
 namespace vorin {
 namespace {

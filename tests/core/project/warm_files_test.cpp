@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-#include "core/store/disk_fs.hpp"
+#include "core/files/disk_fs.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vorin {

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/json/json_form.hpp"
+#include "base/json_form.hpp"
 
 namespace vorin::json_test {
 

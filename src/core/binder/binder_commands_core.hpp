@@ -1,0 +1,45 @@
+#pragma once
+// The operations that change the binder: reading the tree, creating a folder
+// or document, moving a node, retitling it and renaming its file after its
+// title. Each holds the project lock for its whole run, checks every refusal
+// before it writes, changes files first and the store after, rescans the
+// folder at the end (retitling reloads the one node) and then, also after a
+// failure, refreshes the Codex index and hands the queued events over.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "core/binder/binder_records.hpp"
+#include "core/documents/meta_patch.hpp"
+#include "core/project/open_project.hpp"
+
+namespace vorin {
+
+struct NewNode {
+  std::string parent;
+  NodeKind kind = NodeKind::Doc;
+  std::string title;
+  std::optional<std::uint32_t> index;
+  std::optional<std::string> template_ref;
+  std::optional<MetaPatch> meta;
+};
+
+BinderTree project_binder_tree(OpenProject& project);
+
+// Under the caller's lock: the new node's id.
+Result<std::string> binder_create_node(ProjectState& state, const NewNode& request);
+// The creation in the operation frame, with the tree afterwards.
+Result<CreatedNode> create_node_and_publish(OpenProject& project, const NewNode& request);
+
+Result<BinderTree> binder_move_node(OpenProject& project, std::string_view id, std::string_view parent,
+                                    std::uint32_t index);
+Result<BinderTree> binder_rename_node(OpenProject& project, std::string_view id, std::string_view title);
+Result<BinderTree> binder_rename_node_file(OpenProject& project, std::string_view id);
+
+// The title trimmed; `invalid` "the title is empty" when nothing is left.
+Result<std::string> nonblank_title(std::string_view title);
+
+}  // namespace vorin

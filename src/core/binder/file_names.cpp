@@ -1,0 +1,134 @@
+#include "core/binder/file_names.hpp"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+#include "core/binder/path_component.hpp"
+#include "platform/unicode/case_mapping.hpp"
+#include "platform/unicode/char_properties.hpp"
+#include "platform/unicode/normalization.hpp"
+#include "platform/unicode/trim.hpp"
+#include "base/utf8.hpp"
+
+namespace vorin {
+namespace {
+
+constexpr std::size_t kMaxStemChars = 80;
+
+bool is_removed_from_titles(char32_t c) {
+  return c == '<' || c == '>' || c == ':' || c == '"' || c == '/' || c == '\\' || c == '|' || c == '?' ||
+         c == '*';
+}
+
+bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+
+std::string ascii_lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// The byte length of the first `n` characters (all of them when fewer).
+std::size_t prefix_bytes(std::string_view s, std::size_t n) {
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < n && pos < s.size(); ++i) {
+    char32_t c;
+    const std::size_t len = decode_utf8(s, pos, c);
+    pos += len == 0 ? 1 : len;
+  }
+  return pos;
+}
+
+std::string folded(std::string_view name) { return to_lower_full(to_nfc(name)); }
+
+}  // namespace
+
+std::string file_stem_from_title(std::string_view title) {
+  const std::string text = to_nfc(title);
+  std::string stem;
+  bool pending_space = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    char32_t c;
+    const std::size_t len = decode_utf8(text, pos, c);  // NFC output is valid UTF-8
+    pos += len == 0 ? 1 : len;
+    if (is_white_space(c)) {
+      pending_space = !stem.empty();
+      continue;
+    }
+    if (is_removed_from_titles(c) || is_control(c)) continue;
+    if (pending_space) stem.push_back(' ');
+    pending_space = false;
+    append_utf8(stem, c);
+  }
+  stem.erase(0, stem.find_first_not_of('.') == std::string::npos ? stem.size() : stem.find_first_not_of('.'));
+  stem.resize(prefix_bytes(stem, kMaxStemChars));
+  while (!stem.empty() && (stem.back() == '.' || stem.back() == ' ')) stem.pop_back();
+  if (stem.empty() || stem == "_folder") return "untitled";
+  const std::size_t base_end = std::min(stem.find('.'), stem.size());
+  if (is_reserved_device_name(std::string_view(stem).substr(0, base_end))) stem.insert(base_end, "_");
+  return stem;
+}
+
+std::string file_stem_or_file(std::string_view title) {
+  std::string stem = file_stem_from_title(title);
+  if (stem == "untitled" && ascii_lower(trim_white_space(title)) != "untitled") return "file";
+  return stem;
+}
+
+std::string title_slug(std::string_view title) {
+  std::string slug;
+  for (char c : title) {
+    if (slug.size() == 32) break;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+      slug.push_back(c);
+  }
+  return slug.empty() ? "x" : slug;
+}
+
+std::string free_file_name(std::string_view stem, std::string_view extension,
+                           const std::vector<std::string>& names_in_folder) {
+  std::unordered_set<std::string> taken;
+  for (const auto& name : names_in_folder) taken.insert(folded(name));
+  std::string candidate = std::string(stem) + std::string(extension);
+  for (std::uint64_t n = 2; taken.count(folded(candidate)) != 0; ++n)
+    candidate = std::string(stem) + "-" + std::to_string(n) + std::string(extension);
+  return candidate;
+}
+
+bool has_listed_extension(std::string_view path) {
+  static constexpr std::array<std::string_view, 47> kListed = {
+      "doc",  "docx", "odt",  "rtf",  "txt",  "pages", "fdx",  "fountain", "xls",  "xlsx", "ods",  "csv",
+      "tsv",  "numbers", "ppt", "pptx", "odp", "key",  "epub", "mobi",     "azw",  "azw3", "fb2",  "djvu",
+      "heic", "heif", "tif",  "tiff", "bmp",  "avif",  "psd",  "mp3",      "m4a",  "wav",  "flac", "ogg",
+      "oga",  "opus", "aac",  "aif",  "aiff", "mp4",   "m4v",  "mov",      "webm", "mkv",  "avi"};
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string_view extension = name.substr(dot + 1);
+  if (std::any_of(extension.begin(), extension.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return false;
+  const std::string lower = ascii_lower(extension);
+  return std::find(kListed.begin(), kListed.end(), lower) != kListed.end();
+}
+
+std::string join_rel_path(std::string_view parent, std::string_view name) {
+  if (parent.empty()) return std::string(name);
+  std::string out;
+  out.reserve(parent.size() + 1 + name.size());
+  out.append(parent).append("/").append(name);
+  return out;
+}
+
+std::pair<std::string, std::string> doc_file_name(std::string_view rel_path, bool is_folder) {
+  const std::size_t slash = rel_path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? rel_path : rel_path.substr(slash + 1);
+  if (is_folder) return {std::string(name), std::string()};
+  const bool has_md = name.size() >= 3 && name.substr(name.size() - 3) == ".md";
+  return {std::string(has_md ? name.substr(0, name.size() - 3) : name), ".md"};
+}
+
+}  // namespace vorin

@@ -1,0 +1,109 @@
+#pragma once
+// NodeStore: the binder of the open project in memory. Every folder and
+// document of the manuscript, the trash, the Codex kinds and the research
+// folder, by id, with its project-relative path, parent, ordered children,
+// metadata and (documents) body, content hash and counts. Changed only under
+// the project lock; rendered as BinderNode and BinderTree copies.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "base/result.hpp"
+#include "core/binder/binder_records.hpp"
+#include "core/documents/body_counts.hpp"
+#include "core/documents/doc_meta.hpp"
+#include "core/binder/folder_file.hpp"
+
+namespace vorin {
+
+// A document's record: its metadata, its body (the text after the front
+// matter), the body's content hash and its counts.
+struct DocData {
+  DocMeta meta;
+  std::string body;
+  std::string hash;
+  Counts counts;
+  bool operator==(const DocData&) const = default;
+};
+
+// A folder's record: its folder file, and whether that record was made in
+// memory rather than read from a "_folder.yaml".
+struct FolderData {
+  FolderFile file;
+  bool made_up = false;
+  bool operator==(const FolderData&) const = default;
+};
+
+struct StoredNode {
+  std::string id;
+  std::string path;
+  std::optional<std::string> parent;
+  std::vector<std::string> children;
+  bool in_trash = false;
+  std::variant<FolderData, DocData> data;
+
+  bool is_folder() const { return std::holds_alternative<FolderData>(data); }
+  const DocMeta& meta() const;
+  DocMeta& meta();
+  const DocData* doc() const { return std::get_if<DocData>(&data); }
+  DocData* doc() { return std::get_if<DocData>(&data); }
+  const FolderData* folder() const { return std::get_if<FolderData>(&data); }
+  FolderData* folder() { return std::get_if<FolderData>(&data); }
+
+  bool operator==(const StoredNode&) const = default;
+};
+
+struct NodeStore {
+  std::string root_id;                   // the manuscript folder
+  std::vector<std::string> trash_roots;  // top level of the trash, in display order
+  std::unordered_map<std::string, StoredNode> nodes;
+
+  bool operator==(const NodeStore&) const = default;
+};
+
+// A freshly read document before it enters the store.
+struct DocRecord {
+  std::string path;
+  DocData data;
+};
+
+// The hash and counts of the body.
+DocRecord doc_record_with_hash(std::string path, DocMeta meta, std::string body);
+
+// `not_found` carrying the id when the store lacks it.
+Result<StoredNode*> node_or_not_found(NodeStore& store, std::string_view id);
+Result<const StoredNode*> doc_by_id(const NodeStore& store, std::string_view id);
+
+// The metadata title when set and not blank, else the file name without a
+// final ".md" (or else ".markdown").
+std::string doc_display_title(const StoredNode& node);
+// The text after the last "/" of the path, or the whole path.
+std::string node_file_name(const StoredNode& node);
+
+// Replaces the node's children with those of the ids that exist in the store.
+void set_folder_children(NodeStore& store, std::string_view id, const std::vector<std::string>& ids);
+// Detaches the node from its parent and the trash roots and sets the new
+// parent; no parent appends it to the trash roots. The caller lists the id in
+// the new parent's children.
+void store_set_parent(NodeStore& store, std::string_view id, const std::optional<std::string>& parent);
+// Rewrites the path of the node and of everything below it, and sets their
+// in-trash flag.
+void store_move_subtree_paths(NodeStore& store, std::string_view id, std::string_view new_path, bool in_trash);
+
+Counts store_node_counts(const NodeStore& store, std::string_view id);
+Counts store_all_node_counts(const NodeStore& store);
+bool store_is_within(const NodeStore& store, std::string_view id, std::string_view ancestor);
+
+// The node with all its descendants; the id must exist.
+BinderNode store_binder_node(const NodeStore& store, std::string_view id,
+                             const std::optional<std::string>& inherited_type);
+BinderTree store_binder_tree(const NodeStore& store);
+
+// The ids of the manuscript's documents in binder order.
+std::vector<std::string> manuscript_doc_ids(const NodeStore& store);
+
+}  // namespace vorin

@@ -1,0 +1,72 @@
+#include "core/documents/doc_load.hpp"
+
+#include <cerrno>
+
+#include "core/project/content_hash.hpp"
+#include "core/documents/document.hpp"
+#include "core/binder/folder_file.hpp"
+#include "core/project/project_log_text.hpp"
+#include "base/utf8.hpp"
+
+namespace vorin {
+
+Status load_doc_file(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes) {
+  auto parsed = parse_document(bytes);
+  if (parsed.ok() && is_valid_utf8(parsed.value().split.body)) {
+    StoredNode* node = TRY(node_or_not_found(state.store, id));
+    DocRecord record = doc_record_with_hash(std::string(path), std::move(parsed.value().meta),
+                                            std::string(parsed.value().split.body));
+    if (DocData* doc = node->doc()) {
+      *doc = std::move(record.data);
+    } else {
+      node->data = std::move(record.data);
+    }
+    return {};
+  }
+  StoredNode* node = TRY(node_or_not_found(state.store, id));
+  DocData* doc = node->doc();
+  if (doc == nullptr) return {};
+  const std::string_view raw = parse_document_lenient(bytes).body;
+  doc->body = lossy_utf8(raw);
+  doc->hash = content_hash_hex(raw);
+  doc->counts = count_text(doc->body);
+  return {};
+}
+
+Status reload_node(ProjectState& state, std::string_view id) {
+  const StoredNode* node = TRY(doc_by_id(state.store, id));
+  const std::string path = node->path;
+  if (node->is_folder()) {
+    const std::string file_path = path + "/_folder.yaml";
+    auto bytes = TRY(project_files_read_opt(state.files, file_path));
+    if (!bytes) return {};
+    auto folder = read_folder_file(*bytes);
+    if (!folder.ok()) return project_error_with_path(state.files, file_path, folder.error().text());
+    StoredNode* stored = TRY(node_or_not_found(state.store, id));
+    stored->meta() = std::move(folder.value().meta);
+    return {};
+  }
+  auto bytes = TRY(project_files_read_opt(state.files, path));
+  if (!bytes) return AppError::not_found(std::string(id));
+  return load_doc_file(state, id, path, *bytes);
+}
+
+DocMeta doc_meta_view(const StoredNode& node) {
+  DocMeta view = node.meta();
+  view.id = node.id;
+  view.title = doc_display_title(node);
+  view.kept.clear();
+  return view;
+}
+
+Status require_document(const StoredNode& node) {
+  if (node.is_folder()) return AppError::invalid(node.id + " is a folder");
+  return {};
+}
+
+bool is_busy_error(const AppError& error) {
+  return error.kind() == ErrorKind::Busy ||
+         (error.kind() == ErrorKind::Io && error.os_error().code == EBUSY);
+}
+
+}  // namespace vorin

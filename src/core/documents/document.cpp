@@ -1,0 +1,44 @@
+#include "core/documents/document.hpp"
+
+#include "core/documents/doc_meta_fast_read.hpp"
+#include "core/documents/doc_meta_yaml.hpp"
+#include "platform/yaml/yaml_reader.hpp"
+#include "platform/yaml/yaml_scalar.hpp"
+
+namespace vorin {
+
+Result<ParsedDocument, YamlError> parse_document(std::string_view text) {
+  FrontMatterSplit split = split_front_matter(text);
+  if (auto fast = read_doc_meta_fast(split.yaml)) return ParsedDocument{split, std::move(*fast)};
+  auto meta = read_doc_meta_yaml(split.yaml);
+  if (meta.ok()) return ParsedDocument{split, std::move(meta).value()};
+  if (!split.has_front_matter) return std::move(meta).error();
+  auto plain = read_yaml(split.yaml);
+  if (!plain.ok()) return std::move(meta).error();
+  const YamlNode& node = plain.value();
+  bool null = node.is_scalar() && resolve_scalar(node).type == YamlScalarType::Null;
+  if (null || node.is_mapping()) return std::move(meta).error();
+  return ParsedDocument{split_without_front_matter(text), DocMeta{}};
+}
+
+FrontMatterSplit parse_document_lenient(std::string_view text) {
+  auto parsed = parse_document(text);
+  if (parsed.ok()) return parsed.value().split;
+  return split_front_matter(text);
+}
+
+std::string wrap_front_matter(std::string_view yaml) {
+  std::string out = "---\n";
+  out += yaml;
+  out += "---\n";
+  return out;
+}
+
+std::string render_front_matter(const DocMeta& meta) {
+  std::string out = "---\n";
+  append_doc_meta_yaml(out, meta);
+  out += "---\n";
+  return out;
+}
+
+}  // namespace vorin

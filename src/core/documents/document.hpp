@@ -1,0 +1,31 @@
+#pragma once
+// Reading a document: its front matter as DocMeta and its body; rendering a
+// whole front matter.
+
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "core/documents/doc_meta.hpp"
+#include "core/documents/front_matter_split.hpp"
+#include "platform/yaml/yaml_error.hpp"
+
+namespace vorin {
+
+struct ParsedDocument {
+  FrontMatterSplit split;
+  DocMeta meta;
+};
+
+// Fails with the reader's error when the front matter does not read as DocMeta;
+// a fenced block that is a scalar or a list counts as no front matter at all.
+Result<ParsedDocument, YamlError> parse_document(std::string_view text);
+
+// The split of parse_document when it reads, else the plain split.
+FrontMatterSplit parse_document_lenient(std::string_view text);
+
+// "---\n", the YAML text, "---\n".
+std::string wrap_front_matter(std::string_view yaml);
+std::string render_front_matter(const DocMeta& meta);
+
+}  // namespace vorin

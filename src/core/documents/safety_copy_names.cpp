@@ -1,0 +1,23 @@
+#include "core/documents/safety_copy_names.hpp"
+
+#include "core/binder/file_names.hpp"
+
+namespace vorin {
+
+std::int64_t unix_seconds(std::chrono::system_clock::time_point at) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
+  return seconds < 0 ? 0 : seconds;
+}
+
+std::string conflict_copy_base(std::string_view doc_path, std::string_view id, std::int64_t seconds) {
+  const std::size_t slash = doc_path.rfind('/');
+  std::string_view stem = slash == std::string_view::npos ? doc_path : doc_path.substr(slash + 1);
+  if (stem.size() >= 3 && stem.substr(stem.size() - 3) == ".md") stem.remove_suffix(3);
+  return std::string(stem) + "." + title_slug(id) + "." + std::to_string(seconds) + ".theirs";
+}
+
+std::string recovery_copy_base(std::string_view title, std::string_view id, std::int64_t seconds) {
+  return file_stem_from_title(title) + "." + title_slug(id) + "." + std::to_string(seconds);
+}
+
+}  // namespace vorin

@@ -1,0 +1,195 @@
+#include "core/files/project_files.hpp"
+
+#include "core/binder/path_component.hpp"
+
+#include <cerrno>
+
+#include "core/project/content_hash.hpp"
+
+namespace vorin {
+namespace {
+
+// One plain name: not empty, no "/", not "." or "..". A NUL byte could never be
+// passed to the system and would cut the path short there.
+bool is_safe_component(std::string_view part) { return is_plain_path_component(part, /*strict=*/false); }
+
+template <class Fn>
+void for_each_part(std::string_view rel, Fn&& fn) {
+  while (true) {
+    const auto slash = rel.find('/');
+    if (!fn(rel.substr(0, slash))) return;
+    if (slash == std::string_view::npos) return;
+    rel.remove_prefix(slash + 1);
+  }
+}
+
+AppError io_at(const Path& abs, const OsError& error) { return AppError::io(abs.string(), error); }
+
+void bump(const SharedCounter& counter) { counter->fetch_add(1, std::memory_order_seq_cst); }
+
+std::string_view parent_rel(std::string_view rel) {
+  const auto slash = rel.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : rel.substr(0, slash);
+}
+
+// A file or link removal: recorded as removed and counted as a write.
+Status remove_recorded(ProjectFiles& files, std::string_view rel, FsStatus (ProjectFs::*remove)(const Path&)) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  if (auto removed = (files.fs.get()->*remove)(abs); !removed) return io_at(abs, removed.error());
+  record_own_write(files.own_writes, abs, OwnMark::removed());
+  bump(files.write_counter);
+  return {};
+}
+
+}  // namespace
+
+ProjectFiles project_files_new(std::shared_ptr<ProjectFs> fs, Path root) {
+  ProjectFiles files;
+  files.root = std::move(root);
+  files.fs = std::move(fs);
+  files.write_counter = std::make_shared<std::atomic<std::uint64_t>>(0);
+  files.folder_op_counter = std::make_shared<std::atomic<std::uint64_t>>(0);
+  return files;
+}
+
+Result<Path> project_files_resolve(const ProjectFiles& files, std::string_view rel) {
+  Path abs = files.root;
+  if (rel.empty()) return abs;
+  bool safe = true;
+  for_each_part(rel, [&](std::string_view part) {
+    safe = is_safe_component(part);
+    if (safe) abs /= Path(std::string(part));
+    return safe;
+  });
+  if (!safe) return AppError::invalid(std::string(kUnsafeProjectPath) + std::string(rel));
+  return abs;
+}
+
+Path project_files_abs_path(const ProjectFiles& files, std::string_view rel) {
+  Path abs = files.root;
+  for_each_part(rel, [&](std::string_view part) {
+    if (!part.empty()) abs /= Path(std::string(part));
+    return true;
+  });
+  return abs;
+}
+
+std::string project_files_display_path(std::string_view rel) { return std::string(rel); }
+
+Result<std::string> project_files_read(const ProjectFiles& files, std::string_view rel) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  auto bytes = files.fs->read(abs);
+  if (!bytes) return io_at(abs, bytes.error());
+  return std::move(bytes).value();
+}
+
+Result<std::optional<std::string>> project_files_read_opt(const ProjectFiles& files, std::string_view rel) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  auto bytes = files.fs->read(abs);
+  if (bytes) return std::optional<std::string>(std::move(bytes).value());
+  if (bytes.error().code == ENOENT) return std::optional<std::string>();
+  if (bytes.error().code == EBUSY) return AppError::busy(abs.string());
+  return io_at(abs, bytes.error());
+}
+
+Result<std::vector<FsEntry>> project_files_list_dir(const ProjectFiles& files, std::string_view rel) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  auto entries = files.fs->list_dir(abs);
+  if (!entries) return io_at(abs, entries.error());
+  return std::move(entries).value();
+}
+
+Result<std::vector<std::string>> project_files_list_names(const ProjectFiles& files, std::string_view rel) {
+  const auto entries = TRY(project_files_list_dir(files, rel));
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (const auto& e : entries) names.push_back(e.name);
+  return names;
+}
+
+Result<std::optional<FsEntry>> project_files_stat(const ProjectFiles& files, std::string_view rel) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  auto entry = files.fs->stat(abs);
+  if (!entry) return io_at(abs, entry.error());
+  return std::move(entry).value();
+}
+
+Result<bool> project_files_is_link(const ProjectFiles& files, std::string_view rel) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  auto link = files.fs->is_link(abs);
+  if (!link) return io_at(abs, link.error());
+  return *link;
+}
+
+Status project_files_create_dir_all(ProjectFiles& files, std::string_view rel) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  if (auto made = files.fs->create_dir_all(abs); !made) return io_at(abs, made.error());
+  record_own_write(files.own_writes, abs, OwnMark::present());
+  return {};
+}
+
+Status project_files_create_dirs_synced(ProjectFiles& files, std::string_view rel) {
+  std::vector<std::string_view> missing;  // deepest first
+  for (std::string_view prefix = rel; !prefix.empty(); prefix = parent_rel(prefix)) {
+    auto entry = project_files_stat(files, prefix);
+    if (!entry || entry->has_value()) break;
+    missing.push_back(prefix);
+  }
+  TRY(project_files_create_dir_all(files, rel));
+  for (std::string_view folder : missing) {
+    const Path parent = TRY(project_files_resolve(files, parent_rel(folder)));
+    if (auto synced = files.fs->sync_dir(parent); !synced) return io_at(parent, synced.error());
+  }
+  return {};
+}
+
+Status project_files_write_atomic(const ProjectFiles& files, std::string_view rel, std::string_view bytes) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  return files.fs->write_atomic(abs, bytes);
+}
+
+Status project_files_write_recorded(ProjectFiles& files, std::string_view rel, std::string_view bytes) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  TRY(files.fs->write_atomic(abs, bytes));
+  record_own_write(files.own_writes, abs, OwnMark::content_hash(content_hash(bytes)));
+  bump(files.write_counter);
+  return {};
+}
+
+Status project_files_remove_file(ProjectFiles& files, std::string_view rel) {
+  return remove_recorded(files, rel, &ProjectFs::remove_file);
+}
+
+Status project_files_remove_link(ProjectFiles& files, std::string_view rel) {
+  return remove_recorded(files, rel, &ProjectFs::remove_link);
+}
+
+Status project_files_remove_dir(ProjectFiles& files, std::string_view rel) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  bump(files.folder_op_counter);
+  auto removed = files.fs->remove_dir(abs);
+  bump(files.folder_op_counter);
+  if (!removed) return io_at(abs, removed.error());
+  record_own_write(files.own_writes, abs, OwnMark::removed());
+  return {};
+}
+
+Status project_files_rename(ProjectFiles& files, std::string_view from, std::string_view to) {
+  const Path abs_from = TRY(project_files_resolve(files, from));
+  const Path abs_to = TRY(project_files_resolve(files, to));
+  bump(files.folder_op_counter);
+  auto renamed = files.fs->rename_retrying(abs_from, abs_to);
+  bump(files.folder_op_counter);
+  if (!renamed) return renamed;
+  record_own_write(files.own_writes, abs_from, OwnMark::removed());
+  OwnMark mark = OwnMark::present();
+  auto entry = files.fs->stat(abs_to);
+  if (entry && entry->has_value() && (*entry)->is_file && (*entry)->len <= kRenameHashLimit) {
+    if (auto bytes = files.fs->read(abs_to)) mark = OwnMark::content_hash(content_hash(*bytes));
+  }
+  record_own_write(files.own_writes, abs_to, std::move(mark));
+  bump(files.write_counter);
+  return {};
+}
+
+}  // namespace vorin

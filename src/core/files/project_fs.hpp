@@ -1,0 +1,89 @@
+#pragma once
+// ProjectFs: the one file-system layer through which every project file (and
+// every other file the program owns) is read, written, moved, removed, listed
+// and watched. Paths are absolute operating-system paths.
+//
+// The first fifteen operations are required of every implementation; the last
+// five have provided behaviour built only on them (atomic writes through a
+// ".vorin-tmp" file beside the target, renames retried while the target is busy).
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.hpp"
+#include "core/files/fs_entry.hpp"
+#include "core/files/fs_result.hpp"
+#include "platform/watch/fs_event.hpp"
+
+namespace vorin {
+
+using Path = std::filesystem::path;
+
+inline constexpr std::string_view kTmpSuffix = ".vorin-tmp";
+
+// target + ".vorin-tmp": notes/a.md gives notes/a.md.vorin-tmp.
+Path tmp_path_for(const Path& target);
+
+class ProjectFs {
+ public:
+  virtual ~ProjectFs() = default;
+
+  // All bytes of the file.
+  virtual FsResult<std::string> read(const Path& path) = 0;
+  // At most max+1 bytes from the start; more than max bytes means the file is larger.
+  virtual FsResult<std::string> read_capped(const Path& path, std::uint64_t max) = 0;
+  // As read_capped, for a regular file that is not a link ("not a regular file" otherwise).
+  virtual FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) = 0;
+  // Creates a fresh file (a stale regular file there is replaced) and writes the bytes durably.
+  virtual FsStatus write_new(const Path& path, std::string_view bytes) = 0;
+  // One plain rename, no retry.
+  virtual FsStatus rename(const Path& from, const Path& to) = 0;
+  // Flushes the folder's entries to disk.
+  virtual FsStatus sync_dir(const Path& folder) = 0;
+  // Creates the folder and every missing parent; an existing folder is no error.
+  virtual FsStatus create_dir_all(const Path& folder) = 0;
+  // Appends, creating the file when missing, and flushes.
+  virtual FsStatus append(const Path& path, std::string_view bytes) = 0;
+  // Entries sorted by the bytes of their names; names that are not UTF-8 are skipped.
+  virtual FsResult<std::vector<FsEntry>> list_dir(const Path& folder) = 0;
+  virtual FsStatus remove_file(const Path& path) = 0;
+  // The folder must be empty.
+  virtual FsStatus remove_dir(const Path& folder) = 0;
+  // Follows links; none when the path does not exist.
+  virtual FsResult<std::optional<FsEntry>> stat(const Path& path) = 0;
+  // True when the path itself is a symbolic link; a missing path is no link.
+  virtual FsResult<bool> is_link(const Path& path) = 0;
+  // Removes a symbolic link ("not a link" for anything else).
+  virtual FsStatus remove_link(const Path& path) = 0;
+  // Watches the folder recursively; the handler runs on the watcher's thread once
+  // per debounced batch until the handle is dropped.
+  virtual FsResult<std::unique_ptr<WatchHandle>> watch(const Path& folder, WatchHandler handler) = 0;
+
+  // Provided behaviour.
+
+  // The delays between the tries of a rename whose target is busy: 50, 100, 150, 200 ms.
+  virtual std::vector<std::chrono::milliseconds> retry_delays();
+  // Writes the bytes to target.vorin-tmp, renames it over the target (retrying while
+  // busy) and flushes the folder. The target is the old or the new bytes, never a mix.
+  virtual Status write_atomic(const Path& path, std::string_view bytes);
+  // As write_atomic; implementations may create the temporary file readable by the owner only.
+  virtual Status write_atomic_private(const Path& path, std::string_view bytes);
+  virtual Status rename_retrying(const Path& from, const Path& to);
+  // Asks keep_going before every try: false when it declined, true when the rename took place.
+  virtual Result<bool> rename_retrying_while(const Path& from, const Path& to,
+                                             const std::function<bool()>& keep_going);
+
+ protected:
+  // The atomic write with the temporary file written by `write_tmp`.
+  Status write_atomic_with(const Path& path, std::string_view bytes,
+                           const std::function<FsStatus(const Path&, std::string_view)>& write_tmp);
+};
+
+}  // namespace vorin

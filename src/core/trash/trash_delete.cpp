@@ -1,0 +1,173 @@
+#include <algorithm>
+#include <set>
+
+#include "base/log_line.hpp"
+#include "core/assets/asset_ref_counts.hpp"
+#include "core/binder/file_names.hpp"
+#include "core/project/project_flush.hpp"
+#include "core/project/project_log_text.hpp"
+#include "core/project/project_rescan.hpp"
+#include "core/trash/trash_commands_core.hpp"
+#include "core/trash/trash_paths.hpp"
+
+namespace vorin {
+
+namespace {
+
+ProjectGuard lock_context(HistoryContext& context) {
+  context.lock_waiters.fetch_add(1);
+  ProjectGuard guard(*context.state);
+  context.lock_waiters.fetch_sub(1);
+  return guard;
+}
+
+// What happens to each trashed file.
+struct FilePolicy {
+  enum class Mode { Remove, KeepUnlisted, KeepAll } mode = Mode::Remove;
+  VersionPaths listed;
+
+  bool removes(const std::string& path) const {
+    switch (mode) {
+      case Mode::Remove: return true;
+      case Mode::KeepUnlisted: return listed.count(path) != 0;
+      case Mode::KeepAll: return false;
+    }
+    return false;
+  }
+};
+
+struct DeleteRun {
+  ProjectState& state;
+  const FilePolicy& policy;
+  std::string kept_folder;
+  std::vector<std::string> kept;
+};
+
+Status check_trash_delete_target(const NodeStore& store, std::string_view id) {
+  const StoredNode* node = TRY(doc_by_id(store, id));
+  if (node->id == store.root_id || !node->in_trash) return AppError::invalid(std::string(id) + " is not in the trash");
+  if (std::find(store.trash_roots.begin(), store.trash_roots.end(), id) == store.trash_roots.end())
+    return AppError::invalid(std::string(id) + " is inside a trashed folder: delete the folder");
+  return {};
+}
+
+void collect_trash_files(const NodeStore& store, const std::string& id, std::vector<std::string>& out) {
+  out.push_back(id);
+  const auto found = store.nodes.find(id);
+  if (found == store.nodes.end()) return;
+  for (const std::string& child : found->second.children) collect_trash_files(store, child, out);
+}
+
+Result<std::string> keep_trashed_file(ProjectFiles& files, std::string_view path, std::string_view kept_folder) {
+  const KeptPlace place = kept_place(path, kept_folder);
+  TRY(project_files_create_dirs_synced(files, place.folder));
+  const std::vector<std::string> names = TRY(project_files_list_names(files, place.folder));
+  const std::string target = join_rel_path(place.folder, free_file_name(place.stem, place.extension, names));
+  TRY(project_files_rename(files, path, target));
+  return target;
+}
+
+Status delete_trash_path(DeleteRun& run, const std::string& path) {
+  TRY(check_trash_path(path));
+  ProjectFiles& files = run.state.files;
+  if (TRY(project_files_is_link(files, path))) return project_files_remove_link(files, path);
+  const auto entry = TRY(project_files_stat(files, path));
+  if (!entry) return {};
+  if (entry->is_dir) {
+    for (const std::string& name : delete_order(TRY(project_files_list_names(files, path))))
+      TRY(delete_trash_path(run, path + "/" + name));
+    return project_files_remove_dir(files, path);
+  }
+  if (run.policy.removes(path)) return project_files_remove_file(files, path);
+  const std::string kept = TRY(keep_trashed_file(files, path, run.kept_folder));
+  log_line(project_files_name_key(files, path) + " isn't in History: kept as " +
+           project_files_name_key(files, kept));
+  run.kept.push_back(kept);
+  return {};
+}
+
+// Asks the history for its checkpoint and decides what becomes of the files.
+Result<FilePolicy> ask_history(HistoryContext& context, DeleteHistory& history, std::optional<Version>& checkpoint) {
+  {
+    ProjectGuard state = lock_context(context);
+    flush_pending_saves(*state);
+  }
+  checkpoint = TRY(history.checkpoint_before_delete());
+  FilePolicy policy;
+  auto head = history.head_version_paths();
+  if (checkpoint) {
+    if (!head.ok()) return std::move(head).error();
+  } else if (!head.ok()) {
+    log_line("trash delete keeps every file: the newest version isn't readable: " + head.error().display());
+  }
+  if (head.ok() && head.value()) {
+    policy.mode = FilePolicy::Mode::KeepUnlisted;
+    policy.listed = std::move(*head.value());
+  } else {
+    // No list of what the history holds: nothing is removed without a copy.
+    policy.mode = FilePolicy::Mode::KeepAll;
+  }
+  return policy;
+}
+
+}  // namespace
+
+Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistory* history,
+                                           const std::optional<std::string>& id) {
+  std::lock_guard history_slot(context.history_mutex);
+  std::vector<std::string> targets;
+  {
+    ProjectGuard state = lock_context(context);
+    if (id) {
+      TRY(check_trash_delete_target(state->store, *id));
+      targets.push_back(*id);
+    } else {
+      targets = state->store.trash_roots;
+    }
+    if (targets.empty()) return TrashDeleted{{}, std::nullopt, {}, {}, store_binder_tree(state->store)};
+  }
+
+  TrashDeleted result;
+  FilePolicy policy;
+  if (history != nullptr) policy = TRY(ask_history(context, *history, result.checkpoint));
+  const std::string kept_folder = kept_folder_for(project_clock_now(context));
+
+  ProjectGuard state = lock_context(context);
+  DeleteRun run{*state, policy, kept_folder, {}};
+  for (const std::string& target : targets) collect_trash_files(state->store, target, result.removed);
+  // Pictures the deleted documents used: they may be left without any user.
+  std::set<std::string> candidates;
+  for (const std::string& removed : result.removed) {
+    const auto node = state->store.nodes.find(removed);
+    if (node == state->store.nodes.end()) continue;
+    const DocData* doc = node->second.doc();
+    if (doc == nullptr) continue;
+    const auto portrait = doc->meta.kept.find("portrait");
+    const AssetRefSource source{node->second.path, doc->body,
+                                portrait == doc->meta.kept.end() ? nullptr : &portrait->second};
+    for (std::string& path : document_asset_paths(source)) candidates.insert(std::move(path));
+  }
+  for (const std::string& target : targets) {
+    const auto found = state->store.nodes.find(target);
+    if (found == state->store.nodes.end()) continue;
+    const std::string path = found->second.path;
+    if (auto deleted = delete_trash_path(run, path); !deleted.ok()) {
+      log_line("trash delete stopped at " + project_files_name_key(state->files, path) + ": " +
+               app_error_text(state->files, deleted.error()));
+      (void)rescan_project_tree(*state);
+      return std::move(deleted).error();
+    }
+  }
+  (void)rescan_project_tree(*state);
+  const AssetRefCounts counts = asset_ref_counts(*state);
+  for (const std::string& path : candidates) {
+    if (asset_ref_count(counts, path) != 0) continue;
+    auto entry = project_files_stat(state->files, path);
+    if (entry.ok() && entry.value().has_value()) result.unused_assets.push_back(path);
+  }
+  result.kept = std::move(run.kept);
+  result.tree = store_binder_tree(state->store);
+  return result;
+}
+
+}  // namespace vorin

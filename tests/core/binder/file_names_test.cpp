@@ -1,0 +1,133 @@
+#include "core/binder/file_names.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vorin {
+namespace {
+
+struct TextCase {
+  std::string input;
+  std::string expected;
+};
+
+TEST(FileNames, FileStemFromTitle) {
+  const std::string hundred = std::string(78, 'a') + ". " + std::string(20, 'b');  // 79th ".", 80th " "
+  const std::vector<TextCase> cases = {
+      {"  Chapter   One:  ", "Chapter One"},
+      {"...hidden", "hidden"},
+      {"?*", "untitled"},
+      {"", "untitled"},
+      {"_folder", "untitled"},
+      {"_folder.", "untitled"},
+      {"Aux", "Aux_"},
+      {"com1.notes", "com1_.notes"},
+      {"nul.final", "nul_.final"},
+      {"console", "console"},
+      {"COM0", "COM0"},
+      {"a\tb\n\nc", "a b c"},
+      {"a \xC2\xA0\xE2\x80\xA8 b", "a b"},              // no-break space and line separator are white space
+      {"a\x01" "b\xC2\x85" "c\x7F", "ab c"},  // U+0085 is white space, the others are dropped
+      {"a\x01" "b", "ab"},
+      {"a ? b", "a b"},
+      {"Cafe\xCC\x81", "Caf\xC3\xA9"},  // composed to NFC
+      {"Ends with dots. . .", "Ends with dots"},
+      {hundred, std::string(78, 'a')},  // cut to 80, then "." and " " removed
+      {std::string(100, 'x'), std::string(80, 'x')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(file_stem_from_title(c.input), c.expected);
+  }
+}
+
+TEST(FileNames, FileStemFromTitleOfInvalidBytesIsUsable) {
+  const std::string stem = file_stem_from_title(std::string(90, '\xC3'));
+  EXPECT_FALSE(stem.empty());
+  EXPECT_EQ(stem.size(), 80u * 3);  // 80 replacement characters
+}
+
+TEST(FileNames, FileStemOrFile) {
+  const std::vector<TextCase> cases = {
+      {"???", "file"},
+      {" untitled ", "untitled"},
+      {" Untitled ", "Untitled"},  // letter case stays as typed
+      {"_folder", "file"},
+      {"Notes", "Notes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(file_stem_or_file(c.input), c.expected);
+  }
+}
+
+TEST(FileNames, TitleSlug) {
+  const std::vector<TextCase> cases = {
+      {"\xC3\x9Cn\xC3\xAF" "code only", "ncodeonly"},
+      {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "x"},
+      {"Chapter-1_draft (2)", "Chapter-1_draft2"},
+      {std::string(40, 'k'), std::string(32, 'k')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(title_slug(c.input), c.expected);
+  }
+}
+
+TEST(FileNames, FreeFileName) {
+  const struct {
+    std::string stem, extension;
+    std::vector<std::string> names;
+    std::string expected;
+  } cases[] = {
+      {"Notes", ".md", {"notes.md", "Notes-2.MD"}, "Notes-3.md"},
+      {"Notes", ".md", {}, "Notes.md"},
+      {"Notes", ".md", {"Notes"}, "Notes.md"},
+      {"Part", "", {"part", "PART-2"}, "Part-3"},
+      {"Caf\xC3\xA9", ".md", {"CAFE\xCC\x81.md"}, "Caf\xC3\xA9-2.md"},  // other composition and case
+      {"Cafe\xCC\x81", ".md", {"caf\xC3\xA9.md"}, "Cafe\xCC\x81-2.md"},  // the candidate is compared as NFC too
+      {"\xC3\x84rger", ".md", {"\xC3\xA4rger.md", "\xC3\xA4rger-2.md", "\xC3\xA4rger-3.md"}, "\xC3\x84rger-4.md"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(free_file_name(c.stem, c.extension, c.names), c.expected);
+  }
+}
+
+TEST(FileNames, HasListedExtension) {
+  const struct {
+    std::string path;
+    bool listed;
+  } cases[] = {
+      {"research/report.PDF", false}, {"research/report.DOCX", true}, {"a.b/notes", false},
+      {"song.flac", true},            {"song.flac.", false},          {"song.flac ", false},
+      {"movie.mkv", true},            {"x.t\xC3\xAFt", false},        {"folder.txt/x", false},
+      {"avi", false},                 {"dir/.txt", true},             {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(has_listed_extension(c.path), c.listed);
+  }
+}
+
+TEST(FileNames, JoinRelPathAndDocFileName) {
+  EXPECT_EQ(join_rel_path("", "a.md"), "a.md");
+  EXPECT_EQ(join_rel_path("manuscript/part", "a.md"), "manuscript/part/a.md");
+  const struct {
+    std::string path;
+    bool folder;
+    std::string stem, extension;
+  } cases[] = {
+      {"manuscript/One.md", false, "One", ".md"},
+      {"One.md", false, "One", ".md"},
+      {"manuscript/odd.txt", false, "odd.txt", ".md"},
+      {"manuscript/Part One", true, "Part One", ""},
+      {"manuscript/x.md", true, "x.md", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(doc_file_name(c.path, c.folder), std::make_pair(c.stem, c.extension));
+  }
+}
+
+}  // namespace
+}  // namespace vorin

@@ -1,0 +1,108 @@
+// The binder store: rendering (types, compile flags, counts), parent and path
+// changes, and the change records between two stores.
+
+#include "core/binder/node_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/project/store_diff.hpp"
+
+namespace vorin {
+namespace {
+
+StoredNode folder(std::string id, std::string path, std::optional<std::string> parent, std::vector<std::string> children,
+                  PlainMap kept = {}) {
+  StoredNode node{std::move(id), std::move(path), std::move(parent), std::move(children), false, FolderData{}};
+  node.folder()->file.meta.kept = std::move(kept);
+  return node;
+}
+
+StoredNode doc(std::string id, std::string path, std::string parent, Counts counts, PlainMap kept = {}) {
+  DocData data;
+  data.meta.kept = std::move(kept);
+  data.counts = counts;
+  data.hash = "h-" + id;
+  return StoredNode{std::move(id), std::move(path), std::move(parent), {}, false, std::move(data)};
+}
+
+// manuscript (root) > part (default_type scene) > sub > s1 (no type), s2 (type note); empty; e1
+NodeStore sample() {
+  NodeStore store;
+  store.root_id = "root";
+  auto add = [&](StoredNode node) { store.nodes.emplace(node.id, std::move(node)); };
+  add(folder("root", "manuscript", std::nullopt, {"part", "empty", "e1"}));
+  add(folder("part", "manuscript/a", "root", {"sub"}, {{"default_type", "scene"}}));
+  add(folder("sub", "manuscript/a/sub", "part", {"s1", "s2"}));
+  add(doc("s1", "manuscript/a/sub/x.md", "sub", {10, 50}, {{"compile", false}}));
+  add(doc("s2", "manuscript/a/sub/y.md", "sub", {5, 20}, {{"type", "note"}, {"compile", "no"}}));
+  add(folder("empty", "manuscript/empty", "root", {}));
+  add(doc("e1", "manuscript/ab.md", "root", {1, 2}));
+  return store;
+}
+
+TEST(NodeStore, RenderingInheritsTypesAndSumsCounts) {
+  NodeStore store = sample();
+  BinderTree tree = store_binder_tree(store);
+  const BinderNode* s1 = find_node_by_id(tree.manuscript, "s1");
+  const BinderNode* s2 = find_node_by_id(tree.manuscript, "s2");
+  ASSERT_TRUE(s1 && s2);
+  EXPECT_EQ(s1->doc_type, "scene");
+  EXPECT_EQ(s2->doc_type, "note");
+  EXPECT_FALSE(s1->compile);
+  EXPECT_TRUE(s2->compile);
+  EXPECT_EQ(find_node_by_id(tree.manuscript, "e1")->doc_type, std::nullopt);
+  EXPECT_EQ(find_node_by_id(tree.manuscript, "part")->doc_type, std::nullopt);
+  EXPECT_EQ(find_node_by_id(tree.manuscript, "part")->counts, (Counts{15, 70}));
+  EXPECT_EQ(find_node_by_id(tree.manuscript, "empty")->counts, (Counts{0, 0}));
+  EXPECT_EQ(tree.manuscript.counts, (Counts{16, 72}));
+  EXPECT_EQ(store_all_node_counts(store), (Counts{16, 72}));
+  EXPECT_EQ(store_node_counts(store, "missing"), (Counts{0, 0}));
+  EXPECT_EQ(find_node_by_id(tree.manuscript, "s1")->title, "x");
+  EXPECT_EQ(manuscript_doc_ids(store), (std::vector<std::string>{"s1", "s2", "e1"}));
+  EXPECT_EQ(binder_child_refs(tree.manuscript.children),
+            (std::vector<std::pair<bool, std::string>>{{true, "part"}, {true, "empty"}, {false, "e1"}}));
+}
+
+TEST(NodeStore, TrashRestoreAndMove) {
+  NodeStore store = sample();
+  // Trash the part folder.
+  store_set_parent(store, "part", std::nullopt);
+  store_move_subtree_paths(store, "part", "trash/a", true);
+  EXPECT_EQ(store.trash_roots, (std::vector<std::string>{"part"}));
+  EXPECT_EQ(store.nodes.at("root").children, (std::vector<std::string>{"empty", "e1"}));
+  EXPECT_TRUE(store.nodes.at("s2").in_trash);
+  EXPECT_EQ(store.nodes.at("s2").path, "trash/a/sub/y.md");
+  EXPECT_EQ(store.nodes.at("e1").path, "manuscript/ab.md");
+  EXPECT_FALSE(store.nodes.at("e1").in_trash);
+  EXPECT_EQ(store_binder_tree(store).trash.size(), 1u);
+  // Restore it under "empty", then move it to manuscript/b.
+  store_set_parent(store, "part", "empty");
+  set_folder_children(store, "empty", {"part", "ghost"});
+  store_move_subtree_paths(store, "part", "manuscript/b", false);
+  EXPECT_TRUE(store.trash_roots.empty());
+  EXPECT_EQ(store.nodes.at("empty").children, (std::vector<std::string>{"part"}));
+  EXPECT_EQ(store.nodes.at("s1").path, "manuscript/b/sub/x.md");
+  EXPECT_FALSE(store.nodes.at("s1").in_trash);
+  EXPECT_TRUE(store_is_within(store, "s1", "empty"));
+  EXPECT_TRUE(store_is_within(store, "s1", "s1"));
+  EXPECT_FALSE(store_is_within(store, "e1", "part"));
+  EXPECT_FALSE(doc_by_id(store, "ghost").ok());
+  EXPECT_EQ(doc_by_id(store, "ghost").error().display(), "not found: ghost");
+}
+
+TEST(StoreDiff, RemovedModifiedAndTreeChanged) {
+  NodeStore old_store = sample();
+  NodeStore new_store = sample();
+  EXPECT_TRUE(diff_store_snapshots(old_store, new_store).empty());
+  new_store.nodes.at("s1").doc()->hash = "changed";
+  new_store.nodes.at("s2").doc()->meta.status = "done";
+  new_store.nodes.erase("e1");
+  new_store.nodes.at("root").children = {"part", "empty"};
+  new_store.nodes.emplace("n1", doc("n1", "manuscript/n.md", "root", {1, 1}));
+  EXPECT_EQ(diff_store_snapshots(old_store, new_store),
+            (std::vector<ExternalChange>{DocRemoved{"e1"}, DocModified{"s1", "changed"}, DocModified{"s2", "h-s2"},
+                                         TreeChanged{}}));
+}
+
+}  // namespace
+}  // namespace vorin
