@@ -5,11 +5,13 @@
 #include <map>
 #include <unordered_map>
 
-#include "core/codex/codex_entry_reader.hpp"
-#include "core/codex/codex_kind_list.hpp"
-#include "core/codex/kind_id.hpp"
-#include "core/parallel/parallel_for.hpp"
+#include "core/binder/child_order.hpp"
 #include "core/binder/folder_file.hpp"
+#include "core/binder/walk_filter.hpp"
+#include "core/codex/codex_entry_reader.hpp"
+#include "core/codex/codex_kind_folder.hpp"
+#include "core/codex/codex_kind_list.hpp"
+#include "core/parallel/parallel_for.hpp"
 #include "core/plot/plot_reading.hpp"
 #include "core/project/project_file.hpp"
 #include "core/files/read_within_cap.hpp"
@@ -51,15 +53,15 @@ class Loader {
   Result<ProjectView> load(std::size_t threads);
 
  private:
-  // Folder entries that the view reads: the filter, and folders or regular files only.
+  // Folder entries that the view reads: the walk filter of the app's rescan, less its
+  // OneDrive test, which needs the sync-root state only an open project has. A folder
+  // that cannot be listed is empty here, where the rescan fails and keeps its last view.
   std::vector<FsEntry> listing(const Path& folder) {
     std::vector<FsEntry> kept;
     auto entries = fs_.list_dir(folder);
     if (!entries) return kept;
     for (auto& entry : *entries) {
-      if (!entry.is_dir && !entry.is_file) continue;
-      if (view_skip_name(entry.name, entry.is_dir)) continue;
-      kept.push_back(std::move(entry));
+      if (!skip_listed_entry(entry)) kept.push_back(std::move(entry));
     }
     return kept;
   }
@@ -137,17 +139,14 @@ void Loader::list_entries(const Path& folder, const std::string& rel, const Code
 void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<std::string>& order,
                               const std::string& rel, std::optional<std::size_t> parent, std::uint32_t depth,
                               ProjectView& view) {
-  std::unordered_map<std::string_view, std::size_t> rank_of;
-  for (std::size_t i = 0; i < order.size(); ++i) rank_of.try_emplace(order[i], i);
-
-  struct Keyed {
+  // The ids as read: the view writes nothing, so a child without a valid id has
+  // none here where the rescan would give it one.
+  struct Kept {
     ListedItem* item;
     std::optional<std::string> id;
-    std::size_t rank;
-    std::string lower;
   };
-  std::vector<Keyed> keyed;
-  keyed.reserve(items.size());
+  std::vector<Kept> kept;
+  kept.reserve(items.size());
   for (auto& item : items) {
     std::optional<std::string> id;
     if (item.folder) {
@@ -158,20 +157,14 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
       id = valid_id(doc->meta.id);
     }
     if (id) view.known_ids.insert(*id);
-    std::size_t rank = kNone;
-    if (id) {
-      if (const auto it = rank_of.find(*id); it != rank_of.end()) rank = it->second;
-    }
-    keyed.push_back({&item, std::move(id), rank, to_lower_full(item.name)});
+    kept.push_back({&item, std::move(id)});
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.rank != b.rank) return a.rank < b.rank;
-    if (a.rank != kNone) return false;
-    if (a.lower != b.lower) return a.lower < b.lower;
-    return a.item->name < b.item->name;
-  });
+  std::vector<ChildOrderKey> keys;
+  keys.reserve(kept.size());
+  for (const auto& k : kept) keys.push_back({k.id ? std::string_view(*k.id) : std::string_view(), k.item->name});
 
-  for (auto& k : keyed) {
+  for (const std::size_t i : binder_child_order(keys, order)) {
+    Kept& k = kept[i];
     ListedItem& item = *k.item;
     const std::string path = view_join_path(rel, item.name);
     if (item.folder) {
@@ -283,27 +276,20 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   // Listing (sequential), then every document read at once, then the view.
   const FolderFile top = folder_settings(root / "manuscript");
   std::vector<ListedItem> manuscript = list_manuscript(root / "manuscript");
-  list_trash(root / "trash");
-  static constexpr std::pair<const char*, CodexKind> kBuiltinFolders[] = {{"codex/characters", CodexKind::Character},
-                                                                           {"codex/places", CodexKind::Place},
-                                                                           {"codex/items", CodexKind::Item},
-                                                                           {"codex/lore", CodexKind::Lore}};
-  for (const auto& [folder, kind] : kBuiltinFolders) {
+  list_trash(root / "trash");  // ids only: the rescan makes nodes of the trash, the view shows none
+  for (const CodexKind kind : {CodexKind::Character, CodexKind::Place, CodexKind::Item, CodexKind::Lore}) {
+    const std::string folder(builtin_codex_kind_folder(kind));
     list_entries(root / folder, folder, CodexKindRef::builtin(kind));
   }
   std::vector<std::string> custom_folders;
-  if (auto custom = fs_.list_dir(root / "codex" / "custom")) {
-    for (const auto& entry : *custom) {
-      if (entry.is_dir && is_valid_kind_id(entry.name)) custom_folders.push_back(entry.name);
-    }
-  }
-  std::sort(custom_folders.begin(), custom_folders.end());
+  if (auto custom = fs_.list_dir(root / "codex" / "custom")) custom_folders = custom_kind_folders_in(*custom);
   for (const auto& name : custom_folders) {
     list_entries(root / "codex" / "custom" / name, "codex/custom/" + name, CodexKindRef::custom(name));
   }
 
   parallel_for(docs_.size(), threads, [&](std::size_t i) { docs_[i].doc = view_read_doc(fs_, docs_[i].path); });
 
+  // No research walk: the view holds no research notes, where the rescan makes them nodes.
   build_manuscript(manuscript, top.order, "manuscript", std::nullopt, 0, view);
   for (const auto& id : trash_folder_ids_) view.known_ids.insert(id);
   for (const std::size_t slot : trash_docs_) {

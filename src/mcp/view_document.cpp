@@ -25,6 +25,7 @@ nlohmann::json front_matter_json(std::string_view yaml) {
 std::optional<ViewDoc> view_parse_doc(std::string_view bytes) {
   if (!is_valid_utf8(bytes)) return std::nullopt;
   ViewDoc doc;
+  // A front matter that is no metadata still shows its body here; the rescan skips it for now.
   auto parsed = parse_document(bytes);
   const FrontMatterSplit split = parsed ? parsed->split : parse_document_lenient(bytes);
   if (parsed) doc.meta = std::move(parsed->meta);
@@ -50,6 +51,8 @@ bool worth_retrying(ProjectFs& fs, const Path& path, const OsError& error) {
 }  // namespace
 
 std::optional<ViewDoc> view_read_doc(ProjectFs& fs, const Path& path) {
+  // Capped and retried here, unlike the app's rescan, which reads whole and looks again
+  // later: a tool call has no later, and rereads the whole project each time.
   for (int attempt = 1;; ++attempt) {
     auto bytes = read_within_cap(fs, path);
     if (bytes) return view_parse_doc(*bytes);

@@ -1,14 +1,11 @@
 #pragma once
-// Which folder entries the project view reads, and its path helpers.
+// Path helpers of the project view. Which folder entries it reads is the
+// walk filter it shares with the app's rescan (core/binder/walk_filter.hpp).
 
 #include <string>
 #include <string_view>
 
 namespace vorin::mcp {
-
-// True for names starting with "." or "~", "_folder.yaml", names ending in
-// ".vorin-tmp", sync-conflict copies, and files not ending in ".md".
-bool view_skip_name(std::string_view name, bool is_folder);
 
 // The name without a final ".md".
 std::string_view strip_md_suffix(std::string_view name);

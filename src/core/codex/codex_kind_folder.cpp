@@ -1,5 +1,7 @@
 #include "core/codex/codex_kind_folder.hpp"
 
+#include <algorithm>
+
 #include "core/codex/kind_id.hpp"
 
 namespace vorin {
@@ -24,6 +26,15 @@ std::string codex_kind_folder(const CodexKindRef& kind) {
     folder += kind.custom_id;
   }
   return folder;
+}
+
+std::vector<std::string> custom_kind_folders_in(const std::vector<FsEntry>& listing) {
+  std::vector<std::string> names;
+  for (const FsEntry& entry : listing) {
+    if (entry.is_dir && is_valid_kind_id(entry.name)) names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string codex_kind_tag(const CodexKindRef& kind) {

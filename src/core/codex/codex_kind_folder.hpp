@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/codex/codex_kind.hpp"
+#include "core/files/fs_entry.hpp"
 
 namespace vorin {
 
@@ -23,6 +25,10 @@ std::string_view builtin_codex_kind_tag(CodexKind kind);
 // A custom kind's folder is "codex/custom/" and its id, its tag "codex-custom-" and its id.
 std::string codex_kind_folder(const CodexKindRef& kind);
 std::string codex_kind_tag(const CodexKindRef& kind);
+
+// The custom kinds of a listing of "codex/custom": the names of its folders
+// (links are none) that are valid kind ids, in byte order.
+std::vector<std::string> custom_kind_folders_in(const std::vector<FsEntry>& listing);
 
 // "codex-custom-" and a valid kind id gives that custom kind; the four
 // built-in tags give their kinds (exactly); anything else none.

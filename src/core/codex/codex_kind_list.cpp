@@ -73,10 +73,7 @@ Result<std::vector<std::string>> custom_kind_folder_names(const ProjectFiles& fi
   std::vector<std::string> names;
   auto entry = TRY(project_files_stat(files, kCustomKindsFolder));
   if (!entry || !entry->is_dir) return names;
-  auto listing = TRY(project_files_list_dir(files, kCustomKindsFolder));
-  for (const FsEntry& e : listing)
-    if (e.is_dir && is_valid_kind_id(e.name)) names.push_back(e.name);
-  return names;
+  return custom_kind_folders_in(TRY(project_files_list_dir(files, kCustomKindsFolder)));
 }
 
 Result<std::vector<CodexKindDef>> project_codex_kind_list(const ProjectConfig& config, const ProjectFiles& files) {

@@ -3,6 +3,7 @@
 #include "core/binder/path_component.hpp"
 
 #include <cerrno>
+#include <limits>
 
 #include "core/project/content_hash.hpp"
 
@@ -41,6 +42,29 @@ Status remove_recorded(ProjectFiles& files, std::string_view rel, FsStatus (Proj
   return {};
 }
 
+FsResult<std::string> read_at(ProjectFs& fs, const Path& abs, bool regular_only) {
+  if (regular_only) return fs.read_regular_capped(abs, std::numeric_limits<std::uint64_t>::max());
+  return fs.read(abs);
+}
+
+Result<std::string> read_whole(const ProjectFiles& files, std::string_view rel, bool regular_only) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  auto bytes = read_at(*files.fs, abs, regular_only);
+  if (!bytes) return io_at(abs, bytes.error());
+  return std::move(bytes).value();
+}
+
+// None for a missing file; `busy` while another program holds it.
+Result<std::optional<std::string>> read_whole_opt(const ProjectFiles& files, std::string_view rel,
+                                                  bool regular_only) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  auto bytes = read_at(*files.fs, abs, regular_only);
+  if (bytes) return std::optional<std::string>(std::move(bytes).value());
+  if (bytes.error().code == ENOENT) return std::optional<std::string>();
+  if (bytes.error().code == EBUSY) return AppError::busy(abs.string());
+  return io_at(abs, bytes.error());
+}
+
 }  // namespace
 
 ProjectFiles project_files_new(std::shared_ptr<ProjectFs> fs, Path root) {
@@ -77,19 +101,19 @@ Path project_files_abs_path(const ProjectFiles& files, std::string_view rel) {
 std::string project_files_display_path(std::string_view rel) { return std::string(rel); }
 
 Result<std::string> project_files_read(const ProjectFiles& files, std::string_view rel) {
-  const Path abs = TRY(project_files_resolve(files, rel));
-  auto bytes = files.fs->read(abs);
-  if (!bytes) return io_at(abs, bytes.error());
-  return std::move(bytes).value();
+  return read_whole(files, rel, /*regular_only=*/false);
 }
 
 Result<std::optional<std::string>> project_files_read_opt(const ProjectFiles& files, std::string_view rel) {
-  const Path abs = TRY(project_files_resolve(files, rel));
-  auto bytes = files.fs->read(abs);
-  if (bytes) return std::optional<std::string>(std::move(bytes).value());
-  if (bytes.error().code == ENOENT) return std::optional<std::string>();
-  if (bytes.error().code == EBUSY) return AppError::busy(abs.string());
-  return io_at(abs, bytes.error());
+  return read_whole_opt(files, rel, /*regular_only=*/false);
+}
+
+Result<std::string> project_files_read_regular(const ProjectFiles& files, std::string_view rel) {
+  return read_whole(files, rel, /*regular_only=*/true);
+}
+
+Result<std::optional<std::string>> project_files_read_regular_opt(const ProjectFiles& files, std::string_view rel) {
+  return read_whole_opt(files, rel, /*regular_only=*/true);
 }
 
 Result<std::vector<FsEntry>> project_files_list_dir(const ProjectFiles& files, std::string_view rel) {

@@ -54,6 +54,10 @@ std::string project_files_display_path(std::string_view rel);
 Result<std::string> project_files_read(const ProjectFiles& files, std::string_view rel);
 // None when the file does not exist; `busy` when it is held by another program.
 Result<std::optional<std::string>> project_files_read_opt(const ProjectFiles& files, std::string_view rel);
+// As the two above, for a regular file that is not a link, opened without
+// blocking (anything else fails with "not a regular file"); no size cap.
+Result<std::string> project_files_read_regular(const ProjectFiles& files, std::string_view rel);
+Result<std::optional<std::string>> project_files_read_regular_opt(const ProjectFiles& files, std::string_view rel);
 Result<std::vector<FsEntry>> project_files_list_dir(const ProjectFiles& files, std::string_view rel);
 Result<std::vector<std::string>> project_files_list_names(const ProjectFiles& files, std::string_view rel);
 Result<std::optional<FsEntry>> project_files_stat(const ProjectFiles& files, std::string_view rel);

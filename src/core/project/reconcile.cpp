@@ -6,6 +6,9 @@
 #include <unordered_set>
 
 #include "base/log_line.hpp"
+#include "core/binder/child_order.hpp"
+#include "core/binder/walk_filter.hpp"
+#include "core/codex/codex_kind_folder.hpp"
 #include "core/documents/doc_id_stamp.hpp"
 #include "core/documents/document.hpp"
 #include "core/project/object_id.hpp"
@@ -168,7 +171,7 @@ Status Pass::ensure_binder_folders() {
 
 void Pass::scan_folder_file(ScanNode& node) {
   std::string rel = join(node.path, kFolderFileName);
-  auto read = project_files_read_opt(files_, rel);
+  auto read = project_files_read_regular_opt(files_, rel);
   std::optional<AppError> error;
   if (read.ok()) {
     if (!read.value()) return;  // no folder file: nothing to keep
@@ -214,10 +217,11 @@ Result<std::optional<std::size_t>> Pass::walk_binder_entry(const std::string& pa
   scan_folder_file(folder);
   std::size_t index = add_node(std::move(folder));
   if (parent) nodes_[*parent].children.push_back(index);
+  // A folder that cannot be listed fails the pass (vorin-mcp shows it empty instead).
   auto entries = TRY(project_files_list_dir(files_, path));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp(path, entry);
-    if (skip_entry(files_, path, entry.name, entry.is_dir)) continue;
+    if (skip_entry(files_, path, entry)) continue;
     TRY(walk_binder_entry(join(path, entry.name), entry.is_dir, index, in_trash));
   }
   return std::optional<std::size_t>(index);
@@ -229,7 +233,7 @@ Status Pass::walk_trash() {
   auto entries = TRY(project_files_list_dir(files_, "trash"));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp("trash", entry);
-    if (skip_entry(files_, "trash", entry.name, entry.is_dir)) continue;
+    if (skip_entry(files_, "trash", entry)) continue;
     auto made = TRY(walk_binder_entry(join("trash", entry.name), entry.is_dir, std::nullopt, true));
     if (made) trash_items_.push_back(*made);
   }
@@ -260,7 +264,7 @@ Status Pass::walk_codex_folder(const std::string& folder, std::size_t root) {
       TRY(walk_codex_folder(path, root));
       continue;
     }
-    if (skip_entry(files_, folder, entry.name, entry.is_dir)) {
+    if (skip_entry(files_, folder, entry)) {
       if (first_load_ && !starts_with(entry.name, ".") && !ends_with(entry.name, kTmpSuffix)) {
         log_line(log_path(path) + ": not a Codex entry, ignored");
       }
@@ -273,12 +277,7 @@ Status Pass::walk_codex_folder(const std::string& folder, std::size_t root) {
 
 Status Pass::add_custom_kinds() {
   if (!TRY(is_folder("codex/custom"))) return {};
-  auto entries = TRY(project_files_list_dir(files_, "codex/custom"));
-  std::vector<std::string> kinds;
-  for (const FsEntry& entry : entries) {
-    if (entry.is_dir && rescan_is_kind_id(entry.name)) kinds.push_back(entry.name);
-  }
-  std::sort(kinds.begin(), kinds.end());
+  const auto kinds = custom_kind_folders_in(TRY(project_files_list_dir(files_, "codex/custom")));
   for (const auto& kind : kinds) TRY(add_codex_kind_root(custom_codex_kind_root(kind)));
   return {};
 }
@@ -328,6 +327,10 @@ Status Pass::walk_research() {
     auto entries = TRY(project_files_list_dir(files_, folder));
     for (const FsEntry& entry : entries) {
       remove_orphan_temp(folder, entry);
+      // Research takes more names than the binder (".markdown", any case, "~"), on purpose:
+      // its notes come from imports and clippings; links and special files never. vorin-mcp
+      // does not walk research.
+      if (!is_folder_or_regular_file(entry)) continue;
       if (starts_with(entry.name, ".") || ends_with(entry.name, kTmpSuffix)) continue;
       std::string path = join(folder, entry.name);
       if (entry.is_dir) {
@@ -355,7 +358,8 @@ void Pass::read_documents(const ProgressFn& progress) {
   parallel_for(docs.size(), kWarmWorkers, [&](std::size_t k) {
     DocReadOutcome& out = outcomes[k];
     const std::string& path = nodes_[docs[k]].path;
-    auto bytes = project_files_read(files_, path);
+    // Whole, without the cap vorin-mcp reads with: the app must not lose a large document.
+    auto bytes = project_files_read_regular(files_, path);
     if (!bytes.ok()) {
       out.error = bytes.error();
     } else {
@@ -523,35 +527,16 @@ void Pass::settle_orders() {
     for (std::size_t child : node.children) {
       if (!nodes_[child].dropped) children.push_back(child);
     }
+    // Ids are unique in the store, so each listed id places at most one child.
+    std::vector<ChildOrderKey> keys;
+    keys.reserve(children.size());
+    for (std::size_t child : children) keys.push_back({nodes_[child].id, last_component(nodes_[child].path)});
+    static const std::vector<std::string> kNoOrder;
     std::vector<std::size_t> settled;
-    std::vector<bool> used(children.size(), false);
-    if (node.folder_file) {
-      for (const auto& id : node.folder_file->order) {
-        for (std::size_t k = 0; k < children.size(); ++k) {
-          if (!used[k] && nodes_[children[k]].id == id) {
-            used[k] = true;
-            settled.push_back(children[k]);
-            break;
-          }
-        }
-      }
+    settled.reserve(children.size());
+    for (std::size_t k : binder_child_order(keys, node.folder_file ? node.folder_file->order : kNoOrder)) {
+      settled.push_back(children[k]);
     }
-    struct Rest {
-      std::string folded;
-      std::string_view name;
-      std::size_t index;
-    };
-    std::vector<Rest> rest;
-    for (std::size_t k = 0; k < children.size(); ++k) {
-      if (used[k]) continue;
-      std::string_view name = last_component(nodes_[children[k]].path);
-      rest.push_back({to_lower_full(name), name, children[k]});
-    }
-    std::stable_sort(rest.begin(), rest.end(), [](const Rest& a, const Rest& b) {
-      if (a.folded != b.folded) return a.folded < b.folded;
-      return a.name < b.name;
-    });
-    for (const Rest& r : rest) settled.push_back(r.index);
     node.children = std::move(settled);
     if (!node.folder_file || node.made_up) {
       std::vector<std::string> order;
@@ -631,15 +616,11 @@ Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
 
 }  // namespace
 
-bool skip_name(std::string_view name, bool is_dir) {
-  if (starts_with(name, ".") || starts_with(name, "~") || name == kFolderFileName) return true;
-  if (rescan_is_conflict_name(name)) return true;
-  return !is_dir && !ends_with(name, ".md");
-}
-
-bool skip_entry(const ProjectFiles& files, std::string_view folder, std::string_view name, bool is_dir) {
-  if (skip_name(name, is_dir)) return true;
-  return !is_dir && rescan_is_onedrive_copy(files, folder, name);
+bool skip_entry(const ProjectFiles& files, std::string_view folder, const FsEntry& entry) {
+  if (skip_listed_entry(entry)) return true;
+  // Only the app asks the folder whether a name is a OneDrive copy: the test needs the
+  // project's sync-root state, which vorin-mcp does not establish.
+  return !entry.is_dir && rescan_is_onedrive_copy(files, folder, entry.name);
 }
 
 std::string prepend_id_line(std::string_view text, std::string_view id) {

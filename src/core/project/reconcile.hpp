@@ -27,11 +27,9 @@ struct ReconcileResult {
 Result<ReconcileResult> reconcile_tree(ProjectFiles& files, std::chrono::system_clock::time_point now,
                                        const NodeStore* previous, const ProgressFn& progress = {});
 
-// Names the binder and the Codex pass over: "." or "~" first, "_folder.yaml",
-// sync-conflict copies, and files not ending in ".md".
-bool skip_name(std::string_view name, bool is_dir);
-// skip_name, and files that are OneDrive conflict copies within their folder.
-bool skip_entry(const ProjectFiles& files, std::string_view folder, std::string_view name, bool is_dir);
+// The entries the binder and the Codex pass over: those of `skip_listed_entry`
+// (shared with vorin-mcp), and files that are OneDrive conflict copies within their folder.
+bool skip_entry(const ProjectFiles& files, std::string_view folder, const FsEntry& entry);
 
 // "id: <id>\n" followed by the text unchanged.
 std::string prepend_id_line(std::string_view text, std::string_view id);

@@ -3,7 +3,12 @@
 
 #include "core/project/reconcile.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <future>
 
 #include "core/documents/document.hpp"
 #include "core/files/disk_fs.hpp"
@@ -160,6 +165,7 @@ TEST(Reconcile, FilesPassedOverOrTakenIn) {
       {"codex/characters/sub/bob.md", true},
       {"codex/custom/ships/ark.md", true},
       {"codex/custom/Ships/ark.md", false},
+      {"manuscript/Part.vorin-tmp/x.md", false},
       {"templates/t.md", false},
   };
   TempDir dir;
@@ -178,6 +184,75 @@ TEST(Reconcile, FilesPassedOverOrTakenIn) {
   // A file that is passed over is never touched.
   EXPECT_EQ(read_file(dir / "manuscript/notes.txt"), "text\n");
   EXPECT_EQ(read_file(dir / "manuscript/Scene.markdown"), "text\n");
+}
+
+// The scan, guarded: a FIFO it opens for reading blocks it until a writer comes,
+// so when it has not ended after a while every FIFO is opened for writing and
+// closed, which releases it, and the test fails.
+Scan scan_releasing_fifos(const std::filesystem::path& root, const std::vector<std::filesystem::path>& fifos) {
+  auto done = std::async(std::launch::async, [&] { return scan(root); });
+  if (done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+    ADD_FAILURE() << "the rescan blocked on a FIFO";
+    while (done.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout) {
+      for (const auto& fifo : fifos) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      }
+    }
+  }
+  return done.get();
+}
+
+TEST(Reconcile, LinksAndSpecialFilesAreNeitherFollowedNorOpened) {
+  struct Case {
+    const char* path;
+    enum { link_to_doc, link_to_folder, fifo } what;
+    const char* node_path;  // the node that stands all the same, or ""
+    bool look_again;
+  };
+  const std::vector<Case> cases = {
+      {"manuscript/linked.md", Case::link_to_doc, "", false},
+      {"manuscript/folder.md", Case::link_to_folder, "", false},
+      {"trash/linked.md", Case::link_to_doc, "", false},
+      {"codex/characters/linked.md", Case::link_to_doc, "", false},
+      {"research/linked.md", Case::link_to_doc, "", false},
+      {"manuscript/pipe.md", Case::fifo, "", false},
+      {"codex/lore/pipe.md", Case::fifo, "", false},
+      {"research/pipe.md", Case::fifo, "", false},
+      // A folder file is read by its name: it fails to read, and the folder stands on its name.
+      {"manuscript/Part/_folder.yaml", Case::fifo, "manuscript/Part", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    TempDir dir;
+    const auto root = dir / "book";
+    write_project(root, {{"manuscript/fine.md", "---\nid: fine\n---\nFine.\n"},
+                         {"manuscript/Part/x.md", "---\nid: x1\n---\nX.\n"},
+                         {"trash/.keep", ""},
+                         {"codex/characters/.keep", ""},
+                         {"codex/lore/.keep", ""},
+                         {"research/.keep", ""}});
+    write_file(dir / "outside.md", "---\nid: secret\ntitle: Secret\n---\nOutside the project.\n");
+    std::filesystem::create_directories(dir / "elsewhere.md");
+    std::vector<std::filesystem::path> fifos;
+    switch (c.what) {
+      case Case::link_to_doc: std::filesystem::create_symlink(dir / "outside.md", root / c.path); break;
+      case Case::link_to_folder: std::filesystem::create_directory_symlink(dir / "elsewhere.md", root / c.path); break;
+      case Case::fifo:
+        ASSERT_EQ(::mkfifo((root / c.path).c_str(), 0600), 0);
+        fifos.push_back(root / c.path);
+        break;
+    }
+    const auto before = test::list_tree(root);
+    Scan s = scan_releasing_fifos(root, fifos);
+    EXPECT_EQ(at_path(s.result.store, c.path), nullptr);
+    EXPECT_EQ(s.result.store.nodes.count("secret"), 0u);
+    EXPECT_NE(at_path(s.result.store, "manuscript/fine.md"), nullptr);
+    if (*c.node_path) EXPECT_NE(at_path(s.result.store, c.node_path), nullptr);
+    EXPECT_EQ(s.result.look_again, c.look_again);
+    EXPECT_EQ(test::list_tree(root), before);
+    EXPECT_EQ(read_file(dir / "outside.md"), "---\nid: secret\ntitle: Secret\n---\nOutside the project.\n");
+  }
 }
 
 TEST(Reconcile, OrphanTemporaryFilesOlderThanAMinuteAreRemoved) {
