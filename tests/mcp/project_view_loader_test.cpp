@@ -29,6 +29,10 @@ std::vector<std::string> entry_ids(const ProjectView& view) {
 TEST(ProjectViewLoader, BuildsTheFixtureInBinderAndEntryOrder) {
   TempDir dir;
   const auto root = test::copy_mcp_fixture(dir);
+  // Written here: the repository keeps no ".vorin-tmp" file.
+  test::write_file(root / "manuscript/part-one/scene.md.vorin-tmp", "---\nid: tmpcopy\n---\nHalf writ");
+  fs::create_directories(root / "manuscript/part-one/Draft.vorin-tmp");
+  test::write_file(root / "manuscript/part-one/Draft.vorin-tmp/x.md", "---\nid: tmpcopy\n---\nX.\n");
   auto store = new_read_only_fs();
   for (const std::size_t threads : {1u, 4u}) {
     SCOPED_TRACE(threads);
