@@ -5,13 +5,11 @@
 #include <set>
 #include <vector>
 
-#include "core/ai/retrieval_tokens.hpp"
 #include "core/ai/scene_memory_file.hpp"
 #include "core/parallel/parallel_for.hpp"
+#include "core/search/passage_kind_name.hpp"
+#include "core/search/search_snippet.hpp"
 #include "platform/json/json_value_writer.hpp"
-#include "platform/unicode/case_mapping.hpp"
-#include "platform/unicode/char_properties.hpp"
-#include "base/utf8.hpp"
 
 namespace vorin::mcp {
 namespace {
@@ -20,8 +18,6 @@ using nlohmann::json;
 
 constexpr std::size_t kDefaultLimit = 10;
 constexpr std::size_t kMaxLimit = 50;
-constexpr std::size_t kSnippetChars = 200;
-constexpr std::size_t kSnippetLead = 60;
 
 std::size_t search_limit(const json& arguments) {
   const auto it = arguments.find("limit");
@@ -36,18 +32,9 @@ ToolResult<std::optional<std::set<PassageKind>>> search_kinds(const json& argume
   if (it == arguments.end() || !it->is_array()) return std::optional<std::set<PassageKind>>();
   std::set<PassageKind> kinds;
   for (const auto& item : *it) {
-    const std::string name = item.is_string() ? item.get<std::string>() : std::string();
-    if (name == "scene") {
-      kinds.insert(PassageKind::scene);
-    } else if (name == "codex") {
-      kinds.insert(PassageKind::entry);
-    } else if (name == "lore") {
-      kinds.insert(PassageKind::lore);
-    } else if (name == "memory") {
-      kinds.insert(PassageKind::memory);
-    } else {
-      return ToolError{"unknown kind: " + json_value_text(item)};
-    }
+    const auto kind = item.is_string() ? passage_kind_of_name(item.get<std::string>()) : std::nullopt;
+    if (!kind) return ToolError{"unknown kind: " + json_value_text(item)};
+    kinds.insert(*kind);
   }
   return std::optional<std::set<PassageKind>>(std::move(kinds));
 }
@@ -89,16 +76,6 @@ double rounded_score(double score) { return std::round(score * 10000.0) / 10000.
 
 }  // namespace
 
-std::string_view passage_kind_name(PassageKind kind) {
-  switch (kind) {
-    case PassageKind::scene: return "scene";
-    case PassageKind::entry: return "codex";
-    case PassageKind::lore: return "lore";
-    case PassageKind::memory: return "memory";
-  }
-  return "scene";
-}
-
 RetrievalCorpus search_corpus(const ProjectView& view, const std::map<std::string, SceneMemory>& memories) {
   RetrievalCorpus corpus;
   corpus.scenes.reserve(view.scenes.size());
@@ -122,59 +99,6 @@ RetrievalCorpus search_corpus(const ProjectView& view, const std::map<std::strin
                                joined(memory.changes, "\n")});
   }
   return corpus;
-}
-
-std::string search_snippet(std::string_view text, std::string_view query) {
-  // White space collapsed, with the byte offset of every character.
-  std::string collapsed;
-  collapsed.reserve(text.size());
-  std::vector<std::size_t> offsets;
-  bool pending_space = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    char32_t c = 0;
-    std::size_t len = decode_utf8(text, pos, c);
-    if (len == 0) len = 1;
-    if (is_white_space(c)) {
-      pending_space = !collapsed.empty();
-    } else {
-      if (pending_space) {
-        offsets.push_back(collapsed.size());
-        collapsed.push_back(' ');
-        pending_space = false;
-      }
-      offsets.push_back(collapsed.size());
-      append_utf8(collapsed, c);
-    }
-    pos += len;
-  }
-  const std::size_t length = offsets.size();
-
-  std::size_t start = 0;
-  const std::string lower = to_lower_full(collapsed);
-  std::size_t lower_length = 0;
-  for (std::size_t i = 0; i < lower.size(); ++i) lower_length += (static_cast<unsigned char>(lower[i]) & 0xC0) != 0x80;
-  if (lower_length == length) {
-    for (const auto& term : retrieval_tokens(query)) {
-      if (term.empty()) continue;
-      const std::size_t found = lower.find(term);
-      if (found == std::string::npos) continue;
-      std::size_t index = 0;
-      for (std::size_t i = 0; i < found; ++i) index += (static_cast<unsigned char>(lower[i]) & 0xC0) != 0x80;
-      start = index > kSnippetLead ? index - kSnippetLead : 0;
-      break;
-    }
-  }
-  if (length > kSnippetChars) {
-    start = std::min(start, length - kSnippetChars);
-  } else {
-    start = 0;
-  }
-  const std::size_t end = std::min(length, start + kSnippetChars);
-  if (start >= end) return {};
-  const std::size_t from = offsets[start];
-  const std::size_t to = end < length ? offsets[end] : collapsed.size();
-  return collapsed.substr(from, to - from);
 }
 
 ToolResult<json> search(ProjectFs& fs, const ProjectView& view, const json& arguments, std::size_t threads) {

@@ -1,6 +1,7 @@
 #pragma once
-// The search tool: BM25 over scenes, Codex and Lore entries and the story
-// memory, with a short snippet around the first query term found.
+// The search tool: the project search of core/search (BM25 over scenes, Codex
+// and Lore entries and the story memory, with a snippet around the first query
+// term found) over the project view and the memory files.
 
 #include <cstddef>
 #include <map>
@@ -9,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ai/retrieval_corpus.hpp"
+#include "core/search/retrieval_corpus.hpp"
 #include "core/ai/scene_memory.hpp"
 #include "core/files/project_fs.hpp"
 #include "mcp/project_view.hpp"
@@ -24,12 +25,5 @@ ToolResult<nlohmann::json> search(ProjectFs& fs, const ProjectView& view, const 
 // The corpus of the view's scenes that have an id, its entries and the given
 // memories (ordered by scene id). It points into the view and the memories.
 RetrievalCorpus search_corpus(const ProjectView& view, const std::map<std::string, SceneMemory>& memories);
-
-// "scene", "codex" (any entry kind but lore), "lore", "memory".
-std::string_view passage_kind_name(PassageKind kind);
-
-// Up to 200 characters of the text (white space collapsed) starting 60
-// characters before the first query term found.
-std::string search_snippet(std::string_view text, std::string_view query);
 
 }  // namespace vorin::mcp

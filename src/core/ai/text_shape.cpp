@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/ai/word_chars.hpp"
+#include "core/text/word_chars.hpp"
 #include "platform/blake3/blake3.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/char_properties.hpp"
@@ -22,6 +22,8 @@ std::uint64_t mix(std::uint64_t x) {
   return z;
 }
 
+// Not the search terms of core/search, on purpose: lower-cased character by character and
+// never normalised, as the stored shapes were made; another split would stale every memory.
 std::vector<std::string> shape_words(std::string_view title, std::string_view text) {
   std::string whole;
   whole.reserve(title.size() + 1 + text.size());

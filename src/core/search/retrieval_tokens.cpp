@@ -1,4 +1,4 @@
-#include "core/ai/retrieval_tokens.hpp"
+#include "core/search/retrieval_tokens.hpp"
 
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/normalization.hpp"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ai/retrieval_index.hpp"
+#include "core/search/retrieval_index.hpp"
 
 namespace vorin {
 

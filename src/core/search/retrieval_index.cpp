@@ -1,10 +1,10 @@
-#include "core/ai/retrieval_index.hpp"
+#include "core/search/retrieval_index.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <compare>
 
-#include "core/ai/retrieval_tokens.hpp"
+#include "core/search/retrieval_tokens.hpp"
 
 namespace vorin {
 

@@ -1,6 +1,6 @@
-#include "core/ai/retrieval_corpus.hpp"
-#include "core/ai/retrieval_index.hpp"
-#include "core/ai/retrieval_tokens.hpp"
+#include "core/search/retrieval_corpus.hpp"
+#include "core/search/retrieval_index.hpp"
+#include "core/search/retrieval_tokens.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
 #pragma once
 // Search terms of a text: NFC, full lower case, runs of letters and digits;
 // each CJK ideograph, Hangul syllable or kana is a term of its own. No stop
-// words, no minimum length ("Don't" gives "don" and "t").
+// words, no minimum length ("Don't" gives "don" and "t"). The memory text shape
+// (core/ai/text_shape) splits its words otherwise, on purpose: stored shapes rest on it.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/ai/word_chars.hpp"
+#include "core/text/word_chars.hpp"
 #include "platform/unicode/char_properties.hpp"
 #include "base/utf8.hpp"
 

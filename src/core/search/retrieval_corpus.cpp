@@ -1,4 +1,4 @@
-#include "core/ai/retrieval_corpus.hpp"
+#include "core/search/retrieval_corpus.hpp"
 
 #include <unordered_map>
 
