@@ -119,7 +119,7 @@ BENCHMARK(BM_BareAtomicWrite)->Unit(benchmark::kMillisecond);
 void BM_DocWrite(benchmark::State& state) {
   Fixture& f = fixture();
   const std::string bodies[2] = {long_body('b'), long_body('a')};
-  std::string base = vorin::content_hash(long_body('a'));
+  std::string base = vorin::content_hash_hex(long_body('a'));
   std::vector<double> times;
   std::vector<double> bare;
   std::size_t round = 0;

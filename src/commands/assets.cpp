@@ -16,22 +16,22 @@ IpcResult<AssetAdded> on_open_project(AppState& app, Op&& op) {
   return to_ipc_result(op(*project.value()));
 }
 
-IpcResult<AssetAdded> asset_add_command(AppState& app, const std::string& name, const std::string& data) {
+IpcResult<AssetAdded> run_asset_add(AppState& app, const std::string& name, const std::string& data) {
   return on_open_project(app, [&](OpenProject& project) { return asset_add(project, name, data); });
 }
 
-IpcResult<AssetAdded> asset_import_command(AppState& app, const std::string& path) {
+IpcResult<AssetAdded> run_asset_import(AppState& app, const std::string& path) {
   return on_open_project(app, [&](OpenProject& project) { return asset_import(project, Path(path)); });
 }
 
-Result<std::vector<AssetInfo>> assets_list_command(OpenProject& project) {
+Result<std::vector<AssetInfo>> run_assets_list(OpenProject& project) {
   return assets_list(*project_lock(project));
 }
 
 const CommandDef kAssetCommands[] = {
-    {"asset_add", blocking_command(asset_add_command, arg<std::string>("name"), arg<std::string>("data"))},
-    {"asset_import", blocking_command(asset_import_command, arg<std::string>("path"))},
-    {"assets_list", project_command(assets_list_command)},
+    {"asset_add", blocking_command(run_asset_add, arg<std::string>("name"), arg<std::string>("data"))},
+    {"asset_import", blocking_command(run_asset_import, arg<std::string>("path"))},
+    {"assets_list", project_command(run_assets_list)},
 };
 
 }  // namespace

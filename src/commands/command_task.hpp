@@ -7,7 +7,7 @@
 // value as compact JSON (null for a body without a value) or the IpcError
 // record (an AppError is converted).
 //
-//   {"doc_read", project_command(doc_read, arg<std::string>("id"))},
+//   {"doc_read", project_command(run_doc_read, arg<std::string>("id"))},
 //
 // Argument types are any type with a JSON codec; a std::optional argument may
 // be absent or null. Bodies:

@@ -7,18 +7,18 @@
 namespace vorin {
 namespace {
 
-Result<std::vector<TemplateInfo>> templates_list(OpenProject& project) {
+Result<std::vector<TemplateInfo>> run_templates_list(OpenProject& project) {
   return templates_load_list(*project_lock(project));
 }
 
-Result<std::vector<TemplateInfo>> template_save(OpenProject& project, const std::string& from,
-                                                const std::string& title) {
+Result<std::vector<TemplateInfo>> run_template_save(OpenProject& project, const std::string& from,
+                                                    const std::string& title) {
   return save_as_template(project, from, title);
 }
 
 const CommandDef kTemplateCommands[] = {
-    {"templates_list", project_command(templates_list)},
-    {"template_save", project_command(template_save, arg<std::string>("from"), arg<std::string>("title"))},
+    {"templates_list", project_command(run_templates_list)},
+    {"template_save", project_command(run_template_save, arg<std::string>("from"), arg<std::string>("title"))},
 };
 
 }  // namespace

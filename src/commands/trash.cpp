@@ -8,9 +8,9 @@
 namespace vorin {
 namespace {
 
-Result<BinderTree> node_trash(OpenProject& project, const std::string& id) { return trash_node(project, id); }
+Result<BinderTree> run_node_trash(OpenProject& project, const std::string& id) { return trash_node(project, id); }
 
-Result<BinderTree> node_restore(OpenProject& project, const std::string& id) {
+Result<BinderTree> run_node_restore(OpenProject& project, const std::string& id) {
   return binder_restore_node(project, id);
 }
 
@@ -26,19 +26,19 @@ Result<TrashDeleted> delete_from_trash(const std::shared_ptr<OpenProject>& proje
   return result;
 }
 
-Result<TrashDeleted> trash_delete(AppState&, std::shared_ptr<OpenProject> project, const std::string& id) {
+Result<TrashDeleted> run_trash_delete(AppState&, std::shared_ptr<OpenProject> project, const std::string& id) {
   return delete_from_trash(project, id);
 }
 
-Result<TrashDeleted> trash_empty(AppState&, std::shared_ptr<OpenProject> project) {
+Result<TrashDeleted> run_trash_empty(AppState&, std::shared_ptr<OpenProject> project) {
   return delete_from_trash(project, std::nullopt);
 }
 
 const CommandDef kTrashCommands[] = {
-    {"node_trash", project_command(node_trash, arg<std::string>("id"))},
-    {"node_restore", project_command(node_restore, arg<std::string>("id"))},
-    {"trash_delete", shared_project_command(trash_delete, arg<std::string>("id"))},
-    {"trash_empty", shared_project_command(trash_empty)},
+    {"node_trash", project_command(run_node_trash, arg<std::string>("id"))},
+    {"node_restore", project_command(run_node_restore, arg<std::string>("id"))},
+    {"trash_delete", shared_project_command(run_trash_delete, arg<std::string>("id"))},
+    {"trash_empty", shared_project_command(run_trash_empty)},
 };
 
 }  // namespace

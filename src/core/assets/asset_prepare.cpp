@@ -65,7 +65,7 @@ Result<PreparedAsset> prepare_asset_bytes(std::string_view name, std::string_vie
   if (!size) return invalid_error_with_detail(PictureRefusal::NotAPicture);
   auto picture = decode_picture(bytes, size->format);
   if (!picture) return invalid_error_with_detail(PictureRefusal::DoesNotDecode);
-  const std::string hash = content_hash(bytes);
+  const std::string hash = content_hash_hex(bytes);
 
   PreparedAsset prepared;
   if (keeps_bytes(size->format, *picture, bytes.size())) {

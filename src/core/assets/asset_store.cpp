@@ -120,7 +120,7 @@ Result<std::vector<AssetInfo>> list_assets(AssetContext& project) {
 
 Result<AssetAdded> asset_store_bytes(const WithAssetLock& with_lock, std::string_view name,
                                      std::string_view bytes) {
-  const std::string hash = content_hash(bytes);
+  const std::string hash = content_hash_hex(bytes);
   auto existing_copy = [&](AssetContext& project) -> Result<std::optional<AssetAdded>> {
     const auto path = TRY(find_asset_by_hash(project.files, hash));
     if (!path) return std::optional<AssetAdded>();

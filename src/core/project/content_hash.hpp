@@ -10,7 +10,4 @@ namespace vorin {
 
 std::string content_hash_hex(std::string_view bytes);
 
-// The same; the shorter name most callers use.
-inline std::string content_hash(std::string_view bytes) { return content_hash_hex(bytes); }
-
 }  // namespace vorin

@@ -108,7 +108,7 @@ TEST(AssetPrepare, KeptOrConverted) {
     EXPECT_EQ(prepared->height, c.height);
     EXPECT_EQ(prepared->converted, c.converted);
     EXPECT_EQ(prepared->converted, prepared->bytes != c.bytes);
-    EXPECT_EQ(prepared->file_name, "my-cafe-" + content_hash(c.bytes).substr(0, 12) + "." + c.extension);
+    EXPECT_EQ(prepared->file_name, "my-cafe-" + content_hash_hex(c.bytes).substr(0, 12) + "." + c.extension);
     const auto stored = image_dimensions(prepared->bytes);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->width, c.width);

@@ -46,7 +46,7 @@ TEST(AssetStore, SameBytesAreStoredOnce) {
   const std::string png = test::make_png(10, 6);
   auto first = p.add("Photo.png", png);
   ASSERT_TRUE(first.ok()) << first.error().display();
-  const std::string name = "photo-" + content_hash(png).substr(0, 12) + ".png";
+  const std::string name = "photo-" + content_hash_hex(png).substr(0, 12) + ".png";
   EXPECT_EQ(to_json_string(*first),
             R"({"asset":{"path":"_assets/)" + name + R"(","bytes":)" + std::to_string(png.size()) +
                 R"(,"width":10,"height":6,"format":"png","refs":0},"deduped":false,"converted":false,"large":false})");

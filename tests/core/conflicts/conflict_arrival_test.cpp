@@ -41,7 +41,7 @@ TEST(ConflictArrival, EachConflictingSaveReportsItsOwnCopy) {
     SCOPED_TRACE(c.copy);
     events.clear();
     test::write_file(dir / ("manuscript/" + c.file), "---\nid: " + c.id + "\ntitle: T\n---\n" + c.theirs);
-    auto written = project_write_doc(*project, c.id, "Mine.\n", content_hash("Once.\n"));
+    auto written = project_write_doc(*project, c.id, "Mine.\n", content_hash_hex("Once.\n"));
     ASSERT_TRUE(written.ok());
     ASSERT_TRUE(std::holds_alternative<WriteConflict>(written.value()));
 

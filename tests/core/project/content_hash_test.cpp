@@ -15,7 +15,6 @@ TEST(ContentHash, IsLowerCaseHexOfTheHash) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(content_hash_hex(c.bytes), c.hex);
-    EXPECT_EQ(content_hash(c.bytes), c.hex);
   }
 }
 
