@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   auto prepared = prepare_asset_bytes("fuzz.png", bytes);
   if (prepared.ok()) {
-    if (prepared->file_name.find(content_hash_hex(bytes).substr(0, 12)) == std::string::npos) __builtin_trap();
+    if (prepared->file_name.find(content_hash(bytes).substr(0, 12)) == std::string::npos) __builtin_trap();
     if (!image_dimensions(prepared->bytes)) __builtin_trap();
   } else if (prepared.error().kind() != ErrorKind::Invalid) {
     __builtin_trap();

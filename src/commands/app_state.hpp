@@ -53,7 +53,7 @@ class AppState {
 
   // A shared handle to the open project, taken with the slot held only while
   // copying; no_project "no project is open" when the slot is empty.
-  IpcResult<std::shared_ptr<OpenProject>> open_project_arc();
+  IpcResult<std::shared_ptr<OpenProject>> shared_open_project();
 
   // Runs `op(OpenProject&)` with the slot held for the whole operation. Its
   // AppError becomes the IpcError record; an empty slot is no_project.

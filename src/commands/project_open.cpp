@@ -49,7 +49,7 @@ IpcResult<ProjectSnapshot> finish_project_open(AppState& app, std::shared_ptr<Op
   project_set_device(*project, load_device_info(env));
   // Building the snapshot cannot fail here; a failure to come would drop the project before
   // the slot, the list or the mark are touched.
-  ProjectSnapshot snapshot = project_info(*project);
+  ProjectSnapshot snapshot = project_snapshot(*project);
 
   project_start_watch(*project, make_project_event_callback(app.send_event()));
 

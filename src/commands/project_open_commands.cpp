@@ -33,8 +33,8 @@ IpcResult<ProjectSnapshot> run_project_open(AppState& app, std::string path) {
   auto opened = reword_unfinished(
       run_blocking(app.runtime(),
                    [&app, path]() -> Result<std::shared_ptr<OpenProject>> {
-                     open_with_progress(Path(path), app.send_event());
-                     return std::shared_ptr<OpenProject>(TRY(project_open_at(Path(path))));
+                     warm_up_project_files(Path(path), app.send_event());
+                     return std::shared_ptr<OpenProject>(TRY(project_open(Path(path))));
                    }),
       "the project didn't open: ");
   if (!opened.ok()) return std::move(opened).error();
@@ -43,7 +43,7 @@ IpcResult<ProjectSnapshot> run_project_open(AppState& app, std::string path) {
 
 IpcResult<ProjectSnapshot> run_project_create(AppState& app, std::string path, std::string title) {
   clear_sync_root_extras();
-  auto created = project_create_at(Path(path), title);
+  auto created = project_create(Path(path), title);
   if (!created.ok()) return to_ipc_error(std::move(created).error());
   return finish_project_open(app, std::shared_ptr<OpenProject>(std::move(created).value()));
 }
@@ -66,7 +66,7 @@ IpcResult<void> run_project_flush(AppState& app) {
   return reword_unfinished(run_blocking(app.runtime(),
                                         [project]() -> Status {
                                           ProjectGuard guard = project_lock(*project);
-                                          if (guard->open) flush_open_project_forced(*guard);
+                                          if (guard->open) project_flush_forced(*guard);
                                           return {};
                                         }),
                            "the project didn't flush: ");

@@ -36,7 +36,7 @@ using AssetCommands = ProjectSession;
 TEST_F(AssetCommands, AddImportAndList) {
   EXPECT_EQ(call("assets_list"), (Answer{true, "[]"}));
   const std::string png = make_png(6, 4);
-  const std::string name = "cover-" + content_hash_hex(png).substr(0, 12) + ".png";
+  const std::string name = "cover-" + content_hash(png).substr(0, 12) + ".png";
   const std::string info = R"({"path":"_assets/)" + name + R"(","bytes":)" + std::to_string(png.size()) +
                            R"(,"width":6,"height":4,"format":"png","refs":0})";
   EXPECT_EQ(call("asset_add", {{"name", "Cover.png"}, {"data", "data:image/png;base64," + base64(png)}}),

@@ -67,15 +67,15 @@ TEST_F(IpcSession, WritingSession) {
   EXPECT_EQ(read["body"], "");
   const std::string body = "Rain again.\n";
   EXPECT_EQ(call_text("doc_write", {{"id", scene}, {"body", body}, {"baseHash", read["hash"]}}),
-            R"({"ok":{"kind":"written","hash":")" + content_hash_hex(body) + R"(","counts":{"words":2,"chars":10}}})");
-  EXPECT_EQ(ok("doc_read", {{"id", scene}})["hash"], content_hash_hex(body));
+            R"({"ok":{"kind":"written","hash":")" + content_hash(body) + R"(","counts":{"words":2,"chars":10}}})");
+  EXPECT_EQ(ok("doc_read", {{"id", scene}})["hash"], content_hash(body));
 
   // Someone else saves the file; the stale save is refused and kept.
   test::write_file(work_.path() / "Novel/manuscript/Part/Rain.md",
                    "---\nid: " + scene + "\ntitle: Rain\n---\nSun.\n");
-  const auto conflict = ok("doc_write", {{"id", scene}, {"body", "Mine.\n"}, {"baseHash", content_hash_hex(body)}});
+  const auto conflict = ok("doc_write", {{"id", scene}, {"body", "Mine.\n"}, {"baseHash", content_hash(body)}});
   EXPECT_EQ(conflict["kind"], "conflict");
-  EXPECT_EQ(conflict["theirs_hash"], content_hash_hex("Sun.\n"));
+  EXPECT_EQ(conflict["theirs_hash"], content_hash("Sun.\n"));
   EXPECT_TRUE(std::string(conflict["saved_to"]).starts_with(".vorin/conflicts/Rain." + scene + "."));
 
   EXPECT_EQ(call_text("doc_set_meta", {{"id", scene}, {"patch", {{"status", "done"}}}}),

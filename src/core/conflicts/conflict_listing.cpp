@@ -146,7 +146,7 @@ bool notice_unread(const ProjectFiles& files, const std::set<std::string>& store
   auto link = project_files_is_link(files, path);
   if (!link.ok() || link.value()) return true;
   auto text = project_files_read(files, path);
-  return !text.ok() || text.value() != content_hash_hex(sidecar_bytes);
+  return !text.ok() || text.value() != content_hash(sidecar_bytes);
 }
 
 Result<std::vector<ConflictInfo>> load_conflict_state(const ProjectFiles& files, const ConflictNodes& nodes,

@@ -66,10 +66,10 @@ std::optional<StoredCopyName> parse_stored_copy_name(std::string_view name) {
   return StoredCopyName{std::string(b), *seconds};
 }
 
-std::string notice_name(std::string_view stored_name) { return ".notice-" + content_hash_hex(stored_name); }
+std::string notice_name(std::string_view stored_name) { return ".notice-" + content_hash(stored_name); }
 
 std::string resolve_file_name(std::string_view stored_name) {
-  return ".resolve-" + content_hash_hex(stored_name) + ".json";
+  return ".resolve-" + content_hash(stored_name) + ".json";
 }
 
 std::string resolve_file_path(std::string_view stored_name) {

@@ -44,7 +44,7 @@ bool is_own_write(OwnWrites& record, ProjectFs& fs, const Path& path) {
   switch (found->mark.kind) {
     case OwnMark::Kind::ContentHash: {
       auto bytes = fs.read(path);
-      return bytes && content_hash_hex(*bytes) == found->mark.hash;
+      return bytes && content_hash(*bytes) == found->mark.hash;
     }
     case OwnMark::Kind::Present: {
       auto entry = fs.stat(path);

@@ -151,7 +151,7 @@ Status project_files_write_atomic(const ProjectFiles& files, std::string_view re
 Status project_files_write_recorded(ProjectFiles& files, std::string_view rel, std::string_view bytes) {
   const Path abs = TRY(project_files_resolve(files, rel));
   TRY(files.fs->write_atomic(abs, bytes));
-  record_own_write(files.own_writes, abs, OwnMark::content_hash(content_hash_hex(bytes)));
+  record_own_write(files.own_writes, abs, OwnMark::content_hash(content_hash(bytes)));
   bump(files.write_counter);
   return {};
 }
@@ -185,7 +185,7 @@ Status project_files_rename(ProjectFiles& files, std::string_view from, std::str
   OwnMark mark = OwnMark::present();
   auto entry = files.fs->stat(abs_to);
   if (entry && entry->has_value() && (*entry)->is_file && (*entry)->len <= kRenameHashLimit) {
-    if (auto bytes = files.fs->read(abs_to)) mark = OwnMark::content_hash(content_hash_hex(*bytes));
+    if (auto bytes = files.fs->read(abs_to)) mark = OwnMark::content_hash(content_hash(*bytes));
   }
   record_own_write(files.own_writes, abs_to, std::move(mark));
   bump(files.write_counter);

@@ -8,6 +8,6 @@
 
 namespace vorin {
 
-std::string content_hash_hex(std::string_view bytes);
+std::string content_hash(std::string_view bytes);
 
 }  // namespace vorin

@@ -84,7 +84,7 @@ class ProjectGuard {
   ProjectState* state_;
 };
 
-struct LoadOptions {
+struct ProjectLoadOptions {
   // Hears of each document read while the folder is loaded (from the reading threads).
   ProgressFn progress;
   // The project's clock; the system clock when none.
@@ -95,31 +95,31 @@ struct SyncDetectOptions {
   EnvLookup env = process_env_lookup();
 };
 
-// A disk ProjectFs and open_project_at.
-Result<OpenProjectPtr> project_open_at(const Path& folder, const LoadOptions& options = {});
+// A disk ProjectFs and project_open.
+Result<OpenProjectPtr> project_open(const Path& folder, const ProjectLoadOptions& options = {});
 // project_open_with_fs with the process environment.
-Result<OpenProjectPtr> open_project_at(std::shared_ptr<ProjectFs> fs, const Path& folder,
-                                       const LoadOptions& options = {});
+Result<OpenProjectPtr> project_open(std::shared_ptr<ProjectFs> fs, const Path& folder,
+                                    const ProjectLoadOptions& options = {});
 // Sets the in-synced-folder flag from the sync-root detection, then loads.
 Result<OpenProjectPtr> project_open_with_fs(std::shared_ptr<ProjectFs> fs, const Path& folder,
-                                            const SyncDetectOptions& detect, const LoadOptions& options = {});
+                                            const SyncDetectOptions& detect, const ProjectLoadOptions& options = {});
 // Reads "vorin.yaml", records sync-conflict copies, runs the rescan pass and
 // builds the state. `not_a_project` without a project file.
-Result<OpenProjectPtr> load_project_folder(ProjectFiles files, const LoadOptions& options = {});
+Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions& options = {});
 
 ProjectGuard project_lock(OpenProject& project);
 Path project_root(OpenProject& project);
-ProjectSnapshot project_info(OpenProject& project);
-ProjectSnapshot build_project_info(ProjectState& state);
+ProjectSnapshot project_snapshot(OpenProject& project);
+ProjectSnapshot project_snapshot_locked(ProjectState& state);
 
 void project_set_emitter(OpenProject& project, ProjectEmitter emitter);
-void set_history_device(HistoryContext& history, const std::string& device);
-DateTime project_clock_now(HistoryContext& history);
+void history_set_device(HistoryContext& history, const std::string& device);
+DateTime history_clock_now(HistoryContext& history);
 // Tells the open project the device name that names its statistics log.
 void project_set_device(OpenProject& project, const std::string& device);
 
 // Clears the open flag and alive and stops the watcher: the handle's close up to its drop.
-void stop_open_project(OpenProject& project);
+void project_stop(OpenProject& project);
 // Clears the open flag and alive, stops the watcher, then drops the handle.
 void close_project_handle(OpenProjectPtr project);
 

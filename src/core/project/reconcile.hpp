@@ -29,9 +29,9 @@ Result<ReconcileResult> reconcile_tree(ProjectFiles& files, std::chrono::system_
 
 // Names the binder and the Codex pass over: "." or "~" first, "_folder.yaml",
 // sync-conflict copies, and files not ending in ".md".
-bool skip_name(std::string_view name, bool is_dir);
-// skip_name, and files that are OneDrive conflict copies within their folder.
-bool skip_entry(const ProjectFiles& files, std::string_view folder, std::string_view name, bool is_dir);
+bool is_skipped_name(std::string_view name, bool is_dir);
+// is_skipped_name, and files that are OneDrive conflict copies within their folder.
+bool is_skipped_entry(const ProjectFiles& files, std::string_view folder, std::string_view name, bool is_dir);
 
 // "id: <id>\n" followed by the text unchanged.
 std::string prepend_id_line(std::string_view text, std::string_view id);

@@ -85,7 +85,7 @@ std::optional<CodexKindRef> template_kind_of_document(std::string_view path, std
 
 std::optional<std::string> template_text_from_document(std::string_view doc_text, std::string_view title,
                                                        const std::optional<CodexKindRef>& kind) {
-  const FrontMatterSplit split = parse_document_lenient(doc_text);
+  const FrontMatterSplit split = read_document_lenient(doc_text);
   const std::string_view eol = split.eol;
   std::string copied = kept_front_matter(split.yaml, kind.has_value());
   if (!copied.empty() && !copied.ends_with('\n')) copied += eol;
@@ -103,7 +103,7 @@ std::optional<std::string> template_text_from_document(std::string_view doc_text
   text += "---";
   text += eol;
   text += split.body;
-  if (!parse_document(text)) return std::nullopt;
+  if (!read_document(text)) return std::nullopt;
   return text;
 }
 
@@ -119,7 +119,7 @@ Result<std::vector<TemplateInfo>> save_document_as_template(ProjectFiles& files,
   const auto names = TRY(project_files_list_names(files, kTemplatesFolder));
   const std::string name = free_file_name(file_stem_from_title(title), ".md", names);
   TRY(project_files_write_recorded(files, std::string(kTemplatesFolder) + "/" + name, *text));
-  return templates_load_list(files, lang);
+  return templates_list(files, lang);
 }
 
 }  // namespace vorin

@@ -66,9 +66,9 @@ TEST(AssetPrepare, RefusalLabels) {
   };
   for (const auto& [code, label] : cases) {
     SCOPED_TRACE(label);
-    EXPECT_EQ(invalid_error_with_detail(code), AppError::invalid(label));
-    EXPECT_EQ(invalid_error_with_detail(code).display(), "invalid request: " + label);
-    EXPECT_EQ(invalid_error_with_detail(code, "d"), AppError::invalid(label + ": d"));
+    EXPECT_EQ(picture_refusal_error(code), AppError::invalid(label));
+    EXPECT_EQ(picture_refusal_error(code).display(), "invalid request: " + label);
+    EXPECT_EQ(picture_refusal_error(code, "d"), AppError::invalid(label + ": d"));
   }
 }
 
@@ -108,7 +108,7 @@ TEST(AssetPrepare, KeptOrConverted) {
     EXPECT_EQ(prepared->height, c.height);
     EXPECT_EQ(prepared->converted, c.converted);
     EXPECT_EQ(prepared->converted, prepared->bytes != c.bytes);
-    EXPECT_EQ(prepared->file_name, "my-cafe-" + content_hash_hex(c.bytes).substr(0, 12) + "." + c.extension);
+    EXPECT_EQ(prepared->file_name, "my-cafe-" + content_hash(c.bytes).substr(0, 12) + "." + c.extension);
     const auto stored = image_dimensions(prepared->bytes);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->width, c.width);

@@ -169,7 +169,7 @@ TEST_F(ConflictStore, ListingWithNotices) {
   EXPECT_EQ(listed[1].notice_unread, true);
 
   const std::string sidecar = get(kStore + name + ".json");
-  put(kStore + notice_name(name), content_hash_hex(sidecar));
+  put(kStore + notice_name(name), content_hash(sidecar));
   EXPECT_EQ(listing(nodes)[1].notice_unread, std::nullopt);
   std::string changed = sidecar;
   changed.back() = ' ';

@@ -134,7 +134,7 @@ TEST(ProjectFiles, EachChangeIsRecordedAndCounted) {
   const std::string large(2 * 1024 * 1024, 'l');
   const std::vector<Case> cases = {
       {"recorded write", [](Project& p) { return project_files_write_recorded(p.files, "new.md", "text"); },
-       {{"new.md", OwnMark::content_hash(content_hash_hex("text"))}}, 1, 0},
+       {{"new.md", OwnMark::content_hash(content_hash("text"))}}, 1, 0},
       {"unrecorded write", [](Project& p) { return project_files_write_atomic(p.files, ".vorin/stats", "row"); },
        {}, 0, 0},
       {"file removal", [](Project& p) { return project_files_remove_file(p.files, "small.md"); },
@@ -146,7 +146,7 @@ TEST(ProjectFiles, EachChangeIsRecordedAndCounted) {
       {"folder creation", [](Project& p) { return project_files_create_dir_all(p.files, "x/y"); },
        {{"x/y", OwnMark::present()}}, 0, 0},
       {"rename of a small file", [](Project& p) { return project_files_rename(p.files, "small.md", "moved.md"); },
-       {{"small.md", OwnMark::removed()}, {"moved.md", OwnMark::content_hash(content_hash_hex(small))}}, 1, 2},
+       {{"small.md", OwnMark::removed()}, {"moved.md", OwnMark::content_hash(content_hash(small))}}, 1, 2},
       {"rename of a 2 MiB file", [](Project& p) { return project_files_rename(p.files, "large.md", "moved.md"); },
        {{"large.md", OwnMark::removed()}, {"moved.md", OwnMark::present()}}, 1, 2},
       {"rename of a folder", [](Project& p) { return project_files_rename(p.files, "empty", "renamed"); },

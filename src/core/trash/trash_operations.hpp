@@ -15,11 +15,11 @@
 namespace vorin {
 
 // Any failure after the move on disk undoes the move.
-Result<BinderTree> trash_node(OpenProject& project, std::string_view id);
+Result<BinderTree> node_trash(OpenProject& project, std::string_view id);
 
 // Back into the folder it came from, or the manuscript root when that folder
 // is gone or trashed; a failure after the move keeps the move.
-Result<BinderTree> binder_restore_node(OpenProject& project, std::string_view id);
+Result<BinderTree> node_restore(OpenProject& project, std::string_view id);
 
 // Deletes one top-level trash item (with an id) or the whole trash (without),
 // after asking the history for a checkpoint. `history` is null when the

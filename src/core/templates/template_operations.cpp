@@ -1,4 +1,4 @@
-#include "core/templates/project_templates.hpp"
+#include "core/templates/template_operations.hpp"
 
 #include "core/project/locked_operation.hpp"
 #include "core/templates/template_fill.hpp"
@@ -14,9 +14,9 @@ std::optional<std::string> kept_text_of(const DocMeta& meta, const char* key) {
   return it->second.get<std::string>();
 }
 
-Result<std::vector<TemplateInfo>> save_locked(ProjectState& state, std::string_view from, std::string_view title) {
+Result<std::vector<TemplateInfo>> template_save_locked(ProjectState& state, std::string_view from, std::string_view title) {
   const std::string checked = TRY(template_title_checked(title));
-  const StoredNode* node = TRY(node_or_not_found(state.store, from));
+  const StoredNode* node = TRY(store_find_mutable_node(state.store, from));
   if (node->is_folder()) return AppError::invalid(node->id + " is a folder");
   const auto kind = template_kind_of_document(node->path, node_doc_type(state.store, node->id).value_or(""));
   return save_document_as_template(state.files, state.config.lang, node->id, node->path, kind, checked);
@@ -24,8 +24,8 @@ Result<std::vector<TemplateInfo>> save_locked(ProjectState& state, std::string_v
 
 }  // namespace
 
-Result<std::vector<TemplateInfo>> templates_load_list(ProjectState& state) {
-  return templates_load_list(state.files, state.config.lang);
+Result<std::vector<TemplateInfo>> templates_list(ProjectState& state) {
+  return templates_list(state.files, state.config.lang);
 }
 
 std::string template_date_text(ProjectState& state) {
@@ -45,10 +45,10 @@ std::optional<std::string> node_doc_type(const NodeStore& store, std::string_vie
   return std::nullopt;
 }
 
-Result<std::vector<TemplateInfo>> save_as_template(OpenProject& project, std::string_view from,
-                                                   std::string_view title) {
+Result<std::vector<TemplateInfo>> template_save(OpenProject& project, std::string_view from,
+                                                std::string_view title) {
   return run_locked_operation(project, CodexRefresh::ByGeneration,
-                              [&](ProjectState& state) { return save_locked(state, from, title); });
+                              [&](ProjectState& state) { return template_save_locked(state, from, title); });
 }
 
 }  // namespace vorin

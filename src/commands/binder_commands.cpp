@@ -2,31 +2,31 @@
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
-#include "core/binder/binder_commands_core.hpp"
+#include "core/binder/binder_operations.hpp"
 
 namespace vorin {
 namespace {
 
-Result<BinderTree> run_binder_tree(OpenProject& project) { return project_binder_tree(project); }
+Result<BinderTree> run_binder_tree(OpenProject& project) { return binder_tree(project); }
 
 Result<CreatedNode> run_node_create(OpenProject& project, std::string parent, NodeKind kind, std::string title,
                                     std::optional<std::uint32_t> index, std::optional<std::string> template_ref,
                                     std::optional<MetaPatch> meta) {
-  return create_node_and_publish(project, NewNode{std::move(parent), kind, std::move(title), index,
+  return node_create(project, NewNode{std::move(parent), kind, std::move(title), index,
                                                   std::move(template_ref), std::move(meta)});
 }
 
 Result<BinderTree> run_node_move(OpenProject& project, const std::string& id, const std::string& parent,
                                  std::uint32_t index) {
-  return binder_move_node(project, id, parent, index);
+  return node_move(project, id, parent, index);
 }
 
 Result<BinderTree> run_node_rename(OpenProject& project, const std::string& id, const std::string& title) {
-  return binder_rename_node(project, id, title);
+  return node_rename(project, id, title);
 }
 
 Result<BinderTree> run_node_rename_file(OpenProject& project, const std::string& id) {
-  return binder_rename_node_file(project, id);
+  return node_rename_file(project, id);
 }
 
 const CommandDef kBinderCommands[] = {

@@ -27,17 +27,17 @@ struct NewNode {
   std::optional<MetaPatch> meta;
 };
 
-BinderTree project_binder_tree(OpenProject& project);
+BinderTree binder_tree(OpenProject& project);
 
 // Under the caller's lock: the new node's id.
-Result<std::string> binder_create_node(ProjectState& state, const NewNode& request);
+Result<std::string> node_create_locked(ProjectState& state, const NewNode& request);
 // The creation in the operation frame, with the tree afterwards.
-Result<CreatedNode> create_node_and_publish(OpenProject& project, const NewNode& request);
+Result<CreatedNode> node_create(OpenProject& project, const NewNode& request);
 
-Result<BinderTree> binder_move_node(OpenProject& project, std::string_view id, std::string_view parent,
-                                    std::uint32_t index);
-Result<BinderTree> binder_rename_node(OpenProject& project, std::string_view id, std::string_view title);
-Result<BinderTree> binder_rename_node_file(OpenProject& project, std::string_view id);
+Result<BinderTree> node_move(OpenProject& project, std::string_view id, std::string_view parent,
+                             std::uint32_t index);
+Result<BinderTree> node_rename(OpenProject& project, std::string_view id, std::string_view title);
+Result<BinderTree> node_rename_file(OpenProject& project, std::string_view id);
 
 // The title trimmed; `invalid` "the title is empty" when nothing is left.
 Result<std::string> nonblank_title(std::string_view title);

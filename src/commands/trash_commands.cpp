@@ -3,15 +3,15 @@
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
 #include "core/project/locked_operation.hpp"
-#include "core/trash/trash_commands_core.hpp"
+#include "core/trash/trash_operations.hpp"
 
 namespace vorin {
 namespace {
 
-Result<BinderTree> run_node_trash(OpenProject& project, const std::string& id) { return trash_node(project, id); }
+Result<BinderTree> run_node_trash(OpenProject& project, const std::string& id) { return node_trash(project, id); }
 
 Result<BinderTree> run_node_restore(OpenProject& project, const std::string& id) {
-  return binder_restore_node(project, id);
+  return node_restore(project, id);
 }
 
 // The project has no history yet: a delete removes the files without a version.

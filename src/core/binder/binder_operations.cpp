@@ -1,4 +1,4 @@
-#include "core/binder/binder_commands_core.hpp"
+#include "core/binder/binder_operations.hpp"
 
 #include "core/templates/template_fill.hpp"
 #include "core/templates/templates_folder.hpp"
@@ -44,59 +44,59 @@ std::string parent_path_of(std::string_view path) {
 }
 
 BinderTree rescanned_tree(ProjectState& state) {
-  (void)rescan_project_tree(state);
+  (void)project_rescan(state);
   return store_binder_tree(state.store);
 }
 
-Result<BinderTree> move_node_locked(ProjectState& state, std::string_view id, std::string_view target_id,
+Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, std::string_view target_id,
                                     std::uint32_t index) {
-  const StoredNode* node = TRY(doc_by_id(state.store, id));
+  const StoredNode* node = TRY(store_find_node(state.store, id));
   if (node->id == state.store.root_id) return AppError::invalid("the manuscript root cannot move");
   if (is_codex_node(*node)) return AppError::invalid("Codex entries move with codex_set (kind)");
-  const StoredNode* target = TRY(doc_by_id(state.store, target_id));
+  const StoredNode* target = TRY(store_find_node(state.store, target_id));
   if (is_codex_node(*target)) return AppError::invalid("Codex entries move with codex_set (kind)");
   if (is_research_node(*node) || is_research_node(*target))
     return AppError::invalid("research notes stay in research/ (research_remove)");
   if (node->in_trash) return AppError::invalid(std::string(id) + " is in the trash; restore it");
   if (!node->parent) return AppError::invalid(std::string(id) + " has no parent");
   const std::string old_parent = *node->parent;
-  target = TRY(find_parent_folder(state.store, target_id));
+  target = TRY(store_find_parent_folder(state.store, target_id));
   if (target->id == node->id || store_is_within(state.store, target->id, node->id))
     return AppError::invalid("cannot move a folder into itself");
   const std::vector<std::string> new_list = child_list_with(target->children, id, index);
 
   if (old_parent == target->id) {
-    if (new_list != target->children) TRY(project_write_folder_file(state, old_parent, new_list));
-    set_folder_children(state.store, old_parent, new_list);
+    if (new_list != target->children) TRY(folder_order_write(state, old_parent, new_list));
+    store_set_children(state.store, old_parent, new_list);
     return rescanned_tree(state);
   }
 
-  const auto [stem, extension] = doc_file_name(node->path, node->is_folder());
+  const auto [stem, extension] = split_node_file_name(node->path, node->is_folder());
   const std::vector<std::string> names = TRY(project_files_list_names(state.files, target->path));
   const std::string new_path = join_rel_path(target->path, free_file_name(stem, extension, names));
-  const StoredNode* parent = TRY(doc_by_id(state.store, old_parent));
+  const StoredNode* parent = TRY(store_find_node(state.store, old_parent));
   std::vector<std::string> old_list = parent->children;
   old_list.erase(std::remove(old_list.begin(), old_list.end(), id), old_list.end());
   const std::string target_key = target->id;
   TRY(project_files_rename(state.files, node->path, new_path));
   store_move_subtree_paths(state.store, id, new_path, false);
   store_set_parent(state.store, id, target_key);
-  set_folder_children(state.store, old_parent, old_list);
-  TRY(project_write_folder_file(state, old_parent, old_list));
-  TRY(project_write_folder_file(state, target_key, new_list));
-  set_folder_children(state.store, target_key, new_list);
+  store_set_children(state.store, old_parent, old_list);
+  TRY(folder_order_write(state, old_parent, old_list));
+  TRY(folder_order_write(state, target_key, new_list));
+  store_set_children(state.store, target_key, new_list);
   return rescanned_tree(state);
 }
 
-Result<BinderTree> rename_file_locked(ProjectState& state, std::string_view id) {
+Result<BinderTree> node_rename_file_locked(ProjectState& state, std::string_view id) {
   if (id == state.store.root_id) return AppError::invalid("the manuscript folder keeps its name");
-  const StoredNode* node = TRY(doc_by_id(state.store, id));
+  const StoredNode* node = TRY(store_find_node(state.store, id));
   if (node->is_folder() && (is_codex_folder(*node) || is_research_node(*node)))
     return AppError::invalid("Codex and research folders keep their names");
   const std::string extension = node->is_folder() ? "" : ".md";
   const std::string current = node_file_name(*node);
   const std::string folder = parent_path_of(node->path);
-  const std::string stem = file_stem_from_title(doc_display_title(*node));
+  const std::string stem = file_stem_from_title(node_display_title(*node));
   if (stem + extension == current) return store_binder_tree(state.store);
   std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
   names.erase(std::remove(names.begin(), names.end(), current), names.end());
@@ -117,15 +117,15 @@ Result<std::string> nonblank_title(std::string_view title) {
   return std::string(trimmed);
 }
 
-BinderTree project_binder_tree(OpenProject& project) {
+BinderTree binder_tree(OpenProject& project) {
   ProjectGuard state = project_lock(project);
   return store_binder_tree(state->store);
 }
 
-Result<std::string> binder_create_node(ProjectState& state, const NewNode& request) {
+Result<std::string> node_create_locked(ProjectState& state, const NewNode& request) {
   const std::string title = TRY(nonblank_title(request.title));
   if (request.meta) TRY(check_new_meta(*request.meta));
-  const StoredNode* parent = TRY(find_parent_folder(state.store, request.parent));
+  const StoredNode* parent = TRY(store_find_parent_folder(state.store, request.parent));
   if (is_codex_node(*parent)) return AppError::invalid("Codex entries are made with codex_create");
   if (is_research_node(*parent)) return AppError::invalid("research notes are made with research_note_create");
   const bool folder = request.kind == NodeKind::Folder;
@@ -167,7 +167,7 @@ Result<std::string> binder_create_node(ProjectState& state, const NewNode& reque
         from_template ? fill_template(from_template->body, title, template_date_text(state.clock->now_system()))
                       : std::string();
     const std::string text = render_front_matter(meta) + body;
-    auto parsed = parse_document(text);
+    auto parsed = read_document(text);
     if (!parsed.ok()) return AppError::invalid("the template doesn't parse: " + parsed.error().text());
     TRY(project_files_write_recorded(state.files, node.path, text));
     node.data = doc_record_with_hash(node.path, std::move(parsed.value().meta), std::string(parsed.value().split.body)).data;
@@ -176,39 +176,39 @@ Result<std::string> binder_create_node(ProjectState& state, const NewNode& reque
   const std::optional<std::size_t> index =
       request.index ? std::optional<std::size_t>(*request.index) : std::nullopt;
   const std::vector<std::string> children = child_list_with(parent->children, id, index);
-  TRY(project_write_folder_file(state, parent_id, children));
+  TRY(folder_order_write(state, parent_id, children));
   state.store.nodes.emplace(id, std::move(node));
-  set_folder_children(state.store, parent_id, children);
-  (void)rescan_project_tree(state);
+  store_set_children(state.store, parent_id, children);
+  (void)project_rescan(state);
   return id;
 }
 
-Result<CreatedNode> create_node_and_publish(OpenProject& project, const NewNode& request) {
+Result<CreatedNode> node_create(OpenProject& project, const NewNode& request) {
   return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<CreatedNode> {
-    std::string id = TRY(binder_create_node(state, request));
+    std::string id = TRY(node_create_locked(state, request));
     return CreatedNode{std::move(id), store_binder_tree(state.store)};
   });
 }
 
-Result<BinderTree> binder_move_node(OpenProject& project, std::string_view id, std::string_view parent,
-                                    std::uint32_t index) {
+Result<BinderTree> node_move(OpenProject& project, std::string_view id, std::string_view parent,
+                             std::uint32_t index) {
   return run_locked_operation(project, CodexRefresh::Full,
-                              [&](ProjectState& state) { return move_node_locked(state, id, parent, index); });
+                              [&](ProjectState& state) { return node_move_locked(state, id, parent, index); });
 }
 
-Result<BinderTree> binder_rename_node(OpenProject& project, std::string_view id, std::string_view title) {
+Result<BinderTree> node_rename(OpenProject& project, std::string_view id, std::string_view title) {
   return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<BinderTree> {
     std::string trimmed = TRY(nonblank_title(title));
-    TRY(doc_by_id(state.store, id));
+    TRY(store_find_node(state.store, id));
     TRY(rewrite_node_meta(state, id, [&](DocMeta& meta) { meta.title = trimmed; }));
-    TRY(reload_node(state, id));
+    TRY(node_reload(state, id));
     return store_binder_tree(state.store);
   });
 }
 
-Result<BinderTree> binder_rename_node_file(OpenProject& project, std::string_view id) {
+Result<BinderTree> node_rename_file(OpenProject& project, std::string_view id) {
   return run_locked_operation(project, CodexRefresh::Full,
-                              [&](ProjectState& state) { return rename_file_locked(state, id); });
+                              [&](ProjectState& state) { return node_rename_file_locked(state, id); });
 }
 
 }  // namespace vorin

@@ -3,7 +3,7 @@
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
-#include "core/assets/project_assets.hpp"
+#include "core/assets/asset_operations.hpp"
 
 namespace vorin {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // The open project, then the operation on it (on the blocking pool).
 template <class Op>
 IpcResult<AssetAdded> on_open_project(AppState& app, Op&& op) {
-  auto project = app.open_project_arc();
+  auto project = app.shared_open_project();
   if (!project.ok()) return std::move(project).error();
   return to_ipc_result(op(*project.value()));
 }

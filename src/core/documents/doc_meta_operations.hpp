@@ -12,9 +12,9 @@ namespace vorin {
 
 // Under the caller's lock: the patch applied in the node's file, the node
 // reloaded, its metadata view answered.
-Result<DocMeta> apply_meta_patch(ProjectState& state, std::string_view id, const MetaPatch& patch);
+Result<DocMeta> doc_set_meta_locked(ProjectState& state, std::string_view id, const MetaPatch& patch);
 
-// apply_meta_patch in the frame of the document operations.
-Result<DocMeta> doc_set_meta_run(OpenProject& project, std::string_view id, const MetaPatch& patch);
+// doc_set_meta_locked in the frame of the document operations.
+Result<DocMeta> doc_set_meta(OpenProject& project, std::string_view id, const MetaPatch& patch);
 
 }  // namespace vorin

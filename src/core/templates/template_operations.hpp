@@ -12,7 +12,7 @@
 namespace vorin {
 
 // The caller holds the project lock.
-Result<std::vector<TemplateInfo>> templates_load_list(ProjectState& state);
+Result<std::vector<TemplateInfo>> templates_list(ProjectState& state);
 // Today by the project's clock, "%Y-%m-%d".
 std::string template_date_text(ProjectState& state);
 
@@ -23,7 +23,7 @@ std::optional<std::string> node_doc_type(const NodeStore& store, std::string_vie
 // Saves the document `from` as a template titled `title` and answers the
 // listing. Takes the project lock; the project's events are handed on after
 // it is released, on every path.
-Result<std::vector<TemplateInfo>> save_as_template(OpenProject& project, std::string_view from,
-                                                   std::string_view title);
+Result<std::vector<TemplateInfo>> template_save(OpenProject& project, std::string_view from,
+                                                std::string_view title);
 
 }  // namespace vorin

@@ -1,4 +1,4 @@
-#include "core/documents/doc_commands_core.hpp"
+#include "core/documents/doc_operations.hpp"
 
 #include "base/log_line.hpp"
 #include "core/binder/binder_places.hpp"
@@ -29,15 +29,15 @@ struct DiskDoc {
 
 // The node must be a document; a missing file is `not_found` with the id.
 Result<DiskDoc> read_disk_doc(ProjectState& state, std::string_view id) {
-  const StoredNode* node = TRY(binder_node_fresh(state, id));
+  const StoredNode* node = TRY(project_find_node(state, id));
   TRY(require_document(*node));
   DiskDoc doc;
   doc.path = node->path;
   auto bytes = TRY(project_files_read_opt(state.files, doc.path));
   if (!bytes) return AppError::not_found(std::string(id));
   doc.bytes = std::move(*bytes);
-  doc.split = parse_document_lenient(doc.bytes);
-  doc.hash = content_hash_hex(doc.split.body);
+  doc.split = read_document_lenient(doc.bytes);
+  doc.hash = content_hash(doc.split.body);
   return doc;
 }
 
@@ -64,13 +64,13 @@ void record_writing(ProjectState& state, const std::string& id, const Counts& be
 Result<std::string> keep_disk_version(ProjectState& state, const DiskDoc& disk, std::string_view id,
                                       std::int64_t seconds) {
   const std::string path = TRY(
-      write_safety_copy(state.files, kConflictCopyFolder, conflict_copy_base(disk.path, id, seconds), disk.bytes));
+      safety_copy_write(state.files, kConflictCopyFolder, conflict_copy_base(disk.path, id, seconds), disk.bytes));
   log_line("conflict on " + project_files_display_path(disk.path) + ": disk version saved to " +
            project_files_display_path(path));
   return path;
 }
 
-Result<WriteResult> write_doc_locked(ProjectState& state, std::string_view id, std::string_view body,
+Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, std::string_view body,
                                      std::string_view base_hash) {
   auto found = read_disk_doc(state, id);
   if (!found.ok()) {
@@ -80,25 +80,25 @@ Result<WriteResult> write_doc_locked(ProjectState& state, std::string_view id, s
   const DiskDoc& disk = found.value();
 
   if (body == disk.split.body) {
-    TRY(load_doc_file(state, id, disk.path, disk.bytes));
+    TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
     return WriteResult{WriteWritten{disk.hash, store_node_counts(state.store, id), std::nullopt}};
   }
 
   if (base_hash != disk.hash) {
     const std::int64_t seconds = unix_seconds(state.clock->now_system());
     // The submitted text exists nowhere else until the writer resolves the conflict.
-    const StoredNode* node = TRY(doc_by_id(state.store, id));
-    auto kept = save_recovery_copy(state.files, id, doc_display_title(*node), body, seconds);
+    const StoredNode* node = TRY(store_find_node(state.store, id));
+    auto kept = recovery_copy_save(state.files, id, node_display_title(*node), body, seconds);
     if (!kept.ok()) {
       log_line("unsaved text of " + id_text(state.files, id) +
                " not kept in recovery: " + app_error_text(state.files, kept.error()));
     }
     const std::string copy = TRY(keep_disk_version(state, disk, id, seconds));
-    TRY(load_doc_file(state, id, disk.path, disk.bytes));
+    TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
     return WriteResult{WriteConflict{disk.hash, to_nfc(copy)}};
   }
 
-  const StoredNode* node = TRY(doc_by_id(state.store, id));
+  const StoredNode* node = TRY(store_find_node(state.store, id));
   const Counts before = node->doc() != nullptr && node->doc()->hash == disk.hash ? node->doc()->counts
                                                                                  : count_text(disk.split.body);
   const bool counts_as_writing = !is_codex_entry(*node) && !is_research_node(*node);
@@ -107,8 +107,8 @@ Result<WriteResult> write_doc_locked(ProjectState& state, std::string_view id, s
     if (is_busy_error(written.error())) return WriteResult{WriteBusy{}};
     return std::move(written).error();
   }
-  TRY(load_doc_file(state, id, disk.path, text));
-  const StoredNode* written = TRY(doc_by_id(state.store, id));
+  TRY(doc_load_bytes(state, id, disk.path, text));
+  const StoredNode* written = TRY(store_find_node(state.store, id));
   if (written->doc() == nullptr) return AppError::invalid(std::string(id) + " is a folder");
   const Counts after = written->doc()->counts;
   // The store hashed the body as it loaded it.
@@ -119,22 +119,22 @@ Result<WriteResult> write_doc_locked(ProjectState& state, std::string_view id, s
 
 }  // namespace
 
-Result<DocRead> project_read_doc(OpenProject& project, std::string_view id) {
+Result<DocRead> doc_read(OpenProject& project, std::string_view id) {
   return run_locked_operation(project, CodexRefresh::ByGeneration, [&](ProjectState& state) -> Result<DocRead> {
-    const StoredNode* node = TRY(binder_node_fresh(state, id));
+    const StoredNode* node = TRY(project_find_node(state, id));
     TRY(require_document(*node));
-    TRY(reload_node(state, id));
-    node = TRY(doc_by_id(state.store, id));
+    TRY(node_reload(state, id));
+    node = TRY(store_find_node(state.store, id));
     const DocData* doc = node->doc();
     if (doc == nullptr) return AppError::invalid(std::string(id) + " is a folder");
     return DocRead{doc_meta_view(*node), doc->body, doc->hash};
   });
 }
 
-Result<WriteResult> project_write_doc(OpenProject& project, std::string_view id, std::string_view body,
-                                      std::string_view base_hash) {
+Result<WriteResult> doc_write(OpenProject& project, std::string_view id, std::string_view body,
+                              std::string_view base_hash) {
   auto result = run_locked_operation(project, CodexRefresh::ByGeneration, [&](ProjectState& state) {
-    return write_doc_locked(state, id, body, base_hash);
+    return doc_write_locked(state, id, body, base_hash);
   });
   if (result.ok()) {
     if (const auto* conflict = std::get_if<WriteConflict>(&result.value())) {
@@ -153,20 +153,20 @@ Result<WriteResult> project_write_doc(OpenProject& project, std::string_view id,
 Result<std::optional<DocChange>> write_doc_body(ProjectState& state, std::string_view id, std::string_view body) {
   const DiskDoc disk = TRY(read_disk_doc(state, id));
   if (body == disk.split.body) {
-    TRY(load_doc_file(state, id, disk.path, disk.bytes));
+    TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
     return std::optional<DocChange>();
   }
   const std::string text = text_with_body(disk.split, body);
   TRY(project_files_write_recorded(state.files, disk.path, text));
-  TRY(load_doc_file(state, id, disk.path, text));
-  const StoredNode* node = TRY(doc_by_id(state.store, id));
+  TRY(doc_load_bytes(state, id, disk.path, text));
+  const StoredNode* node = TRY(store_find_node(state.store, id));
   return std::optional<DocChange>(DocChange{std::string(id), node->doc()->hash, node->doc()->counts});
 }
 
-Result<std::string> recovery_save_doc(OpenProject& project, std::string_view id, std::string_view title,
-                                      std::string_view body) {
+Result<std::string> recovery_save(OpenProject& project, std::string_view id, std::string_view title,
+                                  std::string_view body) {
   ProjectGuard state = project_lock(project);
-  return save_recovery_copy(state->files, id, title, body, unix_seconds(state->clock->now_system()));
+  return recovery_copy_save(state->files, id, title, body, unix_seconds(state->clock->now_system()));
 }
 
 bool project_ready(OpenProject& project) {

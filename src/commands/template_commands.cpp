@@ -2,18 +2,18 @@
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
-#include "core/templates/project_templates.hpp"
+#include "core/templates/template_operations.hpp"
 
 namespace vorin {
 namespace {
 
 Result<std::vector<TemplateInfo>> run_templates_list(OpenProject& project) {
-  return templates_load_list(*project_lock(project));
+  return templates_list(*project_lock(project));
 }
 
 Result<std::vector<TemplateInfo>> run_template_save(OpenProject& project, const std::string& from,
                                                     const std::string& title) {
-  return save_as_template(project, from, title);
+  return template_save(project, from, title);
 }
 
 const CommandDef kTemplateCommands[] = {

@@ -9,7 +9,7 @@
 namespace vorin::test {
 namespace {
 
-const std::string kEmptyHash = content_hash_hex("");
+const std::string kEmptyHash = content_hash("");
 
 class DocCommands : public ProjectSession {
  protected:
@@ -29,7 +29,7 @@ TEST_F(DocCommands, ReadWriteAndTheUnchangedBody) {
                               kEmptyHash + "\"}"}));
 
   const std::string body = "It was late.\n";
-  const std::string hash = content_hash_hex(body);
+  const std::string hash = content_hash(body);
   EXPECT_EQ(write(body, kEmptyHash),
             (Answer{true, R"({"kind":"written","hash":")" + hash + R"(","counts":{"words":3,"chars":10}})"}));
   EXPECT_EQ(file("manuscript/Scene One.md"), "---\nid: " + scene_ + "\ntitle: Scene One\n---\nIt was late.\n");
@@ -55,7 +55,7 @@ TEST_F(DocCommands, ConflictKeepsTheDiskVersionAndTheSubmittedText) {
   const std::string theirs = "---\nid: " + scene_ + "\ntitle: Scene One\n---\nTheir words.\n";
   write_file(root() / "manuscript/Scene One.md", theirs);
   EXPECT_EQ(write("My words.\n", kEmptyHash),
-            (Answer{true, R"({"kind":"conflict","theirs_hash":")" + content_hash_hex("Their words.\n") +
+            (Answer{true, R"({"kind":"conflict","theirs_hash":")" + content_hash("Their words.\n") +
                               R"(","saved_to":".vorin/conflicts/Scene One.{scene}.1700000000.theirs.md"})"}));
   EXPECT_EQ(file(".vorin/conflicts/Scene One." + scene_ + ".1700000000.theirs.md"), theirs);
   EXPECT_EQ(file(".vorin/recovery/Scene One." + scene_ + ".1700000000.md"), "My words.\n");

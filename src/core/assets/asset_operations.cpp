@@ -1,4 +1,4 @@
-#include "core/assets/project_assets.hpp"
+#include "core/assets/asset_operations.hpp"
 
 #include "core/assets/asset_import.hpp"
 #include "core/assets/image_data_text.hpp"
@@ -11,7 +11,7 @@ AssetContext asset_context(ProjectState& state) {
 
 Result<std::vector<AssetInfo>> assets_list(ProjectState& state) {
   AssetContext context = asset_context(state);
-  return list_assets(context);
+  return asset_store_list(context);
 }
 
 Result<AssetAdded> asset_store_bytes(OpenProject& project, std::string_view name, std::string_view bytes) {
@@ -30,7 +30,7 @@ Result<AssetAdded> asset_add(OpenProject& project, std::string_view name, std::s
 
 Result<AssetAdded> asset_import(OpenProject& project, const Path& path) {
   std::shared_ptr<ProjectFs> fs = project_lock(project)->files.fs;
-  const ImportedFile file = TRY(import_asset_file(*fs, path));
+  const ImportedFile file = TRY(read_imported_file(*fs, path));
   return asset_store_bytes(project, file.name, file.bytes);
 }
 
