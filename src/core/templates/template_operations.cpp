@@ -14,7 +14,8 @@ std::optional<std::string> kept_text_of(const DocMeta& meta, const char* key) {
   return it->second.get<std::string>();
 }
 
-Result<std::vector<TemplateInfo>> template_save_locked(ProjectState& state, std::string_view from, std::string_view title) {
+Result<std::vector<TemplateInfo>> template_save_locked(ProjectState& state, std::string_view from,
+                                                       std::string_view title) {
   const std::string checked = TRY(template_title_checked(title));
   const StoredNode* node = TRY(store_find_mutable_node(state.store, from));
   if (node->is_folder()) return AppError::invalid(node->id + " is a folder");

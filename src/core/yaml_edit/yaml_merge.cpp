@@ -13,8 +13,8 @@ bool contains(const std::vector<std::string>& keys, std::string_view key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-const MergeRule* find_rule(const std::vector<MergeRule>& specs, std::string_view key) {
-  for (const auto& s : specs)
+const MergeRule* find_rule(const std::vector<MergeRule>& rules, std::string_view key) {
+  for (const auto& s : rules)
     if (s.key == key) return &s;
   return nullptr;
 }
@@ -282,7 +282,7 @@ YamlLines indent_block_sequences(const YamlLines& in) {
 
 std::optional<YamlLines> yaml_merge_mapping(const YamlLines& old_lines, const YamlLines& new_lines,
                                             const std::vector<std::string>& managed,
-                                            const std::vector<MergeRule>& specs,
+                                            const std::vector<MergeRule>& rules,
                                             std::string_view eol) {
   auto old_split = split_yaml_blocks(old_lines);
   auto new_split = split_yaml_blocks(indent_block_sequences(new_lines));
@@ -313,7 +313,7 @@ std::optional<YamlLines> yaml_merge_mapping(const YamlLines& old_lines, const Ya
       emit(out, old_block.lines, eol);
       continue;
     }
-    const MergeRule* rule = find_rule(specs, old_block.key);
+    const MergeRule* rule = find_rule(rules, old_block.key);
     if (rule && rule->list_of_mappings) {
       if (auto merged = merge_list_block(old_block, ob, new_block, nb, *rule, eol)) {
         out.insert(out.end(), merged->begin(), merged->end());

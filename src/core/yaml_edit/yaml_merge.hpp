@@ -26,7 +26,7 @@ struct MergeRule {
 // new text is deleted; an unmanaged key is always kept.
 std::optional<YamlLines> yaml_merge_mapping(const YamlLines& old_lines, const YamlLines& new_lines,
                                             const std::vector<std::string>& managed,
-                                            const std::vector<MergeRule>& specs,
+                                            const std::vector<MergeRule>& rules,
                                             std::string_view eol);
 
 // One item of a block sequence merged with its new text (the new item, with or

@@ -146,7 +146,8 @@ TEST(ProjectOpen, RefusalsAndInstances) {
   write_file(dir / "vorin.yaml", test::minimal_project_yaml());
   auto first = test::open_for_test(dir.path());
   auto second = test::open_for_test(dir.path());
-  EXPECT_EQ(std::stoull(project_snapshot(*second).open->instance), std::stoull(project_snapshot(*first).open->instance) + 1);
+  EXPECT_EQ(std::stoull(project_snapshot(*second).open->instance),
+            std::stoull(project_snapshot(*first).open->instance) + 1);
 }
 
 TEST(ProjectOpen, SyncedFolderFlagFollowsOneDriveVariables) {
