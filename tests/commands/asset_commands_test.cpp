@@ -1,6 +1,5 @@
-// The asset and template commands through the dispatcher: argument refusals,
-// adding and importing pictures with de-duplication, the listing, and the
-// template listing and saving.
+// The asset commands through the dispatcher: argument refusals, adding and
+// importing pictures with de-duplication, and the listing.
 
 #include "commands/binder_session_fixture.hpp"
 #include "core/project/content_hash.hpp"
@@ -66,25 +65,6 @@ TEST_F(AssetCommands, Refusals) {
   EXPECT_EQ(call("asset_add", {{"name", "x.png"}, {"data", ""}}),
             (Answer{false, R"({"kind":"no_project","message":"no project is open"})"}));
   EXPECT_EQ(call("assets_list"), (Answer{false, R"({"kind":"no_project","message":"no project is open"})"}));
-}
-
-TEST_F(AssetCommands, TemplatesListAndSave) {
-  const Answer listed = call("templates_list");
-  ASSERT_TRUE(listed.ok);
-  EXPECT_EQ(nlohmann::json::parse(listed.json).size(), 4u);
-  EXPECT_FALSE(std::filesystem::exists(root() / "templates"));
-
-  const std::string scene = create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Scene One"}});
-  const Answer saved = call("template_save", {{"from", scene}, {"title", "Opening"}});
-  ASSERT_TRUE(saved.ok) << saved.json;
-  EXPECT_EQ(nlohmann::json::parse(saved.json)[0],
-            nlohmann::json::parse(R"({"id":"templates/Opening.md","title":"Opening","for":"scene",)"
-                                  R"("builtin":false,"fields":[],"headings":[]})"));
-  EXPECT_EQ(file("templates/Opening.md"), "---\ntitle: Opening\ntemplate_for: scene\n---\n");
-  EXPECT_EQ(call("template_save", {{"from", root_id_}, {"title", "X"}}),
-            (Answer{false, R"({"kind":"invalid","message":"invalid request: {root} is a folder"})"}));
-  EXPECT_EQ(call("template_save", {{"from", scene}, {"title", ""}}),
-            (Answer{false, R"({"kind":"invalid","message":"invalid request: the title is empty"})"}));
 }
 
 }  // namespace
