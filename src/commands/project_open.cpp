@@ -46,7 +46,7 @@ void close_open_project_async(AppState& app, std::shared_ptr<OpenProject> projec
 
 IpcResult<ProjectSnapshot> finish_project_open(AppState& app, std::shared_ptr<OpenProject> project) {
   const EnvLookup& env = app.env();
-  project_set_device(*project, load_device_info(env));
+  project_set_device(*project, this_device_name(env));
   // Building the snapshot cannot fail here; a failure to come would drop the project before
   // the slot, the list or the mark are touched.
   ProjectSnapshot snapshot = project_snapshot(*project);
