@@ -33,14 +33,9 @@ class CommandTable {
   void add_any(std::string_view name, CommandTask task);
 
   const CommandTask* find(std::string_view name) const;
-  bool is_built(std::string_view name) const;
 
  private:
-  struct Entry {
-    CommandTask task;
-    bool built = false;
-  };
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, CommandTask> entries_;
 };
 
 // The answer of a command whose feature is not built yet.
