@@ -27,13 +27,6 @@ FrontMatterSplit read_document_lenient(std::string_view text) {
   return split_front_matter(text);
 }
 
-std::string wrap_front_matter(std::string_view yaml) {
-  std::string out = "---\n";
-  out += yaml;
-  out += "---\n";
-  return out;
-}
-
 std::string render_front_matter(const DocMeta& meta) {
   std::string out = "---\n";
   append_doc_meta_yaml(out, meta);

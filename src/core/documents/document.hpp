@@ -24,8 +24,7 @@ Result<ParsedDocument, YamlError> read_document(std::string_view text);
 // The split of read_document when it reads, else the plain split.
 FrontMatterSplit read_document_lenient(std::string_view text);
 
-// "---\n", the YAML text, "---\n".
-std::string wrap_front_matter(std::string_view yaml);
+// "---\n", the record's canonical YAML, "---\n".
 std::string render_front_matter(const DocMeta& meta);
 
 }  // namespace vorin
