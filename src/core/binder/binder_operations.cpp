@@ -13,6 +13,7 @@
 #include "core/documents/node_meta_rewrite.hpp"
 #include "core/project/object_id.hpp"
 #include "core/project/project_rescan.hpp"
+#include "core/text/nonblank_title.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {
@@ -110,12 +111,6 @@ Result<BinderTree> node_rename_file_locked(ProjectState& state, std::string_view
 }
 
 }  // namespace
-
-Result<std::string> nonblank_title(std::string_view title) {
-  const std::string_view trimmed = trim_white_space(title);
-  if (trimmed.empty()) return AppError::invalid("the title is empty");
-  return std::string(trimmed);
-}
 
 BinderTree binder_tree(OpenProject& project) {
   ProjectGuard state = project_lock(project);

@@ -39,7 +39,4 @@ Result<BinderTree> node_move(OpenProject& project, std::string_view id, std::str
 Result<BinderTree> node_rename(OpenProject& project, std::string_view id, std::string_view title);
 Result<BinderTree> node_rename_file(OpenProject& project, std::string_view id);
 
-// The title trimmed; `invalid` "the title is empty" when nothing is left.
-Result<std::string> nonblank_title(std::string_view title);
-
 }  // namespace vorin

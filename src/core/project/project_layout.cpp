@@ -6,7 +6,7 @@
 #include "core/project/project_config_yaml.hpp"
 #include "core/project/project_file.hpp"
 #include "core/files/disk_fs.hpp"
-#include "platform/unicode/trim.hpp"
+#include "core/text/nonblank_title.hpp"
 
 namespace vorin {
 
@@ -33,8 +33,7 @@ void flush_new_ancestors(ProjectFs& fs, const Path& root) {
 
 Result<OpenProjectPtr> project_create_with_fs(std::shared_ptr<ProjectFs> fs, const Path& root, std::string_view title,
                                               const SyncDetectOptions& detect, const ProjectLoadOptions& options) {
-  std::string trimmed(trim_white_space(title));
-  if (trimmed.empty()) return AppError::invalid("the title is empty");
+  const std::string trimmed = TRY(nonblank_title(title));
   ProjectFiles files = project_files_new(fs, root);
 
   auto existing = TRY(project_files_stat(files, ""));

@@ -4,6 +4,7 @@
 #include "core/templates/template_fill.hpp"
 #include "core/templates/template_save.hpp"
 #include "core/templates/templates_folder.hpp"
+#include "core/text/nonblank_title.hpp"
 
 namespace vorin {
 namespace {
@@ -16,7 +17,7 @@ std::optional<std::string> kept_text_of(const DocMeta& meta, const char* key) {
 
 Result<std::vector<TemplateInfo>> template_save_locked(ProjectState& state, std::string_view from,
                                                        std::string_view title) {
-  const std::string checked = TRY(template_title_checked(title));
+  const std::string checked = TRY(nonblank_title(title));
   const StoredNode* node = TRY(store_find_mutable_node(state.store, from));
   if (node->is_folder()) return AppError::invalid(node->id + " is a folder");
   const auto kind = template_kind_of_document(node->path, node_doc_type(state.store, node->id).value_or(""));

@@ -72,12 +72,6 @@ std::string replace_line_feeds(std::string_view text, std::string_view eol) {
 
 }  // namespace
 
-Result<std::string> template_title_checked(std::string_view title) {
-  const std::string_view trimmed = trim_white_space(title);
-  if (trimmed.empty()) return AppError::invalid("the title is empty");
-  return std::string(trimmed);
-}
-
 std::optional<CodexKindRef> template_kind_of_document(std::string_view path, std::string_view kind_tag) {
   if (auto kind = codex_kind_of_path(path)) return kind;
   return parse_codex_kind_tag(kind_tag);
