@@ -5,7 +5,7 @@ import { languageOf, type Locale } from "./languages";
 import { pickLocale, translate, type Params } from "./translate";
 
 const state = $state<{ locale: Locale }>({
-  locale: typeof navigator === "undefined" ? "en" : pickLocale(navigator.languages ?? [navigator.language]),
+  locale: pickLocale(typeof navigator === "undefined" ? [] : (navigator.languages ?? [navigator.language])),
 });
 
 export function locale(): Locale {
