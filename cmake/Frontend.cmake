@@ -1,6 +1,7 @@
 # The embedded front end. When frontend/package.json exists, the front end is built with npm
-# (npm ci only when package-lock.json changed) into frontend/dist; otherwise the placeholder
-# page in resources/placeholder is embedded. vorin-embed compresses every file and generates
+# (npm ci only when package-lock.json changed) into frontend/dist, once its generated types
+# passed their check (cmake/FrontendTypes.cmake); otherwise the placeholder page in
+# resources/placeholder is embedded. vorin-embed compresses every file and generates
 # the table compiled into vorin.
 
 add_executable(vorin-embed ${PROJECT_SOURCE_DIR}/tools/embed_frontend/embed_frontend.cpp)
@@ -38,7 +39,8 @@ if(EXISTS ${VORIN_FRONTEND_DIR}/package.json)
     OUTPUT ${VORIN_FRONTEND_STAMPS}/build.stamp
     COMMAND ${NPM_PROGRAM} run build
     COMMAND ${CMAKE_COMMAND} -E touch ${VORIN_FRONTEND_STAMPS}/build.stamp
-    DEPENDS ${VORIN_FRONTEND_STAMPS}/install.stamp ${frontend_sources} ${frontend_top}
+    DEPENDS ${VORIN_FRONTEND_STAMPS}/install.stamp ${VORIN_GENERATED_TYPES_CHECKED} ${frontend_sources}
+            ${frontend_top}
     WORKING_DIRECTORY ${VORIN_FRONTEND_DIR}
     COMMENT "Building the front end"
     VERBATIM)

@@ -46,7 +46,7 @@ export class EditorSession {
   constructor(id: string, meta: DocMeta, body: string, hash: string) {
     this.id = id;
     this.meta = meta;
-    this.title = meta.title;
+    this.title = meta.title ?? "";
     this.autosave = new Autosave(
       {
         write: (body, baseHash) => commands.docWrite(id, body, baseHash),
@@ -451,7 +451,7 @@ class Desk {
       if (this.editor !== ed || ed.autosave.dirty) return;
       ed.autosave.reload(read.body, read.hash);
       ed.meta = read.meta;
-      ed.title = read.meta.title;
+      ed.title = read.meta.title ?? ed.title;
       ed.setText(read.body);
       this.notify(t("notice.reloaded", { title: ed.title }));
     } catch (e) {
