@@ -1,5 +1,6 @@
 # The embedded front end. When frontend/package.json exists, the front end is built with npm
-# (npm ci only when package-lock.json changed) into <build>/frontend/dist; otherwise the
+# (npm ci only when package-lock.json changed) into <build>/frontend/dist, once its generated
+# types passed their check (cmake/FrontendTypes.cmake); otherwise the
 # placeholder page in resources/placeholder is embedded. vorin-embed compresses every file and
 # generates the table compiled into vorin. VORIN_AUTOMATION reaches the front end's build as an
 # environment variable (automation builds carry the end-to-end test hook); the options file
@@ -50,7 +51,7 @@ if(EXISTS ${VORIN_FRONTEND_DIR}/package.json)
       ${NPM_PROGRAM} run build -- --outDir ${VORIN_FRONTEND_STAMPS}/dist --emptyOutDir
     COMMAND ${CMAKE_COMMAND} -E touch ${VORIN_FRONTEND_STAMPS}/build.stamp
     DEPENDS ${VORIN_FRONTEND_STAMPS}/install.stamp ${VORIN_FRONTEND_STAMPS}/options.txt
-      ${frontend_sources} ${frontend_top}
+      ${VORIN_GENERATED_TYPES_CHECKED} ${frontend_sources} ${frontend_top}
     WORKING_DIRECTORY ${VORIN_FRONTEND_DIR}
     COMMENT "Building the front end"
     VERBATIM)

@@ -61,6 +61,9 @@ target_compile_options(vorin_commands PRIVATE -Werror=return-type)
 add_executable(vorin-ipc ${PROJECT_SOURCE_DIR}/src/commands/ipc_main.cpp)
 target_link_libraries(vorin-ipc PRIVATE vorin_commands)
 
+# The front end's TypeScript records and command names, generated from the C++ and checked.
+include(${PROJECT_SOURCE_DIR}/cmake/FrontendTypes.cmake)
+
 # vorin_shell_logic: what the window decides without GTK (origins, content-security policy,
 # window state, capability, crash log, ...), tested without a display.
 vorin_layer(vorin_shell_logic shell/logic)

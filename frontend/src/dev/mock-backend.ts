@@ -65,7 +65,7 @@ function recount(n: BinderNode): void {
     n.status = d.meta.status;
     n.synopsis = d.meta.synopsis;
     n.keywords = d.meta.keywords;
-    n.title = d.meta.title;
+    n.title = d.meta.title ?? n.title;
     return;
   }
   n.children.forEach(recount);

@@ -2,30 +2,35 @@
 // typed events over `listen`, and the shell's own window, dialog and store
 // operations gathered in `shell`.
 
-import type {
-  AppCapabilities,
-  BinderTree,
-  CheckpointReason,
-  Committed,
-  ConflictArrival,
-  ConflictInfo,
-  CreatedNode,
-  DocMeta,
-  DocRead,
-  ErrorKind,
-  ExternalChange,
-  JsonValue,
-  MetaPatch,
-  NodeKind,
-  OpenProgress,
-  ProjectSnapshot,
-  RecentProject,
-  SessionMode,
-  SessionStatus,
-  StartupProject,
-  TrashDeleted,
-  Version,
-  WriteResult,
+import { COMMAND_NAMES, type CommandName } from "./generated/commands";
+import {
+  ERROR_KIND_VALUES,
+  type AiStepProgress,
+  type AppCapabilities,
+  type BinderTree,
+  type CheckpointReason,
+  type Committed,
+  type ConflictArrival,
+  type ConflictInfo,
+  type CreatedNode,
+  type DocMeta,
+  type DocRead,
+  type ErrorKind,
+  type ExternalChange,
+  type JobProgress,
+  type JsonValue,
+  type MentionsUpdated,
+  type MetaPatch,
+  type NodeKind,
+  type OpenProgress,
+  type ProjectSnapshot,
+  type RecentProject,
+  type SessionMode,
+  type SessionStatus,
+  type StartupProject,
+  type TrashDeleted,
+  type Version,
+  type WriteResult,
 } from "./records";
 
 /** What the shell puts on the page. */
@@ -40,50 +45,16 @@ declare global {
   }
 }
 
-/** Every command the core answers to. */
-export const COMMAND_NAMES = [
-  "project_create", "project_open", "project_close", "project_flush", "recent_projects", "app_capabilities",
-  "project_startup", "project_startup_done", "binder_tree", "node_create", "node_move", "node_rename",
-  "node_rename_file", "node_trash", "node_restore", "trash_delete", "trash_empty", "doc_read", "doc_write",
-  "doc_set_meta", "recovery_save", "assets_list", "asset_add", "asset_import",
-  "fonts_list", "window_vibrancy_set", "pointer_show",
-  "history_status", "history_list", "history_changes", "history_checkpoint", "history_snapshot", "history_compare",
-  "history_restore", "conflicts_list", "conflict_read", "conflict_resolve", "conflicts_open", "conflict_compare",
-  "conflict_acknowledge", "conflict_choose", "conflict_discard", "revision_status", "revision_start", "revision_end",
-  "revision_marks", "revision_compare",
-  "templates_list", "template_save", "codex_list", "codex_create", "codex_kind_create", "codex_kind_set",
-  "codex_kind_delete", "codex_set", "codex_from_name", "codex_patterns", "mentions", "names_info", "names_generate",
-  "names_shortlist", "names_shortlist_set", "names_shortlist_toggle", "family_suggest", "family_create",
-  "codex_family_link", "codex_family_unlink",
-  "plotlines_set", "plot_set", "book_set", "timeline_snapshot", "timeline_compose", "timeline_parse",
-  "timeline_format", "timeline_presets", "timeline_calendar_set", "timeline_event_create", "timeline_event_update",
-  "timeline_event_delete", "timeline_event_restore", "timeline_scene_set", "timeline_codex_set", "board_list",
-  "board_read", "board_create", "board_save", "board_rename", "board_delete",
-  "targets_set", "session_status", "collections_list", "collection_save", "collection_delete", "collection_eval",
-  "collection_preview", "fields_set", "stats_series", "regex_check", "search", "replace_preview", "replace_apply",
-  "compile_config", "compile_config_set", "compile", "compile_reveal",
-  "import_project", "research_list", "research_import", "research_add", "research_note_create", "research_remove",
-  "research_open", "research_reveal", "web_clip", "web_clip_cancel", "web_clip_text",
-  "ai_overview", "ai_settings_set", "ai_key_set", "ai_key_clear", "ai_signin", "ai_signin_cancel", "ai_signout",
-  "ai_models", "ai_openrouter_hosts", "ai_test", "ai_consent", "ai_consent_grant", "ai_consent_revoke",
-  "ai_memory_status", "ai_memory_estimate", "ai_memory_build", "ai_memory_cancel", "ai_memory_read",
-  "ai_memory_clear", "ai_mcp_info", "ai_task_estimate", "ai_task_run", "ai_task_cancel", "ai_place", "ai_resolve",
-  "ai_commit", "ai_unmark", "ai_codex_candidates", "ai_codex_dismiss",
-  "guide_open", "themes_list", "theme_import", "theme_remove", "update_status", "update_settings_set",
-  "update_check", "update_install", "update_take_restart", "report_details", "report_send", "packs_status",
-  "pack_download", "pack_cancel", "pack_import", "pack_remove", "pack_wasm_bytes", "pack_grammar_json",
-  "pack_dict_add", "pack_dict_remove", "pack_rule_ignore", "pack_rule_restore", "thesaurus_lookup",
-] as const;
-
-export type CommandName = (typeof COMMAND_NAMES)[number];
+/** Every command the core answers to, generated from the command layer's list. */
+export { COMMAND_NAMES, type CommandName };
 
 /** Events the core sends, with their payloads. */
 export interface EventPayloads {
   "vorin://open-progress": OpenProgress;
-  "vorin://import-progress": { job: number; stage: string; done: number; total: number };
-  "vorin://compile-progress": { job: number; stage: string; done: number; total: number };
-  "vorin://ai-task-progress": { job: number; done: number; total: number; id: string };
-  "vorin://ai-memory-progress": { job: number; done: number; total: number; id: string };
+  "vorin://import-progress": JobProgress;
+  "vorin://compile-progress": JobProgress;
+  "vorin://ai-task-progress": AiStepProgress;
+  "vorin://ai-memory-progress": AiStepProgress;
   "vorin://packs-changed": JsonValue;
   "vorin://update-changed": JsonValue;
   "vorin://external-change": ExternalChange;
@@ -93,7 +64,7 @@ export interface EventPayloads {
   "vorin://sync-conflict": ConflictInfo[];
   "vorin://conflict-arrival": ConflictArrival;
   "vorin://codex-changed": JsonValue[];
-  "vorin://mentions-updated": JsonValue;
+  "vorin://mentions-updated": MentionsUpdated;
   "vorin://assets-changed": JsonValue[];
   "vorin://revisions-changed": JsonValue;
   "vorin://research-changed": JsonValue;
@@ -120,10 +91,7 @@ export class BackendError extends Error {
   }
 }
 
-const ERROR_KINDS: readonly string[] = [
-  "no_project", "not_a_project", "not_found", "already_exists", "invalid", "busy", "format", "io",
-  "not_implemented", "conflict", "internal",
-];
+const ERROR_KINDS: readonly string[] = ERROR_KIND_VALUES;
 
 function asIpcError(value: unknown): { kind: ErrorKind; message: string } | null {
   if (typeof value !== "object" || value === null) return null;
@@ -163,7 +131,7 @@ function bridge(): PageBridge | undefined {
 }
 
 /** Calls a command or shell operation by name; rejects only with `BackendError`. */
-export async function invoke<T>(cmd: string, args: object = {}): Promise<T> {
+export async function invoke<T>(cmd: CommandName | ShellName, args: object = {}): Promise<T> {
   const b = bridge();
   if (!b) throw new BackendError(cmd, "unavailable", "the desktop shell is not connected");
   try {
@@ -270,6 +238,8 @@ export const SHELL = {
   /** Event: the window manager asked to close the window; vetoed with preventDefault. */
   closeRequested: "shell://close-requested",
 } as const;
+
+export type ShellName = (typeof SHELL)[keyof typeof SHELL];
 
 /** The key-value store file of the front end's own settings (pane layout). */
 export const SETTINGS_STORE = "settings.json";

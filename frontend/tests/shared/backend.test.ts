@@ -54,8 +54,20 @@ describe("errors from calls", () => {
 });
 
 describe("command names", () => {
-  it("lists each of the core's commands once", () => {
-    expect(COMMAND_NAMES.length).toBe(168);
-    expect(new Set(COMMAND_NAMES).size).toBe(168);
+  it("calls only commands of the core's generated list", async () => {
+    const called: string[] = [];
+    g.window = {
+      __VORIN__: {
+        invoke: async (cmd: string) => {
+          called.push(cmd);
+          return null;
+        },
+        listen: () => () => {},
+      },
+    };
+    for (const call of Object.values(commands)) await (call as () => Promise<unknown>)();
+    expect(called).toHaveLength(Object.keys(commands).length);
+    const known: readonly string[] = COMMAND_NAMES;
+    expect(called.filter((name) => !known.includes(name))).toEqual([]);
   });
 });

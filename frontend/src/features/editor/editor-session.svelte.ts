@@ -26,7 +26,7 @@ export class EditorSession {
   constructor(id: string, meta: DocMeta, body: string, hash: string, on: EditorSessionEvents) {
     this.id = id;
     this.meta = meta;
-    this.title = meta.title;
+    this.title = meta.title ?? "";
     this.autosave = new Autosave(
       {
         write: (body, baseHash) => commands.docWrite(id, body, baseHash),

@@ -106,7 +106,7 @@ class Editor {
       if (this.current !== ed || ed.autosave.dirty) return;
       ed.autosave.reload(read.body, read.hash);
       ed.meta = read.meta;
-      ed.title = read.meta.title;
+      ed.title = read.meta.title ?? ed.title;
       ed.setText(read.body);
       notices.notify(t("notice.reloaded", { title: ed.title }));
     } catch (e) {
