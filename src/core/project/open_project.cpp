@@ -170,24 +170,10 @@ ProjectSnapshot project_info(OpenProject& project) {
 
 void project_set_emitter(OpenProject& project, ProjectEmitter emitter) {
   {
-    std::lock_guard lock(project.history->listener_mutex);
+    std::lock_guard lock(project.history->mutex);
     project.history->listener = emitter;
   }
   project.emitter = std::move(emitter);
-}
-
-void set_history_device(HistoryContext& history, const std::string& device) {
-  std::lock_guard lock(history.device_mutex);
-  history.device = device;
-}
-
-DateTime project_clock_now(HistoryContext& history) {
-  std::shared_ptr<ProjectClock> clock;
-  {
-    std::lock_guard lock(history.clock_mutex);
-    clock = history.clock;
-  }
-  return clock->now_local();
 }
 
 void project_set_device(OpenProject& project, const std::string& device) {

@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "base/ordered_mutex.hpp"
 #include "base/result.hpp"
+#include "core/history/history_context.hpp"
 #include "core/project/project_state.hpp"
 #include "core/project/sync_root.hpp"
 #include "core/project/warm_files.hpp"
@@ -20,38 +22,8 @@
 namespace vorin {
 
 struct ProjectShared {
-  std::mutex mutex;
+  OrderedMutex mutex{LockRank::Project};
   ProjectState state;
-};
-
-// The project's history machinery as the background threads share it. The
-// history itself is not set up here: the slot keeps the reason it is not available.
-struct HistoryContext {
-  std::shared_ptr<ProjectShared> state;
-  std::shared_ptr<ProjectFs> fs;
-  Path root;
-  SharedCounter write_counter;
-  SharedCounter folder_op_counter;
-  std::shared_ptr<std::atomic<bool>> alive;
-
-  std::mutex history_mutex;
-  std::string history_unavailable = "history is not set up";
-
-  std::mutex clock_mutex;
-  std::shared_ptr<ProjectClock> clock;
-
-  std::mutex device_mutex;
-  std::optional<std::string> device;
-
-  std::mutex timing_mutex;
-  std::chrono::seconds checkpoint_idle{300};
-  std::chrono::seconds checkpoint_interval{600};
-
-  std::mutex listener_mutex;
-  ProjectEmitter listener;
-
-  // Threads waiting in project_lock.
-  std::atomic<int> lock_waiters{0};
 };
 
 class OpenProject {
@@ -80,7 +52,7 @@ class ProjectGuard {
   ProjectState* operator->() { return state_; }
 
  private:
-  std::unique_lock<std::mutex> lock_;
+  std::unique_lock<OrderedMutex> lock_;
   ProjectState* state_;
 };
 
@@ -113,8 +85,6 @@ ProjectSnapshot project_info(OpenProject& project);
 ProjectSnapshot build_project_info(ProjectState& state);
 
 void project_set_emitter(OpenProject& project, ProjectEmitter emitter);
-void set_history_device(HistoryContext& history, const std::string& device);
-DateTime project_clock_now(HistoryContext& history);
 // Tells the open project the device name that names its statistics log.
 void project_set_device(OpenProject& project, const std::string& device);
 
