@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "commands/app_capabilities.hpp"
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
 #include "commands/recent_store.hpp"
@@ -16,15 +17,6 @@ namespace vorin {
 namespace {
 
 constexpr std::chrono::seconds kStartupProbeWait{2};
-
-// This program offers no sync service.
-struct AppCapabilities {
-  bool sync = false;
-};
-
-constexpr auto json_form(JsonFormOf<AppCapabilities>) {
-  return json_record("AppCapabilities", json_field("sync", &AppCapabilities::sync));
-}
 
 IpcResult<AppCapabilities> run_app_capabilities(AppState&) { return AppCapabilities{}; }
 

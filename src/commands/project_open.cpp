@@ -19,7 +19,7 @@ void clear_open_flag(OpenProject& project) {
 }
 
 void set_history_timing(OpenProject& project, const CheckpointTimerConfig& config) {
-  std::lock_guard lock(project.history->timing_mutex);
+  std::lock_guard lock(project.history->mutex);
   project.history->checkpoint_idle = config.idle;
   project.history->checkpoint_interval = config.interval;
 }

@@ -109,8 +109,7 @@ Result<OpenProjectPtr> project_open_with_fs(std::shared_ptr<ProjectFs> fs, const
   return project_load(std::move(files), options);
 }
 
-Result<OpenProjectPtr> project_open(std::shared_ptr<ProjectFs> fs, const Path& folder,
-                                    const ProjectLoadOptions& options) {
+Result<OpenProjectPtr> project_open(std::shared_ptr<ProjectFs> fs, const Path& folder, const ProjectLoadOptions& options) {
   return project_open_with_fs(std::move(fs), folder, SyncDetectOptions{}, options);
 }
 
@@ -171,24 +170,10 @@ ProjectSnapshot project_snapshot(OpenProject& project) {
 
 void project_set_emitter(OpenProject& project, ProjectEmitter emitter) {
   {
-    std::lock_guard lock(project.history->listener_mutex);
+    std::lock_guard lock(project.history->mutex);
     project.history->listener = emitter;
   }
   project.emitter = std::move(emitter);
-}
-
-void history_set_device(HistoryContext& history, const std::string& device) {
-  std::lock_guard lock(history.device_mutex);
-  history.device = device;
-}
-
-DateTime history_clock_now(HistoryContext& history) {
-  std::shared_ptr<ProjectClock> clock;
-  {
-    std::lock_guard lock(history.clock_mutex);
-    clock = history.clock;
-  }
-  return clock->now_local();
 }
 
 void project_set_device(OpenProject& project, const std::string& device) {

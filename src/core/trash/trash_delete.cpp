@@ -114,7 +114,7 @@ Result<FilePolicy> ask_history(HistoryContext& context, DeleteHistory& history, 
 
 Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistory* history,
                                            const std::optional<std::string>& id) {
-  std::lock_guard history_slot(context.history_mutex);
+  std::lock_guard history_lock(context.mutex);
   std::vector<std::string> targets;
   {
     ProjectGuard state = lock_context(context);
@@ -130,7 +130,7 @@ Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistor
   TrashDeleted result;
   FilePolicy policy;
   if (history != nullptr) policy = TRY(ask_history(context, *history, result.checkpoint));
-  const std::string kept_folder = kept_folder_for(history_clock_now(context));
+  const std::string kept_folder = kept_folder_for(context.clock->now_local());  // the history lock is held
 
   ProjectGuard state = lock_context(context);
   DeleteRun run{*state, policy, kept_folder, {}};
