@@ -109,7 +109,8 @@ Result<OpenProjectPtr> project_open_with_fs(std::shared_ptr<ProjectFs> fs, const
   return project_load(std::move(files), options);
 }
 
-Result<OpenProjectPtr> project_open(std::shared_ptr<ProjectFs> fs, const Path& folder, const ProjectLoadOptions& options) {
+Result<OpenProjectPtr> project_open(std::shared_ptr<ProjectFs> fs, const Path& folder,
+                                    const ProjectLoadOptions& options) {
   return project_open_with_fs(std::move(fs), folder, SyncDetectOptions{}, options);
 }
 

@@ -67,9 +67,9 @@ struct SyncDetectOptions {
   EnvLookup env = process_env_lookup();
 };
 
-// A disk ProjectFs and project_open.
+// The project in `folder` on the disk.
 Result<OpenProjectPtr> project_open(const Path& folder, const ProjectLoadOptions& options = {});
-// project_open_with_fs with the process environment.
+// The project in `folder` through `fs`: project_open_with_fs with the process environment.
 Result<OpenProjectPtr> project_open(std::shared_ptr<ProjectFs> fs, const Path& folder,
                                     const ProjectLoadOptions& options = {});
 // Sets the in-synced-folder flag from the sync-root detection, then loads.
