@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/binder/binder_commands_core.hpp"
+#include "core/binder/binder_operations.hpp"
 #include "core/project/content_hash.hpp"
-#include "core/documents/doc_commands_core.hpp"
+#include "core/documents/doc_operations.hpp"
 #include "core/project/open_project.hpp"
 #include "support/project_generator.hpp"
 
@@ -52,7 +52,7 @@ Fixture& fixture() {
                                                     kDocuments, kWords, 20, kSeed);
     Fixture f;
     f.file = generated.root / generated.documents.front();
-    auto opened = vorin::project_open_at(generated.root);
+    auto opened = vorin::project_open(generated.root);
     if (!opened.ok()) std::abort();
     f.project = std::move(opened).value();
     {
@@ -60,9 +60,9 @@ Fixture& fixture() {
       for (const auto& [id, node] : state->store.nodes)
         if (node.path == generated.documents.front()) f.id = id;
     }
-    auto read = vorin::project_read_doc(*f.project, f.id);
+    auto read = vorin::doc_read(*f.project, f.id);
     if (!read.ok()) std::abort();
-    auto written = vorin::project_write_doc(*f.project, f.id, long_body('a'), read->hash);
+    auto written = vorin::doc_write(*f.project, f.id, long_body('a'), read->hash);
     if (!written.ok()) std::abort();
     std::ifstream in(f.file, std::ios::binary);
     f.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -127,7 +127,7 @@ void BM_DocWrite(benchmark::State& state) {
     const std::string& body = bodies[round++ % 2];
     bare.push_back(time_bare_write());
     auto start = std::chrono::steady_clock::now();
-    auto written = vorin::project_write_doc(*f.project, f.id, body, base);
+    auto written = vorin::doc_write(*f.project, f.id, body, base);
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (!written.ok() || !std::holds_alternative<vorin::WriteWritten>(written.value())) {
       state.SkipWithError("the save was not written");
@@ -145,7 +145,7 @@ void BM_BinderTree(benchmark::State& state) {
   std::vector<double> times;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    auto tree = vorin::project_binder_tree(*f.project);
+    auto tree = vorin::binder_tree(*f.project);
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     benchmark::DoNotOptimize(tree);
   }

@@ -53,7 +53,7 @@ void BM_ReadAndParse(benchmark::State& state) {
     std::size_t total = 0;
     for (const auto& f : files) {
       std::string text = read_file(f);
-      auto doc = vorin::parse_document(text);
+      auto doc = vorin::read_document(text);
       if (!doc.ok()) {
         state.SkipWithError("a document did not read");
         return;

@@ -64,7 +64,7 @@ void BM_RipgrepCount(benchmark::State& state) {
 }
 
 void BM_McpSearch(benchmark::State& state) {
-  vorin::mcp::McpHandler handler(book_project().string(), vorin::mcp::new_read_only_fs());
+  vorin::mcp::McpHandler handler(book_project().string(), vorin::mcp::make_read_only_fs());
   const nlohmann::json arguments = {{"query", kTerm}};
   for (auto _ : state) {
     const nlohmann::json result = handler.call_tool("search", arguments);

@@ -26,7 +26,7 @@ const vorin::bench::GeneratedProject& project() {
     auto made = vorin::bench::generate_project(std::filesystem::temp_directory_path() / "vorin-open-bench",
                                                kDocuments, kWords, 20, kSeed);
     // The first open settles ids the generator may have repeated.
-    auto opened = vorin::project_open_at(made.root);
+    auto opened = vorin::project_open(made.root);
     if (!opened.ok()) std::abort();
     return made;
   }();
@@ -92,12 +92,12 @@ void open_case(benchmark::State& state, bool change_one) {
       state.ResumeTiming();
     }
     auto start = std::chrono::steady_clock::now();
-    auto opened = vorin::project_open_at(generated.root);
+    auto opened = vorin::project_open(generated.root);
     if (!opened.ok()) {
       state.SkipWithError(opened.error().display().c_str());
       return;
     }
-    auto snapshot = vorin::project_info(*opened.value());
+    auto snapshot = vorin::project_snapshot(*opened.value());
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     benchmark::DoNotOptimize(snapshot);
     state.PauseTiming();

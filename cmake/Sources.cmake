@@ -61,6 +61,9 @@ target_compile_options(vorin_commands PRIVATE -Werror=return-type)
 add_executable(vorin-ipc ${PROJECT_SOURCE_DIR}/src/commands/ipc_main.cpp)
 target_link_libraries(vorin-ipc PRIVATE vorin_commands)
 
+# The front end's TypeScript records and command names, generated from the C++ and checked.
+include(${PROJECT_SOURCE_DIR}/cmake/FrontendTypes.cmake)
+
 # vorin_shell_logic: what the window decides without GTK (origins, content-security policy,
 # window state, capability, crash log, ...), tested without a display.
 vorin_layer(vorin_shell_logic shell/logic)
@@ -70,7 +73,8 @@ target_link_libraries(vorin_shell_logic PUBLIC vorin_core)
 file(GLOB VORIN_SHELL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/shell/*.cpp)
 if(VORIN_DESKTOP AND DESKTOP_FOUND)
   include(${PROJECT_SOURCE_DIR}/cmake/Frontend.cmake)
-  add_executable(vorin ${VORIN_SHELL_SOURCES} ${VORIN_EMBEDDED_FRONTEND_SOURCE})
+  include(${PROJECT_SOURCE_DIR}/cmake/ShellResources.cmake)
+  add_executable(vorin ${VORIN_SHELL_SOURCES} ${VORIN_EMBEDDED_FRONTEND_SOURCE} ${VORIN_SHELL_RESOURCE_SOURCES})
   target_link_libraries(vorin PRIVATE vorin_shell_logic vorin_commands PkgConfig::DESKTOP PkgConfig::BROTLI)
   if(VORIN_AUTOMATION)
     target_compile_definitions(vorin PRIVATE VORIN_AUTOMATION=1)

@@ -1,8 +1,8 @@
-import "./styles/fonts.css";
-import "./styles/base.css";
+import "./shared/theme/fonts.css";
+import "./shared/theme/base.css";
 import { mount } from "svelte";
-import App from "./components/App.svelte";
-import { followDesktopTheme } from "./lib/theme";
+import App from "./features/desk/App.svelte";
+import { followDesktopTheme } from "./shared/theme/theme";
 
 async function start(): Promise<void> {
   if (import.meta.env.DEV && !window.__VORIN__) {

@@ -78,81 +78,48 @@ std::string_view os_error_category(const OsError& error) {
   }
 }
 
-AppError AppError::make(ErrorKind kind, Wording wording) {
+AppError AppError::make(ErrorKind kind, Wording wording, std::string path, std::string message) {
   AppError e;
   e.kind_ = kind;
   e.wording_ = wording;
+  e.path_ = std::move(path);
+  e.message_ = std::move(message);
   return e;
 }
 
 AppError AppError::no_project() { return AppError{}; }
-
 AppError AppError::not_a_project(std::string path) {
-  AppError e = make(ErrorKind::NotAProject, Wording::OfKind);
-  e.path_ = std::move(path);
-  return e;
+  return make(ErrorKind::NotAProject, Wording::OfKind, std::move(path), {});
 }
-
 AppError AppError::not_found(std::string message) {
-  AppError e = make(ErrorKind::NotFound, Wording::OfKind);
-  e.message_ = std::move(message);
-  return e;
+  return make(ErrorKind::NotFound, Wording::OfKind, {}, std::move(message));
 }
-
 AppError AppError::already_exists(std::string path) {
-  AppError e = make(ErrorKind::AlreadyExists, Wording::OfKind);
-  e.path_ = std::move(path);
-  return e;
+  return make(ErrorKind::AlreadyExists, Wording::OfKind, std::move(path), {});
 }
-
 AppError AppError::invalid(std::string message) {
-  AppError e = make(ErrorKind::Invalid, Wording::OfKind);
-  e.message_ = std::move(message);
-  return e;
+  return make(ErrorKind::Invalid, Wording::OfKind, {}, std::move(message));
 }
-
-AppError AppError::busy(std::string path) {
-  AppError e = make(ErrorKind::Busy, Wording::OfKind);
-  e.path_ = std::move(path);
-  return e;
-}
-
+AppError AppError::busy(std::string path) { return make(ErrorKind::Busy, Wording::OfKind, std::move(path), {}); }
 AppError AppError::format(std::string path, std::string message) {
-  AppError e = make(ErrorKind::Format, Wording::OfKind);
-  e.path_ = std::move(path);
-  e.message_ = std::move(message);
-  return e;
+  return make(ErrorKind::Format, Wording::OfKind, std::move(path), std::move(message));
 }
-
 AppError AppError::io(std::string path, OsError error) {
-  AppError e = make(ErrorKind::Io, Wording::OfKind);
-  e.path_ = std::move(path);
+  AppError e = make(ErrorKind::Io, Wording::OfKind, std::move(path), {});
   e.os_ = std::move(error);
   return e;
 }
-
 AppError AppError::not_implemented(std::string text) {
-  AppError e = make(ErrorKind::NotImplemented, Wording::OfKind);
-  e.message_ = std::move(text);
-  return e;
+  return make(ErrorKind::NotImplemented, Wording::OfKind, {}, std::move(text));
 }
-
 AppError AppError::conflict(std::string message) {
-  AppError e = make(ErrorKind::Conflict, Wording::OfKind);
-  e.message_ = std::move(message);
-  return e;
+  return make(ErrorKind::Conflict, Wording::OfKind, {}, std::move(message));
 }
-
 AppError AppError::sync_wait(std::string text) {
-  AppError e = make(ErrorKind::Busy, Wording::MessageOnly);
-  e.message_ = std::move(text);
-  return e;
+  return make(ErrorKind::Busy, Wording::MessageOnly, {}, std::move(text));
 }
-
 AppError AppError::retry(std::string message) {
-  AppError e = make(ErrorKind::Io, Wording::MessageOnly);
-  e.message_ = std::move(message);
-  return e;
+  return make(ErrorKind::Io, Wording::MessageOnly, {}, std::move(message));
 }
 
 std::string AppError::display() const {

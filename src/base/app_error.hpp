@@ -81,7 +81,7 @@ class AppError {
   // How the error reads: in the sentence of its kind, or its message as it is.
   enum class Wording { OfKind, MessageOnly };
 
-  static AppError make(ErrorKind kind, Wording wording);
+  static AppError make(ErrorKind kind, Wording wording, std::string path, std::string message);
 
   ErrorKind kind_ = ErrorKind::NoProject;
   Wording wording_ = Wording::OfKind;

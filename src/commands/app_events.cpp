@@ -19,13 +19,13 @@ void send_logged(const SendEvent& send, std::string_view name, std::string_view 
 
 }  // namespace
 
-void project_event_pump(const SendEvent& send, ProjectEvent event) {
+void send_project_event(const SendEvent& send, ProjectEvent event) {
   send_logged(send, event.name(), event.payload, "event not emitted: ");
 }
 
 SharedProjectEventCallback make_project_event_callback(SendEvent send) {
   return std::make_shared<const ProjectEventCallback>(
-      [send = std::move(send)](ProjectEvent event) { project_event_pump(send, std::move(event)); });
+      [send = std::move(send)](ProjectEvent event) { send_project_event(send, std::move(event)); });
 }
 
 ImportProgressForwarder import_progress_forwarder(SendEvent send, std::uint32_t job) {

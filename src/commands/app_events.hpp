@@ -20,7 +20,7 @@ namespace vorin {
 using SendEvent = std::function<Result<void, std::string>(std::string_view name, std::string_view payload)>;
 
 // Sends the project event under its name; a failed send logs "event not emitted: {}".
-void project_event_pump(const SendEvent& send, ProjectEvent event);
+void send_project_event(const SendEvent& send, ProjectEvent event);
 
 // The event callback of an open project, sending through `send`.
 SharedProjectEventCallback make_project_event_callback(SendEvent send);

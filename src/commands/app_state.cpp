@@ -28,7 +28,7 @@ std::optional<std::filesystem::path> AppState::current_project_root() {
   return project_root(*project);
 }
 
-IpcResult<std::shared_ptr<OpenProject>> AppState::open_project_arc() {
+IpcResult<std::shared_ptr<OpenProject>> AppState::shared_open_project() {
   SlotGuard slot = lock_project_slot();
   if (slot.empty()) return to_ipc_error(AppError::no_project());
   return slot.project();

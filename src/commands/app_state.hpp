@@ -2,8 +2,7 @@
 // AppState: the one application state every command reaches. It holds the
 // open-project slot, the count of project closes in progress, the async
 // runtime, the process environment and the way events reach the front end.
-//
-// Lock order: the slot first, then the project lock inside the operation.
+// Where the slot's lock stands among the others: docs/conventions.md, "Locks".
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <mutex>
 #include <optional>
 
+#include "base/ordered_mutex.hpp"
 #include "commands/app_events.hpp"
 #include "commands/ipc_result.hpp"
 #include "commands/open_project_seam.hpp"
@@ -40,9 +40,9 @@ class AppState {
 
    private:
     friend class AppState;
-    SlotGuard(std::unique_lock<std::mutex> lock, std::shared_ptr<OpenProject>* slot)
+    SlotGuard(std::unique_lock<OrderedMutex> lock, std::shared_ptr<OpenProject>* slot)
         : lock_(std::move(lock)), slot_(slot) {}
-    std::unique_lock<std::mutex> lock_;
+    std::unique_lock<OrderedMutex> lock_;
     std::shared_ptr<OpenProject>* slot_;
   };
 
@@ -53,7 +53,7 @@ class AppState {
 
   // A shared handle to the open project, taken with the slot held only while
   // copying; no_project "no project is open" when the slot is empty.
-  IpcResult<std::shared_ptr<OpenProject>> open_project_arc();
+  IpcResult<std::shared_ptr<OpenProject>> shared_open_project();
 
   // Runs `op(OpenProject&)` with the slot held for the whole operation. Its
   // AppError becomes the IpcError record; an empty slot is no_project.
@@ -83,7 +83,7 @@ class AppState {
  private:
   AppServices services_;
   std::shared_ptr<CloseCounter> close_counter_ = std::make_shared<CloseCounter>();
-  std::mutex slot_mutex_;
+  OrderedMutex slot_mutex_{LockRank::AppSlot};
   std::shared_ptr<OpenProject> slot_;
   Runtime runtime_;
 };

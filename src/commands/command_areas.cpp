@@ -6,7 +6,7 @@ const CommandTable& app_command_table() {
   static const CommandTable table = [] {
     CommandTable t = CommandTable::with_all_names();
     add_project_commands(t);
-    add_docs_commands(t);
+    add_doc_commands(t);
     add_binder_commands(t);
     add_trash_commands(t);
     add_project_open_commands(t);

@@ -8,7 +8,7 @@
 namespace vorin {
 
 void add_project_commands(CommandTable& table);
-void add_docs_commands(CommandTable& table);
+void add_doc_commands(CommandTable& table);
 void add_binder_commands(CommandTable& table);
 void add_trash_commands(CommandTable& table);
 void add_project_open_commands(CommandTable& table);

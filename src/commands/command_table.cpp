@@ -15,7 +15,7 @@ CommandTask not_implemented_command(std::string_view name) {
 CommandTable CommandTable::with_all_names() {
   CommandTable table;
   for (const std::string_view name : command_names())
-    table.entries_.emplace(std::string(name), Entry{not_implemented_command(name), false});
+    table.entries_.emplace(std::string(name), not_implemented_command(name));
   return table;
 }
 
@@ -25,22 +25,17 @@ void CommandTable::add(std::span<const CommandDef> commands) {
       log_line("not a command name, left out: " + std::string(command.name));
       continue;
     }
-    entries_[std::string(command.name)] = Entry{command.task, true};
+    entries_[std::string(command.name)] = command.task;
   }
 }
 
 void CommandTable::add_any(std::string_view name, CommandTask task) {
-  entries_[std::string(name)] = Entry{std::move(task), true};
+  entries_[std::string(name)] = std::move(task);
 }
 
 const CommandTask* CommandTable::find(std::string_view name) const {
   const auto found = entries_.find(std::string(name));
-  return found == entries_.end() ? nullptr : &found->second.task;
-}
-
-bool CommandTable::is_built(std::string_view name) const {
-  const auto found = entries_.find(std::string(name));
-  return found != entries_.end() && found->second.built;
+  return found == entries_.end() ? nullptr : &found->second;
 }
 
 }  // namespace vorin

@@ -4,7 +4,7 @@
 // area of commands then puts its built commands in place, one entry each:
 //
 //   const CommandDef kTrashCommands[] = {
-//       {"trash_empty", shared_project_command(trash_empty)},
+//       {"trash_empty", shared_project_command(run_trash_empty)},
 //   };
 //   void add_trash_commands(CommandTable& table) { table.add(kTrashCommands); }
 
@@ -33,14 +33,9 @@ class CommandTable {
   void add_any(std::string_view name, CommandTask task);
 
   const CommandTask* find(std::string_view name) const;
-  bool is_built(std::string_view name) const;
 
  private:
-  struct Entry {
-    CommandTask task;
-    bool built = false;
-  };
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, CommandTask> entries_;
 };
 
 // The answer of a command whose feature is not built yet.

@@ -7,7 +7,7 @@
 // value as compact JSON (null for a body without a value) or the IpcError
 // record (an AppError is converted).
 //
-//   {"doc_read", project_command(doc_read, arg<std::string>("id"))},
+//   {"doc_read", project_command(run_doc_read, arg<std::string>("id"))},
 //
 // Argument types are any type with a JSON codec; a std::optional argument may
 // be absent or null. Bodies:
@@ -154,7 +154,7 @@ CommandTask shared_project_command(Op op, Arg<T>... declared) {
     auto values = command_detail::read_args(call, declared...);
     if (!values) return;
     command_detail::run_and_answer(call.reply, [&]() -> Out {
-      auto project = call.state->open_project_arc();
+      auto project = call.state->shared_open_project();
       if (!project.ok()) return std::move(project).error();
       return to_ipc_result(std::apply(
           [&](auto&... v) { return op(*call.state, std::move(project).value(), std::move(v)...); }, *values));

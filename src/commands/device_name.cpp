@@ -23,7 +23,7 @@ std::string make_device_name(std::string_view host_name, std::string_view suffix
   return stats_device_label(host_name, suffix);
 }
 
-std::string load_device_info(const EnvLookup& env) {
+std::string this_device_name(const EnvLookup& env) {
   auto folder = app_data_dir(env);
   if (!folder.ok()) {
     log_line("device store unavailable: " + folder.error());

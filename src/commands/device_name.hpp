@@ -19,6 +19,6 @@ std::string make_device_name(std::string_view host_name, std::string_view suffix
 
 // The stored name, or a new one made from the host name ("COMPUTERNAME", else
 // "HOSTNAME") and 4 characters of a fresh id, stored when it can be.
-std::string load_device_info(const EnvLookup& env);
+std::string this_device_name(const EnvLookup& env);
 
 }  // namespace vorin

@@ -4,7 +4,7 @@ namespace vorin {
 
 Status close_project_handle(std::shared_ptr<OpenProject> project) {
   if (!project) return {};
-  stop_open_project(*project);
+  project_stop(*project);
   project.reset();
   return {};
 }

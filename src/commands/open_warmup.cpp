@@ -23,7 +23,7 @@ void send_progress(const SendEvent& send, std::size_t done, std::size_t total) {
 
 }  // namespace
 
-void open_with_progress(ProjectFs& fs, const Path& folder, const SendEvent& send, OpenThrottle throttle) {
+void warm_up_project_files(ProjectFs& fs, const Path& folder, const SendEvent& send, OpenThrottle throttle) {
   auto project_file = fs.stat(folder / "vorin.yaml");
   if (!project_file.ok() || !project_file.value() || !project_file.value()->is_file) return;
   const auto start = ProgressClock::now();
@@ -52,9 +52,9 @@ void open_with_progress(ProjectFs& fs, const Path& folder, const SendEvent& send
   }
 }
 
-void open_with_progress(const Path& folder, const SendEvent& send) {
+void warm_up_project_files(const Path& folder, const SendEvent& send) {
   auto fs = make_disk_fs();
-  open_with_progress(*fs, folder, send);
+  warm_up_project_files(*fs, folder, send);
 }
 
 }  // namespace vorin

@@ -14,7 +14,7 @@ namespace vorin {
 
 // Does nothing for a folder without "vorin.yaml"; never fails. `throttle` gives the start delay
 // and the gap (its start is set here).
-void open_with_progress(ProjectFs& fs, const Path& folder, const SendEvent& send, OpenThrottle throttle = {});
-void open_with_progress(const Path& folder, const SendEvent& send);
+void warm_up_project_files(ProjectFs& fs, const Path& folder, const SendEvent& send, OpenThrottle throttle = {});
+void warm_up_project_files(const Path& folder, const SendEvent& send);
 
 }  // namespace vorin

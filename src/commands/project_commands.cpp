@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "commands/app_capabilities.hpp"
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
 #include "commands/recent_store.hpp"
@@ -17,18 +18,9 @@ namespace {
 
 constexpr std::chrono::seconds kStartupProbeWait{2};
 
-// This program offers no sync service.
-struct AppCapabilities {
-  bool sync = false;
-};
+IpcResult<AppCapabilities> run_app_capabilities(AppState&) { return AppCapabilities{}; }
 
-constexpr auto json_form(JsonFormOf<AppCapabilities>) {
-  return json_record("AppCapabilities", json_field("sync", &AppCapabilities::sync));
-}
-
-IpcResult<AppCapabilities> app_capabilities(AppState&) { return AppCapabilities{}; }
-
-IpcResult<std::vector<RecentProject>> recent_projects(AppState& app) {
+IpcResult<std::vector<RecentProject>> run_recent_projects(AppState& app) {
   std::vector<RecentProject> kept;
   for (auto& project : read_recent_projects(app.env()))
     if (is_existing_folder(project.path)) kept.push_back(std::move(project));
@@ -50,7 +42,7 @@ std::optional<bool> probe_folder(AppState& app, const std::string& path) {
   return future.get();
 }
 
-IpcResult<std::optional<StartupProject>> project_startup(AppState& app) {
+IpcResult<std::optional<StartupProject>> run_project_startup(AppState& app) {
   const EnvLookup& env = app.env();
   const Reopen mark = read_reopen_mark(env);
   bool exists = false;
@@ -75,17 +67,17 @@ IpcResult<std::optional<StartupProject>> project_startup(AppState& app) {
       decision.path, startup_title(read_recent_projects(env), decision.path), *decision.outcome}};
 }
 
-IpcResult<void> project_startup_done(AppState& app, bool opened) {
+IpcResult<void> run_project_startup_done(AppState& app, bool opened) {
   const Reopen mark = read_reopen_mark(app.env());
   write_reopen_mark(app.env(), Reopen{opened ? mark.last : std::nullopt, std::nullopt});
   return {};
 }
 
 const CommandDef kProjectCommands[] = {
-    {"app_capabilities", command(app_capabilities)},
-    {"recent_projects", command(recent_projects)},
-    {"project_startup", command(project_startup)},
-    {"project_startup_done", command(project_startup_done, arg<bool>("opened"))},
+    {"app_capabilities", command(run_app_capabilities)},
+    {"recent_projects", command(run_recent_projects)},
+    {"project_startup", command(run_project_startup)},
+    {"project_startup_done", command(run_project_startup_done, arg<bool>("opened"))},
 };
 
 }  // namespace

@@ -19,7 +19,7 @@ void clear_open_flag(OpenProject& project) {
 }
 
 void set_history_timing(OpenProject& project, const CheckpointTimerConfig& config) {
-  std::lock_guard lock(project.history->timing_mutex);
+  std::lock_guard lock(project.history->mutex);
   project.history->checkpoint_idle = config.idle;
   project.history->checkpoint_interval = config.interval;
 }
@@ -46,10 +46,10 @@ void close_open_project_async(AppState& app, std::shared_ptr<OpenProject> projec
 
 IpcResult<ProjectSnapshot> finish_project_open(AppState& app, std::shared_ptr<OpenProject> project) {
   const EnvLookup& env = app.env();
-  project_set_device(*project, load_device_info(env));
+  project_set_device(*project, this_device_name(env));
   // Building the snapshot cannot fail here; a failure to come would drop the project before
   // the slot, the list or the mark are touched.
-  ProjectSnapshot snapshot = project_info(*project);
+  ProjectSnapshot snapshot = project_snapshot(*project);
 
   project_start_watch(*project, make_project_event_callback(app.send_event()));
 

@@ -27,34 +27,34 @@ IpcResult<T> reword_unfinished(IpcResult<T> result, std::string_view prefix) {
   return result;
 }
 
-IpcResult<ProjectSnapshot> project_open(AppState& app, std::string path) {
+IpcResult<ProjectSnapshot> run_project_open(AppState& app, std::string path) {
   clear_sync_root_extras();
   // The built-in guide is opened by its own command; every folder here opens as it is.
   auto opened = reword_unfinished(
       run_blocking(app.runtime(),
                    [&app, path]() -> Result<std::shared_ptr<OpenProject>> {
-                     open_with_progress(Path(path), app.send_event());
-                     return std::shared_ptr<OpenProject>(TRY(project_open_at(Path(path))));
+                     warm_up_project_files(Path(path), app.send_event());
+                     return std::shared_ptr<OpenProject>(TRY(project_open(Path(path))));
                    }),
       "the project didn't open: ");
   if (!opened.ok()) return std::move(opened).error();
   return finish_project_open(app, std::move(opened).value());
 }
 
-IpcResult<ProjectSnapshot> project_create(AppState& app, std::string path, std::string title) {
+IpcResult<ProjectSnapshot> run_project_create(AppState& app, std::string path, std::string title) {
   clear_sync_root_extras();
-  auto created = project_create_at(Path(path), title);
+  auto created = project_create(Path(path), title);
   if (!created.ok()) return to_ipc_error(std::move(created).error());
   return finish_project_open(app, std::shared_ptr<OpenProject>(std::move(created).value()));
 }
 
-IpcResult<void> project_close(AppState& app) {
+IpcResult<void> run_project_close(AppState& app) {
   close_open_project_async(app, take_open_project(app));
   write_reopen_mark(app.env(), Reopen{});
   return {};
 }
 
-IpcResult<void> project_flush(AppState& app) {
+IpcResult<void> run_project_flush(AppState& app) {
   std::shared_ptr<OpenProject> project;
   {
     AppState::SlotGuard slot = app.lock_project_slot();
@@ -66,17 +66,17 @@ IpcResult<void> project_flush(AppState& app) {
   return reword_unfinished(run_blocking(app.runtime(),
                                         [project]() -> Status {
                                           ProjectGuard guard = project_lock(*project);
-                                          if (guard->open) flush_open_project_forced(*guard);
+                                          if (guard->open) project_flush_forced(*guard);
                                           return {};
                                         }),
                            "the project didn't flush: ");
 }
 
 const CommandDef kProjectOpenCommands[] = {
-    {"project_create", command(project_create, arg<std::string>("path"), arg<std::string>("title"))},
-    {"project_open", command(project_open, arg<std::string>("path"))},
-    {"project_close", command(project_close)},
-    {"project_flush", command(project_flush)},
+    {"project_create", command(run_project_create, arg<std::string>("path"), arg<std::string>("title"))},
+    {"project_open", command(run_project_open, arg<std::string>("path"))},
+    {"project_close", command(run_project_close)},
+    {"project_flush", command(run_project_flush)},
 };
 
 }  // namespace

@@ -22,7 +22,7 @@ std::size_t call_threads() { return std::min<std::size_t>(available_threads(), 1
 
 }  // namespace
 
-json mcp_get_info() {
+json mcp_server_info() {
   json info = json::object();
   info["capabilities"] = json{{"tools", json::object()}};
   info["instructions"] =

@@ -18,7 +18,7 @@ inline constexpr const char* kServerName = "vorin";
 inline constexpr const char* kServerVersion = "0.1.0-beta.1";
 
 // The initialize answer without its protocol version.
-nlohmann::json mcp_get_info();
+nlohmann::json mcp_server_info();
 
 // Runs the named tool (exact, case-sensitive name) over the view.
 ToolResult<nlohmann::json> call_tool_by_name(ProjectFs& fs, const ProjectView& view, const std::string& name,
@@ -31,7 +31,7 @@ class McpHandler final : public ToolServer {
  public:
   McpHandler(std::string folder, std::shared_ptr<ProjectFs> fs) : folder_(std::move(folder)), fs_(std::move(fs)) {}
 
-  nlohmann::json server_info() override { return mcp_get_info(); }
+  nlohmann::json server_info() override { return mcp_server_info(); }
   nlohmann::json list_tools() override;
   nlohmann::json call_tool(const std::string& name, const nlohmann::json& arguments) override;
 

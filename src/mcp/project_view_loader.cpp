@@ -61,7 +61,7 @@ class Loader {
     auto entries = fs_.list_dir(folder);
     if (!entries) return kept;
     for (auto& entry : *entries) {
-      if (!skip_listed_entry(entry)) kept.push_back(std::move(entry));
+      if (!is_skipped_listed_entry(entry)) kept.push_back(std::move(entry));
     }
     return kept;
   }
@@ -267,7 +267,7 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   const Path root(root_);
   auto bytes = read_within_cap(fs_, root / "vorin.yaml");
   if (!bytes || !is_valid_utf8(*bytes)) return AppError::not_a_project(root_);
-  auto config = parse_project_file(root_, *bytes);
+  auto config = read_project_file(root_, *bytes);
   if (!config) return AppError::not_a_project(root_);
 
   ProjectView view;

@@ -51,6 +51,6 @@ Status ReadOnlyProjectFs::write_atomic_private(const Path& path, std::string_vie
   return write_atomic(path, bytes);
 }
 
-std::shared_ptr<ProjectFs> new_read_only_fs() { return std::make_shared<ReadOnlyProjectFs>(); }
+std::shared_ptr<ProjectFs> make_read_only_fs() { return std::make_shared<ReadOnlyProjectFs>(); }
 
 }  // namespace vorin::mcp

@@ -36,6 +36,6 @@ class ReadOnlyProjectFs final : public ProjectFs {
   Status write_atomic_private(const Path& path, std::string_view bytes) override;
 };
 
-std::shared_ptr<ProjectFs> new_read_only_fs();
+std::shared_ptr<ProjectFs> make_read_only_fs();
 
 }  // namespace vorin::mcp

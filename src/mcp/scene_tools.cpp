@@ -13,7 +13,7 @@ std::optional<std::string> scene_chapter_title(const ProjectView& view, const Vi
   return view.folders[*scene.parent].title;
 }
 
-std::optional<std::string> outline_scene_chapter_title(const ProjectView& view, const ViewScene& scene) {
+std::optional<std::string> outline_scene_chapter_id(const ProjectView& view, const ViewScene& scene) {
   if (!scene.parent) return std::nullopt;
   return view.folders[*scene.parent].id;
 }
@@ -42,7 +42,7 @@ json scene_list_entry(const ProjectView& view, const ViewScene& scene, const Cou
 json outline_scene_entry(const ProjectView& view, const ViewScene& scene) {
   json entry = json::object();
   entry["beat"] = text_or_null(view_scene_beat(scene));
-  entry["folder"] = text_or_null(outline_scene_chapter_title(view, scene));
+  entry["folder"] = text_or_null(outline_scene_chapter_id(view, scene));
   entry["id"] = text_or_null(scene.id);
   entry["plotlines"] = view_scene_plotlines(scene);
   entry["status"] = text_or_null(scene.status);

@@ -21,7 +21,7 @@ nlohmann::json stats(const ProjectView& view);
 // The title of the folder that directly holds the scene; none at the top.
 std::optional<std::string> scene_chapter_title(const ProjectView& view, const ViewScene& scene);
 // The id of the folder that directly holds the scene; none at the top or without an id.
-std::optional<std::string> outline_scene_chapter_title(const ProjectView& view, const ViewScene& scene);
+std::optional<std::string> outline_scene_chapter_id(const ProjectView& view, const ViewScene& scene);
 // Word and character counts of every scene body, in scene order.
 std::vector<Counts> collect_scene_counts(const ProjectView& view);
 

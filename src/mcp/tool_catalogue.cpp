@@ -46,7 +46,7 @@ json id_input_schema(const std::string& description) {
               {"additionalProperties", false}};
 }
 
-std::vector<ToolSpec> tool_specs() {
+std::vector<ToolDescription> tool_catalogue() {
   return {
       {"list_scenes",
        "The manuscript's scenes in binder order: id, title, path, chapter, status, words, synopsis, plotlines, beat.",
@@ -64,7 +64,7 @@ std::vector<ToolSpec> tool_specs() {
   };
 }
 
-json mcp_tool_record(const ToolSpec& tool) {
+json mcp_tool_record(const ToolDescription& tool) {
   if (!tool.input_schema.is_object()) {
     log_line("mcp: tool schemas are objects");
     std::abort();
@@ -80,7 +80,7 @@ json mcp_tool_record(const ToolSpec& tool) {
 
 json mcp_list_tools() {
   json tools = json::array();
-  for (const auto& tool : tool_specs()) tools.push_back(mcp_tool_record(tool));
+  for (const auto& tool : tool_catalogue()) tools.push_back(mcp_tool_record(tool));
   return json{{"tools", tools}};
 }
 

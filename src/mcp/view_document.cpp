@@ -26,8 +26,8 @@ std::optional<ViewDoc> view_parse_doc(std::string_view bytes) {
   if (!is_valid_utf8(bytes)) return std::nullopt;
   ViewDoc doc;
   // A front matter that is no metadata still shows its body here; the rescan skips it for now.
-  auto parsed = parse_document(bytes);
-  const FrontMatterSplit split = parsed ? parsed->split : parse_document_lenient(bytes);
+  auto parsed = read_document(bytes);
+  const FrontMatterSplit split = parsed ? parsed->split : read_document_lenient(bytes);
   if (parsed) doc.meta = std::move(parsed->meta);
   doc.body = std::string(split.body);
   if (split.has_front_matter) doc.front_matter_yaml = std::string(split.yaml);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -10,9 +11,15 @@
 #include "shell/shell_dispatch.hpp"
 
 namespace vorin {
+
+// resources/shell/bridge.js, compiled in by cmake/ShellResources.cmake.
+extern const std::string_view kBridgeScriptTemplate;
+
 namespace {
 
 constexpr const char* kHandlerName = "vorin";
+// Where the bridge script takes the launch's key (the build checks it stands there once).
+constexpr std::string_view kBridgeKeyPlaceholder = "__VORIN_BRIDGE_KEY__";
 
 void return_json(WebKitScriptMessageReply* reply, JSCContext* js, bool ok, const std::string& json) {
   std::string envelope = std::string("{\"ok\":") + (ok ? "true" : "false") + ",\"value\":" + json + "}";
@@ -132,61 +139,16 @@ struct EventCall {
 }  // namespace
 
 std::string bridge_user_script(std::string_view key) {
-  const std::string key_json = nlohmann::json(std::string(key)).dump();
-  return R"JS((() => {
-  const handlers = window.webkit && window.webkit.messageHandlers;
-  const channel = handlers && handlers.vorin;
-  if (!channel || window.top !== window) return;
-  const key = )JS" + key_json + R"JS(;
-  const post = channel.postMessage.bind(channel);
-  const listeners = new Map();
-  function invoke(cmd, args) {
-    let text;
-    try {
-      text = JSON.stringify(args === undefined ? {} : args);
-    } catch (error) {
-      return Promise.reject({ kind: "invalid", message: "the arguments are not JSON: " + error });
-    }
-    return post({ key, cmd: String(cmd), args: text }).then((reply) => {
-      if (reply && reply.ok === true) return reply.value;
-      throw reply ? reply.value : { kind: "internal", message: "no answer" };
-    });
+  // The key as a JSON string: quoted and escaped, whatever its bytes.
+  const std::string key_json =
+      nlohmann::json(std::string(key)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string script(kBridgeScriptTemplate);
+  const std::size_t at = script.find(kBridgeKeyPlaceholder);
+  if (at == std::string::npos) {
+    log_line("ipc: the bridge script has no place for the key");
+    return script;
   }
-  function listen(event, callback) {
-    const name = String(event);
-    if (typeof callback !== "function") throw new TypeError("listen needs a function");
-    if (!listeners.has(name)) listeners.set(name, new Set());
-    const entry = (e) => callback(e);
-    listeners.get(name).add(entry);
-    return () => {
-      const set = listeners.get(name);
-      if (set) set.delete(entry);
-    };
-  }
-  function deliver(event, payload) {
-    let prevented = false;
-    const set = listeners.get(event);
-    const record = { event, payload };
-    Object.defineProperty(record, "preventDefault", { value: () => { prevented = true; }, enumerable: false });
-    if (set) {
-      for (const callback of Array.from(set)) {
-        try {
-          callback(record);
-        } catch (error) {
-          console.error("[vorin] listener of " + event, error);
-        }
-      }
-    }
-    return prevented;
-  }
-  Object.defineProperty(window, "__VORIN__", {
-    value: Object.freeze({ invoke, listen }), writable: false, enumerable: false, configurable: false,
-  });
-  Object.defineProperty(window, "__VORIN_DELIVER__", {
-    value: deliver, writable: false, enumerable: false, configurable: false,
-  });
-})();
-)JS";
+  return script.replace(at, kBridgeKeyPlaceholder.size(), key_json);
 }
 
 void install_ipc_bridge(Shell& s, WebKitUserContentManager* manager) {

@@ -39,14 +39,14 @@ Status save_shell_window_state(Shell& shell, std::uint32_t flags) {
   auto file = state_file(shell);
   if (!file) return AppError::io("window state", OsError::custom(file.error()));
   if (shell.window != nullptr) on_configure(GTK_WIDGET(shell.window), nullptr, &shell);
-  return save_window_state(*file, "main", shell.state, flags);
+  return write_window_state(*file, "main", shell.state, flags);
 }
 
 void restore_shell_window_state(Shell& shell, std::uint32_t flags) {
   if (shell.window == nullptr) return;
   auto file = state_file(shell);
   if (!file) return;
-  const auto states = load_window_states(*file);
+  const auto states = read_window_states(*file);
   const auto it = states.find("main");
   if (it == states.end()) return;
   const WindowState& st = it->second;

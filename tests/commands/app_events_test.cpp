@@ -44,7 +44,7 @@ TEST(AppEvents, ForwardersAndCallback) {
 TEST(AppEvents, FailedSendsAreLoggedNotRaised) {
   Sent sent{.fail = true};
   testing::internal::CaptureStderr();
-  project_event_pump(sent.sender(), ProjectEvent::timeline_changed());
+  send_project_event(sent.sender(), ProjectEvent::timeline_changed());
   import_progress_forwarder(sent.sender(), 1)(JobStage::reading, 0, 1);
   compile_progress_forwarder(sent.sender())(JobProgress{});
   ai_task_progress_forwarder(sent.sender())(AiStepProgress{});

@@ -35,10 +35,10 @@ class ProjectSession : public ::testing::Test {
   static constexpr std::int64_t kNow = 1700000000;  // 2023-11-14 22:13:20 UTC
 
   ProjectSession() {
-    LoadOptions options;
+    ProjectLoadOptions options;
     options.clock = clock_;
     SyncDetectOptions detect{[](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
-    auto created = create_project_folder(make_disk_fs(), dir_.path() / "book", "Book", detect, options);
+    auto created = project_create_with_fs(make_disk_fs(), dir_.path() / "book", "Book", detect, options);
     EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error().display());
     std::shared_ptr<OpenProject> project(std::move(created).value().release());
     root_id_ = project_lock(*project)->store.root_id;

@@ -37,14 +37,14 @@ TEST(DeviceName, StoredOnceAndReused) {
     const auto found = vars.find(name);
     return found == vars.end() ? std::nullopt : std::optional<std::string>(found->second);
   };
-  const std::string first = load_device_info(env);
+  const std::string first = this_device_name(env);
   EXPECT_TRUE(first.starts_with("desk-top-")) << first;
-  EXPECT_EQ(load_device_info(env), first);
+  EXPECT_EQ(this_device_name(env), first);
 
   test::write_file(app_data_dir(env).value() / "device.json", R"({"id":"Not Valid"})");
-  const std::string replaced = load_device_info(env);
+  const std::string replaced = this_device_name(env);
   EXPECT_TRUE(is_valid_device_name(replaced));
-  EXPECT_EQ(load_device_info(env), replaced);
+  EXPECT_EQ(this_device_name(env), replaced);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(OpenWarmup, ReadsEachFileOnceAndReportsByTheThrottle) {
   for (const auto& c : cases) {
     test::FaultFs fs;
     Sent sent;
-    open_with_progress(fs, dir.path(), sent.send(), c.throttle);
+    warm_up_project_files(fs, dir.path(), sent.send(), c.throttle);
     EXPECT_EQ(sent.progress.size(), c.events) << c.name;
     if (!sent.progress.empty()) EXPECT_EQ(sent.progress.back(), (std::pair<std::uint32_t, std::uint32_t>{41, 41}));
     std::set<Path> read;
@@ -62,7 +62,7 @@ TEST(OpenWarmup, AFolderWithoutAProjectFileIsNotRead) {
   test::write_file(dir / "notes.md", "x");
   test::FaultFs fs;
   Sent sent;
-  open_with_progress(fs, dir.path(), sent.send(), {{}, std::nullopt, 0ms, 0ms});
+  warm_up_project_files(fs, dir.path(), sent.send(), {{}, std::nullopt, 0ms, 0ms});
   EXPECT_TRUE(fs.calls_of(test::FsOp::Read).empty());
   EXPECT_TRUE(sent.progress.empty());
 }

@@ -44,7 +44,7 @@ TEST(UnreadableUserFiles, TheRecentFileIsReplacedByTheNextWrite) {
 TEST(UnreadableUserFiles, AnInvalidDeviceNameIsReplaced) {
   TempDir home;
   write_file(app_data(home) / "device.json", R"({"id":"Not Valid"})");
-  const std::string fresh = load_device_info(env_in(home, {{"HOSTNAME", "box"}}));
+  const std::string fresh = this_device_name(env_in(home, {{"HOSTNAME", "box"}}));
   EXPECT_TRUE(fresh.starts_with("box-"));
   EXPECT_EQ(nlohmann::json::parse(read_file(app_data(home) / "device.json"))["id"], fresh);
 }

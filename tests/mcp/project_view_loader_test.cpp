@@ -33,7 +33,7 @@ TEST(ProjectViewLoader, BuildsTheFixtureInBinderAndEntryOrder) {
   test::write_file(root / "manuscript/part-one/scene.md.vorin-tmp", "---\nid: tmpcopy\n---\nHalf writ");
   fs::create_directories(root / "manuscript/part-one/Draft.vorin-tmp");
   test::write_file(root / "manuscript/part-one/Draft.vorin-tmp/x.md", "---\nid: tmpcopy\n---\nX.\n");
-  auto store = new_read_only_fs();
+  auto store = make_read_only_fs();
   for (const std::size_t threads : {1u, 4u}) {
     SCOPED_TRACE(threads);
     auto loaded = load_project_view(*store, root.string(), threads);
@@ -90,7 +90,7 @@ TEST(ProjectViewLoader, RefusesFoldersThatAreNoProject) {
   fs::create_directories(dir / "real");
   test::write_file(dir / "real/vorin.yaml", "format: 1\nid: ab12cd34\ntitle: Real\n");
   fs::create_symlink(dir / "real/vorin.yaml", dir / "linked/vorin.yaml");
-  auto store = new_read_only_fs();
+  auto store = make_read_only_fs();
   for (const char* name : {"missing", "bad-yaml", "latin1", "linked"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(load_project_view(*store, (dir / name).string()).ok());
@@ -104,7 +104,7 @@ TEST(ProjectViewLoader, TakesTheFolderNameWhenTheTitleIsBlank) {
   TempDir dir;
   fs::create_directories(dir / "My Book/manuscript");
   test::write_file(dir / "My Book/vorin.yaml", "format: 1\nid: ab12cd34\ntitle: ''\n");
-  auto store = new_read_only_fs();
+  auto store = make_read_only_fs();
   for (const std::string& typed : {(dir / "My Book").string(), (dir / "My Book").string() + "/"}) {
     auto view = load_project_view(*store, typed);
     ASSERT_TRUE(view.ok());
@@ -127,7 +127,7 @@ TEST(ProjectViewLoader, LeavesOutLinksFifosAndOversizedFiles) {
   ASSERT_EQ(::mkfifo((root / "trash/pipe.md").c_str(), 0600), 0);
   const std::string before = test::tree_fingerprint(root);
 
-  auto store = new_read_only_fs();
+  auto store = make_read_only_fs();
   auto view = load_project_view(*store, root.string());
   ASSERT_TRUE(view.ok());
   EXPECT_FALSE(view->known_ids.contains("secret"));

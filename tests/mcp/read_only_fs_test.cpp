@@ -21,7 +21,7 @@ TEST(ReadOnlyProjectFs, RefusesEveryChangeAndLeavesTheDiskAsItWas) {
   fs::create_directory(dir / "empty");
   fs::create_symlink(dir / "a.md", dir / "link");
   const std::string before = test::tree_fingerprint(dir.path());
-  auto store = new_read_only_fs();
+  auto store = make_read_only_fs();
   struct Case {
     const char* what;
     std::function<FsStatus()> run;
@@ -65,7 +65,7 @@ TEST(ReadOnlyProjectFs, ReadsOnlyRegularFilesUpToTheCap) {
   fs::create_symlink(dir / "a.md", dir / "link.md");
   fs::create_directory(dir / "folder.md");
   ASSERT_EQ(::mkfifo((dir / "fifo.md").c_str(), 0600), 0);
-  auto store = new_read_only_fs();
+  auto store = make_read_only_fs();
   struct Case {
     const char* name;
     std::uint64_t cap;

@@ -33,7 +33,7 @@ class ToolsTest : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(test::tree_fingerprint(root_), before_); }
 
   void run(const std::vector<ToolCase>& cases) {
-    McpHandler handler(root_.string(), new_read_only_fs());
+    McpHandler handler(root_.string(), make_read_only_fs());
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
       const json result = handler.call_tool(c.tool, json::parse(c.arguments));
@@ -144,7 +144,7 @@ TEST_F(ToolsTest, Search) {
 }
 
 TEST_F(ToolsTest, SearchLimits) {
-  McpHandler handler(root_.string(), new_read_only_fs());
+  McpHandler handler(root_.string(), make_read_only_fs());
   // "the" is in 12 passages.
   const std::vector<std::pair<const char*, std::size_t>> cases = {
       {"0", 1}, {"1", 1}, {"3", 3}, {"500", 12}, {"2.5", 10}, {"\"5\"", 10}, {"-4", 10}, {"null", 10}};

@@ -26,7 +26,7 @@ void write_project(const std::filesystem::path& root, const FileList& files) {
 
 OpenProjectPtr open_for_test(const std::filesystem::path& root, std::shared_ptr<ProjectClock> clock) {
   SyncDetectOptions detect{[](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
-  LoadOptions options;
+  ProjectLoadOptions options;
   options.clock = std::move(clock);
   auto opened = project_open_with_fs(make_disk_fs(), root, detect, options);
   EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error().display());

@@ -14,7 +14,7 @@ ProjectConfig project_config_of(const std::string& yaml) {
 }
 
 DocMeta front_matter_of(const std::string& yaml) {
-  auto parsed = parse_document("---\n" + yaml + "---\n");
+  auto parsed = read_document("---\n" + yaml + "---\n");
   EXPECT_TRUE(parsed.ok()) << yaml;
   return parsed.ok() ? parsed.value().meta : DocMeta{};
 }

@@ -1,8 +1,8 @@
 // Development stand-in for the desktop shell: an in-memory project so the
 // desk can be looked at with `npm run dev`. Loaded only by the dev server.
 
-import type { BinderNode, BinderTree, DocMeta, ProjectInfo, ProjectSnapshot } from "../lib/records";
-import { countText } from "../lib/counts";
+import type { BinderNode, BinderTree, DocMeta, ProjectInfo, ProjectSnapshot } from "$shared/records";
+import { countText } from "$features/editor/counts";
 
 type Listener = (payload: unknown) => void;
 // ?open opens the sample project at start; ?doc=ID also opens that scene.
@@ -65,7 +65,7 @@ function recount(n: BinderNode): void {
     n.status = d.meta.status;
     n.synopsis = d.meta.synopsis;
     n.keywords = d.meta.keywords;
-    n.title = d.meta.title;
+    n.title = d.meta.title ?? n.title;
     return;
   }
   n.children.forEach(recount);

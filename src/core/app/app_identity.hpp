@@ -9,8 +9,6 @@ namespace vorin {
 inline constexpr std::string_view kAppIdentifier = "app.vorin.Vorin";
 inline constexpr std::string_view kProductName = "Vorin";
 inline constexpr std::string_view kAppVersion = "0.1.0-beta.1";
-inline constexpr std::string_view kPackageName = "vorin";
-inline constexpr std::string_view kPackageDescription = "A desktop application for writing long-form fiction";
 
 // The window's background: opaque RGBA (15, 12, 10, 255).
 struct Rgba {

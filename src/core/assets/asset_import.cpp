@@ -15,16 +15,16 @@ AppError failure_at(const Path& path, const OsError& error) {
 
 }  // namespace
 
-Result<ImportedFile> import_asset_file(ProjectFs& fs, const Path& path) {
+Result<ImportedFile> read_imported_file(ProjectFs& fs, const Path& path) {
   auto entry = fs.stat(path);
   if (!entry) return failure_at(path, entry.error());
   if (!entry.value()) return AppError::not_found(path.string());
-  if (entry.value()->is_dir) return invalid_error_with_detail(PictureRefusal::Folder);
-  if (entry.value()->len > kMaxIncomingPictureBytes) return invalid_error_with_detail(PictureRefusal::TooLarge);
+  if (entry.value()->is_dir) return picture_refusal_error(PictureRefusal::Folder);
+  if (entry.value()->len > kMaxIncomingPictureBytes) return picture_refusal_error(PictureRefusal::TooLarge);
   auto bytes = fs.read_capped(path, kMaxIncomingPictureBytes);
   if (!bytes) return failure_at(path, bytes.error());
   // The file may have grown since it was looked at.
-  if (bytes.value().size() > kMaxIncomingPictureBytes) return invalid_error_with_detail(PictureRefusal::TooLarge);
+  if (bytes.value().size() > kMaxIncomingPictureBytes) return picture_refusal_error(PictureRefusal::TooLarge);
   ImportedFile file;
   file.name = path.filename().string();
   file.bytes = std::move(bytes).value();

@@ -17,6 +17,6 @@ struct ImportedFile {
 // Reads the file at the absolute `path`: a folder and a file over 50 MiB are
 // picture refusals, a missing file is `not_found` and other failures `io`,
 // both with the path.
-Result<ImportedFile> import_asset_file(ProjectFs& fs, const Path& path);
+Result<ImportedFile> read_imported_file(ProjectFs& fs, const Path& path);
 
 }  // namespace vorin

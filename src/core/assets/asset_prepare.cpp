@@ -56,15 +56,15 @@ bool keeps_bytes(PictureFormat format, const Picture& picture, std::size_t lengt
 }  // namespace
 
 Result<PreparedAsset> prepare_asset_bytes(std::string_view name, std::string_view bytes) {
-  if (bytes.empty()) return invalid_error_with_detail(PictureRefusal::Empty);
-  if (bytes.size() > kMaxIncomingPictureBytes) return invalid_error_with_detail(PictureRefusal::TooLarge);
-  if (bytes.starts_with("%PDF")) return invalid_error_with_detail(PictureRefusal::Pdf);
-  if (is_heic(bytes)) return invalid_error_with_detail(PictureRefusal::Heic);
-  if (looks_like_svg(bytes)) return invalid_error_with_detail(PictureRefusal::Svg);
+  if (bytes.empty()) return picture_refusal_error(PictureRefusal::Empty);
+  if (bytes.size() > kMaxIncomingPictureBytes) return picture_refusal_error(PictureRefusal::TooLarge);
+  if (bytes.starts_with("%PDF")) return picture_refusal_error(PictureRefusal::Pdf);
+  if (is_heic(bytes)) return picture_refusal_error(PictureRefusal::Heic);
+  if (looks_like_svg(bytes)) return picture_refusal_error(PictureRefusal::Svg);
   const auto size = image_dimensions(bytes);
-  if (!size) return invalid_error_with_detail(PictureRefusal::NotAPicture);
+  if (!size) return picture_refusal_error(PictureRefusal::NotAPicture);
   auto picture = decode_picture(bytes, size->format);
-  if (!picture) return invalid_error_with_detail(PictureRefusal::DoesNotDecode);
+  if (!picture) return picture_refusal_error(PictureRefusal::DoesNotDecode);
   const std::string hash = content_hash(bytes);
 
   PreparedAsset prepared;
@@ -77,7 +77,7 @@ Result<PreparedAsset> prepare_asset_bytes(std::string_view name, std::string_vie
     const auto [width, height] = fit_longest_side(picture->width, picture->height);
     if (width != picture->width || height != picture->height) {
       auto resized = resize_catmull_rom(*picture, width, height);
-      if (!resized) return invalid_error_with_detail(PictureRefusal::NotConverted, "the picture can't be resized");
+      if (!resized) return picture_refusal_error(PictureRefusal::NotConverted, "the picture can't be resized");
       picture = std::move(resized);
     }
     const bool photo = size->format == PictureFormat::Jpeg || size->format == PictureFormat::Webp ||
@@ -93,7 +93,7 @@ Result<PreparedAsset> prepare_asset_bytes(std::string_view name, std::string_vie
       prepared.extension = "png";
       encoded = encode_png(picture_without_alpha(std::move(*picture)));
     }
-    if (!encoded) return invalid_error_with_detail(PictureRefusal::NotConverted, encoded.error().text);
+    if (!encoded) return picture_refusal_error(PictureRefusal::NotConverted, encoded.error().text);
     prepared.bytes = std::move(encoded).value();
     prepared.width = width;
     prepared.height = height;

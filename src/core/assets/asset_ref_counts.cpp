@@ -31,7 +31,7 @@ AssetRefCounts asset_ref_counts(const std::vector<AssetRefSource>& documents, co
   for (const auto& document : documents) count_each(counts, document_asset_paths(document));
   auto folder = templates_folder_entry(files);
   if (!folder || !folder.value()) return counts;
-  auto templates = list_templates(files, lang);
+  auto templates = read_templates(files, lang);
   if (!templates) return counts;
   for (const auto& t : templates.value()) count_each(counts, asset_paths_of_text(t.id, t.body));
   return counts;

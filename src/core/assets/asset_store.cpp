@@ -37,7 +37,7 @@ Result<bool> assets_folder_exists(const ProjectFiles& files) {
 
 }  // namespace
 
-Result<std::optional<std::string>> find_asset_by_hash(const ProjectFiles& files, std::string_view content_hash) {
+Result<std::optional<std::string>> asset_store_find_by_hash(const ProjectFiles& files, std::string_view content_hash) {
   if (!TRY(assets_folder_exists(files))) return std::optional<std::string>();
   const std::string mark = "-" + std::string(content_hash.substr(0, kHashDigits)) + ".";
   static constexpr std::array<std::string_view, 3> kStoredExtensions = {"png", "jpg", "gif"};
@@ -91,7 +91,7 @@ Result<AssetAdded> asset_added_existing(AssetContext& project, std::string_view 
   return added;
 }
 
-Result<AssetAdded> write_new_asset(AssetContext& project, const PreparedAsset& prepared) {
+Result<AssetAdded> asset_store_write_new(AssetContext& project, const PreparedAsset& prepared) {
   const auto folder = TRY(project_files_stat(project.files, kAssetsFolder));
   if (!folder) TRY(project_files_create_dirs_synced(project.files, kAssetsFolder));
   const std::string path = asset_path(prepared.file_name);
@@ -104,7 +104,7 @@ Result<AssetAdded> write_new_asset(AssetContext& project, const PreparedAsset& p
   return added;
 }
 
-Result<std::vector<AssetInfo>> list_assets(AssetContext& project) {
+Result<std::vector<AssetInfo>> asset_store_list(AssetContext& project) {
   std::vector<AssetInfo> assets;
   if (!TRY(assets_folder_exists(project.files))) return assets;
   const AssetRefCounts refs = project.count_refs();
@@ -122,7 +122,7 @@ Result<AssetAdded> asset_store_bytes(const WithAssetLock& with_lock, std::string
                                      std::string_view bytes) {
   const std::string hash = content_hash(bytes);
   auto existing_copy = [&](AssetContext& project) -> Result<std::optional<AssetAdded>> {
-    const auto path = TRY(find_asset_by_hash(project.files, hash));
+    const auto path = TRY(asset_store_find_by_hash(project.files, hash));
     if (!path) return std::optional<AssetAdded>();
     return std::optional<AssetAdded>(TRY(asset_added_existing(project, *path, bytes)));
   };
@@ -132,7 +132,7 @@ Result<AssetAdded> asset_store_bytes(const WithAssetLock& with_lock, std::string
   AssetAdded added;
   TRY(with_lock([&](AssetContext& project) -> Result<std::optional<AssetAdded>> {
     if (auto found = TRY(existing_copy(project))) added = std::move(*found);
-    else added = TRY(write_new_asset(project, prepared));
+    else added = TRY(asset_store_write_new(project, prepared));
     return std::optional<AssetAdded>();
   }));
   return added;

@@ -32,7 +32,7 @@ struct AssetContext {
 
 // The stored asset whose name carries the first 12 digits of `content_hash`
 // (and ends in .png, .jpg or .gif); none when there is no "_assets" folder.
-Result<std::optional<std::string>> find_asset_by_hash(const ProjectFiles& files, std::string_view content_hash);
+Result<std::optional<std::string>> asset_store_find_by_hash(const ProjectFiles& files, std::string_view content_hash);
 
 // The record of the file `path` as listed in `entry`; the picture size comes
 // from the cache while it matches the file, else from the file's header.
@@ -45,10 +45,10 @@ Result<AssetInfo> asset_info_at(const ProjectFiles& files, PictureSizeCache& siz
 // The answer for bytes whose content is already stored at `path`.
 Result<AssetAdded> asset_added_existing(AssetContext& project, std::string_view path, std::string_view bytes);
 // Writes the prepared picture into "_assets" (made when missing).
-Result<AssetAdded> write_new_asset(AssetContext& project, const PreparedAsset& prepared);
+Result<AssetAdded> asset_store_write_new(AssetContext& project, const PreparedAsset& prepared);
 
 // The pictures of "_assets" in path order; empty when there is no folder.
-Result<std::vector<AssetInfo>> list_assets(AssetContext& project);
+Result<std::vector<AssetInfo>> asset_store_list(AssetContext& project);
 
 // Runs the step while the project's lock is held.
 using AssetLockedStep = std::function<Result<std::optional<AssetAdded>>(AssetContext&)>;

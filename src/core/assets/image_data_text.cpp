@@ -14,14 +14,14 @@ Result<std::string> decode_image_data(std::string_view text) {
     const std::size_t marker = payload.find("base64,");
     if (marker != std::string_view::npos) payload.remove_prefix(marker + 7);
   }
-  if (payload.size() % 4 != 0) return invalid_error_with_detail(PictureRefusal::NotBase64);
+  if (payload.size() % 4 != 0) return picture_refusal_error(PictureRefusal::NotBase64);
   std::string bytes(payload.size() / 4 * 3, '\0');
   std::size_t length = 0;
   const char* end = nullptr;
   if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), payload.data(),
                         payload.size(), nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != payload.data() + payload.size())
-    return invalid_error_with_detail(PictureRefusal::NotBase64);
+    return picture_refusal_error(PictureRefusal::NotBase64);
   bytes.resize(length);
   return bytes;
 }

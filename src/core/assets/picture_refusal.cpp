@@ -18,7 +18,7 @@ std::string_view picture_refusal_label(PictureRefusal code) {
   return "the image doesn't decode";
 }
 
-AppError invalid_error_with_detail(PictureRefusal code, std::optional<std::string_view> detail) {
+AppError picture_refusal_error(PictureRefusal code, std::optional<std::string_view> detail) {
   std::string message(picture_refusal_label(code));
   if (detail) {
     message += ": ";

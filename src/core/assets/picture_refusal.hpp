@@ -26,6 +26,6 @@ enum class PictureRefusal {
 std::string_view picture_refusal_label(PictureRefusal code);
 
 // `invalid` with the label, or the label, ": " and the detail.
-AppError invalid_error_with_detail(PictureRefusal code, std::optional<std::string_view> detail = std::nullopt);
+AppError picture_refusal_error(PictureRefusal code, std::optional<std::string_view> detail = std::nullopt);
 
 }  // namespace vorin

@@ -123,7 +123,7 @@ std::string join_rel_path(std::string_view parent, std::string_view name) {
   return out;
 }
 
-std::pair<std::string, std::string> doc_file_name(std::string_view rel_path, bool is_folder) {
+std::pair<std::string, std::string> split_node_file_name(std::string_view rel_path, bool is_folder) {
   const std::size_t slash = rel_path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? rel_path : rel_path.substr(slash + 1);
   if (is_folder) return {std::string(name), std::string()};

@@ -40,6 +40,6 @@ std::string join_rel_path(std::string_view parent, std::string_view name);
 // (stem, extension) of a binder node's file name, from its stored relative
 // path: a document's extension is ".md" and its stem the name without a
 // final ".md"; a folder's stem is the whole name and its extension empty.
-std::pair<std::string, std::string> doc_file_name(std::string_view rel_path, bool is_folder);
+std::pair<std::string, std::string> split_node_file_name(std::string_view rel_path, bool is_folder);
 
 }  // namespace vorin

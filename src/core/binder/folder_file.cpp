@@ -36,25 +36,25 @@ Result<FolderFile, YamlError> read_folder_file(std::string_view bytes) {
       folder.order.push_back(item.text);
     }
   }
-  auto meta = doc_meta_from_entries(rest);
+  auto meta = read_doc_meta_entries(rest);
   if (!meta.ok()) return std::move(meta).error();
   folder.meta = std::move(meta).value();
   return folder;
 }
 
-std::string order_line(const std::vector<std::string>& ids) {
+std::string render_order_line(const std::vector<std::string>& ids) {
   return yaml_flow_entry("order", PlainValue(ids));
 }
 
 std::string write_folder_file(const FolderFile& folder) {
   std::string out = write_doc_meta_yaml(folder.meta);
-  out += order_line(folder.order);
+  out += render_order_line(folder.order);
   out += '\n';
   return out;
 }
 
-std::optional<std::string> yaml_set_key_in_place(std::string_view text,
-                                                 const std::vector<std::string>& ids) {
+std::optional<std::string> edit_order_in_place(std::string_view text,
+                                               const std::vector<std::string>& ids) {
   YamlLines lines = cut_yaml_lines(text);
   bool replaced = false;
   for (auto& line : lines) {
@@ -62,20 +62,20 @@ std::optional<std::string> yaml_set_key_in_place(std::string_view text,
     if (!t.starts_with("order:")) continue;
     std::string_view value = trim_white(t.substr(6));
     if (replaced || !value.starts_with('[') || !value.ends_with(']')) return std::nullopt;
-    line = order_line(ids) + std::string(line_end_of(line));
+    line = render_order_line(ids) + std::string(line_end_of(line));
     replaced = true;
   }
   if (!replaced) return std::nullopt;
   return join_yaml_lines(lines);
 }
 
-std::optional<std::string> rewrite_front_matter_if_changed(std::string_view bytes,
-                                                           const FolderFile& old_folder,
-                                                           const FolderFile& new_folder) {
+std::optional<std::string> edit_folder_meta_in_place(std::string_view bytes,
+                                                     const FolderFile& old_folder,
+                                                     const FolderFile& new_folder) {
   if (old_folder.order != new_folder.order) return std::nullopt;
   if (!is_valid_utf8(bytes)) return std::nullopt;
   std::string_view eol = bytes.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
-  auto text = write_front_matter_std(bytes, eol, old_folder.meta, new_folder.meta);
+  auto text = edit_front_matter_in_place_std(bytes, eol, old_folder.meta, new_folder.meta);
   if (!text) return std::nullopt;
   auto back = read_folder_file(*text);
   if (!back.ok() || back.value() != new_folder) return std::nullopt;

@@ -23,17 +23,17 @@ Result<FolderFile, YamlError> read_folder_file(std::string_view bytes);
 std::string write_folder_file(const FolderFile& folder);
 
 // "order: [a, b]" without a line end.
-std::string order_line(const std::vector<std::string>& ids);
+std::string render_order_line(const std::vector<std::string>& ids);
 
 // Replaces the one-line `order` list of a folder file; none when there is no
 // such line, more than one, or its value is not a one-line list.
-std::optional<std::string> yaml_set_key_in_place(std::string_view text,
-                                                 const std::vector<std::string>& ids);
+std::optional<std::string> edit_order_in_place(std::string_view text,
+                                               const std::vector<std::string>& ids);
 
 // The folder's metadata edited in place (same `order` only), checked by reading
 // it back; none when it cannot be done.
-std::optional<std::string> rewrite_front_matter_if_changed(std::string_view bytes,
-                                                           const FolderFile& old_folder,
-                                                           const FolderFile& new_folder);
+std::optional<std::string> edit_folder_meta_in_place(std::string_view bytes,
+                                                     const FolderFile& old_folder,
+                                                     const FolderFile& new_folder);
 
 }  // namespace vorin

@@ -11,22 +11,22 @@
 
 namespace vorin {
 
-Result<const StoredNode*> find_parent_folder(const NodeStore& store, std::string_view id) {
-  const StoredNode* node = TRY(doc_by_id(store, id));
+Result<const StoredNode*> store_find_parent_folder(const NodeStore& store, std::string_view id) {
+  const StoredNode* node = TRY(store_find_node(store, id));
   if (!node->is_folder()) return AppError::invalid(std::string(id) + " is not a folder");
   if (node->in_trash) return AppError::invalid(std::string(id) + " is in the trash");
   return node;
 }
 
-Status project_write_folder_file(ProjectState& state, std::string_view folder_id,
-                                 const std::vector<std::string>& ids) {
-  const StoredNode* node = TRY(doc_by_id(state.store, folder_id));
+Status folder_order_write(ProjectState& state, std::string_view folder_id,
+                          const std::vector<std::string>& ids) {
+  const StoredNode* node = TRY(store_find_node(state.store, folder_id));
   if (is_codex_path(node->path) || is_research_node(*node)) return {};
   const std::string path = node->path + "/_folder.yaml";
   auto bytes = TRY(project_files_read_opt(state.files, path));
   std::string text;
   if (bytes) {
-    if (auto edited = yaml_set_key_in_place(*bytes, ids)) {
+    if (auto edited = edit_order_in_place(*bytes, ids)) {
       text = std::move(*edited);
     } else {
       auto read = read_folder_file(*bytes);
@@ -43,7 +43,7 @@ Status project_write_folder_file(ProjectState& state, std::string_view folder_id
     log_line("wrote the missing " + project_files_display_path(path));
   }
   TRY(project_files_write_recorded(state.files, path, text));
-  StoredNode* stored = TRY(node_or_not_found(state.store, folder_id));
+  StoredNode* stored = TRY(store_find_mutable_node(state.store, folder_id));
   if (FolderData* folder = stored->folder()) folder->made_up = false;
   return {};
 }

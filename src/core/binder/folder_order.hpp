@@ -13,14 +13,14 @@ namespace vorin {
 
 // The node of the id when it is a folder outside the trash: `not_found`,
 // `invalid` "<id> is not a folder" or "<id> is in the trash" otherwise.
-Result<const StoredNode*> find_parent_folder(const NodeStore& store, std::string_view id);
+Result<const StoredNode*> store_find_parent_folder(const NodeStore& store, std::string_view id);
 
 // Makes the folder's "_folder.yaml" hold `order` = the ids (a one-line list is
 // edited in place, anything else rewritten keeping the other keys; a missing
 // file is made from the store and logged). Codex and research folders have
 // no folder file: nothing is written.
-Status project_write_folder_file(ProjectState& state, std::string_view folder_id,
-                                 const std::vector<std::string>& ids);
+Status folder_order_write(ProjectState& state, std::string_view folder_id,
+                          const std::vector<std::string>& ids);
 
 // The ids without `id`, then `id` inserted at min(index, size); none: at the end.
 std::vector<std::string> child_list_with(std::vector<std::string> ids, std::string_view id,

@@ -48,19 +48,19 @@ DocMeta& StoredNode::meta() {
 DocRecord doc_record_with_hash(std::string path, DocMeta meta, std::string body) {
   DocRecord record{std::move(path), {}};
   record.data.meta = std::move(meta);
-  record.data.hash = content_hash_hex(body);
+  record.data.hash = content_hash(body);
   record.data.counts = count_text(body);
   record.data.body = std::move(body);
   return record;
 }
 
-Result<StoredNode*> node_or_not_found(NodeStore& store, std::string_view id) {
+Result<StoredNode*> store_find_mutable_node(NodeStore& store, std::string_view id) {
   auto it = store.nodes.find(std::string(id));
   if (it == store.nodes.end()) return AppError::not_found(std::string(id));
   return &it->second;
 }
 
-Result<const StoredNode*> doc_by_id(const NodeStore& store, std::string_view id) {
+Result<const StoredNode*> store_find_node(const NodeStore& store, std::string_view id) {
   auto it = store.nodes.find(std::string(id));
   if (it == store.nodes.end()) return AppError::not_found(std::string(id));
   return &it->second;
@@ -71,7 +71,7 @@ std::string node_file_name(const StoredNode& node) {
   return slash == std::string::npos ? node.path : node.path.substr(slash + 1);
 }
 
-std::string doc_display_title(const StoredNode& node) {
+std::string node_display_title(const StoredNode& node) {
   const auto& title = node.meta().title;
   if (title && !trim_white_space(*title).empty()) return *title;
   std::string name = node_file_name(node);
@@ -86,7 +86,7 @@ std::string doc_display_title(const StoredNode& node) {
   return name;
 }
 
-void set_folder_children(NodeStore& store, std::string_view id, const std::vector<std::string>& ids) {
+void store_set_children(NodeStore& store, std::string_view id, const std::vector<std::string>& ids) {
   auto it = store.nodes.find(std::string(id));
   if (it == store.nodes.end()) return;
   std::vector<std::string> kept;
@@ -156,7 +156,7 @@ BinderNode store_binder_node(const NodeStore& store, std::string_view id,
   BinderNode out;
   out.id = node.id;
   out.kind = node.is_folder() ? NodeKind::Folder : NodeKind::Doc;
-  out.title = doc_display_title(node);
+  out.title = node_display_title(node);
   out.path = to_nfc(node.path);
   out.label = meta.label;
   out.status = meta.status;
@@ -191,7 +191,7 @@ BinderTree store_binder_tree(const NodeStore& store) {
   return tree;
 }
 
-std::vector<std::string> manuscript_doc_ids(const NodeStore& store) {
+std::vector<std::string> store_manuscript_doc_ids(const NodeStore& store) {
   std::vector<std::string> ids;
   std::vector<std::string> stack{store.root_id};
   while (!stack.empty()) {

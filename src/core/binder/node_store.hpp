@@ -75,17 +75,17 @@ struct DocRecord {
 DocRecord doc_record_with_hash(std::string path, DocMeta meta, std::string body);
 
 // `not_found` carrying the id when the store lacks it.
-Result<StoredNode*> node_or_not_found(NodeStore& store, std::string_view id);
-Result<const StoredNode*> doc_by_id(const NodeStore& store, std::string_view id);
+Result<StoredNode*> store_find_mutable_node(NodeStore& store, std::string_view id);
+Result<const StoredNode*> store_find_node(const NodeStore& store, std::string_view id);
 
 // The metadata title when set and not blank, else the file name without a
 // final ".md" (or else ".markdown").
-std::string doc_display_title(const StoredNode& node);
+std::string node_display_title(const StoredNode& node);
 // The text after the last "/" of the path, or the whole path.
 std::string node_file_name(const StoredNode& node);
 
 // Replaces the node's children with those of the ids that exist in the store.
-void set_folder_children(NodeStore& store, std::string_view id, const std::vector<std::string>& ids);
+void store_set_children(NodeStore& store, std::string_view id, const std::vector<std::string>& ids);
 // Detaches the node from its parent and the trash roots and sets the new
 // parent; no parent appends it to the trash roots. The caller lists the id in
 // the new parent's children.
@@ -104,6 +104,6 @@ BinderNode store_binder_node(const NodeStore& store, std::string_view id,
 BinderTree store_binder_tree(const NodeStore& store);
 
 // The ids of the manuscript's documents in binder order.
-std::vector<std::string> manuscript_doc_ids(const NodeStore& store);
+std::vector<std::string> store_manuscript_doc_ids(const NodeStore& store);
 
 }  // namespace vorin

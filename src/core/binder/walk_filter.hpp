@@ -12,13 +12,13 @@ namespace vorin {
 // True for names starting with "." or "~", "_folder.yaml", names ending in
 // ".vorin-tmp" (an atomic write under way), sync-conflict copy names, and
 // files whose name does not end in ".md" (compared case-sensitively).
-bool skip_name(std::string_view name, bool is_dir);
+bool is_skipped_name(std::string_view name, bool is_dir);
 
 // A folder or a regular file as listed; a symbolic link, FIFO, device or
 // socket is neither, so a walk never follows a link nor opens a special file.
 bool is_folder_or_regular_file(const FsEntry& entry);
 
-// skip_name, and every entry that is neither a folder nor a regular file.
-bool skip_listed_entry(const FsEntry& entry);
+// is_skipped_name, and every entry that is neither a folder nor a regular file.
+bool is_skipped_listed_entry(const FsEntry& entry);
 
 }  // namespace vorin

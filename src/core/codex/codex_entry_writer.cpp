@@ -39,7 +39,7 @@ void add_line(std::string& out, std::string_view line) {
 // The writer's text as it is: its final line break stays, so that a block
 // scalar that keeps trailing line breaks ("|+") keeps them.
 void add_entry(std::string& out, std::string_view key, const PlainValue& value) {
-  out += yaml_entry_to_string(key, value);
+  out += yaml_entry_text(key, value);
 }
 
 void add_stored(std::string& out, const DocMeta& fm, std::string_view key) {
@@ -55,7 +55,7 @@ std::string flow_list_line(std::string_view key, const nlohmann::ordered_json& l
 std::optional<std::string> front_matter_line(const DocMeta& front_matter, std::string_view key) {
   const PlainValue* value = find_key(front_matter.kept, key);
   if (value == nullptr) return std::nullopt;
-  return std::string(without_final_breaks(yaml_entry_to_string(key, *value)));
+  return std::string(without_final_breaks(yaml_entry_text(key, *value)));
 }
 
 std::string short_float_text(float value) {
@@ -103,7 +103,7 @@ std::string render_meta_block(const PlainMap& meta) {
   if (meta.empty()) return {};
   std::string out = "meta:\n";
   for (const auto& [key, value] : meta) {
-    const std::string entry = yaml_entry_to_string(key, value);
+    const std::string entry = yaml_entry_text(key, value);
     std::string_view text = entry;
     while (!text.empty()) {
       std::size_t nl = text.find('\n');

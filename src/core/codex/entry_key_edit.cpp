@@ -30,7 +30,7 @@ std::string without_final_breaks(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> edit_entry_keys_in_place(std::string_view text, const std::vector<EntryKeyEdit>& edits) {
-  FrontMatterSplit split = parse_document_lenient(text);
+  FrontMatterSplit split = read_document_lenient(text);
   if (!split.has_front_matter) return std::nullopt;
   auto expected = read_mapping(split.yaml);
   if (!expected) return std::nullopt;

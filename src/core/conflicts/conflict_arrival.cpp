@@ -15,7 +15,8 @@ namespace {
 ConflictNodes conflict_nodes(const NodeStore& store) {
   ConflictNodes nodes;
   nodes.reserve(store.nodes.size());
-  for (const auto& [id, node] : store.nodes) nodes.push_back({id, node.path, node.is_folder(), doc_display_title(node)});
+  for (const auto& [id, node] : store.nodes)
+    nodes.push_back({id, node.path, node.is_folder(), node_display_title(node)});
   return nodes;
 }
 

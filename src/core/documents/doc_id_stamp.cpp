@@ -7,7 +7,7 @@
 namespace vorin {
 
 std::string stamp_doc_id(std::string_view text, std::string_view id) {
-  FrontMatterSplit split = parse_document_lenient(text);
+  FrontMatterSplit split = read_document_lenient(text);
   std::string out;
   out.reserve(text.size() + id.size() + 16);
   if (split.has_front_matter) {
@@ -29,7 +29,7 @@ std::string stamp_doc_id(std::string_view text, std::string_view id) {
 
 std::optional<std::string> read_file_id(std::string_view path, std::string_view bytes) {
   if (path.ends_with(".md")) {
-    auto parsed = parse_document(bytes);
+    auto parsed = read_document(bytes);
     if (!parsed.ok()) return std::nullopt;
     return parsed.value().meta.id;
   }

@@ -10,10 +10,10 @@
 
 namespace vorin {
 
-Status load_doc_file(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes) {
-  auto parsed = parse_document(bytes);
+Status doc_load_bytes(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes) {
+  auto parsed = read_document(bytes);
   if (parsed.ok() && is_valid_utf8(parsed.value().split.body)) {
-    StoredNode* node = TRY(node_or_not_found(state.store, id));
+    StoredNode* node = TRY(store_find_mutable_node(state.store, id));
     DocRecord record = doc_record_with_hash(std::string(path), std::move(parsed.value().meta),
                                             std::string(parsed.value().split.body));
     if (DocData* doc = node->doc()) {
@@ -23,18 +23,18 @@ Status load_doc_file(ProjectState& state, std::string_view id, std::string_view 
     }
     return {};
   }
-  StoredNode* node = TRY(node_or_not_found(state.store, id));
+  StoredNode* node = TRY(store_find_mutable_node(state.store, id));
   DocData* doc = node->doc();
   if (doc == nullptr) return {};
-  const std::string_view raw = parse_document_lenient(bytes).body;
+  const std::string_view raw = read_document_lenient(bytes).body;
   doc->body = lossy_utf8(raw);
-  doc->hash = content_hash_hex(raw);
+  doc->hash = content_hash(raw);
   doc->counts = count_text(doc->body);
   return {};
 }
 
-Status reload_node(ProjectState& state, std::string_view id) {
-  const StoredNode* node = TRY(doc_by_id(state.store, id));
+Status node_reload(ProjectState& state, std::string_view id) {
+  const StoredNode* node = TRY(store_find_node(state.store, id));
   const std::string path = node->path;
   if (node->is_folder()) {
     const std::string file_path = path + "/_folder.yaml";
@@ -42,19 +42,19 @@ Status reload_node(ProjectState& state, std::string_view id) {
     if (!bytes) return {};
     auto folder = read_folder_file(*bytes);
     if (!folder.ok()) return project_error_with_path(state.files, file_path, folder.error().text());
-    StoredNode* stored = TRY(node_or_not_found(state.store, id));
+    StoredNode* stored = TRY(store_find_mutable_node(state.store, id));
     stored->meta() = std::move(folder.value().meta);
     return {};
   }
   auto bytes = TRY(project_files_read_opt(state.files, path));
   if (!bytes) return AppError::not_found(std::string(id));
-  return load_doc_file(state, id, path, *bytes);
+  return doc_load_bytes(state, id, path, *bytes);
 }
 
 DocMeta doc_meta_view(const StoredNode& node) {
   DocMeta view = node.meta();
   view.id = node.id;
-  view.title = doc_display_title(node);
+  view.title = node_display_title(node);
   view.kept.clear();
   return view;
 }

@@ -13,11 +13,11 @@ namespace vorin {
 // Rebuilds the document record of the id from the file's bytes. Front matter
 // that does not read, or a body that is not UTF-8, is no error: the record
 // keeps its metadata and takes the body as found (invalid bytes replaced).
-Status load_doc_file(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes);
+Status doc_load_bytes(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes);
 
 // Reads the node's file again: a document's text, or a folder's "_folder.yaml"
 // (a missing folder file changes nothing; one that does not read is `format`).
-Status reload_node(ProjectState& state, std::string_view id);
+Status node_reload(ProjectState& state, std::string_view id);
 
 // The metadata the front end sees: the store's id, the display title, no kept keys.
 DocMeta doc_meta_view(const StoredNode& node);

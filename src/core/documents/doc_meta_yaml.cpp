@@ -42,7 +42,7 @@ Result<std::optional<std::string>, YamlError> yaml_optional_text(const YamlNode&
   return std::optional<std::string>{value.text};
 }
 
-Result<DocMeta, YamlError> doc_meta_from_entries(const std::vector<const YamlEntry*>& entries) {
+Result<DocMeta, YamlError> read_doc_meta_entries(const std::vector<const YamlEntry*>& entries) {
   DocMeta meta;
   std::vector<std::string_view> seen;
   for (const YamlEntry* e : entries) {
@@ -115,7 +115,7 @@ Result<DocMeta, YamlError> read_doc_meta_yaml(std::string_view yaml) {
   std::vector<const YamlEntry*> entries;
   entries.reserve(root.entries.size());
   for (const auto& e : root.entries) entries.push_back(&e);
-  return doc_meta_from_entries(entries);
+  return read_doc_meta_entries(entries);
 }
 
 void append_doc_meta_yaml(std::string& out, const DocMeta& m) {

@@ -17,7 +17,7 @@ namespace vorin {
 Result<DocMeta, YamlError> read_doc_meta_yaml(std::string_view yaml);
 
 // Reads the entries of one mapping (a folder file passes all but `order`).
-Result<DocMeta, YamlError> doc_meta_from_entries(const std::vector<const YamlEntry*>& entries);
+Result<DocMeta, YamlError> read_doc_meta_entries(const std::vector<const YamlEntry*>& entries);
 
 // Reads one scalar of a record as text: null gives none, a non-scalar an error.
 Result<std::optional<std::string>, YamlError> yaml_optional_text(const YamlNode& value,

@@ -7,7 +7,7 @@
 
 namespace vorin {
 
-Result<ParsedDocument, YamlError> parse_document(std::string_view text) {
+Result<ParsedDocument, YamlError> read_document(std::string_view text) {
   FrontMatterSplit split = split_front_matter(text);
   if (auto fast = read_doc_meta_fast(split.yaml)) return ParsedDocument{split, std::move(*fast)};
   auto meta = read_doc_meta_yaml(split.yaml);
@@ -21,17 +21,10 @@ Result<ParsedDocument, YamlError> parse_document(std::string_view text) {
   return ParsedDocument{split_without_front_matter(text), DocMeta{}};
 }
 
-FrontMatterSplit parse_document_lenient(std::string_view text) {
-  auto parsed = parse_document(text);
+FrontMatterSplit read_document_lenient(std::string_view text) {
+  auto parsed = read_document(text);
   if (parsed.ok()) return parsed.value().split;
   return split_front_matter(text);
-}
-
-std::string wrap_front_matter(std::string_view yaml) {
-  std::string out = "---\n";
-  out += yaml;
-  out += "---\n";
-  return out;
 }
 
 std::string render_front_matter(const DocMeta& meta) {

@@ -19,13 +19,12 @@ struct ParsedDocument {
 
 // Fails with the reader's error when the front matter does not read as DocMeta;
 // a fenced block that is a scalar or a list counts as no front matter at all.
-Result<ParsedDocument, YamlError> parse_document(std::string_view text);
+Result<ParsedDocument, YamlError> read_document(std::string_view text);
 
-// The split of parse_document when it reads, else the plain split.
-FrontMatterSplit parse_document_lenient(std::string_view text);
+// The split of read_document when it reads, else the plain split.
+FrontMatterSplit read_document_lenient(std::string_view text);
 
-// "---\n", the YAML text, "---\n".
-std::string wrap_front_matter(std::string_view yaml);
+// "---\n", the record's canonical YAML, "---\n".
 std::string render_front_matter(const DocMeta& meta);
 
 }  // namespace vorin

@@ -168,9 +168,9 @@ PlainMap kept_without_compile(const PlainMap& kept) {
 
 }  // namespace
 
-std::optional<std::string> write_front_matter(std::string_view yaml, std::string_view eol,
-                                              const DocMeta& old_meta, const DocMeta& new_meta,
-                                              std::span<const std::string_view> key_order) {
+std::optional<std::string> edit_front_matter_in_place(std::string_view yaml, std::string_view eol,
+                                                      const DocMeta& old_meta, const DocMeta& new_meta,
+                                                      std::span<const std::string_view> key_order) {
   if (old_meta.id != new_meta.id) return std::nullopt;
   if (kept_without_compile(old_meta.kept) != kept_without_compile(new_meta.kept)) return std::nullopt;
   YamlLines lines = cut_yaml_lines(yaml);
@@ -221,32 +221,32 @@ std::optional<std::string> write_front_matter(std::string_view yaml, std::string
   return join_yaml_lines(lines);
 }
 
-std::optional<std::string> write_front_matter_std(std::string_view yaml, std::string_view eol,
-                                                  const DocMeta& old_meta, const DocMeta& new_meta) {
-  return write_front_matter(yaml, eol, old_meta, new_meta, kStandardKeyOrder);
+std::optional<std::string> edit_front_matter_in_place_std(std::string_view yaml, std::string_view eol,
+                                                          const DocMeta& old_meta, const DocMeta& new_meta) {
+  return edit_front_matter_in_place(yaml, eol, old_meta, new_meta, kStandardKeyOrder);
 }
 
-std::optional<std::string> set_meta_in_text(std::string_view text, const DocMeta& old_meta,
-                                            const DocMeta& new_meta,
-                                            std::span<const std::string_view> key_order) {
-  FrontMatterSplit split = parse_document_lenient(text);
+std::optional<std::string> edit_meta_in_text(std::string_view text, const DocMeta& old_meta,
+                                             const DocMeta& new_meta,
+                                             std::span<const std::string_view> key_order) {
+  FrontMatterSplit split = read_document_lenient(text);
   if (!split.has_front_matter) return std::nullopt;
-  auto yaml = write_front_matter(split.yaml, split.eol, old_meta, new_meta, key_order);
+  auto yaml = edit_front_matter_in_place(split.yaml, split.eol, old_meta, new_meta, key_order);
   if (!yaml) return std::nullopt;
   const std::size_t yaml_begin = static_cast<std::size_t>(split.yaml.data() - text.data());
   const std::size_t yaml_end = yaml_begin + split.yaml.size();
   std::string out(text.substr(0, yaml_begin));
   out += *yaml;
   out += text.substr(yaml_end);
-  auto check = parse_document(out);
+  auto check = read_document(out);
   if (!check.ok() || !check.value().split.has_front_matter || check.value().meta != new_meta)
     return std::nullopt;
   return out;
 }
 
-std::optional<std::string> set_meta_in_text_std(std::string_view text, const DocMeta& old_meta,
-                                                const DocMeta& new_meta) {
-  return set_meta_in_text(text, old_meta, new_meta, kStandardKeyOrder);
+std::optional<std::string> edit_meta_in_text_std(std::string_view text, const DocMeta& old_meta,
+                                                 const DocMeta& new_meta) {
+  return edit_meta_in_text(text, old_meta, new_meta, kStandardKeyOrder);
 }
 
 }  // namespace vorin

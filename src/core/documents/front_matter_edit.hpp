@@ -38,18 +38,18 @@ struct MetaEntry {
 std::vector<MetaEntry> meta_entries(const YamlLines& lines, std::size_t begin, std::size_t end,
                                     std::size_t indent);
 
-std::optional<std::string> write_front_matter(std::string_view yaml, std::string_view eol,
-                                              const DocMeta& old_meta, const DocMeta& new_meta,
-                                              std::span<const std::string_view> key_order);
-std::optional<std::string> write_front_matter_std(std::string_view yaml, std::string_view eol,
-                                                  const DocMeta& old_meta, const DocMeta& new_meta);
+std::optional<std::string> edit_front_matter_in_place(std::string_view yaml, std::string_view eol,
+                                                      const DocMeta& old_meta, const DocMeta& new_meta,
+                                                      std::span<const std::string_view> key_order);
+std::optional<std::string> edit_front_matter_in_place_std(std::string_view yaml, std::string_view eol,
+                                                          const DocMeta& old_meta, const DocMeta& new_meta);
 
 // The whole document text with its front matter edited in place, checked by
 // reading it back; none when it cannot be done or does not read back as `new_meta`.
-std::optional<std::string> set_meta_in_text(std::string_view text, const DocMeta& old_meta,
-                                            const DocMeta& new_meta,
-                                            std::span<const std::string_view> key_order);
-std::optional<std::string> set_meta_in_text_std(std::string_view text, const DocMeta& old_meta,
-                                                const DocMeta& new_meta);
+std::optional<std::string> edit_meta_in_text(std::string_view text, const DocMeta& old_meta,
+                                             const DocMeta& new_meta,
+                                             std::span<const std::string_view> key_order);
+std::optional<std::string> edit_meta_in_text_std(std::string_view text, const DocMeta& old_meta,
+                                                 const DocMeta& new_meta);
 
 }  // namespace vorin

@@ -29,7 +29,7 @@ Status rewrite_folder_meta(ProjectState& state, const StoredNode& node, std::str
   FolderFile changed = read.value();
   change(changed.meta);
   if (changed == read.value()) return {};
-  auto text = rewrite_front_matter_if_changed(*bytes, read.value(), changed);
+  auto text = edit_folder_meta_in_place(*bytes, read.value(), changed);
   if (!text) {
     log_line(project_files_display_path(path) + " re-serialised");
     text = write_folder_file(changed);
@@ -41,7 +41,7 @@ Status rewrite_doc_meta(ProjectState& state, const StoredNode& node, std::string
                         const std::function<void(DocMeta&)>& change) {
   const std::string path(at);
   const std::string bytes = TRY(project_files_read(state.files, path));
-  auto parsed = parse_document(bytes);
+  auto parsed = read_document(bytes);
   if (!parsed.ok()) return project_error_with_path(state.files, path, parsed.error().text());
   DocMeta changed = parsed.value().meta;
   change(changed);
@@ -49,10 +49,10 @@ Status rewrite_doc_meta(ProjectState& state, const StoredNode& node, std::string
   const auto codex_kind = codex_kind_of_path(node.path);
   const std::span<const std::string_view> order =
       codex_kind ? std::span<const std::string_view>(kCodexKeyOrder) : std::span<const std::string_view>(kStandardKeyOrder);
-  auto text = set_meta_in_text(bytes, parsed.value().meta, changed, order);
+  auto text = edit_meta_in_text(bytes, parsed.value().meta, changed, order);
   if (!text) {
     log_line(project_files_display_path(path) + ": frontmatter re-serialised");
-    text = codex_kind ? render_codex_entry(changed, codex_kind->kind, doc_display_title(node))
+    text = codex_kind ? render_codex_entry(changed, codex_kind->kind, node_display_title(node))
                       : render_front_matter(changed);
     text->append(parsed.value().split.body);
   }
@@ -67,13 +67,13 @@ FolderFile folder_file_from_store(const StoredNode& node) {
 
 Status rewrite_node_meta_at(ProjectState& state, std::string_view id, std::string_view path,
                             const std::function<void(DocMeta&)>& change) {
-  const StoredNode* node = TRY(doc_by_id(state.store, id));
+  const StoredNode* node = TRY(store_find_node(state.store, id));
   if (node->is_folder()) return rewrite_folder_meta(state, *node, path, change);
   return rewrite_doc_meta(state, *node, path, change);
 }
 
 Status rewrite_node_meta(ProjectState& state, std::string_view id, const std::function<void(DocMeta&)>& change) {
-  const StoredNode* node = TRY(doc_by_id(state.store, id));
+  const StoredNode* node = TRY(store_find_node(state.store, id));
   const std::string path = node->path;
   return rewrite_node_meta_at(state, id, path, change);
 }

@@ -7,7 +7,7 @@
 
 namespace vorin {
 
-Result<std::string> write_safety_copy(ProjectFiles& files, std::string_view folder, std::string_view base,
+Result<std::string> safety_copy_write(ProjectFiles& files, std::string_view folder, std::string_view base,
                                       std::string_view bytes) {
   TRY(project_files_create_dir_all(files, folder));
   const std::vector<std::string> names = TRY(project_files_list_names(files, folder));
@@ -16,10 +16,10 @@ Result<std::string> write_safety_copy(ProjectFiles& files, std::string_view fold
   return path;
 }
 
-Result<std::string> save_recovery_copy(ProjectFiles& files, std::string_view id, std::string_view title,
+Result<std::string> recovery_copy_save(ProjectFiles& files, std::string_view id, std::string_view title,
                                        std::string_view body, std::int64_t seconds) {
   const std::string path =
-      TRY(write_safety_copy(files, kRecoveryFolder, recovery_copy_base(title, id, seconds), body));
+      TRY(safety_copy_write(files, kRecoveryFolder, recovery_copy_base(title, id, seconds), body));
   log_line("unsaved text of " + std::string(id) + " saved to " + project_files_display_path(path));
   return to_nfc(path);
 }

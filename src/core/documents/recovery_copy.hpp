@@ -13,12 +13,12 @@ namespace vorin {
 
 // Writes the body as given (no front matter), logs where it went and answers
 // the copy's project-relative path in NFC. The id need not name a node.
-Result<std::string> save_recovery_copy(ProjectFiles& files, std::string_view id, std::string_view title,
+Result<std::string> recovery_copy_save(ProjectFiles& files, std::string_view id, std::string_view title,
                                        std::string_view body, std::int64_t seconds);
 
 // The first free "<base>.md" (numbered when taken) in `folder`, created first,
 // and the body written there; answers the copy's path.
-Result<std::string> write_safety_copy(ProjectFiles& files, std::string_view folder, std::string_view base,
+Result<std::string> safety_copy_write(ProjectFiles& files, std::string_view folder, std::string_view base,
                                       std::string_view bytes);
 
 }  // namespace vorin

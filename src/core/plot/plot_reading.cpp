@@ -239,7 +239,7 @@ std::vector<FieldDef> plot_field_defs(const ProjectConfig& config, const PlotCon
         log_line("vorin.yaml: field key `" + key + "` is not valid, skipped");
         continue;
       }
-      defs.push_back(parse_field_def(key, stored));
+      defs.push_back(read_field_def(key, stored));
     }
   }
   for (const ReservedField& reserved : kReservedFields) {

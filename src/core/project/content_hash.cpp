@@ -4,6 +4,6 @@
 
 namespace vorin {
 
-std::string content_hash_hex(std::string_view bytes) { return blake3_hex(bytes); }
+std::string content_hash(std::string_view bytes) { return blake3_hex(bytes); }
 
 }  // namespace vorin

@@ -8,9 +8,6 @@
 
 namespace vorin {
 
-std::string content_hash_hex(std::string_view bytes);
-
-// The same; the shorter name most callers use.
-inline std::string content_hash(std::string_view bytes) { return content_hash_hex(bytes); }
+std::string content_hash(std::string_view bytes);
 
 }  // namespace vorin

@@ -23,7 +23,7 @@ std::optional<FieldType> reserved_field_type(std::string_view key) {
   return std::nullopt;
 }
 
-FieldDef parse_field_def(std::string_view key, const PlainValue& stored) {
+FieldDef read_field_def(std::string_view key, const PlainValue& stored) {
   FieldDef def;
   def.key = std::string(key);
   const bool map = stored.is_object();
@@ -81,7 +81,7 @@ FieldsMap merge_field_defs(const FieldsMap& old_fields, const std::vector<FieldD
   for (const auto& d : defs) {
     const PlainValue* old = find_old(d.key);
     if (old) {
-      FieldDef was = parse_field_def(d.key, *old);
+      FieldDef was = read_field_def(d.key, *old);
       if (was.name == d.name && was.type == d.type && was.options == d.options) {
         out.emplace_back(d.key, *old);
         continue;

@@ -44,7 +44,7 @@ inline constexpr ReservedField kReservedFields[] = {{"pov", FieldType::CodexRef}
 std::optional<FieldType> reserved_field_type(std::string_view key);
 
 // One stored definition read as a FieldDef (unknown types read as text, with a log line).
-FieldDef parse_field_def(std::string_view key, const PlainValue& stored);
+FieldDef read_field_def(std::string_view key, const PlainValue& stored);
 
 // The checks of a submitted list; the first failure is an `invalid` error.
 Status validate_field_defs(const std::vector<FieldDef>& defs);

@@ -2,8 +2,6 @@
 
 namespace vorin {
 
-std::string_view ink_text(Ink ink) { return kInkNames[static_cast<int>(ink)]; }
-
 std::optional<Ink> ink_from_text(std::string_view text) {
   for (int i = 0; i < 8; ++i)
     if (kInkNames[i] == text) return static_cast<Ink>(i);

@@ -17,7 +17,6 @@ constexpr auto json_form(JsonFormOf<Ink>) {
   return json_enum<Ink>("nezumi", "ai", "fuji", "koke", "kaki", "kuchiba", "akari", "shu");
 }
 
-std::string_view ink_text(Ink ink);
 std::optional<Ink> ink_from_text(std::string_view text);
 
 }  // namespace vorin

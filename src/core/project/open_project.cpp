@@ -48,16 +48,16 @@ OpenProject::~OpenProject() {
   {
     ProjectGuard guard(*state);
     guard->open = false;
-    flush_open_project(*guard, false);
+    project_flush(*guard, false);
   }
   // The close checkpoint belongs to the history, which is not set up for this
   // project: there is nothing to record.
 }
 
-Result<OpenProjectPtr> load_project_folder(ProjectFiles files, const LoadOptions& options) {
+Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions& options) {
   auto text = TRY(project_files_read_opt(files, kProjectFileName));
   if (!text) return AppError::not_a_project(files.root.string());
-  ProjectConfig config = TRY(parse_project_file(files.root.string(), *text));
+  ProjectConfig config = TRY(read_project_file(files.root.string(), *text));
 
   std::shared_ptr<ProjectClock> clock = options.clock ? options.clock : system_project_clock();
   const auto now = clock->now_system();
@@ -103,18 +103,19 @@ Result<OpenProjectPtr> load_project_folder(ProjectFiles files, const LoadOptions
 }
 
 Result<OpenProjectPtr> project_open_with_fs(std::shared_ptr<ProjectFs> fs, const Path& folder,
-                                            const SyncDetectOptions& detect, const LoadOptions& options) {
+                                            const SyncDetectOptions& detect, const ProjectLoadOptions& options) {
   ProjectFiles files = project_files_new(std::move(fs), folder);
   files.in_synced_folder = detect_sync_root(folder.string(), detect.env).has_value();
-  return load_project_folder(std::move(files), options);
+  return project_load(std::move(files), options);
 }
 
-Result<OpenProjectPtr> open_project_at(std::shared_ptr<ProjectFs> fs, const Path& folder, const LoadOptions& options) {
+Result<OpenProjectPtr> project_open(std::shared_ptr<ProjectFs> fs, const Path& folder,
+                                    const ProjectLoadOptions& options) {
   return project_open_with_fs(std::move(fs), folder, SyncDetectOptions{}, options);
 }
 
-Result<OpenProjectPtr> project_open_at(const Path& folder, const LoadOptions& options) {
-  return open_project_at(make_disk_fs(), folder, options);
+Result<OpenProjectPtr> project_open(const Path& folder, const ProjectLoadOptions& options) {
+  return project_open(make_disk_fs(), folder, options);
 }
 
 ProjectGuard project_lock(OpenProject& project) {
@@ -129,7 +130,7 @@ Path project_root(OpenProject& project) {
   return guard->files.root;
 }
 
-ProjectSnapshot build_project_info(ProjectState& state) {
+ProjectSnapshot project_snapshot_locked(ProjectState& state) {
   const ProjectConfig& config = state.config;
   ProjectSnapshot snapshot;
   snapshot.open = state.open_context;
@@ -145,8 +146,8 @@ ProjectSnapshot build_project_info(ProjectState& state) {
   info.root = state.files.root.string();
   info.lang = config.lang;
   info.targets = config.targets;
-  for (const auto& raw : config.labels) info.labels.push_back(ink_label_from_raw(raw, TagList::Labels));
-  for (const auto& raw : config.statuses) info.statuses.push_back(ink_label_from_raw(raw, TagList::Statuses));
+  for (const auto& raw : config.labels) info.labels.push_back(tag_def_from_raw(raw, TagList::Labels));
+  for (const auto& raw : config.statuses) info.statuses.push_back(tag_def_from_raw(raw, TagList::Statuses));
   info.plot = read_plot_config(config);
   info.fields = plot_field_defs(config, info.plot);
   info.plotlines = read_plotlines(config);
@@ -163,31 +164,17 @@ ProjectSnapshot build_project_info(ProjectState& state) {
   return snapshot;
 }
 
-ProjectSnapshot project_info(OpenProject& project) {
+ProjectSnapshot project_snapshot(OpenProject& project) {
   ProjectGuard guard = project_lock(project);
-  return build_project_info(*guard);
+  return project_snapshot_locked(*guard);
 }
 
 void project_set_emitter(OpenProject& project, ProjectEmitter emitter) {
   {
-    std::lock_guard lock(project.history->listener_mutex);
+    std::lock_guard lock(project.history->mutex);
     project.history->listener = emitter;
   }
   project.emitter = std::move(emitter);
-}
-
-void set_history_device(HistoryContext& history, const std::string& device) {
-  std::lock_guard lock(history.device_mutex);
-  history.device = device;
-}
-
-DateTime project_clock_now(HistoryContext& history) {
-  std::shared_ptr<ProjectClock> clock;
-  {
-    std::lock_guard lock(history.clock_mutex);
-    clock = history.clock;
-  }
-  return clock->now_local();
 }
 
 void project_set_device(OpenProject& project, const std::string& device) {
@@ -200,10 +187,10 @@ void project_set_device(OpenProject& project, const std::string& device) {
       guard->stats.midnight_chars = 0;
     }
   }
-  set_history_device(*project.history, device);
+  history_set_device(*project.history, device);
 }
 
-void stop_open_project(OpenProject& project) {
+void project_stop(OpenProject& project) {
   if (project.state) {
     ProjectGuard guard = project_lock(project);
     guard->open = false;
@@ -214,7 +201,7 @@ void stop_open_project(OpenProject& project) {
 
 void close_project_handle(OpenProjectPtr project) {
   if (!project) return;
-  stop_open_project(*project);
+  project_stop(*project);
   project.reset();
 }
 

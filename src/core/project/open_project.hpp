@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "base/ordered_mutex.hpp"
 #include "base/result.hpp"
+#include "core/history/history_context.hpp"
 #include "core/project/project_state.hpp"
 #include "core/project/sync_root.hpp"
 #include "core/project/warm_files.hpp"
@@ -20,38 +22,8 @@
 namespace vorin {
 
 struct ProjectShared {
-  std::mutex mutex;
+  OrderedMutex mutex{LockRank::Project};
   ProjectState state;
-};
-
-// The project's history machinery as the background threads share it. The
-// history itself is not set up here: the slot keeps the reason it is not available.
-struct HistoryContext {
-  std::shared_ptr<ProjectShared> state;
-  std::shared_ptr<ProjectFs> fs;
-  Path root;
-  SharedCounter write_counter;
-  SharedCounter folder_op_counter;
-  std::shared_ptr<std::atomic<bool>> alive;
-
-  std::mutex history_mutex;
-  std::string history_unavailable = "history is not set up";
-
-  std::mutex clock_mutex;
-  std::shared_ptr<ProjectClock> clock;
-
-  std::mutex device_mutex;
-  std::optional<std::string> device;
-
-  std::mutex timing_mutex;
-  std::chrono::seconds checkpoint_idle{300};
-  std::chrono::seconds checkpoint_interval{600};
-
-  std::mutex listener_mutex;
-  ProjectEmitter listener;
-
-  // Threads waiting in project_lock.
-  std::atomic<int> lock_waiters{0};
 };
 
 class OpenProject {
@@ -80,11 +52,11 @@ class ProjectGuard {
   ProjectState* operator->() { return state_; }
 
  private:
-  std::unique_lock<std::mutex> lock_;
+  std::unique_lock<OrderedMutex> lock_;
   ProjectState* state_;
 };
 
-struct LoadOptions {
+struct ProjectLoadOptions {
   // Hears of each document read while the folder is loaded (from the reading threads).
   ProgressFn progress;
   // The project's clock; the system clock when none.
@@ -95,31 +67,29 @@ struct SyncDetectOptions {
   EnvLookup env = process_env_lookup();
 };
 
-// A disk ProjectFs and open_project_at.
-Result<OpenProjectPtr> project_open_at(const Path& folder, const LoadOptions& options = {});
-// project_open_with_fs with the process environment.
-Result<OpenProjectPtr> open_project_at(std::shared_ptr<ProjectFs> fs, const Path& folder,
-                                       const LoadOptions& options = {});
+// The project in `folder` on the disk.
+Result<OpenProjectPtr> project_open(const Path& folder, const ProjectLoadOptions& options = {});
+// The project in `folder` through `fs`: project_open_with_fs with the process environment.
+Result<OpenProjectPtr> project_open(std::shared_ptr<ProjectFs> fs, const Path& folder,
+                                    const ProjectLoadOptions& options = {});
 // Sets the in-synced-folder flag from the sync-root detection, then loads.
 Result<OpenProjectPtr> project_open_with_fs(std::shared_ptr<ProjectFs> fs, const Path& folder,
-                                            const SyncDetectOptions& detect, const LoadOptions& options = {});
+                                            const SyncDetectOptions& detect, const ProjectLoadOptions& options = {});
 // Reads "vorin.yaml", records sync-conflict copies, runs the rescan pass and
 // builds the state. `not_a_project` without a project file.
-Result<OpenProjectPtr> load_project_folder(ProjectFiles files, const LoadOptions& options = {});
+Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions& options = {});
 
 ProjectGuard project_lock(OpenProject& project);
 Path project_root(OpenProject& project);
-ProjectSnapshot project_info(OpenProject& project);
-ProjectSnapshot build_project_info(ProjectState& state);
+ProjectSnapshot project_snapshot(OpenProject& project);
+ProjectSnapshot project_snapshot_locked(ProjectState& state);
 
 void project_set_emitter(OpenProject& project, ProjectEmitter emitter);
-void set_history_device(HistoryContext& history, const std::string& device);
-DateTime project_clock_now(HistoryContext& history);
 // Tells the open project the device name that names its statistics log.
 void project_set_device(OpenProject& project, const std::string& device);
 
 // Clears the open flag and alive and stops the watcher: the handle's close up to its drop.
-void stop_open_project(OpenProject& project);
+void project_stop(OpenProject& project);
 // Clears the open flag and alive, stops the watcher, then drops the handle.
 void close_project_handle(OpenProjectPtr project);
 

@@ -1,15 +1,10 @@
 #include "core/project/plain_value_yaml.hpp"
 
-#include "core/yaml_edit/pad_flow_braces.hpp"
 #include "platform/yaml/yaml_scalar_form.hpp"
 #include "platform/yaml/yaml_to_json.hpp"
 #include "platform/yaml/yaml_writer.hpp"
 
 namespace vorin {
-
-std::string yaml_scalar_source_text(const YamlNode& node) {
-  return node.is_scalar() ? node.text : std::string{};
-}
 
 PlainValue plain_value_from_yaml(const YamlNode& node) {
   switch (node.kind) {
@@ -35,10 +30,6 @@ std::string yaml_text_scalar(std::string_view text, bool flow) {
 }
 
 std::string yaml_flow_text(const PlainValue& value) { return yaml_flow_value(value); }
-
-std::string yaml_flow_text_padded(const PlainValue& value) {
-  return pad_flow_braces(yaml_flow_value(value));
-}
 
 std::string yaml_flow_entry(std::string_view key, const PlainValue& value) {
   std::string out = yaml_key_text(key);

@@ -14,19 +14,12 @@ namespace vorin {
 // repeated key replaces the earlier one).
 PlainValue plain_value_from_yaml(const YamlNode& node);
 
-// The text of a scalar key or value as written ("true", "12", the text itself);
-// empty for collections.
-std::string yaml_scalar_source_text(const YamlNode& node);
-
 // A text as one YAML scalar: plain where a plain scalar reads back as the same
 // text, else double-quoted. In flow context the flow indicators also need quotes.
 std::string yaml_text_scalar(std::string_view text, bool flow = false);
 
 // A value on one line: scalars as scalars, lists "[a, b]", maps "{k: v}".
 std::string yaml_flow_text(const PlainValue& value);
-
-// The same with a space inside the braces of a non-empty map: "{ k: v }".
-std::string yaml_flow_text_padded(const PlainValue& value);
 
 // "key: value" on one line, the value in flow form.
 std::string yaml_flow_entry(std::string_view key, const PlainValue& value);

@@ -44,7 +44,7 @@ std::optional<std::string> edit_targets_in_place(std::string_view text, const Ta
   if (!is_valid_utf8(text)) return std::nullopt;
   YamlLines lines = cut_yaml_lines(text);
   std::string_view eol = file_line_end(text);
-  std::string replacement = targets_line(targets);
+  std::string replacement = render_targets_line(targets);
   TopKeyLine found = yaml_top_key_line(lines, "targets");
   if (found.found == TopKeyLine::Found::Several) return std::nullopt;
   if (found.found == TopKeyLine::Found::One) {
@@ -128,7 +128,7 @@ std::optional<std::string> edit_fields_in_place(std::string_view text, const Fie
         break;
       }
     }
-    if (!kept) block.push_back("  " + yaml_text_scalar(key) + ": " + field_definition_flow(value, true) + eol);
+    if (!kept) block.push_back("  " + yaml_text_scalar(key) + ": " + render_field_def_flow(value, true) + eol);
   }
   for (std::size_t i = 0; i < comments_of.size(); ++i)
     if (!comments_used[i])

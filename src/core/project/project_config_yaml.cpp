@@ -162,7 +162,7 @@ std::string optional_number(const std::optional<std::uint32_t>& n) {
 
 }  // namespace
 
-std::string targets_line(const Targets& t) {
+std::string render_targets_line(const Targets& t) {
   std::string out = "targets: {project: " + optional_number(t.project) +
                     ", session: " + optional_number(t.session) + ", unit: " +
                     std::string(count_unit_text(t.unit));
@@ -170,7 +170,7 @@ std::string targets_line(const Targets& t) {
   return out + "}";
 }
 
-std::string field_definition_flow(const PlainValue& def, bool padded) {
+std::string render_field_def_flow(const PlainValue& def, bool padded) {
   if (!def.is_object() || def.empty()) return "{}";
   std::string inner;
   auto add = [&](const std::string& k, const PlainValue& v) {
@@ -244,7 +244,7 @@ std::string write_project_config_yaml(const ProjectConfig& c) {
   out += "id: " + yaml_text_scalar(c.id) + "\n";
   out += "title: " + yaml_text_scalar(c.title) + "\n";
   out += "lang: " + yaml_text_scalar(c.lang) + "\n";
-  out += targets_line(c.targets) + "\n";
+  out += render_targets_line(c.targets) + "\n";
   out += tag_list_line("labels", c.labels) + "\n";
   out += tag_list_line("statuses", c.statuses) + "\n";
   for (const auto& [k, v] : c.kept) append_yaml_block_entry(out, k, v, 0);
@@ -254,7 +254,7 @@ std::string write_project_config_yaml(const ProjectConfig& c) {
     } else {
       out += "fields:\n";
       for (const auto& [k, v] : *c.fields)
-        out += "  " + yaml_text_scalar(k) + ": " + field_definition_flow(v, false) + "\n";
+        out += "  " + yaml_text_scalar(k) + ": " + render_field_def_flow(v, false) + "\n";
     }
   }
   return out;

@@ -18,11 +18,11 @@ Result<ProjectConfig, YamlError> read_project_config_yaml(std::string_view text)
 std::string write_project_config_yaml(const ProjectConfig& config);
 
 // "targets: {project: ..., session: ..., unit: ...}" without a line end.
-std::string targets_line(const Targets& targets);
+std::string render_targets_line(const Targets& targets);
 
 // A field definition as one flow mapping: type, name, options, then the other
 // keys in key order (an empty mapping for a definition that is not a map);
 // `padded` puts a space inside the braces of a non-empty mapping.
-std::string field_definition_flow(const PlainValue& definition, bool padded);
+std::string render_field_def_flow(const PlainValue& definition, bool padded);
 
 }  // namespace vorin

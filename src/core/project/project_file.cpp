@@ -6,7 +6,7 @@
 
 namespace vorin {
 
-Result<ProjectConfig> parse_project_file(std::string_view project_root, std::string_view text) {
+Result<ProjectConfig> read_project_file(std::string_view project_root, std::string_view text) {
   std::string path(project_root);
   if (!path.empty() && path.back() != '/') path += '/';
   path += kProjectFileName;

@@ -14,7 +14,7 @@ inline constexpr std::string_view kProjectFileName = "vorin.yaml";
 
 // Reads "vorin.yaml" leniently; a YAML error, a wrong declared value or an id
 // that is missing or blank is a `format` error naming root + "/vorin.yaml".
-Result<ProjectConfig> parse_project_file(std::string_view project_root, std::string_view text);
+Result<ProjectConfig> read_project_file(std::string_view project_root, std::string_view text);
 
 // The text to save after an in-place edit: the edited text when it reads back
 // as exactly `expected`, else the whole file written from `expected`, with

@@ -69,12 +69,12 @@ std::optional<std::vector<StatsRow>> write_stats_rows(ProjectState& state, std::
   return std::nullopt;
 }
 
-void flush_pending_saves(ProjectState& state) {
+void project_flush_due(ProjectState& state) {
   auto back = write_stats_rows(state, stats_due_rows(state.stats, state.clock->now_local()));
   if (back) stats_keep_pending(state.stats, std::move(*back));
 }
 
-void flush_open_project(ProjectState& state, bool keep_on_failure) {
+void project_flush(ProjectState& state, bool keep_on_failure) {
   auto back = write_stats_rows(state, stats_take_all_rows(state.stats));
   if (back && state.files.fs) {
     for (auto delay : state.files.fs->retry_delays()) {
@@ -91,6 +91,6 @@ void flush_open_project(ProjectState& state, bool keep_on_failure) {
   }
 }
 
-void flush_open_project_forced(ProjectState& state) { flush_open_project(state, true); }
+void project_flush_forced(ProjectState& state) { project_flush(state, true); }
 
 }  // namespace vorin

@@ -17,12 +17,12 @@ namespace vorin {
 std::optional<std::vector<StatsRow>> write_stats_rows(ProjectState& state, std::vector<StatsRow> rows);
 
 // The rows due now, written once; rows that fail go back to pending.
-void flush_pending_saves(ProjectState& state);
+void project_flush_due(ProjectState& state);
 
 // Every pending row and open bucket, written with retries over the file
 // layer's delays. Rows still unwritten go back to pending with `keep_on_failure`,
 // else they are logged as lost and dropped.
-void flush_open_project(ProjectState& state, bool keep_on_failure);
-void flush_open_project_forced(ProjectState& state);
+void project_flush(ProjectState& state, bool keep_on_failure);
+void project_flush_forced(ProjectState& state);
 
 }  // namespace vorin

@@ -6,7 +6,7 @@
 #include "core/project/project_config_yaml.hpp"
 #include "core/project/project_file.hpp"
 #include "core/files/disk_fs.hpp"
-#include "platform/unicode/trim.hpp"
+#include "core/text/nonblank_title.hpp"
 
 namespace vorin {
 
@@ -31,10 +31,9 @@ void flush_new_ancestors(ProjectFs& fs, const Path& root) {
 
 }  // namespace
 
-Result<OpenProjectPtr> create_project_folder(std::shared_ptr<ProjectFs> fs, const Path& root, std::string_view title,
-                                             const SyncDetectOptions& detect, const LoadOptions& options) {
-  std::string trimmed(trim_white_space(title));
-  if (trimmed.empty()) return AppError::invalid("the title is empty");
+Result<OpenProjectPtr> project_create_with_fs(std::shared_ptr<ProjectFs> fs, const Path& root, std::string_view title,
+                                              const SyncDetectOptions& detect, const ProjectLoadOptions& options) {
+  const std::string trimmed = TRY(nonblank_title(title));
   ProjectFiles files = project_files_new(fs, root);
 
   auto existing = TRY(project_files_stat(files, ""));
@@ -64,11 +63,11 @@ Result<OpenProjectPtr> create_project_folder(std::shared_ptr<ProjectFs> fs, cons
   TRY(project_files_create_dir_all(files, ".vorin"));
 
   files.in_synced_folder = detect_sync_root(root.string(), detect.env).has_value();
-  return load_project_folder(std::move(files), options);
+  return project_load(std::move(files), options);
 }
 
-Result<OpenProjectPtr> project_create_at(const Path& root, std::string_view title) {
-  return create_project_folder(make_disk_fs(), root, title);
+Result<OpenProjectPtr> project_create(const Path& root, std::string_view title) {
+  return project_create_with_fs(make_disk_fs(), root, title);
 }
 
 }  // namespace vorin

@@ -19,9 +19,10 @@ inline constexpr std::string_view kNewGitattributes =
 
 // Refuses a blank title (`invalid` "the title is empty") and a target that is
 // a file or a folder holding anything (`already_exists`).
-Result<OpenProjectPtr> create_project_folder(std::shared_ptr<ProjectFs> fs, const Path& root, std::string_view title,
-                                             const SyncDetectOptions& detect = {}, const LoadOptions& options = {});
-// create_project_folder on the disk.
-Result<OpenProjectPtr> project_create_at(const Path& root, std::string_view title);
+Result<OpenProjectPtr> project_create_with_fs(std::shared_ptr<ProjectFs> fs, const Path& root, std::string_view title,
+                                              const SyncDetectOptions& detect = {},
+                                              const ProjectLoadOptions& options = {});
+// project_create_with_fs on the disk.
+Result<OpenProjectPtr> project_create(const Path& root, std::string_view title);
 
 }  // namespace vorin

@@ -9,7 +9,7 @@
 
 namespace vorin {
 
-std::optional<NodeStore> rescan_project_tree(ProjectState& state) {
+std::optional<NodeStore> project_rescan(ProjectState& state) {
   auto result = reconcile_tree(state.files, state.clock->now_system(), &state.store);
   if (!result.ok()) {
     log_line("rescan failed, keeping the current view: " + app_error_text(state.files, result.error()));
@@ -23,8 +23,8 @@ std::optional<NodeStore> rescan_project_tree(ProjectState& state) {
   return old;
 }
 
-std::vector<ExternalChange> rescan_and_diff_tree(ProjectState& state) {
-  auto old = rescan_project_tree(state);
+std::vector<ExternalChange> project_rescan_and_diff(ProjectState& state) {
+  auto old = project_rescan(state);
   if (!old) return {};
   return diff_store_snapshots(*old, state.store);
 }
@@ -36,20 +36,20 @@ ProjectEvent external_change_event(const ExternalChange& change) {
 std::vector<ProjectEvent> project_poll_changes(ProjectState& state) {
   if (!state.rescan_pending) return {};
   std::vector<ProjectEvent> events;
-  for (const ExternalChange& change : rescan_and_diff_tree(state)) events.push_back(external_change_event(change));
+  for (const ExternalChange& change : project_rescan_and_diff(state)) events.push_back(external_change_event(change));
   refresh_codex_index(state, false);
   for (ProjectEvent& event : take_project_events(state)) events.push_back(std::move(event));
   return events;
 }
 
-Result<const StoredNode*> binder_node_fresh(ProjectState& state, std::string_view id) {
-  if (state.rescan_pending && !state.store.nodes.count(std::string(id))) (void)rescan_project_tree(state);
-  return doc_by_id(state.store, id);
+Result<const StoredNode*> project_find_node(ProjectState& state, std::string_view id) {
+  if (state.rescan_pending && !state.store.nodes.count(std::string(id))) (void)project_rescan(state);
+  return store_find_node(state.store, id);
 }
 
-Result<bool> reload_project_file(ProjectState& state) {
+Result<bool> project_reload_config(ProjectState& state) {
   std::string text = TRY(project_files_read(state.files, kProjectFileName));
-  ProjectConfig config = TRY(parse_project_file(state.files.root.string(), text));
+  ProjectConfig config = TRY(read_project_file(state.files.root.string(), text));
   bool changed = !(config == state.config);
   state.config = std::move(config);
   return changed;

@@ -13,17 +13,17 @@ namespace vorin {
 
 // Replaces the store with a fresh pass and gives the previous store; a failed
 // pass is logged, leaves the store and marks a rescan pending, and gives none.
-std::optional<NodeStore> rescan_project_tree(ProjectState& state);
+std::optional<NodeStore> project_rescan(ProjectState& state);
 // The rescan and the change records between the old and the new store.
-std::vector<ExternalChange> rescan_and_diff_tree(ProjectState& state);
+std::vector<ExternalChange> project_rescan_and_diff(ProjectState& state);
 // One step of the external-change poller: while a rescan is pending, the
 // rescan's "vorin://external-change" events and the queued Codex events.
 std::vector<ProjectEvent> project_poll_changes(ProjectState& state);
 // The node of an id, after a pending rescan when the store lacks it.
-Result<const StoredNode*> binder_node_fresh(ProjectState& state, std::string_view id);
+Result<const StoredNode*> project_find_node(ProjectState& state, std::string_view id);
 
 // Re-reads "vorin.yaml" into the state; true when it differed.
-Result<bool> reload_project_file(ProjectState& state);
+Result<bool> project_reload_config(ProjectState& state);
 
 // The "vorin://external-change" event of one record.
 ProjectEvent external_change_event(const ExternalChange& change);

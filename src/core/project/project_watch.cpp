@@ -104,7 +104,7 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
   const auto has = [&](std::string_view path) { return std::find(changed.begin(), changed.end(), path) != changed.end(); };
   bool reloaded = false;
   if (has(kProjectFileName)) {
-    auto reload = reload_project_file(state);
+    auto reload = project_reload_config(state);
     if (reload.ok()) {
       reloaded = reload.value();
     } else {
@@ -115,10 +115,10 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
     return p != kProjectFileName && p != "collections.yaml" && !under(p, "_assets");
   });
   if (tree_touched)
-    for (const ExternalChange& change : rescan_and_diff_tree(state)) events.push_back(external_change_event(change));
+    for (const ExternalChange& change : project_rescan_and_diff(state)) events.push_back(external_change_event(change));
   // The asset list, the research index and the collections are answered by their own
   // services; without them this step sends none of their events.
-  if (reloaded) events.push_back(ProjectEvent::of(ProjectEventKind::ProjectReloaded, build_project_info(state)));
+  if (reloaded) events.push_back(ProjectEvent::of(ProjectEventKind::ProjectReloaded, project_snapshot_locked(state)));
   if (has("timeline.yaml")) events.push_back(ProjectEvent::timeline_changed());
   refresh_codex_index(state, false);
   for (auto& event : take_project_events(state)) events.push_back(std::move(event));

@@ -221,7 +221,7 @@ Result<std::optional<std::size_t>> Pass::walk_binder_entry(const std::string& pa
   auto entries = TRY(project_files_list_dir(files_, path));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp(path, entry);
-    if (skip_entry(files_, path, entry)) continue;
+    if (is_skipped_entry(files_, path, entry)) continue;
     TRY(walk_binder_entry(join(path, entry.name), entry.is_dir, index, in_trash));
   }
   return std::optional<std::size_t>(index);
@@ -233,7 +233,7 @@ Status Pass::walk_trash() {
   auto entries = TRY(project_files_list_dir(files_, "trash"));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp("trash", entry);
-    if (skip_entry(files_, "trash", entry)) continue;
+    if (is_skipped_entry(files_, "trash", entry)) continue;
     auto made = TRY(walk_binder_entry(join("trash", entry.name), entry.is_dir, std::nullopt, true));
     if (made) trash_items_.push_back(*made);
   }
@@ -260,11 +260,11 @@ Status Pass::walk_codex_folder(const std::string& folder, std::size_t root) {
   for (const FsEntry& entry : entries) {
     remove_orphan_temp(folder, entry);
     std::string path = join(folder, entry.name);
-    if (entry.is_dir && !skip_name(entry.name, true)) {
+    if (entry.is_dir && !is_skipped_name(entry.name, true)) {
       TRY(walk_codex_folder(path, root));
       continue;
     }
-    if (skip_entry(files_, folder, entry)) {
+    if (is_skipped_entry(files_, folder, entry)) {
       if (first_load_ && !starts_with(entry.name, ".") && !ends_with(entry.name, kTmpSuffix)) {
         log_line(log_path(path) + ": not a Codex entry, ignored");
       }
@@ -364,7 +364,7 @@ void Pass::read_documents(const ProgressFn& progress) {
       out.error = bytes.error();
     } else {
       out.text = std::move(bytes).value();
-      auto parsed = parse_document(out.text);
+      auto parsed = read_document(out.text);
       if (!parsed.ok()) {
         out.error = project_error_with_path(files_, path, parsed.error().text());
       } else if (!is_valid_utf8(parsed.value().split.body)) {
@@ -586,7 +586,7 @@ NodeStore Pass::assemble() {
   for (std::size_t index : trash_items_) {
     if (nodes_[index].dropped) continue;
     const StoredNode& node = store.nodes.at(nodes_[index].id);
-    trash.push_back({to_lower_full(doc_display_title(node)), node.id});
+    trash.push_back({to_lower_full(node_display_title(node)), node.id});
   }
   std::stable_sort(trash.begin(), trash.end(), [](const TrashKey& a, const TrashKey& b) { return a.folded < b.folded; });
   for (auto& item : trash) store.trash_roots.push_back(std::move(item.id));
@@ -616,8 +616,8 @@ Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
 
 }  // namespace
 
-bool skip_entry(const ProjectFiles& files, std::string_view folder, const FsEntry& entry) {
-  if (skip_listed_entry(entry)) return true;
+bool is_skipped_entry(const ProjectFiles& files, std::string_view folder, const FsEntry& entry) {
+  if (is_skipped_listed_entry(entry)) return true;
   // Only the app asks the folder whether a name is a OneDrive copy: the test needs the
   // project's sync-root state, which vorin-mcp does not establish.
   return !entry.is_dir && rescan_is_onedrive_copy(files, folder, entry.name);

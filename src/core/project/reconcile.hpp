@@ -27,9 +27,9 @@ struct ReconcileResult {
 Result<ReconcileResult> reconcile_tree(ProjectFiles& files, std::chrono::system_clock::time_point now,
                                        const NodeStore* previous, const ProgressFn& progress = {});
 
-// The entries the binder and the Codex pass over: those of `skip_listed_entry`
+// The entries the binder and the Codex pass over: those of `is_skipped_listed_entry`
 // (shared with vorin-mcp), and files that are OneDrive conflict copies within their folder.
-bool skip_entry(const ProjectFiles& files, std::string_view folder, const FsEntry& entry);
+bool is_skipped_entry(const ProjectFiles& files, std::string_view folder, const FsEntry& entry);
 
 // "id: <id>\n" followed by the text unchanged.
 std::string prepend_id_line(std::string_view text, std::string_view id);

@@ -23,7 +23,7 @@ std::vector<std::string> record_conflict_notices(ProjectFiles& files, std::strin
 
 bool rescan_is_kind_id(std::string_view id) { return is_valid_kind_id(id); }
 
-bool rescan_has_id_line(std::string_view yaml) { return yaml_id_line_find(yaml); }
+bool rescan_has_id_line(std::string_view yaml) { return yaml_has_id_line(yaml); }
 
 std::vector<CodexKindRoot> builtin_codex_kind_roots() {
   std::vector<CodexKindRoot> roots;

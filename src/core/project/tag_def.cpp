@@ -20,7 +20,7 @@ Ink default_ink(std::string_view id, TagList list) {
 
 }  // namespace
 
-TagDef ink_label_from_raw(const LenientTag& raw, TagList list) {
+TagDef tag_def_from_raw(const LenientTag& raw, TagList list) {
   TagDef tag;
   tag.id = raw.id;
   if (raw.name && !trim_white(*raw.name).empty()) tag.name = raw.name;

@@ -22,7 +22,7 @@ enum class TagList { Labels, Statuses };
 
 // The entry with its ink: its own `color` when that names an ink, else
 // nezumi; without a `color`, the default of its list for its id.
-TagDef ink_label_from_raw(const LenientTag& raw, TagList list);
+TagDef tag_def_from_raw(const LenientTag& raw, TagList list);
 
 constexpr auto json_form(JsonFormOf<TagDef>) {
   return json_record("TagDef", json_field("id", &TagDef::id), json_field("name", &TagDef::name),

@@ -39,7 +39,7 @@ const std::array<BuiltIn, 4>& built_ins() {
 
 bool is_indonesian(std::string_view lang) { return lang == "id"; }
 
-std::string built_in_template_text(std::string_view lang, CodexKind kind) {
+std::string builtin_template_text(std::string_view lang, CodexKind kind) {
   if (kind == CodexKind::Custom) return {};
   const BuiltIn& built_in = built_ins()[static_cast<int>(kind)];
   const Sheet& sheet = is_indonesian(lang) ? built_in.indonesian : built_in.english;

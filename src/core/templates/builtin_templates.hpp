@@ -13,6 +13,6 @@ namespace vorin {
 bool is_indonesian(std::string_view lang);
 
 // The template file's text; empty for the custom kind, which has none.
-std::string built_in_template_text(std::string_view lang, CodexKind kind);
+std::string builtin_template_text(std::string_view lang, CodexKind kind);
 
 }  // namespace vorin

@@ -52,7 +52,7 @@ Status move_kind_templates(ProjectFiles& files, std::string_view deleted_kind,
     const std::string path = std::string(kTemplatesFolder) + "/" + entry.name;
     const auto text = TRY(project_files_read_opt(files, path));
     if (!text) continue;
-    const auto parsed = parse_document(*text);
+    const auto parsed = read_document(*text);
     if (!parsed) continue;
     const auto kind = parsed.value().meta.kept.find("template_kind");
     if (kind == parsed.value().meta.kept.end() || !kind->second.is_string()) continue;
@@ -64,7 +64,7 @@ Status move_kind_templates(ProjectFiles& files, std::string_view deleted_kind,
     std::string moved = text->substr(0, yaml_at);
     moved += moved_front_matter(yaml, kind_word, target);
     moved += std::string_view(*text).substr(yaml_at + yaml.size());
-    if (!parse_document(moved)) {
+    if (!read_document(moved)) {
       log_line(path + ": template not moved (its frontmatter didn't read back)");
       continue;
     }

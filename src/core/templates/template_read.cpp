@@ -38,7 +38,7 @@ std::string_view strip_quotes(std::string_view key) {
 
 Result<ProjectTemplate, std::string> read_template_file(std::string id, bool builtin, std::string_view name,
                                                         std::string_view bytes) {
-  auto parsed = parse_document(bytes);
+  auto parsed = read_document(bytes);
   if (!parsed) return parsed.error().text();
   const ParsedDocument& doc = parsed.value();
   if (!is_valid_utf8(doc.split.body)) return std::string("body is not valid UTF-8");
@@ -65,7 +65,7 @@ Result<ProjectTemplate, std::string> read_template_file(std::string id, bool bui
 ProjectTemplate builtin_template(std::string_view lang, CodexKind kind) {
   const std::string_view word = codex_kind_word(kind);
   auto read = read_template_file(std::string(kBuiltinTemplatePrefix) + std::string(word), true, word,
-                                 built_in_template_text(lang, kind));
+                                 builtin_template_text(lang, kind));
   return std::move(read).value();
 }
 

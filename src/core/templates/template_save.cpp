@@ -72,12 +72,6 @@ std::string replace_line_feeds(std::string_view text, std::string_view eol) {
 
 }  // namespace
 
-Result<std::string> template_title_checked(std::string_view title) {
-  const std::string_view trimmed = trim_white_space(title);
-  if (trimmed.empty()) return AppError::invalid("the title is empty");
-  return std::string(trimmed);
-}
-
 std::optional<CodexKindRef> template_kind_of_document(std::string_view path, std::string_view kind_tag) {
   if (auto kind = codex_kind_of_path(path)) return kind;
   return parse_codex_kind_tag(kind_tag);
@@ -85,7 +79,7 @@ std::optional<CodexKindRef> template_kind_of_document(std::string_view path, std
 
 std::optional<std::string> template_text_from_document(std::string_view doc_text, std::string_view title,
                                                        const std::optional<CodexKindRef>& kind) {
-  const FrontMatterSplit split = parse_document_lenient(doc_text);
+  const FrontMatterSplit split = read_document_lenient(doc_text);
   const std::string_view eol = split.eol;
   std::string copied = kept_front_matter(split.yaml, kind.has_value());
   if (!copied.empty() && !copied.ends_with('\n')) copied += eol;
@@ -103,7 +97,7 @@ std::optional<std::string> template_text_from_document(std::string_view doc_text
   text += "---";
   text += eol;
   text += split.body;
-  if (!parse_document(text)) return std::nullopt;
+  if (!read_document(text)) return std::nullopt;
   return text;
 }
 
@@ -119,7 +113,7 @@ Result<std::vector<TemplateInfo>> save_document_as_template(ProjectFiles& files,
   const auto names = TRY(project_files_list_names(files, kTemplatesFolder));
   const std::string name = free_file_name(file_stem_from_title(title), ".md", names);
   TRY(project_files_write_recorded(files, std::string(kTemplatesFolder) + "/" + name, *text));
-  return templates_load_list(files, lang);
+  return templates_list(files, lang);
 }
 
 }  // namespace vorin

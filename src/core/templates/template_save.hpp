@@ -15,9 +15,6 @@
 
 namespace vorin {
 
-// The trimmed title; `invalid` "the title is empty" when nothing is left.
-Result<std::string> template_title_checked(std::string_view title);
-
 // The codex kind a document's template is for: by its path, else by the kind
 // tag the binder holds for it; none for a plain document.
 std::optional<CodexKindRef> template_kind_of_document(std::string_view path, std::string_view kind_tag);

@@ -31,12 +31,12 @@ Status ensure_templates_folder(ProjectFiles& files, std::string_view lang) {
   TRY(project_files_create_dirs_synced(files, kTemplatesFolder));
   for (CodexKind kind : kBuiltInKinds) {
     const std::string path = template_path(std::string(codex_kind_word(kind)) + ".md");
-    TRY(project_files_write_recorded(files, path, built_in_template_text(lang, kind)));
+    TRY(project_files_write_recorded(files, path, builtin_template_text(lang, kind)));
   }
   return {};
 }
 
-Result<std::optional<ProjectTemplate>> template_entry_read(const ProjectFiles& files, std::string_view path) {
+Result<std::optional<ProjectTemplate>> read_template_entry(const ProjectFiles& files, std::string_view path) {
   const auto bytes = TRY(project_files_read_opt(files, path));
   if (!bytes) return std::optional<ProjectTemplate>();
   std::string_view name = path.substr(path.rfind('/') + 1);
@@ -46,7 +46,7 @@ Result<std::optional<ProjectTemplate>> template_entry_read(const ProjectFiles& f
   return std::optional<ProjectTemplate>(std::move(read).value());
 }
 
-Result<std::vector<ProjectTemplate>> list_templates(const ProjectFiles& files, std::string_view lang) {
+Result<std::vector<ProjectTemplate>> read_templates(const ProjectFiles& files, std::string_view lang) {
   std::vector<ProjectTemplate> templates;
   if (!TRY(templates_folder_entry(files))) {
     for (CodexKind kind : kBuiltInKinds) templates.push_back(builtin_template(lang, kind));
@@ -56,7 +56,7 @@ Result<std::vector<ProjectTemplate>> list_templates(const ProjectFiles& files, s
     if (entry.is_dir || entry.name.ends_with(kTmpSuffix)) continue;
     const std::string path = template_path(entry.name);
     if (!is_template_path(path)) continue;
-    auto read = TRY(template_entry_read(files, path));
+    auto read = TRY(read_template_entry(files, path));
     if (!read) {
       log_line(path + ": not a readable template, left out");
       continue;
@@ -78,9 +78,9 @@ Result<std::vector<ProjectTemplate>> list_templates(const ProjectFiles& files, s
   return sorted;
 }
 
-Result<std::vector<TemplateInfo>> templates_load_list(const ProjectFiles& files, std::string_view lang) {
+Result<std::vector<TemplateInfo>> templates_list(const ProjectFiles& files, std::string_view lang) {
   std::vector<TemplateInfo> infos;
-  for (const auto& t : TRY(list_templates(files, lang))) infos.push_back(template_info_of(t));
+  for (const auto& t : TRY(read_templates(files, lang))) infos.push_back(template_info_of(t));
   return infos;
 }
 
@@ -92,7 +92,7 @@ Result<ProjectTemplate> template_by_id(const ProjectFiles& files, std::string_vi
     return builtin_template(lang, static_cast<CodexKind>(code));
   }
   if (!is_template_path(id)) return template_not_found(id);
-  auto read = TRY(template_entry_read(files, id));
+  auto read = TRY(read_template_entry(files, id));
   if (!read) return template_not_found(id);
   return std::move(*read);
 }

@@ -20,12 +20,12 @@ Result<bool> templates_folder_entry(const ProjectFiles& files);
 Status ensure_templates_folder(ProjectFiles& files, std::string_view lang);
 
 // The template file at `path`; none when it is missing or not a readable template.
-Result<std::optional<ProjectTemplate>> template_entry_read(const ProjectFiles& files, std::string_view path);
+Result<std::optional<ProjectTemplate>> read_template_entry(const ProjectFiles& files, std::string_view path);
 
 // The templates of the folder, or the built-in ones while there is no folder;
 // sorted by what they make, then title (lower-cased, then as written), then id.
-Result<std::vector<ProjectTemplate>> list_templates(const ProjectFiles& files, std::string_view lang);
-Result<std::vector<TemplateInfo>> templates_load_list(const ProjectFiles& files, std::string_view lang);
+Result<std::vector<ProjectTemplate>> read_templates(const ProjectFiles& files, std::string_view lang);
+Result<std::vector<TemplateInfo>> templates_list(const ProjectFiles& files, std::string_view lang);
 
 // A built-in template ("builtin:place") or a template file ("templates/x.md");
 // anything else, a missing or an unreadable file is `not_found` "template <id>".

@@ -7,7 +7,7 @@
 #include "core/project/project_flush.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
-#include "core/trash/trash_commands_core.hpp"
+#include "core/trash/trash_operations.hpp"
 #include "core/trash/trash_paths.hpp"
 
 namespace vorin {
@@ -44,7 +44,7 @@ struct DeleteRun {
 };
 
 Status check_trash_delete_target(const NodeStore& store, std::string_view id) {
-  const StoredNode* node = TRY(doc_by_id(store, id));
+  const StoredNode* node = TRY(store_find_node(store, id));
   if (node->id == store.root_id || !node->in_trash) return AppError::invalid(std::string(id) + " is not in the trash");
   if (std::find(store.trash_roots.begin(), store.trash_roots.end(), id) == store.trash_roots.end())
     return AppError::invalid(std::string(id) + " is inside a trashed folder: delete the folder");
@@ -90,7 +90,7 @@ Status delete_trash_path(DeleteRun& run, const std::string& path) {
 Result<FilePolicy> ask_history(HistoryContext& context, DeleteHistory& history, std::optional<Version>& checkpoint) {
   {
     ProjectGuard state = lock_context(context);
-    flush_pending_saves(*state);
+    project_flush_due(*state);
   }
   checkpoint = TRY(history.checkpoint_before_delete());
   FilePolicy policy;
@@ -114,7 +114,7 @@ Result<FilePolicy> ask_history(HistoryContext& context, DeleteHistory& history, 
 
 Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistory* history,
                                            const std::optional<std::string>& id) {
-  std::lock_guard history_slot(context.history_mutex);
+  std::lock_guard history_lock(context.mutex);
   std::vector<std::string> targets;
   {
     ProjectGuard state = lock_context(context);
@@ -130,7 +130,7 @@ Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistor
   TrashDeleted result;
   FilePolicy policy;
   if (history != nullptr) policy = TRY(ask_history(context, *history, result.checkpoint));
-  const std::string kept_folder = kept_folder_for(project_clock_now(context));
+  const std::string kept_folder = kept_folder_for(context.clock->now_local());  // the history lock is held
 
   ProjectGuard state = lock_context(context);
   DeleteRun run{*state, policy, kept_folder, {}};
@@ -154,11 +154,11 @@ Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistor
     if (auto deleted = delete_trash_path(run, path); !deleted.ok()) {
       log_line("trash delete stopped at " + project_files_name_key(state->files, path) + ": " +
                app_error_text(state->files, deleted.error()));
-      (void)rescan_project_tree(*state);
+      (void)project_rescan(*state);
       return std::move(deleted).error();
     }
   }
-  (void)rescan_project_tree(*state);
+  (void)project_rescan(*state);
   const AssetRefCounts counts = asset_ref_counts(*state);
   for (const std::string& path : candidates) {
     if (asset_ref_count(counts, path) != 0) continue;

@@ -1,4 +1,4 @@
-#include "core/trash/trash_commands_core.hpp"
+#include "core/trash/trash_operations.hpp"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ namespace {
 
 // A free name for the node's file in the folder.
 Result<std::string> free_path_in(ProjectState& state, const StoredNode& node, std::string_view folder) {
-  const auto [stem, extension] = doc_file_name(node.path, node.is_folder());
+  const auto [stem, extension] = split_node_file_name(node.path, node.is_folder());
   const std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
   return join_rel_path(folder, free_file_name(stem, extension, names));
 }
@@ -28,9 +28,9 @@ Status ensure_folder(ProjectState& state, std::string_view folder) {
   return {};
 }
 
-Result<BinderTree> trash_locked(ProjectState& state, std::string_view id) {
+Result<BinderTree> node_trash_locked(ProjectState& state, std::string_view id) {
   if (id == state.store.root_id) return AppError::invalid("the manuscript root cannot be trashed");
-  const StoredNode* node = TRY(doc_by_id(state.store, id));
+  const StoredNode* node = TRY(store_find_node(state.store, id));
   if (node->in_trash) return AppError::invalid(std::string(id) + " is already in the trash");
   if (is_codex_folder(*node)) return AppError::invalid("Codex folders cannot be trashed");
   if (is_research_node(*node)) return AppError::invalid("research notes aren't trashed: use research_remove");
@@ -39,19 +39,19 @@ Result<BinderTree> trash_locked(ProjectState& state, std::string_view id) {
   const std::string old_path = node->path;
   TRY(ensure_folder(state, kTrashFolder));
   const std::string new_path = TRY(free_path_in(state, *node, kTrashFolder));
-  const StoredNode* parent = TRY(doc_by_id(state.store, parent_id));
+  const StoredNode* parent = TRY(store_find_node(state.store, parent_id));
   std::vector<std::string> parent_list = parent->children;
   parent_list.erase(std::remove(parent_list.begin(), parent_list.end(), id), parent_list.end());
 
   TRY(project_files_rename(state.files, old_path, new_path));
   auto undo = [&](AppError failure) -> AppError {
     (void)project_files_rename(state.files, new_path, old_path);
-    (void)rescan_project_tree(state);
+    (void)project_rescan(state);
     return failure;
   };
   auto marked = rewrite_node_meta_at(state, id, new_path, [&](DocMeta& meta) { meta.trashed_from = parent_id; });
   if (!marked.ok()) return undo(std::move(marked).error());
-  auto listed = project_write_folder_file(state, parent_id, parent_list);
+  auto listed = folder_order_write(state, parent_id, parent_list);
   if (!listed.ok()) {
     (void)rewrite_node_meta_at(state, id, new_path, [](DocMeta& meta) { meta.trashed_from.reset(); });
     return undo(std::move(listed).error());
@@ -59,32 +59,32 @@ Result<BinderTree> trash_locked(ProjectState& state, std::string_view id) {
 
   store_move_subtree_paths(state.store, id, new_path, true);
   store_set_parent(state.store, id, std::nullopt);
-  set_folder_children(state.store, parent_id, parent_list);
-  TRY(node_or_not_found(state.store, id))->meta().trashed_from = parent_id;
-  (void)rescan_project_tree(state);
+  store_set_children(state.store, parent_id, parent_list);
+  TRY(store_find_mutable_node(state.store, id))->meta().trashed_from = parent_id;
+  (void)project_rescan(state);
   return store_binder_tree(state.store);
 }
 
-Result<BinderTree> restore_locked(ProjectState& state, std::string_view id) {
+Result<BinderTree> node_restore_locked(ProjectState& state, std::string_view id) {
   const auto& roots = state.store.trash_roots;
   if (std::find(roots.begin(), roots.end(), id) == roots.end()) {
-    TRY(doc_by_id(state.store, id));
+    TRY(store_find_node(state.store, id));
     return AppError::invalid(std::string(id) + " is not a top-level trash item");
   }
-  const std::optional<std::string> from = TRY(doc_by_id(state.store, id))->meta().trashed_from;
-  if (from && !find_parent_folder(state.store, *from).ok()) {
+  const std::optional<std::string> from = TRY(store_find_node(state.store, id))->meta().trashed_from;
+  if (from && !store_find_parent_folder(state.store, *from).ok()) {
     const auto kind = parse_codex_kind_tag(*from);
     if (kind && kind->kind == CodexKind::Custom) {
       TRY(project_files_create_dir_all(state.files, codex_kind_folder(*kind)));
-      (void)rescan_project_tree(state);
+      (void)project_rescan(state);
     }
   }
   std::string destination_id = state.store.root_id;
-  if (from && find_parent_folder(state.store, *from).ok()) destination_id = *from;
-  const StoredNode* destination = TRY(doc_by_id(state.store, destination_id));
+  if (from && store_find_parent_folder(state.store, *from).ok()) destination_id = *from;
+  const StoredNode* destination = TRY(store_find_node(state.store, destination_id));
   const std::string destination_path = destination->path;
   TRY(ensure_folder(state, destination_path));
-  const StoredNode* node = TRY(doc_by_id(state.store, id));
+  const StoredNode* node = TRY(store_find_node(state.store, id));
   const std::string new_path = TRY(free_path_in(state, *node, destination_path));
   std::vector<std::string> list = destination->children;
   list.push_back(std::string(id));
@@ -92,24 +92,24 @@ Result<BinderTree> restore_locked(ProjectState& state, std::string_view id) {
   TRY(project_files_rename(state.files, node->path, new_path));
   store_move_subtree_paths(state.store, id, new_path, false);
   store_set_parent(state.store, id, destination_id);
-  set_folder_children(state.store, destination_id, list);
-  TRY(node_or_not_found(state.store, id))->meta().trashed_from.reset();
+  store_set_children(state.store, destination_id, list);
+  TRY(store_find_mutable_node(state.store, id))->meta().trashed_from.reset();
   TRY(rewrite_node_meta(state, id, [](DocMeta& meta) { meta.trashed_from.reset(); }));
-  TRY(project_write_folder_file(state, destination_id, list));
-  (void)rescan_project_tree(state);
+  TRY(folder_order_write(state, destination_id, list));
+  (void)project_rescan(state);
   return store_binder_tree(state.store);
 }
 
 }  // namespace
 
-Result<BinderTree> trash_node(OpenProject& project, std::string_view id) {
+Result<BinderTree> node_trash(OpenProject& project, std::string_view id) {
   return run_locked_operation(project, CodexRefresh::Full,
-                              [&](ProjectState& state) { return trash_locked(state, id); });
+                              [&](ProjectState& state) { return node_trash_locked(state, id); });
 }
 
-Result<BinderTree> binder_restore_node(OpenProject& project, std::string_view id) {
+Result<BinderTree> node_restore(OpenProject& project, std::string_view id) {
   return run_locked_operation(project, CodexRefresh::Full,
-                              [&](ProjectState& state) { return restore_locked(state, id); });
+                              [&](ProjectState& state) { return node_restore_locked(state, id); });
 }
 
 }  // namespace vorin

@@ -24,7 +24,7 @@ std::string item_line(std::string_view key, const Json& value) {
 
 }  // namespace
 
-std::string yaml_entry_to_string(std::string_view key, const nlohmann::json& value) {
+std::string yaml_entry_text(std::string_view key, const nlohmann::json& value) {
   return yaml_block_entry(key, value);
 }
 

@@ -10,7 +10,7 @@ namespace vorin {
 // The YAML text of the mapping with this one entry, in block form, ending
 // with a line break: "summary: Fire and ice\n", "aliases:\n- Bob\n- Robert\n",
 // "notes: |-\n  a\n  b\n", a folded block for a long single-line text.
-std::string yaml_entry_to_string(std::string_view key, const nlohmann::json& value);
+std::string yaml_entry_text(std::string_view key, const nlohmann::json& value);
 
 // One indented mapping line without its line break: two spaces, the key,
 // ": " and the value in flow form on one line, the braces of inline

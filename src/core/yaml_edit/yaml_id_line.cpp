@@ -2,7 +2,7 @@
 
 namespace vorin {
 
-bool yaml_id_line_find(std::string_view text) {
+bool yaml_has_id_line(std::string_view text) {
   while (!text.empty()) {
     std::size_t nl = text.find('\n');
     std::string_view line = text.substr(0, nl);

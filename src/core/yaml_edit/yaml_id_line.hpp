@@ -7,6 +7,6 @@ namespace vorin {
 
 // True when some line (cut at "\n") begins at its first character with
 // "id:", "\"id\":" or "'id':". Indented lines and keys such as "idx" do not count.
-bool yaml_id_line_find(std::string_view text);
+bool yaml_has_id_line(std::string_view text);
 
 }  // namespace vorin

@@ -13,8 +13,8 @@ bool contains(const std::vector<std::string>& keys, std::string_view key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-const MergeSpec* find_spec(const std::vector<MergeSpec>& specs, std::string_view key) {
-  for (const auto& s : specs)
+const MergeRule* find_rule(const std::vector<MergeRule>& rules, std::string_view key) {
+  for (const auto& s : rules)
     if (s.key == key) return &s;
   return nullptr;
 }
@@ -128,7 +128,7 @@ std::vector<int> match_items(const std::vector<std::optional<MergeItemValue>>& o
 // changed value without entry.
 std::optional<YamlLines> merge_list_block(const YamlBlock& old_block, std::size_t old_base,
                                           const YamlBlock& new_block, std::size_t new_base,
-                                          const MergeSpec& rule, std::string_view eol) {
+                                          const MergeRule& rule, std::string_view eol) {
   if (!is_block_key_line(new_block.lines.front())) return std::nullopt;
   YamlLines new_rest(new_block.lines.begin() + 1, new_block.lines.end());
   auto new_items = split_yaml_items(new_rest);
@@ -169,7 +169,7 @@ std::optional<YamlLines> merge_list_block(const YamlBlock& old_block, std::size_
           written = std::move(kept);
         } else if (old_flow && single_content_line(new_item, ni)) {
           std::string_view comment = yaml_trailing_comment(line_text(old_item[old_start]));
-          auto line = extend_flow_item(
+          auto line = yaml_extend_flow_item(
               line_text(new_item[item_start_line(new_item, ni)]).substr(ni), oi,
               ov ? ov->unmanaged_json : std::vector<std::pair<std::string, std::string>>{},
               comment, eol);
@@ -180,7 +180,7 @@ std::optional<YamlLines> merge_list_block(const YamlBlock& old_block, std::size_
             written = std::move(lines);
           }
         } else if (!old_flow) {
-          written = merge_yaml_item(old_item, oi, join_text(new_item), rule.managed, eol);
+          written = yaml_merge_item(old_item, oi, join_text(new_item), rule.managed, eol);
         }
       }
       if (!written) {
@@ -215,8 +215,8 @@ std::optional<YamlLines> merge_list_block(const YamlBlock& old_block, std::size_
     if (match[n] >= 0 && single_content_line(new_item, ni)) {
       const auto& ov = old_values[static_cast<std::size_t>(match[n])];
       if (ov && ov->is_mapping) {
-        auto line = extend_flow_item(line_text(new_item[item_start_line(new_item, ni)]).substr(ni),
-                                     target, ov->unmanaged_json, "", eol);
+        auto line = yaml_extend_flow_item(line_text(new_item[item_start_line(new_item, ni)]).substr(ni),
+                                          target, ov->unmanaged_json, "", eol);
         if (line) {
           out.push_back(*line);
           continue;
@@ -282,7 +282,7 @@ YamlLines indent_block_sequences(const YamlLines& in) {
 
 std::optional<YamlLines> yaml_merge_mapping(const YamlLines& old_lines, const YamlLines& new_lines,
                                             const std::vector<std::string>& managed,
-                                            const std::vector<MergeSpec>& specs,
+                                            const std::vector<MergeRule>& rules,
                                             std::string_view eol) {
   auto old_split = split_yaml_blocks(old_lines);
   auto new_split = split_yaml_blocks(indent_block_sequences(new_lines));
@@ -313,7 +313,7 @@ std::optional<YamlLines> yaml_merge_mapping(const YamlLines& old_lines, const Ya
       emit(out, old_block.lines, eol);
       continue;
     }
-    const MergeSpec* rule = find_spec(specs, old_block.key);
+    const MergeRule* rule = find_rule(rules, old_block.key);
     if (rule && rule->list_of_mappings) {
       if (auto merged = merge_list_block(old_block, ob, new_block, nb, *rule, eol)) {
         out.insert(out.end(), merged->begin(), merged->end());
@@ -341,7 +341,7 @@ std::optional<YamlLines> yaml_merge_mapping(const YamlLines& old_lines, const Ya
   return out;
 }
 
-std::optional<YamlLines> merge_yaml_item(const YamlLines& old_item, std::size_t item_indent,
+std::optional<YamlLines> yaml_merge_item(const YamlLines& old_item, std::size_t item_indent,
                                          std::string_view new_item_text,
                                          const std::vector<std::string>& managed,
                                          std::string_view eol) {
@@ -383,7 +383,7 @@ std::optional<YamlLines> merge_yaml_item(const YamlLines& old_item, std::size_t 
   return out;
 }
 
-std::optional<std::string> extend_flow_item(
+std::optional<std::string> yaml_extend_flow_item(
     std::string_view new_line, std::size_t item_indent,
     const std::vector<std::pair<std::string, std::string>>& unmanaged_entries,
     std::string_view trailing_comment, std::string_view eol) {

@@ -109,12 +109,12 @@ void record_crash(std::string_view message, std::optional<std::string_view> file
   if (inside_hook) return;
   inside_hook = true;
   const std::string at = file ? short_source_path(*file, line, column) : std::string("<unknown>:0:0");
-  const std::string text = format_crash_line(now_seconds(), hook_version, at, classify_panic(message));
+  const std::string text = format_crash_line(now_seconds(), hook_version, at, classify_crash(message));
   append_crash_log_raw(hook_paths, text.data(), text.size());
   inside_hook = false;
 }
 
-void install_panic_hook(const std::optional<std::filesystem::path>& data_root, std::string_view version) {
+void install_crash_hook(const std::optional<std::filesystem::path>& data_root, std::string_view version) {
   if (installed.exchange(true)) return;
   const std::string cleaned = clean_crash_version(version);
   std::memcpy(hook_version, cleaned.c_str(), cleaned.size() + 1);
@@ -143,7 +143,7 @@ void install_crash_reporting(const EnvLookup& env) {
       folder.reset();
     }
   }
-  install_panic_hook(folder, kAppVersion);
+  install_crash_hook(folder, kAppVersion);
 }
 
 }  // namespace vorin

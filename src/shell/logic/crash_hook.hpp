@@ -14,7 +14,7 @@ namespace vorin {
 // Fatal signals (SEGV, BUS, FPE, ILL, ABRT) are recorded as kind "other" at "<unknown>:0:0"
 // with async-signal-safe calls only, then the previous handler runs and the signal is raised
 // again with its default action.
-void install_panic_hook(const std::optional<std::filesystem::path>& data_root, std::string_view version);
+void install_crash_hook(const std::optional<std::filesystem::path>& data_root, std::string_view version);
 
 // Resolves the data root (checking the private fallback folder before using it) and installs
 // the hook with the program's version.

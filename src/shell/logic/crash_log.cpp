@@ -111,7 +111,7 @@ std::string short_source_path(std::string_view file, std::uint32_t line, std::ui
   return "<unknown>" + tail;
 }
 
-std::string_view classify_panic(std::string_view message) {
+std::string_view classify_crash(std::string_view message) {
   static constexpr std::pair<std::string_view, std::string_view> kFragments[] = {
       {"char boundary", "slice_bounds"},
       {"index out of bounds", "slice_bounds"},

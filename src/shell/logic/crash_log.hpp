@@ -19,7 +19,7 @@ inline constexpr std::string_view kSourceRootMarker = "vorin/src/";
 // "<marker and the rest, at most 120 characters>:line:column", or "<unknown>:line:column".
 std::string short_source_path(std::string_view file, std::uint32_t line, std::uint32_t column);
 // One of the kind words, from the failure's message.
-std::string_view classify_panic(std::string_view message);
+std::string_view classify_crash(std::string_view message);
 // The version with characters outside A-Z a-z 0-9 . _ - dropped, at most 40; "unknown" if empty.
 std::string clean_crash_version(std::string_view version);
 // "ts={} version={} at={} kind={}\n".

@@ -44,7 +44,7 @@ WindowState window_state_from_json(const nlohmann::ordered_json& json, WindowSta
   return s;
 }
 
-WindowStates load_window_states(const std::filesystem::path& file) {
+WindowStates read_window_states(const std::filesystem::path& file) {
   WindowStates out;
   auto bytes = read_whole_file(file);
   if (!bytes) return out;
@@ -58,9 +58,9 @@ WindowStates load_window_states(const std::filesystem::path& file) {
   return out;
 }
 
-Status save_window_state(const std::filesystem::path& file, const std::string& label, const WindowState& state,
-                         std::uint32_t flags) {
-  WindowStates all = load_window_states(file);
+Status write_window_state(const std::filesystem::path& file, const std::string& label, const WindowState& state,
+                          std::uint32_t flags) {
+  WindowStates all = read_window_states(file);
   WindowState merged = all.count(label) ? all[label] : WindowState{};
   if (flags & kStateSize) merged.width = state.width, merged.height = state.height;
   if (flags & kStatePosition) merged.x = state.x, merged.y = state.y;

@@ -45,9 +45,9 @@ WindowState window_state_from_json(const nlohmann::ordered_json& json, WindowSta
 using WindowStates = std::map<std::string, WindowState>;
 
 // A missing file is empty; an unreadable one is empty as well (the next save replaces it).
-WindowStates load_window_states(const std::filesystem::path& file);
+WindowStates read_window_states(const std::filesystem::path& file);
 // Writes `state` for `label` under `flags` into the file (other windows and unflagged parts kept).
-Status save_window_state(const std::filesystem::path& file, const std::string& label, const WindowState& state,
-                         std::uint32_t flags);
+Status write_window_state(const std::filesystem::path& file, const std::string& label, const WindowState& state,
+                          std::uint32_t flags);
 
 }  // namespace vorin

@@ -66,9 +66,9 @@ TEST(AssetPrepare, RefusalLabels) {
   };
   for (const auto& [code, label] : cases) {
     SCOPED_TRACE(label);
-    EXPECT_EQ(invalid_error_with_detail(code), AppError::invalid(label));
-    EXPECT_EQ(invalid_error_with_detail(code).display(), "invalid request: " + label);
-    EXPECT_EQ(invalid_error_with_detail(code, "d"), AppError::invalid(label + ": d"));
+    EXPECT_EQ(picture_refusal_error(code), AppError::invalid(label));
+    EXPECT_EQ(picture_refusal_error(code).display(), "invalid request: " + label);
+    EXPECT_EQ(picture_refusal_error(code, "d"), AppError::invalid(label + ": d"));
   }
 }
 

@@ -6,8 +6,8 @@
 
 #include "core/assets/asset_import.hpp"
 #include "core/project/content_hash.hpp"
-#include "core/assets/project_assets.hpp"
-#include "core/templates/project_templates.hpp"
+#include "core/assets/asset_operations.hpp"
+#include "core/templates/template_operations.hpp"
 #include "platform/json/json_io.hpp"
 #include "support/disk_project.hpp"
 #include "support/fault_fs.hpp"
@@ -37,7 +37,7 @@ struct AssetProject : DiskProject {
   }
   Result<std::vector<AssetInfo>> list() {
     AssetContext context{files, sizes, [this] { return refs; }};
-    return list_assets(context);
+    return asset_store_list(context);
   }
 };
 
@@ -87,14 +87,14 @@ TEST(AssetStore, RefusalsWriteNothing) {
 TEST(AssetStore, FindByHash) {
   AssetProject p;
   const std::string hash = "0123456789abcdef";
-  EXPECT_EQ(find_asset_by_hash(p.files, hash).value(), std::nullopt);
+  EXPECT_EQ(asset_store_find_by_hash(p.files, hash).value(), std::nullopt);
   p.put("_assets/a-0123456789ab.webp", "x");
   p.put("_assets/b-0123456789ab.jpg/inner", "x");
   p.put("_assets/c-1123456789ab.png", "x");
-  EXPECT_EQ(find_asset_by_hash(p.files, hash).value(), std::nullopt);
+  EXPECT_EQ(asset_store_find_by_hash(p.files, hash).value(), std::nullopt);
   p.put("_assets/e-0123456789ab.gif", "x");
   p.put("_assets/d-0123456789ab.png", "x");
-  EXPECT_EQ(find_asset_by_hash(p.files, hash).value(), "_assets/d-0123456789ab.png");
+  EXPECT_EQ(asset_store_find_by_hash(p.files, hash).value(), "_assets/d-0123456789ab.png");
 }
 
 TEST(AssetStore, Listing) {
@@ -124,19 +124,19 @@ TEST(AssetStore, ImportingAFile) {
   DiskProject p;
   DiskFs fs;
   p.put("outside/My Photo.png", test::make_png(4, 4));
-  auto file = import_asset_file(fs, p.abs("outside/My Photo.png"));
+  auto file = read_imported_file(fs, p.abs("outside/My Photo.png"));
   ASSERT_TRUE(file.ok());
   EXPECT_EQ(file->name, "My Photo.png");
-  EXPECT_EQ(import_asset_file(fs, p.abs("outside")).error(), AppError::invalid("a folder isn't an image"));
-  EXPECT_EQ(import_asset_file(fs, p.abs("missing.png")).error(),
+  EXPECT_EQ(read_imported_file(fs, p.abs("outside")).error(), AppError::invalid("a folder isn't an image"));
+  EXPECT_EQ(read_imported_file(fs, p.abs("missing.png")).error(),
             AppError::not_found(p.abs("missing.png").string()));
   std::filesystem::resize_file(p.abs("outside/My Photo.png"), 52'428'801);
-  EXPECT_EQ(import_asset_file(fs, p.abs("outside/My Photo.png")).error(),
+  EXPECT_EQ(read_imported_file(fs, p.abs("outside/My Photo.png")).error(),
             AppError::invalid("the file is over 50 MB"));
 
   test::FaultFs fault;
   fault.fail(test::FsOp::Stat, EACCES);
-  EXPECT_EQ(import_asset_file(fault, p.abs("x.png")).error().kind(), ErrorKind::Io);
+  EXPECT_EQ(read_imported_file(fault, p.abs("x.png")).error().kind(), ErrorKind::Io);
 }
 
 TEST(ProjectAssets, ReferencesAreCountedOverDocumentsPortraitsAndTemplates) {
@@ -169,9 +169,9 @@ TEST(ProjectTemplates, SavingADocumentAsATemplate) {
   });
   auto project = test::open_for_test(dir.path());
   ASSERT_TRUE(project);
-  EXPECT_EQ(save_as_template(*project, "d1", " ").error(), AppError::invalid("the title is empty"));
-  EXPECT_EQ(save_as_template(*project, "nope", "T").error().kind(), ErrorKind::NotFound);
-  auto saved = save_as_template(*project, "d1", "Inn");
+  EXPECT_EQ(template_save(*project, "d1", " ").error(), AppError::invalid("the title is empty"));
+  EXPECT_EQ(template_save(*project, "nope", "T").error().kind(), ErrorKind::NotFound);
+  auto saved = template_save(*project, "d1", "Inn");
   ASSERT_TRUE(saved.ok()) << saved.error().display();
   EXPECT_EQ(test::read_file(dir / "templates/Inn.md"), "---\ntitle: Inn\ntemplate_for: place\n---\nText\n");
   EXPECT_EQ(saved->size(), 5u);

@@ -125,7 +125,7 @@ TEST(FileNames, JoinRelPathAndDocFileName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(doc_file_name(c.path, c.folder), std::make_pair(c.stem, c.extension));
+    EXPECT_EQ(split_node_file_name(c.path, c.folder), std::make_pair(c.stem, c.extension));
   }
 }
 

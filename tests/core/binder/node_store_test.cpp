@@ -58,7 +58,7 @@ TEST(NodeStore, RenderingInheritsTypesAndSumsCounts) {
   EXPECT_EQ(store_all_node_counts(store), (Counts{16, 72}));
   EXPECT_EQ(store_node_counts(store, "missing"), (Counts{0, 0}));
   EXPECT_EQ(find_node_by_id(tree.manuscript, "s1")->title, "x");
-  EXPECT_EQ(manuscript_doc_ids(store), (std::vector<std::string>{"s1", "s2", "e1"}));
+  EXPECT_EQ(store_manuscript_doc_ids(store), (std::vector<std::string>{"s1", "s2", "e1"}));
   EXPECT_EQ(binder_child_refs(tree.manuscript.children),
             (std::vector<std::pair<bool, std::string>>{{true, "part"}, {true, "empty"}, {false, "e1"}}));
 }
@@ -77,7 +77,7 @@ TEST(NodeStore, TrashRestoreAndMove) {
   EXPECT_EQ(store_binder_tree(store).trash.size(), 1u);
   // Restore it under "empty", then move it to manuscript/b.
   store_set_parent(store, "part", "empty");
-  set_folder_children(store, "empty", {"part", "ghost"});
+  store_set_children(store, "empty", {"part", "ghost"});
   store_move_subtree_paths(store, "part", "manuscript/b", false);
   EXPECT_TRUE(store.trash_roots.empty());
   EXPECT_EQ(store.nodes.at("empty").children, (std::vector<std::string>{"part"}));
@@ -86,8 +86,8 @@ TEST(NodeStore, TrashRestoreAndMove) {
   EXPECT_TRUE(store_is_within(store, "s1", "empty"));
   EXPECT_TRUE(store_is_within(store, "s1", "s1"));
   EXPECT_FALSE(store_is_within(store, "e1", "part"));
-  EXPECT_FALSE(doc_by_id(store, "ghost").ok());
-  EXPECT_EQ(doc_by_id(store, "ghost").error().display(), "not found: ghost");
+  EXPECT_FALSE(store_find_node(store, "ghost").ok());
+  EXPECT_EQ(store_find_node(store, "ghost").error().display(), "not found: ghost");
 }
 
 TEST(StoreDiff, RemovedModifiedAndTreeChanged) {

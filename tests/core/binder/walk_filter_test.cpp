@@ -39,8 +39,8 @@ TEST(WalkFilter, TakesFoldersAndMarkdownFilesOnly) {
     entry.name = c.name;
     entry.is_dir = c.kind == Kind::folder;
     entry.is_file = c.kind == Kind::file;
-    EXPECT_EQ(skip_listed_entry(entry), c.skipped);
-    if (c.kind != Kind::other) EXPECT_EQ(skip_name(c.name, entry.is_dir), c.skipped);
+    EXPECT_EQ(is_skipped_listed_entry(entry), c.skipped);
+    if (c.kind != Kind::other) EXPECT_EQ(is_skipped_name(c.name, entry.is_dir), c.skipped);
   }
 }
 

@@ -24,7 +24,7 @@ TEST_P(WholeBlock, FollowsTheCodexKeyOrder) {
   std::string block = render_codex_entry(fm, CodexKind::Character, "fallback");
   EXPECT_EQ(block, "---\n" + GetParam().block + "---\n");
   // What was written reads back as the same front matter (kind aside).
-  auto again = parse_document(block);
+  auto again = read_document(block);
   ASSERT_TRUE(again.ok()) << block;
   DocMeta expected = fm;
   expected.id = fm.id.value_or("");
@@ -74,7 +74,7 @@ TEST(WholeBlock, LongSummaryIsFolded) {
   fm.kept["summary"] = summary;
   std::string block = render_codex_entry(fm, CodexKind::Lore, "x");
   EXPECT_NE(block.find("summary: >-\n  word"), std::string::npos) << block;
-  auto again = parse_document(block);
+  auto again = read_document(block);
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(again.value().meta.kept.at("summary"), summary);
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/project/content_hash.hpp"
-#include "core/documents/doc_commands_core.hpp"
+#include "core/documents/doc_operations.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -41,7 +41,7 @@ TEST(ConflictArrival, EachConflictingSaveReportsItsOwnCopy) {
     SCOPED_TRACE(c.copy);
     events.clear();
     test::write_file(dir / ("manuscript/" + c.file), "---\nid: " + c.id + "\ntitle: T\n---\n" + c.theirs);
-    auto written = project_write_doc(*project, c.id, "Mine.\n", content_hash("Once.\n"));
+    auto written = doc_write(*project, c.id, "Mine.\n", content_hash("Once.\n"));
     ASSERT_TRUE(written.ok());
     ASSERT_TRUE(std::holds_alternative<WriteConflict>(written.value()));
 

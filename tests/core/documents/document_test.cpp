@@ -46,7 +46,7 @@ TEST(DocMetaRead, QuickReaderAgreesWithTheFullReader) {
 }
 
 TEST(DocMetaRead, NoIsTextAndKeptKeysAreKept) {
-  auto doc = parse_document("---\nlink: no\ncompile: false\nzeta: z\ntitle: T\nalpha: 1\n---\nBody\n");
+  auto doc = read_document("---\nlink: no\ncompile: false\nzeta: z\ntitle: T\nalpha: 1\n---\nBody\n");
   ASSERT_TRUE(doc.ok());
   const DocMeta& m = doc.value().meta;
   EXPECT_EQ(m.kept.at("link"), PlainValue("no"));
@@ -75,13 +75,13 @@ class ParseDocument : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseDocument, ReadsOrFails) {
   const ParseCase& c = GetParam();
-  auto doc = parse_document(c.text);
+  auto doc = read_document(c.text);
   ASSERT_EQ(doc.ok(), c.ok);
   if (c.ok) {
     EXPECT_EQ(doc.value().split.has_front_matter, c.has_front_matter);
     EXPECT_EQ(doc.value().split.body, c.body);
   }
-  FrontMatterSplit lenient = parse_document_lenient(c.text);
+  FrontMatterSplit lenient = read_document_lenient(c.text);
   EXPECT_EQ(lenient.body, c.body);
 }
 

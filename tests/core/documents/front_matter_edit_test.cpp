@@ -21,11 +21,11 @@ class SetMetaInText : public testing::TestWithParam<EditCase> {};
 
 TEST_P(SetMetaInText, EditsOnlyTheChangedLines) {
   const EditCase& c = GetParam();
-  auto doc = parse_document(c.text);
+  auto doc = read_document(c.text);
   ASSERT_TRUE(doc.ok()) << c.text;
   DocMeta next = doc.value().meta;
   c.change(next);
-  EXPECT_EQ(set_meta_in_text_std(c.text, doc.value().meta, next), c.expected);
+  EXPECT_EQ(edit_meta_in_text_std(c.text, doc.value().meta, next), c.expected);
 }
 
 const std::string bom = "\xEF\xBB\xBF";
@@ -79,7 +79,7 @@ TEST(SetMetaInText, DuplicateKeyIsNotEditedInPlace) {
   old_meta.title = "A";
   new_meta.title = "A";
   new_meta.label = "x";
-  EXPECT_EQ(set_meta_in_text_std(text, old_meta, new_meta), std::nullopt);
+  EXPECT_EQ(edit_meta_in_text_std(text, old_meta, new_meta), std::nullopt);
 }
 
 TEST(FolderFile, ReadWriteAndInPlaceEdits) {
@@ -88,17 +88,17 @@ TEST(FolderFile, ReadWriteAndInPlaceEdits) {
   ASSERT_TRUE(folder.ok());
   EXPECT_EQ(folder.value().order, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(write_folder_file(folder.value()), "title: Part One\nzeta: 1\norder: [a, b]\n");
-  EXPECT_EQ(yaml_set_key_in_place("# my folder\r\ntitle: A\r\norder: [a, b]\r\n", {"b", "a", "c"}),
+  EXPECT_EQ(edit_order_in_place("# my folder\r\ntitle: A\r\norder: [a, b]\r\n", {"b", "a", "c"}),
             "# my folder\r\ntitle: A\r\norder: [b, a, c]\r\n");
   // A comment after the list is not kept by a one-line edit: the file is rewritten.
-  EXPECT_EQ(yaml_set_key_in_place(text, {"b"}), std::nullopt);
-  EXPECT_EQ(yaml_set_key_in_place("order:\n  - a\n", {"a"}), std::nullopt);
+  EXPECT_EQ(edit_order_in_place(text, {"b"}), std::nullopt);
+  EXPECT_EQ(edit_order_in_place("order:\n  - a\n", {"a"}), std::nullopt);
   FolderFile next = folder.value();
   next.meta.title = "Part Two";
-  EXPECT_EQ(rewrite_front_matter_if_changed(text, folder.value(), next),
+  EXPECT_EQ(edit_folder_meta_in_place(text, folder.value(), next),
             "# my folder\ntitle: Part Two\nzeta: 1\norder: [a, b]  # children\n");
   next.order = {"b"};
-  EXPECT_EQ(rewrite_front_matter_if_changed(text, folder.value(), next), std::nullopt);
+  EXPECT_EQ(edit_folder_meta_in_place(text, folder.value(), next), std::nullopt);
   EXPECT_FALSE(read_folder_file("order: []\norder: [a]\n").ok());
   EXPECT_FALSE(read_folder_file("title: a\ntitle: b\n").ok());
   EXPECT_EQ(write_folder_file(FolderFile{}), "order: []\n");

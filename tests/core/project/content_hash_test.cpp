@@ -14,7 +14,6 @@ TEST(ContentHash, IsLowerCaseHexOfTheHash) {
       {"abc", "6437b3ac38465133ffb63b75273a8db548c558465d79db03fd359c6cd5bd9d85"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(content_hash_hex(c.bytes), c.hex);
     EXPECT_EQ(content_hash(c.bytes), c.hex);
   }
 }

@@ -33,7 +33,7 @@ EnvLookup env_of(std::map<std::string, std::string> values) {
 
 TEST(ProjectCreate, WritesExactlyTheNewLayout) {
   TempDir dir;
-  auto made = create_project_folder(make_disk_fs(), dir.path(), "  My Book  ", {env_of({})});
+  auto made = project_create_with_fs(make_disk_fs(), dir.path(), "  My Book  ", {env_of({})});
   ASSERT_TRUE(made.ok()) << made.error().display();
   EXPECT_EQ(test::list_tree(dir.path()),
             (std::vector<std::string>{".gitattributes", ".gitignore", ".vorin/", "manuscript/",
@@ -44,7 +44,7 @@ TEST(ProjectCreate, WritesExactlyTheNewLayout) {
   EXPECT_EQ(read_file(dir / ".gitattributes"),
             "* text=auto eol=lf\n*.pdf binary\n*.png binary\n*.jpg binary\n*.jpeg binary\n*.gif binary\n"
             "*.webp binary\n*.heic binary\n*.docx binary\n*.epub binary\n*.zip binary\n");
-  ProjectSnapshot snapshot = project_info(*made.value());
+  ProjectSnapshot snapshot = project_snapshot(*made.value());
   EXPECT_EQ(snapshot.project.title, "My Book");
   EXPECT_EQ(snapshot.project.lang, "en");
   EXPECT_EQ(snapshot.tree.manuscript.title, "Manuscript");
@@ -77,7 +77,7 @@ TEST(ProjectCreate, Refusals) {
     if (std::string(c.name) == "a file there") std::filesystem::remove(target);
     c.setup(target);
     auto before = test::list_tree(dir.path());
-    auto made = create_project_folder(make_disk_fs(), target, c.title, {env_of({})});
+    auto made = project_create_with_fs(make_disk_fs(), target, c.title, {env_of({})});
     ASSERT_FALSE(made.ok());
     EXPECT_EQ(made.error().kind(), c.kind);
     EXPECT_EQ(test::list_tree(dir.path()), before);
@@ -87,7 +87,7 @@ TEST(ProjectCreate, Refusals) {
 TEST(ProjectCreate, MissingParentsAreMadeAndFlushed) {
   TempDir dir;
   auto fs = std::make_shared<test::FaultFs>();
-  auto made = create_project_folder(fs, dir / "a/b/book", "T", {env_of({})});
+  auto made = project_create_with_fs(fs, dir / "a/b/book", "T", {env_of({})});
   ASSERT_TRUE(made.ok()) << made.error().display();
   std::vector<Path> flushed;
   for (const auto& call : fs->calls_of(test::FsOp::SyncDir)) flushed.push_back(call.path);
@@ -107,7 +107,7 @@ TEST(ProjectOpen, SnapshotInItsJsonForm) {
                  {"manuscript/a.md", "---\nid: doc1\ntitle: Opening\nstatus: x\ncompile: false\ntype: scene\n---\nOne two.\n"}});
   auto project = test::open_for_test(dir.path());
   ASSERT_TRUE(project);
-  ProjectSnapshot snapshot = project_info(*project);
+  ProjectSnapshot snapshot = project_snapshot(*project);
   std::string json = to_json_string(snapshot);
   const std::string root = dir.path().string();
   const std::string name = dir.path().filename().string();
@@ -132,13 +132,13 @@ TEST(ProjectOpen, SnapshotInItsJsonForm) {
 
 TEST(ProjectOpen, RefusalsAndInstances) {
   TempDir dir;
-  auto missing = project_open_at(dir.path());
+  auto missing = project_open(dir.path());
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().kind(), ErrorKind::NotAProject);
   EXPECT_EQ(missing.error().path(), dir.path().string());
 
   write_project(dir.path(), {{"vorin.yaml", "id: \"\"\ntitle: T\n"}});
-  auto no_id = project_open_at(dir.path());
+  auto no_id = project_open(dir.path());
   ASSERT_FALSE(no_id.ok());
   EXPECT_EQ(no_id.error().kind(), ErrorKind::Format);
   EXPECT_EQ(no_id.error().message(), "missing `id`");
@@ -146,7 +146,8 @@ TEST(ProjectOpen, RefusalsAndInstances) {
   write_file(dir / "vorin.yaml", test::minimal_project_yaml());
   auto first = test::open_for_test(dir.path());
   auto second = test::open_for_test(dir.path());
-  EXPECT_EQ(std::stoull(project_info(*second).open->instance), std::stoull(project_info(*first).open->instance) + 1);
+  EXPECT_EQ(std::stoull(project_snapshot(*second).open->instance),
+            std::stoull(project_snapshot(*first).open->instance) + 1);
 }
 
 TEST(ProjectOpen, SyncedFolderFlagFollowsOneDriveVariables) {
@@ -179,12 +180,12 @@ TEST(ProjectOpen, ReloadOfTheProjectFileTellsWhetherItChanged) {
   write_project(dir.path(), {});
   auto project = test::open_for_test(dir.path());
   auto guard = project_lock(*project);
-  EXPECT_FALSE(reload_project_file(*guard).value());
+  EXPECT_FALSE(project_reload_config(*guard).value());
   write_file(dir / "vorin.yaml", "id: book1\ntitle: Renamed\n");
-  EXPECT_TRUE(reload_project_file(*guard).value());
+  EXPECT_TRUE(project_reload_config(*guard).value());
   EXPECT_EQ(guard->config.title, "Renamed");
   write_file(dir / "vorin.yaml", "id: [\n");
-  EXPECT_FALSE(reload_project_file(*guard).ok());
+  EXPECT_FALSE(project_reload_config(*guard).ok());
   EXPECT_EQ(guard->config.title, "Renamed");
 }
 
@@ -208,7 +209,7 @@ TEST(ProjectClose, BusyLogRetriedThenLost) {
   TempDir dir;
   write_project(dir.path(), {});
   auto fs = std::make_shared<test::FaultFs>();
-  LoadOptions options;
+  ProjectLoadOptions options;
   options.clock = std::make_shared<test::FixedClock>(1'700'000'000);
   auto opened = project_open_with_fs(fs, dir.path(), {env_of({})}, options);
   ASSERT_TRUE(opened.ok());

@@ -89,7 +89,7 @@ TEST(ProjectConfigYaml, StrictKeysFail) {
                            "id: [a\n"}) {
     EXPECT_FALSE(read_project_config_yaml(text).ok()) << text;
   }
-  auto blank = parse_project_file("/p", "id: '  '\n");
+  auto blank = read_project_file("/p", "id: '  '\n");
   ASSERT_FALSE(blank.ok());
   EXPECT_EQ(blank.error().kind(), ErrorKind::Format);
   EXPECT_EQ(blank.error().path(), "/p/vorin.yaml");
@@ -109,18 +109,18 @@ TEST(TagDef, InksByListAndColour) {
   auto tag = [](const char* id, std::optional<std::string> color, std::optional<std::string> name = {}) {
     return LenientTag{color.has_value() || name.has_value(), id, name, color, {}};
   };
-  EXPECT_EQ(ink_label_from_raw(tag("chapter", {}), TagList::Labels).color, Ink::Kuchiba);
-  EXPECT_EQ(ink_label_from_raw(tag("chapter", {}), TagList::Statuses).color, Ink::Nezumi);
-  EXPECT_EQ(ink_label_from_raw(tag("done", {}), TagList::Statuses).color, Ink::Koke);
-  EXPECT_EQ(ink_label_from_raw(tag("x", "teal"), TagList::Statuses).color, Ink::Nezumi);
-  EXPECT_EQ(ink_label_from_raw(tag("x", "shu"), TagList::Statuses).color, Ink::Shu);
-  EXPECT_EQ(ink_label_from_raw(tag("x", {}, "  "), TagList::Labels).name, std::nullopt);
+  EXPECT_EQ(tag_def_from_raw(tag("chapter", {}), TagList::Labels).color, Ink::Kuchiba);
+  EXPECT_EQ(tag_def_from_raw(tag("chapter", {}), TagList::Statuses).color, Ink::Nezumi);
+  EXPECT_EQ(tag_def_from_raw(tag("done", {}), TagList::Statuses).color, Ink::Koke);
+  EXPECT_EQ(tag_def_from_raw(tag("x", "teal"), TagList::Statuses).color, Ink::Nezumi);
+  EXPECT_EQ(tag_def_from_raw(tag("x", "shu"), TagList::Statuses).color, Ink::Shu);
+  EXPECT_EQ(tag_def_from_raw(tag("x", {}, "  "), TagList::Labels).name, std::nullopt);
 }
 
 TEST(FieldDefs, ParseValidateMerge) {
   testing::internal::CaptureStderr();
-  FieldDef pov = parse_field_def("pov", PlainValue{{"type", "text"}});
-  FieldDef odd = parse_field_def("mood", PlainValue{{"type", "colour"}, {"name", "Mood"}});
+  FieldDef pov = read_field_def("pov", PlainValue{{"type", "text"}});
+  FieldDef odd = read_field_def("mood", PlainValue{{"type", "colour"}, {"name", "Mood"}});
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(pov.type, FieldType::CodexRef);
   EXPECT_TRUE(pov.reserved);

@@ -20,12 +20,12 @@ TEST(ProjectRescan, OutsideChangesBecomeRecords) {
                                    {"manuscript/b.md", "---\nid: docb\n---\nTwo.\n"}});
   auto project = test::open_for_test(dir.path());
   auto guard = project_lock(*project);
-  EXPECT_TRUE(rescan_and_diff_tree(*guard).empty());
+  EXPECT_TRUE(project_rescan_and_diff(*guard).empty());
 
   write_file(dir / "manuscript/a.md", "---\nid: doca\n---\nOne more.\n");
   std::filesystem::remove(dir / "manuscript/b.md");
   write_file(dir / "manuscript/c.md", "New.\n");
-  auto changes = rescan_and_diff_tree(*guard);
+  auto changes = project_rescan_and_diff(*guard);
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes[0], ExternalChange(DocModified{"doca", guard->store.nodes.at("doca").doc()->hash}));
   EXPECT_EQ(changes[1], ExternalChange(DocRemoved{"docb"}));
@@ -38,7 +38,7 @@ TEST(ProjectRescan, OutsideChangesBecomeRecords) {
   // Without the manuscript every pass fails and the last view stays.
   std::filesystem::remove_all(dir / "manuscript");
   NodeStore before = guard->store;
-  EXPECT_TRUE(rescan_and_diff_tree(*guard).empty());
+  EXPECT_TRUE(project_rescan_and_diff(*guard).empty());
   EXPECT_TRUE(guard->rescan_pending);
   EXPECT_EQ(guard->store, before);
   EXPECT_EQ(guard->tree_generation, 2u);
@@ -51,10 +51,10 @@ TEST(ProjectRescan, LookupRescansWhilePending) {
   auto project = test::open_for_test(dir.path());
   auto guard = project_lock(*project);
   write_file(dir / "manuscript/late.md", "---\nid: late1\n---\n");
-  EXPECT_FALSE(binder_node_fresh(*guard, "late1").ok());
+  EXPECT_FALSE(project_find_node(*guard, "late1").ok());
   guard->rescan_pending = true;
-  ASSERT_TRUE(binder_node_fresh(*guard, "late1").ok());
-  EXPECT_EQ(binder_node_fresh(*guard, "late1").value()->path, "manuscript/late.md");
+  ASSERT_TRUE(project_find_node(*guard, "late1").ok());
+  EXPECT_EQ(project_find_node(*guard, "late1").value()->path, "manuscript/late.md");
 }
 
 }  // namespace

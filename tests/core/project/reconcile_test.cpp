@@ -328,7 +328,7 @@ TEST(Reconcile, TrashItemsByTitleAndMissingManuscriptFails) {
                              {"trash/Old/x.md", "x\n"}});
   Scan s = scan(dir.path());
   std::vector<std::string> titles;
-  for (const auto& id : s.result.store.trash_roots) titles.push_back(doc_display_title(s.result.store.nodes.at(id)));
+  for (const auto& id : s.result.store.trash_roots) titles.push_back(node_display_title(s.result.store.nodes.at(id)));
   EXPECT_EQ(titles, (std::vector<std::string>{"apple", "Banana", "Old"}));
   EXPECT_TRUE(s.result.store.nodes.at(s.result.store.trash_roots[2]).in_trash);
   EXPECT_TRUE(at_path(s.result.store, "trash/Old/x.md")->in_trash);

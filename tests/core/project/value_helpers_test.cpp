@@ -94,7 +94,7 @@ TEST(YamlEntryText, EntriesAndItemLines) {
       {"name", json{{"given", "Ann"}, {"culture", "en"}}, "name:\n  culture: en\n  given: Ann\n"},
       {"aliases", json::array({"a{b}"}), "aliases:\n- a{b}\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(yaml_entry_to_string(c.key, c.value), c.expected) << c.key;
+  for (const auto& c : cases) EXPECT_EQ(yaml_entry_text(c.key, c.value), c.expected) << c.key;
 
   EXPECT_EQ(yaml_item_line("beat", json{{"id", "a"}, {"name", "B"}}), "  beat: { id: a, name: B }");
   EXPECT_EQ(yaml_item_line("tags", json::array({"x, y", "z"})), "  tags: ['x, y', z]");

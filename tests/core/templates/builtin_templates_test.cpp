@@ -46,7 +46,7 @@ TEST(BuiltinTemplates, TextsByteForByte) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lang + " " + std::to_string(static_cast<int>(c.kind)));
-    EXPECT_EQ(built_in_template_text(c.lang, c.kind), c.text);
+    EXPECT_EQ(builtin_template_text(c.lang, c.kind), c.text);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/nonblank_title.hpp"
 #include "support/disk_project.hpp"
 
 namespace vorin {
@@ -50,8 +51,8 @@ TEST(TemplateSave, ACopiedFrontMatterThatDoesNotReadBackIsRefused) {
 }
 
 TEST(TemplateSave, TitleChecks) {
-  EXPECT_EQ(template_title_checked("  Villain \n").value(), "Villain");
-  EXPECT_EQ(template_title_checked(" \t ").error(), AppError::invalid("the title is empty"));
+  EXPECT_EQ(nonblank_title("  Villain \n").value(), "Villain");
+  EXPECT_EQ(nonblank_title(" \t ").error(), AppError::invalid("the title is empty"));
 }
 
 TEST(TemplateSave, KindOfDocument) {

@@ -27,7 +27,7 @@ TEST(TemplatesFolder, WithoutAFolderTheBuiltInsAreListedAndNothingIsWritten) {
   for (const auto& [lang, titles] : cases) {
     SCOPED_TRACE(lang);
     DiskProject p;
-    auto listed = list_templates(p.files, lang);
+    auto listed = read_templates(p.files, lang);
     ASSERT_TRUE(listed.ok());
     EXPECT_EQ(titles_of(*listed), titles);
     EXPECT_FALSE(p.exists("templates"));
@@ -45,11 +45,11 @@ TEST(TemplatesFolder, AFolderListsOnlyItsReadableTemplatesInOrder) {
   p.put("templates/notes.txt", "---\ntitle: text\n---\n");
   p.put("templates/x.md.vorin-tmp", "---\ntitle: temporary\n---\n");
   p.put("templates/sub.md/inner.md", "---\ntitle: inner\n---\n");
-  auto listed = list_templates(p.files, "en");
+  auto listed = read_templates(p.files, "en");
   ASSERT_TRUE(listed.ok());
   EXPECT_EQ(titles_of(*listed), (Texts{"Beta", "beta", "Zed", "alpha"}));
   EXPECT_EQ((*listed)[0].id, "templates/a.md");
-  auto infos = templates_load_list(p.files, "en");
+  auto infos = templates_list(p.files, "en");
   ASSERT_TRUE(infos.ok());
   EXPECT_EQ(to_json_string((*infos)[3]),
             R"({"id":"templates/z.md","title":"alpha","for":"place","builtin":false,"fields":[],"headings":[]})");
@@ -86,7 +86,7 @@ TEST(TemplatesFolder, EnsureWritesTheBuiltInsOnce) {
   DiskProject p;
   ASSERT_TRUE(ensure_templates_folder(p.files, "id").ok());
   EXPECT_EQ(p.names_in("templates"), (Texts{"character.md", "item.md", "lore.md", "place.md"}));
-  EXPECT_EQ(p.get("templates/lore.md"), built_in_template_text("id", CodexKind::Lore));
+  EXPECT_EQ(p.get("templates/lore.md"), builtin_template_text("id", CodexKind::Lore));
   p.put("templates/lore.md", "mine");
   ASSERT_TRUE(ensure_templates_folder(p.files, "id").ok());
   EXPECT_EQ(p.get("templates/lore.md"), "mine");

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/trash/trash_commands_core.hpp"
+#include "core/trash/trash_operations.hpp"
 #include "core/trash/trash_paths.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"

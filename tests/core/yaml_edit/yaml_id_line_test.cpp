@@ -23,7 +23,7 @@ TEST(YamlIdLine, Table) {
       {"id : a\n", false},
       {"meta:\n  id: a\n", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(yaml_id_line_find(c.text), c.found) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(yaml_has_id_line(c.text), c.found) << c.text;
 }
 
 }  // namespace

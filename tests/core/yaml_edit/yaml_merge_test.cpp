@@ -10,7 +10,7 @@ namespace vorin {
 namespace {
 
 const std::vector<std::string> kCalendarKeys = {"system", "anchor", "custom"};
-const std::vector<MergeSpec> kCalendarSpecs = {
+const std::vector<MergeRule> kCalendarSpecs = {
     {"custom",
      {"name", "epoch", "hours_per_day", "months", "eras", "leap", "weekdays"},
      {{"months", {"name", "days"}, {}, true}},
@@ -64,8 +64,8 @@ TEST(MergeMapping, UnchangedLinesTakeTheCallersLineEnd) {
 }
 
 TEST(ExtendFlowItem, RefusesKeysThatCannotStandUnquoted) {
-  EXPECT_EQ(extend_flow_item("- { name: A }", 2, {{"a:b", "1"}}, "", "\n"), std::nullopt);
-  EXPECT_EQ(extend_flow_item("- { name: A }", 2, {{"k", "[1,2]"}}, "", "\n"), "  - { name: A, k: [1,2] }\n");
+  EXPECT_EQ(yaml_extend_flow_item("- { name: A }", 2, {{"a:b", "1"}}, "", "\n"), std::nullopt);
+  EXPECT_EQ(yaml_extend_flow_item("- { name: A }", 2, {{"k", "[1,2]"}}, "", "\n"), "  - { name: A, k: [1,2] }\n");
 }
 
 TEST(YamlLines, TopKeysAndTrailingComments) {

@@ -52,7 +52,7 @@ TEST(CrashLine, SourcePathKindAndFormat) {
       {"something else", "other"},
       {"", "other"},
   };
-  for (const auto& [message, kind] : kinds) EXPECT_EQ(classify_panic(message), kind) << message;
+  for (const auto& [message, kind] : kinds) EXPECT_EQ(classify_crash(message), kind) << message;
 
   struct LineCase {
     std::string version, kind, line;
@@ -154,7 +154,7 @@ std::pair<int, std::string> crash_child(const fs::path& root, void (*body)()) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(2);  // the previous hooks print to standard error
-    install_panic_hook(root, "0.1.0-beta.1");
+    install_crash_hook(root, "0.1.0-beta.1");
     // An exception leaving a noexcept function ends in std::terminate, as at the top of a thread.
     [body]() noexcept { body(); }();
     ::_exit(0);

@@ -62,16 +62,16 @@ TEST_F(StoreFolder, BadFilesAreRefusedAndLeftAsTheyAre) {
 TEST_F(StoreFolder, WindowStateKeepsOtherWindowsAndUnflaggedParts) {
   const fs::path file = root_ / "cfg" / ".window-state.json";
   WindowState first{1280, 820, 10, 20, false, true, false, false};
-  ASSERT_TRUE(save_window_state(file, "main", first, kStateAll).ok());
-  ASSERT_TRUE(save_window_state(file, "other", first, kStateAll).ok());
+  ASSERT_TRUE(write_window_state(file, "main", first, kStateAll).ok());
+  ASSERT_TRUE(write_window_state(file, "other", first, kStateAll).ok());
   WindowState second{900, 700, 50, 60, true, true, false, false};
-  ASSERT_TRUE(save_window_state(file, "main", second, kStateSize | kStateMaximized).ok());
-  const auto states = load_window_states(file);
+  ASSERT_TRUE(write_window_state(file, "main", second, kStateSize | kStateMaximized).ok());
+  const auto states = read_window_states(file);
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(states.at("main"), (WindowState{900, 700, 10, 20, true, true, false, false}));
   EXPECT_EQ(states.at("other"), first);
   std::ofstream(file) << "{broken";
-  EXPECT_TRUE(load_window_states(file).empty());
+  EXPECT_TRUE(read_window_states(file).empty());
 }
 
 }  // namespace

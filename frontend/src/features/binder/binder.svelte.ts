@@ -1,0 +1,144 @@
+// The binder: which folders are open, the node being renamed, and what the writer does with
+// the tree (select, create, rename, move, trash, restore, delete for good).
+
+import { SvelteSet } from "svelte/reactivity";
+import { commands } from "$shared/backend";
+import { confirmation } from "$shared/dialogs/confirm.svelte";
+import { t } from "$shared/i18n/locale.svelte";
+import { notices } from "$shared/notices/notices.svelte";
+import type { BinderTree, NodeKind } from "$shared/records";
+import { project } from "../desk/project.svelte";
+import { ancestorIds } from "../desk/tree";
+import { editor } from "../editor/editor.svelte";
+import { creationPoint, type MoveTarget } from "./binder-ops";
+
+class Binder {
+  expanded = new SvelteSet<string>();
+  renamingId = $state<string | null>(null);
+  private pending = new Set<Promise<unknown>>();
+
+  /** A project just opened: the manuscript and its top folders open, nothing selected. */
+  resetFor(tree: BinderTree): void {
+    this.expanded.clear();
+    this.expanded.add(tree.manuscript.id);
+    for (const child of tree.manuscript.children) if (child.kind === "folder") this.expanded.add(child.id);
+    project.selectedId = null;
+  }
+
+  toggle(id: string, open?: boolean): void {
+    const want = open ?? !this.expanded.has(id);
+    if (want) this.expanded.add(id);
+    else this.expanded.delete(id);
+  }
+
+  reveal(id: string): void {
+    if (!project.tree) return;
+    for (const a of ancestorIds(project.tree, id)) this.expanded.add(a);
+  }
+
+  /** Selects a node; a document opens in the editor once the current one let go. */
+  async select(id: string | null): Promise<void> {
+    if (id === project.selectedId) return;
+    if (editor.current && editor.current.id !== id && !(await editor.close())) return;
+    project.selectedId = id;
+    const node = project.node(id);
+    if (node && node.kind === "doc") await editor.open(node);
+  }
+
+  async create(kind: NodeKind): Promise<void> {
+    if (!project.tree) return;
+    const where = creationPoint(project.tree, project.selectedId);
+    const title = kind === "doc" ? t("binder.untitledDocument") : t("binder.untitledFolder");
+    try {
+      const made = await commands.nodeCreate({ parent: where.parent, kind, title, index: where.index });
+      project.setTree(made.tree);
+      this.expanded.add(where.parent);
+      // Named before its editor opens, so the editor leaves the focus to the name field.
+      this.renamingId = made.id;
+      await this.select(made.id);
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  async rename(id: string, title: string): Promise<void> {
+    const clean = title.trim();
+    const node = project.node(id);
+    if (!node || clean === "" || clean === node.title) return;
+    try {
+      project.setTree(await this.track(commands.nodeRename(id, clean)));
+      if (editor.current?.id === id) editor.current.title = clean;
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  async renameFile(id: string): Promise<void> {
+    try {
+      project.setTree(await commands.nodeRenameFile(id));
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  async move(id: string, to: MoveTarget): Promise<void> {
+    try {
+      project.setTree(await commands.nodeMove(id, to.parent, to.index));
+      this.expanded.add(to.parent);
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  async trash(id: string): Promise<void> {
+    if (!project.tree || id === project.tree.manuscript.id) return;
+    if (editor.isWithin(id) && !(await editor.close())) return;
+    try {
+      project.setTree(await commands.nodeTrash(id));
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  async restore(id: string): Promise<void> {
+    try {
+      project.setTree(await commands.nodeRestore(id));
+      this.reveal(id);
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  async deleteForever(id: string): Promise<void> {
+    const node = project.node(id);
+    if (!node) return;
+    const ok = await confirmation.ask(
+      t("confirm.deleteTitle", { title: node.title }),
+      t("confirm.deleteBody"),
+      t("confirm.deleteAction"),
+    );
+    if (!ok) return;
+    if (editor.isWithin(id)) editor.discard();
+    try {
+      const done = await commands.trashDelete(id);
+      project.setTree(done.tree);
+      notices.notify(t("notice.deleted"));
+      if (done.kept.length > 0) notices.notify(t("notice.keptFiles", { count: done.kept.length }), "warn", 12000);
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  /** Waits for the renames sent so far (the window's close steps). */
+  async settle(): Promise<void> {
+    await Promise.allSettled([...this.pending]);
+  }
+
+  private track<T>(p: Promise<T>): Promise<T> {
+    this.pending.add(p);
+    void p.finally(() => this.pending.delete(p)).catch(() => {});
+    return p;
+  }
+}
+
+export const binder = new Binder();

@@ -1,0 +1,97 @@
+// The desk: wires the features together. It follows the core's events, opens and creates
+// projects (each feature taking the fresh project its own way), hands the window its close
+// steps and puts the test hook on the page in automation builds.
+
+import { commands, events } from "$shared/backend";
+import { installTestHook } from "$shared/automation/test-hook";
+import { notices } from "$shared/notices/notices.svelte";
+import type { ExternalChange, ProjectSnapshot } from "$shared/records";
+import { binder } from "../binder/binder.svelte";
+import { conflicts } from "../conflicts/conflicts.svelte";
+import { editor } from "../editor/editor.svelte";
+import { inspector } from "../inspector/inspector";
+import { start } from "../start/start.svelte";
+import { WindowLife } from "../window/window";
+import { layout } from "./layout.svelte";
+import { project } from "./project.svelte";
+
+class Desk {
+  readonly life = new WindowLife({
+    settle: async () => {
+      await inspector.settle();
+      await binder.settle();
+    },
+    closeEditors: () => editor.closeForWindow(),
+    flushEditors: () => editor.flush(true),
+    projectOpen: () => project.info !== null,
+    beforeClose: [() => layout.save()],
+  });
+  private listening: Array<() => void> = [];
+
+  /** Starts the desk on the page; answers the function that stops following the window. */
+  mount(): () => void {
+    this.listen();
+    void layout.load();
+    installTestHook(
+      () => editor.flush(),
+      () => editor.current?.save.kind ?? null,
+    );
+    return this.life.follow();
+  }
+
+  openProject(path: string, title: string): Promise<boolean> {
+    return this.enterProject(title, () => commands.projectOpen(path));
+  }
+
+  createProject(path: string, title: string): Promise<boolean> {
+    return this.enterProject(title, () => commands.projectCreate(path, title));
+  }
+
+  requestClose(): Promise<boolean> {
+    return this.life.requestClose();
+  }
+
+  private listen(): void {
+    if (this.listening.length) return;
+    this.listening = [
+      events.openProgress((p) => start.progress(p)),
+      events.externalChange((c) => this.externalChange(c)),
+      events.projectReloaded((s) => this.useSnapshot(s, false)),
+      events.syncConflict((list) => conflicts.found.syncConflict(list)),
+      events.conflictArrival((a) => conflicts.found.arrival(a)),
+    ];
+  }
+
+  /** Lets the current editor go, then opens or creates with progress shown. */
+  private async enterProject(title: string, load: () => Promise<ProjectSnapshot>): Promise<boolean> {
+    if (!(await editor.close())) return false;
+    start.opening = { title, progress: null };
+    try {
+      this.useSnapshot(await load(), true);
+      return true;
+    } catch (e) {
+      notices.fail(e);
+      return false;
+    } finally {
+      start.opening = null;
+    }
+  }
+
+  /** A project's state from the core: a fresh one (just opened) or the open one read again. */
+  private useSnapshot(s: ProjectSnapshot, fresh: boolean): void {
+    project.info = s.project;
+    project.setTree(s.tree);
+    if (fresh) {
+      binder.resetFor(s.tree);
+      conflicts.found.reset();
+      void editor.refreshSession();
+    }
+  }
+
+  private externalChange(c: ExternalChange): void {
+    project.refreshTreeSoon();
+    void editor.externalChange(c);
+  }
+}
+
+export const desk = new Desk();

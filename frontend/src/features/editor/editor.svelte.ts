@@ -1,0 +1,118 @@
+// The editor: the document open in it, its live counts, the writing session's count and
+// focus mode.
+
+import { commands, isBackendError } from "$shared/backend";
+import { t } from "$shared/i18n/locale.svelte";
+import { notices } from "$shared/notices/notices.svelte";
+import type { BinderNode, Counts, ExternalChange, SessionStatus } from "$shared/records";
+import { conflicts } from "../conflicts/conflicts.svelte";
+import { project } from "../desk/project.svelte";
+import { isWithin, locate } from "../desk/tree";
+import { EditorSession } from "./editor-session.svelte";
+
+class Editor {
+  current = $state<EditorSession | null>(null);
+  loading = $state(false);
+  liveCounts = $state<Counts>({ words: 0, chars: 0 });
+  selectionCounts = $state<Counts | null>(null);
+  /** The writing session's counts (status line). */
+  sessionStatus = $state<SessionStatus | null>(null);
+  focusMode = $state(false);
+
+  /** Opens a document, unless the selection moved on while it was read. */
+  async open(node: BinderNode): Promise<void> {
+    this.loading = true;
+    try {
+      const read = await commands.docRead(node.id);
+      if (project.selectedId !== node.id) return;
+      this.current = new EditorSession(node.id, read.meta, read.body, read.hash, {
+        written: (id, counts) => {
+          project.applyDocCounts(id, counts);
+          void this.refreshSession();
+        },
+        conflict: (session, savedTo) => conflicts.open(session, savedTo),
+      });
+    } catch (e) {
+      notices.fail(e);
+    } finally {
+      this.loading = false;
+    }
+  }
+
+  /** Saves and lets the document go; false when its text could not be kept. */
+  async close(): Promise<boolean> {
+    const ed = this.current;
+    if (!ed) return true;
+    await ed.autosave.flush();
+    if (!ed.autosave.canClose()) {
+      notices.notify(t("notice.saveFirst", { title: ed.title }), "warn");
+      return false;
+    }
+    ed.autosave.dispose();
+    if (this.current === ed) this.current = null;
+    return true;
+  }
+
+  /** The window's close step: saves; false (and the window stays) when the text is not kept. */
+  async closeForWindow(): Promise<boolean> {
+    const ed = this.current;
+    if (!ed) return true;
+    await ed.autosave.flush();
+    if (ed.autosave.canClose()) return true;
+    notices.notify(t("notice.closeBlocked", { title: ed.title }), "warn", 10000);
+    return false;
+  }
+
+  /** Lets the document go without saving (it is being deleted). */
+  discard(): void {
+    this.current?.autosave.dispose();
+    this.current = null;
+  }
+
+  /** Whether the open document is the node `id` or inside it. */
+  isWithin(id: string): boolean {
+    if (!this.current || !project.tree) return false;
+    const at = locate(project.tree, id);
+    return at !== null && isWithin(at.node, this.current.id);
+  }
+
+  async flush(auto = false): Promise<void> {
+    if (this.current) await this.current.autosave.flush(auto);
+  }
+
+  async refreshSession(): Promise<void> {
+    if (!project.info) return;
+    try {
+      this.sessionStatus = await commands.sessionStatus("app_opened");
+    } catch (e) {
+      this.sessionStatus = null;
+      if (!isBackendError(e, "not_implemented") && !isBackendError(e, "no_project")) console.error("[vorin] session", e);
+    }
+  }
+
+  /** The open document changed or went on disk: reloaded when the writer has nothing unsaved. */
+  async externalChange(c: ExternalChange): Promise<void> {
+    const ed = this.current;
+    if (!ed || c.kind === "tree_changed" || c.id !== ed.id) return;
+    if (c.kind === "doc_removed") {
+      ed.removed = true;
+      return;
+    }
+    if (!c.hash) return;
+    if (ed.autosave.externalChange(c.hash) !== "reload") return;
+    try {
+      const read = await commands.docRead(ed.id);
+      // The writer may have started typing meanwhile: their text stays.
+      if (this.current !== ed || ed.autosave.dirty) return;
+      ed.autosave.reload(read.body, read.hash);
+      ed.meta = read.meta;
+      ed.title = read.meta.title ?? ed.title;
+      ed.setText(read.body);
+      notices.notify(t("notice.reloaded", { title: ed.title }));
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+}
+
+export const editor = new Editor();

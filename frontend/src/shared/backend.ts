@@ -1,0 +1,289 @@
+// The one door to the core and to the shell: typed commands over `invoke`,
+// typed events over `listen`, and the shell's own window, dialog and store
+// operations gathered in `shell`.
+
+import { COMMAND_NAMES, type CommandName } from "./generated/commands";
+import {
+  ERROR_KIND_VALUES,
+  type AiStepProgress,
+  type AppCapabilities,
+  type BinderTree,
+  type CheckpointReason,
+  type Committed,
+  type ConflictArrival,
+  type ConflictInfo,
+  type CreatedNode,
+  type DocMeta,
+  type DocRead,
+  type ErrorKind,
+  type ExternalChange,
+  type JobProgress,
+  type JsonValue,
+  type MentionsUpdated,
+  type MetaPatch,
+  type NodeKind,
+  type OpenProgress,
+  type ProjectSnapshot,
+  type RecentProject,
+  type SessionMode,
+  type SessionStatus,
+  type StartupProject,
+  type TrashDeleted,
+  type Version,
+  type WriteResult,
+} from "./records";
+
+/** What the shell puts on the page. */
+export interface PageBridge {
+  invoke(cmd: string, args: object): Promise<unknown>;
+  listen(event: string, cb: (payload: unknown) => void): () => void;
+}
+
+declare global {
+  interface Window {
+    __VORIN__?: PageBridge;
+  }
+}
+
+/** Every command the core answers to, generated from the command layer's list. */
+export { COMMAND_NAMES, type CommandName };
+
+/** Events the core sends, with their payloads. */
+export interface EventPayloads {
+  "vorin://open-progress": OpenProgress;
+  "vorin://import-progress": JobProgress;
+  "vorin://compile-progress": JobProgress;
+  "vorin://ai-task-progress": AiStepProgress;
+  "vorin://ai-memory-progress": AiStepProgress;
+  "vorin://packs-changed": JsonValue;
+  "vorin://update-changed": JsonValue;
+  "vorin://external-change": ExternalChange;
+  "vorin://project-reloaded": ProjectSnapshot;
+  "vorin://collections-changed": JsonValue[];
+  "vorin://committed": Committed;
+  "vorin://sync-conflict": ConflictInfo[];
+  "vorin://conflict-arrival": ConflictArrival;
+  "vorin://codex-changed": JsonValue[];
+  "vorin://mentions-updated": MentionsUpdated;
+  "vorin://assets-changed": JsonValue[];
+  "vorin://revisions-changed": JsonValue;
+  "vorin://research-changed": JsonValue;
+  "vorin://timeline-changed": null;
+}
+
+export type EventName = keyof EventPayloads;
+
+/**
+ * A failed call. `kind` is the core's error kind, or one of the front end's own:
+ * "rejected" (the call never reached a command: a bad argument or an unknown
+ * name), "unavailable" (no shell bridge on the page).
+ */
+export type FailureKind = ErrorKind | "rejected" | "unavailable";
+
+export class BackendError extends Error {
+  readonly kind: FailureKind;
+  readonly command: string;
+  constructor(command: string, kind: FailureKind, message: string) {
+    super(message);
+    this.name = "BackendError";
+    this.kind = kind;
+    this.command = command;
+  }
+}
+
+const ERROR_KINDS: readonly string[] = ERROR_KIND_VALUES;
+
+function asIpcError(value: unknown): { kind: ErrorKind; message: string } | null {
+  if (typeof value !== "object" || value === null) return null;
+  const rec = value as Record<string, unknown>;
+  if (typeof rec.kind !== "string" || typeof rec.message !== "string") return null;
+  const kind = ERROR_KINDS.includes(rec.kind) ? (rec.kind as ErrorKind) : "internal";
+  return { kind, message: rec.message };
+}
+
+/** Turns whatever a call rejected with into a `BackendError`. */
+export function toBackendError(command: string, reason: unknown): BackendError {
+  if (reason instanceof BackendError) return reason;
+  const rec = asIpcError(reason);
+  if (rec) return new BackendError(command, rec.kind, rec.message);
+  if (typeof reason === "string") {
+    // The record may come through as its JSON text.
+    if (reason.startsWith("{")) {
+      try {
+        const parsed = asIpcError(JSON.parse(reason));
+        if (parsed) return new BackendError(command, parsed.kind, parsed.message);
+      } catch {
+        /* a plain text after all */
+      }
+    }
+    return new BackendError(command, "rejected", reason);
+  }
+  if (reason instanceof Error) return new BackendError(command, "internal", reason.message);
+  return new BackendError(command, "internal", String(reason));
+}
+
+export function isBackendError(e: unknown, kind?: FailureKind): e is BackendError {
+  return e instanceof BackendError && (kind === undefined || e.kind === kind);
+}
+
+function bridge(): PageBridge | undefined {
+  return typeof window === "undefined" ? undefined : window.__VORIN__;
+}
+
+/** Calls a command or shell operation by name; rejects only with `BackendError`. */
+export async function invoke<T>(cmd: CommandName | ShellName, args: object = {}): Promise<T> {
+  const b = bridge();
+  if (!b) throw new BackendError(cmd, "unavailable", "the desktop shell is not connected");
+  try {
+    return (await b.invoke(cmd, args)) as T;
+  } catch (reason) {
+    throw toBackendError(cmd, reason);
+  }
+}
+
+/** Listens to a core event; answers the function that stops listening. */
+export function listen<E extends EventName>(event: E, cb: (payload: EventPayloads[E]) => void): () => void {
+  return listenRaw(event, cb as (payload: unknown) => void);
+}
+
+/** What the shell hands a listener: the event's name, its payload and, for events
+ * the page may veto (the window's close request), `preventDefault`. */
+export interface EventRecord {
+  event: string;
+  payload: unknown;
+  preventDefault?: () => void;
+}
+
+function listenRaw(event: string, cb: (payload: unknown, record: EventRecord) => void): () => void {
+  const b = bridge();
+  if (!b) return () => {};
+  try {
+    const stop = b.listen(event, (raw) => {
+      const record: EventRecord =
+        raw !== null && typeof raw === "object" && "payload" in (raw as object)
+          ? (raw as EventRecord)
+          : { event, payload: raw };
+      try {
+        cb(record.payload, record);
+      } catch (e) {
+        console.error("[vorin] listener of " + event + " failed", e);
+      }
+    });
+    return typeof stop === "function" ? stop : () => {};
+  } catch (e) {
+    console.error("[vorin] cannot listen to " + event, e);
+    return () => {};
+  }
+}
+
+/** The core's commands this front end uses, with their argument keys and records. */
+export const commands = {
+  projectCreate: (path: string, title: string) => invoke<ProjectSnapshot>("project_create", { path, title }),
+  projectOpen: (path: string) => invoke<ProjectSnapshot>("project_open", { path }),
+  projectClose: () => invoke<null>("project_close", {}),
+  projectFlush: () => invoke<null>("project_flush", {}),
+  projectStartup: () => invoke<StartupProject | null>("project_startup", {}),
+  projectStartupDone: (opened: boolean) => invoke<null>("project_startup_done", { opened }),
+  recentProjects: () => invoke<RecentProject[]>("recent_projects", {}),
+  appCapabilities: () => invoke<AppCapabilities>("app_capabilities", {}),
+
+  binderTree: () => invoke<BinderTree>("binder_tree", {}),
+  nodeCreate: (args: { parent: string; kind: NodeKind; title: string; index?: number; template?: string; meta?: MetaPatch }) =>
+    invoke<CreatedNode>("node_create", args),
+  nodeMove: (id: string, parent: string, index: number) => invoke<BinderTree>("node_move", { id, parent, index }),
+  nodeRename: (id: string, title: string) => invoke<BinderTree>("node_rename", { id, title }),
+  nodeRenameFile: (id: string) => invoke<BinderTree>("node_rename_file", { id }),
+  nodeTrash: (id: string) => invoke<BinderTree>("node_trash", { id }),
+  nodeRestore: (id: string) => invoke<BinderTree>("node_restore", { id }),
+  trashDelete: (id: string) => invoke<TrashDeleted>("trash_delete", { id }),
+  trashEmpty: () => invoke<TrashDeleted>("trash_empty", {}),
+
+  docRead: (id: string) => invoke<DocRead>("doc_read", { id }),
+  docWrite: (id: string, body: string, baseHash: string) => invoke<WriteResult>("doc_write", { id, body, baseHash }),
+  docSetMeta: (id: string, patch: MetaPatch) => invoke<DocMeta>("doc_set_meta", { id, patch }),
+  recoverySave: (id: string, title: string, body: string) => invoke<string>("recovery_save", { id, title, body }),
+
+  historyCheckpoint: (reason: CheckpointReason) => invoke<Version | null>("history_checkpoint", { reason }),
+  sessionStatus: (mode: SessionMode) => invoke<SessionStatus>("session_status", { mode }),
+} as const;
+
+/** The events this front end follows. */
+export const events = {
+  openProgress: (cb: (p: OpenProgress) => void) => listen("vorin://open-progress", cb),
+  externalChange: (cb: (p: ExternalChange) => void) => listen("vorin://external-change", cb),
+  projectReloaded: (cb: (p: ProjectSnapshot) => void) => listen("vorin://project-reloaded", cb),
+  syncConflict: (cb: (p: ConflictInfo[]) => void) => listen("vorin://sync-conflict", cb),
+  conflictArrival: (cb: (p: ConflictArrival) => void) => listen("vorin://conflict-arrival", cb),
+  committed: (cb: (p: Committed) => void) => listen("vorin://committed", cb),
+} as const;
+
+/**
+ * The shell's own operations (window, native dialogs, key-value store). Their
+ * names are the shell's; they are kept here and nowhere else.
+ */
+export const SHELL = {
+  windowMinimize: "shell:window.minimize",
+  windowToggleMaximize: "shell:window.toggle_maximize",
+  /** Destroys the window; the page calls it only once its close steps succeeded. */
+  windowDestroy: "shell:window.destroy",
+  windowStartDrag: "shell:window.start_dragging",
+  windowSetFullscreen: "shell:window.set_fullscreen",
+  windowIsFullscreen: "shell:window.is_fullscreen",
+  dialogOpen: "shell:dialog.open",
+  dialogSave: "shell:dialog.save",
+  dialogMessage: "shell:dialog.message",
+  storeLoad: "shell:store.load",
+  storeGet: "shell:store.get",
+  storeSet: "shell:store.set",
+  /** Event: the window manager asked to close the window; vetoed with preventDefault. */
+  closeRequested: "shell://close-requested",
+} as const;
+
+export type ShellName = (typeof SHELL)[keyof typeof SHELL];
+
+/** The key-value store file of the front end's own settings (pane layout). */
+export const SETTINGS_STORE = "settings.json";
+
+let settingsStore: Promise<unknown> | null = null;
+function loadSettingsStore(): Promise<unknown> {
+  if (!settingsStore) {
+    settingsStore = invoke(SHELL.storeLoad, { path: SETTINGS_STORE, autoSave: true }).catch((e) => {
+      settingsStore = null;
+      throw e;
+    });
+  }
+  return settingsStore;
+}
+
+export const shell = {
+  minimize: () => invoke<null>(SHELL.windowMinimize, {}),
+  toggleMaximize: () => invoke<null>(SHELL.windowToggleMaximize, {}),
+  close: () => invoke<null>(SHELL.windowDestroy, {}),
+  startDrag: () => invoke<null>(SHELL.windowStartDrag, {}),
+  isFullscreen: () => invoke<boolean>(SHELL.windowIsFullscreen, {}),
+  setFullscreen: (fullscreen: boolean) => invoke<null>(SHELL.windowSetFullscreen, { fullscreen }),
+  /** A folder path, or null when the writer cancelled. */
+  openFolder: (title: string) => invoke<string | null>(SHELL.dialogOpen, { directory: true, multiple: false, title }),
+  /** A path to create, or null when the writer cancelled. */
+  saveFile: (title: string, defaultName: string) =>
+    invoke<string | null>(SHELL.dialogSave, { title, defaultPath: defaultName }),
+  /** Shows a message; with `confirm`, answers whether the writer agreed. */
+  message: (title: string, message: string, kind: "info" | "warning" | "error" = "info", confirm = false) =>
+    invoke<boolean | null>(SHELL.dialogMessage, { title, message, kind, buttons: confirm ? "ok_cancel" : "ok" }),
+  kvGet: async <T = JsonValue>(key: string): Promise<T | null> => {
+    await loadSettingsStore();
+    const got = await invoke<{ exists: boolean; value: T }>(SHELL.storeGet, { path: SETTINGS_STORE, key });
+    return got && got.exists ? got.value : null;
+  },
+  kvSet: async (key: string, value: JsonValue): Promise<null> => {
+    await loadSettingsStore();
+    return invoke<null>(SHELL.storeSet, { path: SETTINGS_STORE, key, value });
+  },
+  /** The window manager asks to close: the listener vetoes the default close and
+   * runs the page's close steps, which end with `close()`. */
+  onCloseRequested: (cb: () => void) =>
+    listenRaw(SHELL.closeRequested, (_payload, record) => {
+      record.preventDefault?.();
+      cb();
+    }),
+} as const;

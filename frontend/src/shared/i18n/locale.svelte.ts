@@ -1,0 +1,27 @@
+// The interface language, reactive for the components.
+
+import type { MessageKey } from "./language";
+import { languageOf, type Locale } from "./languages";
+import { pickLocale, translate, type Params } from "./translate";
+
+const state = $state<{ locale: Locale }>({
+  locale: pickLocale(typeof navigator === "undefined" ? [] : (navigator.languages ?? [navigator.language])),
+});
+
+export function locale(): Locale {
+  return state.locale;
+}
+
+/** The locale dates are written in for the interface language. */
+export function dateLocale(): string {
+  return languageOf(state.locale).dates;
+}
+
+export function setLocale(l: Locale): void {
+  state.locale = l;
+  document.documentElement.lang = l;
+}
+
+export function t(key: MessageKey, params?: Params): string {
+  return translate(state.locale, key, params);
+}

@@ -1,0 +1,28 @@
+// JSON records exchanged with the core. The wire records are generated from the
+// C++ declarations into ../shared/generated/records.ts (scripts/generate-frontend-types
+// writes it anew; the build fails while it is out of date); what is declared here is
+// what the core has no record for yet.
+
+import { INK_VALUES, type Counts, type Ink, type Version } from "./generated/records";
+
+export * from "./generated/records";
+
+export const INKS: readonly Ink[] = INK_VALUES;
+
+// The records of `session_status` and of the "vorin://committed" event: the core does not
+// answer that command yet (not_implemented) nor raise that event, and declares no record
+// for either. Move them to the generated table once it does.
+
+export type SessionMode = "app_opened" | "midnight";
+
+export interface SessionStatus {
+  project: Counts;
+  session: Counts;
+  mode: SessionMode;
+  since: string;
+}
+
+export interface Committed {
+  version: Version;
+  docs: string[];
+}

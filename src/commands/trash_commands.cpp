@@ -1,0 +1,48 @@
+// The trash commands: trashing and restoring nodes, deleting from the trash.
+
+#include "commands/command_areas.hpp"
+#include "commands/command_task.hpp"
+#include "core/project/locked_operation.hpp"
+#include "core/trash/trash_operations.hpp"
+
+namespace vorin {
+namespace {
+
+Result<BinderTree> run_node_trash(OpenProject& project, const std::string& id) { return node_trash(project, id); }
+
+Result<BinderTree> run_node_restore(OpenProject& project, const std::string& id) {
+  return node_restore(project, id);
+}
+
+// The project has no history yet: a delete removes the files without a version.
+DeleteHistory* project_history(OpenProject&) { return nullptr; }
+
+// The delete on the shared context, then the Codex refresh with its events,
+// whether the delete succeeded or not.
+Result<TrashDeleted> delete_from_trash(const std::shared_ptr<OpenProject>& project,
+                                       const std::optional<std::string>& id) {
+  auto result = trash_delete_or_empty(*project->history, project_history(*project), id);
+  run_locked_operation(*project, CodexRefresh::Full, [](ProjectState&) { return 0; });
+  return result;
+}
+
+Result<TrashDeleted> run_trash_delete(AppState&, std::shared_ptr<OpenProject> project, const std::string& id) {
+  return delete_from_trash(project, id);
+}
+
+Result<TrashDeleted> run_trash_empty(AppState&, std::shared_ptr<OpenProject> project) {
+  return delete_from_trash(project, std::nullopt);
+}
+
+const CommandDef kTrashCommands[] = {
+    {"node_trash", project_command(run_node_trash, arg<std::string>("id"))},
+    {"node_restore", project_command(run_node_restore, arg<std::string>("id"))},
+    {"trash_delete", shared_project_command(run_trash_delete, arg<std::string>("id"))},
+    {"trash_empty", shared_project_command(run_trash_empty)},
+};
+
+}  // namespace
+
+void add_trash_commands(CommandTable& table) { table.add(kTrashCommands); }
+
+}  // namespace vorin

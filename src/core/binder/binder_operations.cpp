@@ -1,0 +1,209 @@
+#include "core/binder/binder_operations.hpp"
+
+#include "core/templates/template_fill.hpp"
+#include "core/templates/templates_folder.hpp"
+
+#include "core/binder/binder_places.hpp"
+#include "core/documents/doc_load.hpp"
+#include "core/documents/document.hpp"
+#include "core/binder/file_names.hpp"
+#include "core/binder/folder_file.hpp"
+#include "core/binder/folder_order.hpp"
+#include "core/project/locked_operation.hpp"
+#include "core/documents/node_meta_rewrite.hpp"
+#include "core/project/object_id.hpp"
+#include "core/project/project_rescan.hpp"
+#include "core/text/nonblank_title.hpp"
+#include "platform/unicode/trim.hpp"
+
+namespace vorin {
+
+namespace {
+
+bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
+
+Status check_new_meta(const MetaPatch& patch) {
+  if (patch.target && *patch.target && **patch.target == 0)
+    return AppError::invalid("a target must be greater than 0");
+  if (patch.keywords) {
+    for (const auto& keyword : *patch.keywords)
+      if (is_blank(keyword)) return AppError::invalid("a keyword is blank");
+  }
+  for (const auto* text : {&patch.label, &patch.status}) {
+    if (*text && **text && is_blank(***text)) return AppError::invalid("a label or status is blank");
+  }
+  if (patch.meta) {
+    for (const auto& [key, value] : *patch.meta)
+      if (is_blank(key)) return AppError::invalid("a meta key is blank");
+  }
+  return {};
+}
+
+std::string parent_path_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
+}
+
+BinderTree rescanned_tree(ProjectState& state) {
+  (void)project_rescan(state);
+  return store_binder_tree(state.store);
+}
+
+Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, std::string_view target_id,
+                                    std::uint32_t index) {
+  const StoredNode* node = TRY(store_find_node(state.store, id));
+  if (node->id == state.store.root_id) return AppError::invalid("the manuscript root cannot move");
+  if (is_codex_node(*node)) return AppError::invalid("Codex entries move with codex_set (kind)");
+  const StoredNode* target = TRY(store_find_node(state.store, target_id));
+  if (is_codex_node(*target)) return AppError::invalid("Codex entries move with codex_set (kind)");
+  if (is_research_node(*node) || is_research_node(*target))
+    return AppError::invalid("research notes stay in research/ (research_remove)");
+  if (node->in_trash) return AppError::invalid(std::string(id) + " is in the trash; restore it");
+  if (!node->parent) return AppError::invalid(std::string(id) + " has no parent");
+  const std::string old_parent = *node->parent;
+  target = TRY(store_find_parent_folder(state.store, target_id));
+  if (target->id == node->id || store_is_within(state.store, target->id, node->id))
+    return AppError::invalid("cannot move a folder into itself");
+  const std::vector<std::string> new_list = child_list_with(target->children, id, index);
+
+  if (old_parent == target->id) {
+    if (new_list != target->children) TRY(folder_order_write(state, old_parent, new_list));
+    store_set_children(state.store, old_parent, new_list);
+    return rescanned_tree(state);
+  }
+
+  const auto [stem, extension] = split_node_file_name(node->path, node->is_folder());
+  const std::vector<std::string> names = TRY(project_files_list_names(state.files, target->path));
+  const std::string new_path = join_rel_path(target->path, free_file_name(stem, extension, names));
+  const StoredNode* parent = TRY(store_find_node(state.store, old_parent));
+  std::vector<std::string> old_list = parent->children;
+  old_list.erase(std::remove(old_list.begin(), old_list.end(), id), old_list.end());
+  const std::string target_key = target->id;
+  TRY(project_files_rename(state.files, node->path, new_path));
+  store_move_subtree_paths(state.store, id, new_path, false);
+  store_set_parent(state.store, id, target_key);
+  store_set_children(state.store, old_parent, old_list);
+  TRY(folder_order_write(state, old_parent, old_list));
+  TRY(folder_order_write(state, target_key, new_list));
+  store_set_children(state.store, target_key, new_list);
+  return rescanned_tree(state);
+}
+
+Result<BinderTree> node_rename_file_locked(ProjectState& state, std::string_view id) {
+  if (id == state.store.root_id) return AppError::invalid("the manuscript folder keeps its name");
+  const StoredNode* node = TRY(store_find_node(state.store, id));
+  if (node->is_folder() && (is_codex_folder(*node) || is_research_node(*node)))
+    return AppError::invalid("Codex and research folders keep their names");
+  const std::string extension = node->is_folder() ? "" : ".md";
+  const std::string current = node_file_name(*node);
+  const std::string folder = parent_path_of(node->path);
+  const std::string stem = file_stem_from_title(node_display_title(*node));
+  if (stem + extension == current) return store_binder_tree(state.store);
+  std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
+  names.erase(std::remove(names.begin(), names.end(), current), names.end());
+  const std::string wanted = free_file_name(stem, extension, names);
+  if (wanted == current) return store_binder_tree(state.store);
+  const std::string new_path = join_rel_path(folder, wanted);
+  const bool in_trash = node->in_trash;
+  TRY(project_files_rename(state.files, node->path, new_path));
+  store_move_subtree_paths(state.store, id, new_path, in_trash);
+  return rescanned_tree(state);
+}
+
+}  // namespace
+
+BinderTree binder_tree(OpenProject& project) {
+  ProjectGuard state = project_lock(project);
+  return store_binder_tree(state->store);
+}
+
+Result<std::string> node_create_locked(ProjectState& state, const NewNode& request) {
+  const std::string title = TRY(nonblank_title(request.title));
+  if (request.meta) TRY(check_new_meta(*request.meta));
+  const StoredNode* parent = TRY(store_find_parent_folder(state.store, request.parent));
+  if (is_codex_node(*parent)) return AppError::invalid("Codex entries are made with codex_create");
+  if (is_research_node(*parent)) return AppError::invalid("research notes are made with research_note_create");
+  const bool folder = request.kind == NodeKind::Folder;
+  if (folder && request.template_ref) return AppError::invalid("templates make docs, not folders");
+  std::optional<ProjectTemplate> from_template;
+  if (request.template_ref) {
+    from_template = TRY(template_by_id(state.files, state.config.lang, *request.template_ref));
+    if (from_template->for_ != TemplateFor::Scene) {
+      return AppError::invalid(*request.template_ref + " is not a scene template");
+    }
+  }
+
+  const std::string id = new_object_id([&](std::string_view candidate) {
+    return state.store.nodes.count(std::string(candidate)) != 0;
+  });
+  DocMeta meta = from_template ? from_template->front_matter : DocMeta{};
+  meta.id = id;
+  meta.title = title;
+  meta.trashed_from.reset();
+  meta.kept.erase("template_for");
+  if (request.meta) apply_patch_to_meta(meta, *request.meta);
+  const std::vector<std::string> names = TRY(project_files_list_names(state.files, parent->path));
+  const std::string stem = file_stem_from_title(title);
+  const std::string parent_id = parent->id;
+  const std::string parent_path = parent->path;
+
+  StoredNode node;
+  node.id = id;
+  node.parent = parent_id;
+  if (folder) {
+    node.path = join_rel_path(parent_path, free_file_name(stem, "", names));
+    TRY(project_files_create_dir_all(state.files, node.path));
+    FolderFile file{meta, {}};
+    TRY(project_files_write_recorded(state.files, node.path + "/_folder.yaml", write_folder_file(file)));
+    node.data = FolderData{std::move(file), false};
+  } else {
+    node.path = join_rel_path(parent_path, free_file_name(stem, ".md", names));
+    const std::string body =
+        from_template ? fill_template(from_template->body, title, template_date_text(state.clock->now_system()))
+                      : std::string();
+    const std::string text = render_front_matter(meta) + body;
+    auto parsed = read_document(text);
+    if (!parsed.ok()) return AppError::invalid("the template doesn't parse: " + parsed.error().text());
+    TRY(project_files_write_recorded(state.files, node.path, text));
+    node.data = doc_record_with_hash(node.path, std::move(parsed.value().meta), std::string(parsed.value().split.body)).data;
+  }
+
+  const std::optional<std::size_t> index =
+      request.index ? std::optional<std::size_t>(*request.index) : std::nullopt;
+  const std::vector<std::string> children = child_list_with(parent->children, id, index);
+  TRY(folder_order_write(state, parent_id, children));
+  state.store.nodes.emplace(id, std::move(node));
+  store_set_children(state.store, parent_id, children);
+  (void)project_rescan(state);
+  return id;
+}
+
+Result<CreatedNode> node_create(OpenProject& project, const NewNode& request) {
+  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<CreatedNode> {
+    std::string id = TRY(node_create_locked(state, request));
+    return CreatedNode{std::move(id), store_binder_tree(state.store)};
+  });
+}
+
+Result<BinderTree> node_move(OpenProject& project, std::string_view id, std::string_view parent,
+                             std::uint32_t index) {
+  return run_locked_operation(project, CodexRefresh::Full,
+                              [&](ProjectState& state) { return node_move_locked(state, id, parent, index); });
+}
+
+Result<BinderTree> node_rename(OpenProject& project, std::string_view id, std::string_view title) {
+  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<BinderTree> {
+    std::string trimmed = TRY(nonblank_title(title));
+    TRY(store_find_node(state.store, id));
+    TRY(rewrite_node_meta(state, id, [&](DocMeta& meta) { meta.title = trimmed; }));
+    TRY(node_reload(state, id));
+    return store_binder_tree(state.store);
+  });
+}
+
+Result<BinderTree> node_rename_file(OpenProject& project, std::string_view id) {
+  return run_locked_operation(project, CodexRefresh::Full,
+                              [&](ProjectState& state) { return node_rename_file_locked(state, id); });
+}
+
+}  // namespace vorin

@@ -1,0 +1,21 @@
+#include "core/documents/doc_meta_operations.hpp"
+
+#include "core/documents/doc_load.hpp"
+#include "core/project/locked_operation.hpp"
+#include "core/documents/node_meta_rewrite.hpp"
+
+namespace vorin {
+
+Result<DocMeta> doc_set_meta_locked(ProjectState& state, std::string_view id, const MetaPatch& patch) {
+  TRY(rewrite_node_meta(state, id, [&](DocMeta& meta) { apply_patch_to_meta(meta, patch); }));
+  TRY(node_reload(state, id));
+  const StoredNode* node = TRY(store_find_node(state.store, id));
+  return doc_meta_view(*node);
+}
+
+Result<DocMeta> doc_set_meta(OpenProject& project, std::string_view id, const MetaPatch& patch) {
+  return run_locked_operation(project, CodexRefresh::ByGeneration,
+                              [&](ProjectState& state) { return doc_set_meta_locked(state, id, patch); });
+}
+
+}  // namespace vorin

@@ -1,0 +1,177 @@
+#include "core/documents/doc_operations.hpp"
+
+#include "base/log_line.hpp"
+#include "core/binder/binder_places.hpp"
+#include "core/conflicts/conflict_arrival.hpp"
+#include "core/project/content_hash.hpp"
+#include "core/documents/doc_load.hpp"
+#include "core/documents/document.hpp"
+#include "core/binder/file_names.hpp"
+#include "core/project/locked_operation.hpp"
+#include "core/project/project_flush.hpp"
+#include "core/project/project_log_text.hpp"
+#include "core/project/project_rescan.hpp"
+#include "core/documents/recovery_copy.hpp"
+#include "core/documents/safety_copy_names.hpp"
+#include "platform/unicode/normalization.hpp"
+
+namespace vorin {
+
+namespace {
+
+// A document's file as found on disk.
+struct DiskDoc {
+  std::string path;
+  std::string bytes;
+  FrontMatterSplit split;  // slices of `bytes`
+  std::string hash;        // of the body
+};
+
+// The node must be a document; a missing file is `not_found` with the id.
+Result<DiskDoc> read_disk_doc(ProjectState& state, std::string_view id) {
+  const StoredNode* node = TRY(project_find_node(state, id));
+  TRY(require_document(*node));
+  DiskDoc doc;
+  doc.path = node->path;
+  auto bytes = TRY(project_files_read_opt(state.files, doc.path));
+  if (!bytes) return AppError::not_found(std::string(id));
+  doc.bytes = std::move(*bytes);
+  doc.split = read_document_lenient(doc.bytes);
+  doc.hash = content_hash(doc.split.body);
+  return doc;
+}
+
+// The front matter exactly as on disk, then the new body.
+std::string text_with_body(const FrontMatterSplit& split, std::string_view body) {
+  std::string text(split.head);
+  if (split.has_front_matter && !body.empty() && !split.head.ends_with('\n')) text.append(split.eol);
+  text.append(body);
+  return text;
+}
+
+std::int64_t difference(std::uint64_t now, std::uint64_t before) {
+  return static_cast<std::int64_t>(now) - static_cast<std::int64_t>(before);
+}
+
+void record_writing(ProjectState& state, const std::string& id, const Counts& before, const Counts& after) {
+  auto rows = stats_record_change(state.stats, id, difference(after.words, before.words),
+                                  difference(after.chars, before.chars), state.clock->now_local());
+  if (rows.empty()) return;
+  if (auto back = write_stats_rows(state, std::move(rows))) stats_keep_pending(state.stats, std::move(*back));
+}
+
+// The disk version kept beside the project's other conflict copies.
+Result<std::string> keep_disk_version(ProjectState& state, const DiskDoc& disk, std::string_view id,
+                                      std::int64_t seconds) {
+  const std::string path = TRY(
+      safety_copy_write(state.files, kConflictCopyFolder, conflict_copy_base(disk.path, id, seconds), disk.bytes));
+  log_line("conflict on " + project_files_display_path(disk.path) + ": disk version saved to " +
+           project_files_display_path(path));
+  return path;
+}
+
+Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, std::string_view body,
+                                     std::string_view base_hash) {
+  auto found = read_disk_doc(state, id);
+  if (!found.ok()) {
+    if (is_busy_error(found.error())) return WriteResult{WriteBusy{}};
+    return std::move(found).error();
+  }
+  const DiskDoc& disk = found.value();
+
+  if (body == disk.split.body) {
+    TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
+    return WriteResult{WriteWritten{disk.hash, store_node_counts(state.store, id), std::nullopt}};
+  }
+
+  if (base_hash != disk.hash) {
+    const std::int64_t seconds = unix_seconds(state.clock->now_system());
+    // The submitted text exists nowhere else until the writer resolves the conflict.
+    const StoredNode* node = TRY(store_find_node(state.store, id));
+    auto kept = recovery_copy_save(state.files, id, node_display_title(*node), body, seconds);
+    if (!kept.ok()) {
+      log_line("unsaved text of " + id_text(state.files, id) +
+               " not kept in recovery: " + app_error_text(state.files, kept.error()));
+    }
+    const std::string copy = TRY(keep_disk_version(state, disk, id, seconds));
+    TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
+    return WriteResult{WriteConflict{disk.hash, to_nfc(copy)}};
+  }
+
+  const StoredNode* node = TRY(store_find_node(state.store, id));
+  const Counts before = node->doc() != nullptr && node->doc()->hash == disk.hash ? node->doc()->counts
+                                                                                 : count_text(disk.split.body);
+  const bool counts_as_writing = !is_codex_entry(*node) && !is_research_node(*node);
+  const std::string text = text_with_body(disk.split, body);
+  if (auto written = project_files_write_recorded(state.files, disk.path, text); !written.ok()) {
+    if (is_busy_error(written.error())) return WriteResult{WriteBusy{}};
+    return std::move(written).error();
+  }
+  TRY(doc_load_bytes(state, id, disk.path, text));
+  const StoredNode* written = TRY(store_find_node(state.store, id));
+  if (written->doc() == nullptr) return AppError::invalid(std::string(id) + " is a folder");
+  const Counts after = written->doc()->counts;
+  // The store hashed the body as it loaded it.
+  std::string hash = written->doc()->hash;
+  if (counts_as_writing) record_writing(state, std::string(id), before, after);
+  return WriteResult{WriteWritten{std::move(hash), after, std::nullopt}};
+}
+
+}  // namespace
+
+Result<DocRead> doc_read(OpenProject& project, std::string_view id) {
+  return run_locked_operation(project, CodexRefresh::ByGeneration, [&](ProjectState& state) -> Result<DocRead> {
+    const StoredNode* node = TRY(project_find_node(state, id));
+    TRY(require_document(*node));
+    TRY(node_reload(state, id));
+    node = TRY(store_find_node(state.store, id));
+    const DocData* doc = node->doc();
+    if (doc == nullptr) return AppError::invalid(std::string(id) + " is a folder");
+    return DocRead{doc_meta_view(*node), doc->body, doc->hash};
+  });
+}
+
+Result<WriteResult> doc_write(OpenProject& project, std::string_view id, std::string_view body,
+                              std::string_view base_hash) {
+  auto result = run_locked_operation(project, CodexRefresh::ByGeneration, [&](ProjectState& state) {
+    return doc_write_locked(state, id, body, base_hash);
+  });
+  if (result.ok()) {
+    if (const auto* conflict = std::get_if<WriteConflict>(&result.value())) {
+      // The copy reaches the conflict tracking as a copy the watcher found would.
+      std::vector<ProjectEvent> events;
+      {
+        ProjectGuard state = project_lock(project);
+        events = conflict_arrival_events(*state, {conflict->saved_to});
+      }
+      emit_project_events(std::move(events), project.emitter);
+    }
+  }
+  return result;
+}
+
+Result<std::optional<DocChange>> write_doc_body(ProjectState& state, std::string_view id, std::string_view body) {
+  const DiskDoc disk = TRY(read_disk_doc(state, id));
+  if (body == disk.split.body) {
+    TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
+    return std::optional<DocChange>();
+  }
+  const std::string text = text_with_body(disk.split, body);
+  TRY(project_files_write_recorded(state.files, disk.path, text));
+  TRY(doc_load_bytes(state, id, disk.path, text));
+  const StoredNode* node = TRY(store_find_node(state.store, id));
+  return std::optional<DocChange>(DocChange{std::string(id), node->doc()->hash, node->doc()->counts});
+}
+
+Result<std::string> recovery_save(OpenProject& project, std::string_view id, std::string_view title,
+                                  std::string_view body) {
+  ProjectGuard state = project_lock(project);
+  return recovery_copy_save(state->files, id, title, body, unix_seconds(state->clock->now_system()));
+}
+
+bool project_ready(OpenProject& project) {
+  ProjectGuard state = project_lock(project);
+  return !state->rescan_pending;
+}
+
+}  // namespace vorin

@@ -1,0 +1,37 @@
+#pragma once
+// The document operations of the open project: reading a document fresh from
+// disk, saving a body against the hash the editor last saw, and keeping
+// unsaved text in the recovery store.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "core/history/version_record.hpp"
+#include "core/documents/document_records.hpp"
+#include "core/project/open_project.hpp"
+
+namespace vorin {
+
+Result<DocRead> doc_read(OpenProject& project, std::string_view id);
+
+// `written` when the body is on disk (at once when it already was), `conflict`
+// when the file changed since the editor's read (the disk version is kept in
+// ".vorin/conflicts" and stays the document's text; the submitted body is
+// kept in the recovery store), `busy` when another program holds the file.
+Result<WriteResult> doc_write(OpenProject& project, std::string_view id, std::string_view body,
+                              std::string_view base_hash);
+
+// Replaces a document's body without a base-hash check and without a
+// statistics row; none when the body on disk already equals it.
+Result<std::optional<DocChange>> write_doc_body(ProjectState& state, std::string_view id, std::string_view body);
+
+// Keeps the body in ".vorin/recovery"; the id need not name a node.
+Result<std::string> recovery_save(OpenProject& project, std::string_view id, std::string_view title,
+                                  std::string_view body);
+
+// False while a rescan is pending.
+bool project_ready(OpenProject& project);
+
+}  // namespace vorin

@@ -1,0 +1,98 @@
+#include "frontend_records.hpp"
+
+#include "base/app_error.hpp"
+#include "commands/app_capabilities.hpp"
+#include "commands/recent_store.hpp"
+#include "commands/startup_project.hpp"
+#include "core/binder/binder_records.hpp"
+#include "core/conflicts/conflict_list.hpp"
+#include "core/counts/targets.hpp"
+#include "core/documents/document_records.hpp"
+#include "core/events/change_payloads.hpp"
+#include "core/events/progress_payloads.hpp"
+#include "core/history/version_record.hpp"
+#include "core/plot/plot_config.hpp"
+#include "core/project/external_change.hpp"
+#include "core/project/project_snapshot.hpp"
+#include "core/trash/trash_records.hpp"
+#include "ts_type_of.hpp"
+
+namespace vorin {
+namespace {
+
+// A record the core writes: command answers and event payloads.
+template <class T>
+void received(TsModule& module) {
+  ts_declare<T>(module, TsSide::written, "the table of records");
+}
+
+// A record the front end writes as a command's argument: every key the core
+// may go without is optional.
+template <class T>
+void sent(TsModule& module) {
+  ts_declare<T>(module, TsSide::read, "the table of records");
+}
+
+using RecordLine = void (*)(TsModule&);
+
+// One line per record, in the order of the generated file; the types a record
+// contains follow it unless a line of their own came first.
+constexpr RecordLine kFrontendRecords[] = {
+    received<ErrorKind>,
+    received<IpcError>,
+    received<Counts>,
+    received<CountsDelta>,
+    received<CountUnit>,
+    received<Targets>,
+    received<NodeKind>,
+    received<BinderNode>,
+    received<BinderTree>,
+    received<CreatedNode>,
+    received<DocMeta>,
+    received<DocRead>,
+    sent<MetaPatch>,
+    received<SyncSaveStamp>,
+    received<WriteResult>,
+    received<ExternalChange>,
+    received<OpenProgress>,
+    received<JobProgress>,
+    received<AiStepProgress>,
+    received<MentionsUpdated>,
+    received<Ink>,
+    received<TagDef>,
+    received<FieldType>,
+    received<FieldDef>,
+    received<PlotlineDef>,
+    received<PlotColumn>,
+    received<BeatDef>,
+    received<PlotStructure>,
+    received<PlotConfig>,
+    received<CodexKindDef>,
+    received<ProjectInfo>,
+    received<ProjectBinding>,
+    received<ProjectOpenContext>,
+    received<ProjectSnapshot>,
+    received<RecentProject>,
+    received<StartupOutcome>,
+    received<StartupProject>,
+    received<AppCapabilities>,
+    received<VersionKind>,
+    received<CheckpointReason>,
+    received<Version>,
+    received<TrashDeleted>,
+    received<ConflictKind>,
+    received<ConflictSource>,
+    received<ConflictOwner>,
+    received<ConflictCause>,
+    received<ConflictInfo>,
+    received<ConflictList>,
+    received<ConflictArrival>,
+};
+
+}  // namespace
+
+void declare_frontend_records(TsModule& module) {
+  for (const RecordLine line : kFrontendRecords) line(module);
+}
+
+}  // namespace vorin
