@@ -126,6 +126,65 @@ TEST_F(BinderCommands, MoveRetitleAndRename) {
   EXPECT_EQ(call("node_rename_file", {{"id", c_}}), call("binder_tree"));
 }
 
+// Whether the answer's tree holds the node of that id.
+bool tree_holds(const std::string& tree_answer, const std::string& id) {
+  const nlohmann::json answer = nlohmann::json::parse(tree_answer);
+  const nlohmann::json& tree = answer.contains("tree") ? answer.at("tree") : answer;
+  std::vector<nlohmann::json> stack{tree.at("manuscript")};
+  for (const auto& top : tree.at("trash")) stack.push_back(top);
+  while (!stack.empty()) {
+    const nlohmann::json node = stack.back();
+    stack.pop_back();
+    if (node.at("id") == id) return true;
+    for (const auto& child : node.at("children")) stack.push_back(child);
+  }
+  return false;
+}
+
+// Titles whose plain file name the walks skip (hidden, the folder file, a
+// temporary file) or take for a sync-conflict copy: the node is made, renamed
+// and reopened under a name the project reads, and nothing is taken for a copy.
+TEST_F(BinderCommands, TitlesNeverNameFilesTheScanLeavesOut) {
+  const std::vector<std::string> titles = {
+      "~Prologue", ".Notes", "Notes (Laptop's conflicted copy)", "Log.sync-conflict-20240101-123456",
+      "Log.sync-conflict-20240101-123456-ABCDEFG.txt", "_folder.yaml", "Draft.vorin-tmp"};
+  std::vector<std::string> made;
+  for (const std::string& title : titles) {
+    for (const char* kind : {"doc", "folder"}) {
+      SCOPED_TRACE(title + " " + kind);
+      const Answer created = call("node_create", {{"parent", root_id_}, {"kind", kind}, {"title", title}});
+      ASSERT_TRUE(created.ok) << created;
+      const std::string id = nlohmann::json::parse(created.json).at("id");
+      EXPECT_TRUE(tree_holds(created.json, id)) << created;
+      EXPECT_TRUE(tree_holds(call("binder_tree").json, id));
+      if (std::string(kind) == "doc") {
+        EXPECT_TRUE(call("doc_read", {{"id", id}}).ok);
+      }
+      made.push_back(id);
+    }
+  }
+
+  // Retitled, then the file renamed after the title: a document, and a folder with its scenes.
+  for (const std::string& title : titles) {
+    for (const std::string& id : {c_, part_}) {
+      SCOPED_TRACE(title + " " + id);
+      ASSERT_TRUE(call("node_rename", {{"id", id}, {"title", title}}).ok);
+      const Answer renamed = call("node_rename_file", {{"id", id}});
+      ASSERT_TRUE(renamed.ok) << renamed;
+      for (const std::string& held : {id, a_, b_}) EXPECT_TRUE(tree_holds(renamed.json, names_[held])) << held;
+      EXPECT_TRUE(call("doc_read", {{"id", a_}}).ok);
+    }
+  }
+
+  // At the next open every node is still there, and nothing went to the conflict store.
+  made.insert(made.end(), {part_, a_, b_, c_});
+  ASSERT_TRUE(call("project_close").ok);
+  ASSERT_TRUE(call("project_open", {{"path", root().string()}}).ok);
+  const Answer reopened = call("binder_tree");
+  for (const std::string& id : made) EXPECT_TRUE(tree_holds(reopened.json, names_.contains(id) ? names_[id] : id)) << id;
+  EXPECT_FALSE(std::filesystem::exists(root() / ".vorin/conflicts"));
+}
+
 TEST_F(BinderCommands, TrashRestoreAndDelete) {
   EXPECT_EQ(call("node_trash", {{"id", part_}}),
             (Answer{true, tree_json(doc_json("{c}", "Coda", "manuscript/Coda.md"),

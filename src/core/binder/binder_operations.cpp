@@ -44,9 +44,25 @@ std::string parent_path_of(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
 }
 
-BinderTree rescanned_tree(ProjectState& state) {
+// The tree an operation on the node answers. A node its operation left out
+// of the tree (its file is one the project's walks skip) is an error, never
+// an ok for a node that the next read cannot find.
+// Codex entries and research notes are nodes of the store outside the tree.
+Result<BinderTree> tree_holding(const ProjectState& state, std::string_view id) {
+  BinderTree tree = store_binder_tree(state.store);
+  const auto stored = state.store.nodes.find(std::string(id));
+  bool held = stored != state.store.nodes.end();
+  if (held && !is_codex_node(stored->second) && !is_research_node(stored->second)) {
+    held = find_node_by_id(tree.manuscript, id) != nullptr;
+    for (const BinderNode& top : tree.trash) held = held || find_node_by_id(top, id) != nullptr;
+  }
+  if (!held) return AppError::not_found(std::string(id) + " is not in the binder after the change");
+  return tree;
+}
+
+Result<BinderTree> rescanned_tree(ProjectState& state, std::string_view id) {
   (void)project_rescan(state);
-  return store_binder_tree(state.store);
+  return tree_holding(state, id);
 }
 
 Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, std::string_view target_id,
@@ -69,7 +85,7 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   if (old_parent == target->id) {
     if (new_list != target->children) TRY(folder_order_write(state, old_parent, new_list));
     store_set_children(state.store, old_parent, new_list);
-    return rescanned_tree(state);
+    return rescanned_tree(state, id);
   }
 
   const auto [stem, extension] = split_node_file_name(node->path, node->is_folder());
@@ -86,7 +102,7 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   TRY(folder_order_write(state, old_parent, old_list));
   TRY(folder_order_write(state, target_key, new_list));
   store_set_children(state.store, target_key, new_list);
-  return rescanned_tree(state);
+  return rescanned_tree(state, id);
 }
 
 Result<BinderTree> node_rename_file_locked(ProjectState& state, std::string_view id) {
@@ -98,16 +114,16 @@ Result<BinderTree> node_rename_file_locked(ProjectState& state, std::string_view
   const std::string current = node_file_name(*node);
   const std::string folder = parent_path_of(node->path);
   const std::string stem = file_stem_from_title(node_display_title(*node));
-  if (stem + extension == current) return store_binder_tree(state.store);
+  if (stem + extension == current) return tree_holding(state, id);
   std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
   names.erase(std::remove(names.begin(), names.end(), current), names.end());
   const std::string wanted = free_file_name(stem, extension, names);
-  if (wanted == current) return store_binder_tree(state.store);
+  if (wanted == current) return tree_holding(state, id);
   const std::string new_path = join_rel_path(folder, wanted);
   const bool in_trash = node->in_trash;
   TRY(project_files_rename(state.files, node->path, new_path));
   store_move_subtree_paths(state.store, id, new_path, in_trash);
-  return rescanned_tree(state);
+  return rescanned_tree(state, id);
 }
 
 }  // namespace
@@ -181,7 +197,8 @@ Result<std::string> node_create_locked(ProjectState& state, const NewNode& reque
 Result<CreatedNode> node_create(OpenProject& project, const NewNode& request) {
   return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<CreatedNode> {
     std::string id = TRY(node_create_locked(state, request));
-    return CreatedNode{std::move(id), store_binder_tree(state.store)};
+    BinderTree tree = TRY(tree_holding(state, id));
+    return CreatedNode{std::move(id), std::move(tree)};
   });
 }
 
@@ -197,7 +214,7 @@ Result<BinderTree> node_rename(OpenProject& project, std::string_view id, std::s
     TRY(store_find_node(state.store, id));
     TRY(rewrite_node_meta(state, id, [&](DocMeta& meta) { meta.title = trimmed; }));
     TRY(node_reload(state, id));
-    return store_binder_tree(state.store);
+    return tree_holding(state, id);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/binder/path_component.hpp"
+#include "core/binder/walk_filter.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/char_properties.hpp"
 #include "platform/unicode/normalization.hpp"
@@ -43,6 +44,35 @@ std::size_t prefix_bytes(std::string_view s, std::size_t n) {
 
 std::string folded(std::string_view name) { return to_lower_full(to_nfc(name)); }
 
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// A folder's name when the extension is empty, else a file's.
+bool is_skipped_stem(std::string_view stem, std::string_view extension) {
+  return is_skipped_name(std::string(stem) + std::string(extension), extension.empty());
+}
+
+// The stem, changed where stem + extension is a name the walks skip: the
+// marks of a hidden file dropped from its start, then the sync-conflict copy
+// patterns broken (".sync-conflict-" made "-sync-conflict-", " (" made "("),
+// then "_" appended (after "_folder.yaml" or ".vorin-tmp"); "untitled" when
+// none of that helps.
+std::string stem_the_walk_takes(std::string stem, std::string_view extension) {
+  if (!is_skipped_stem(stem, extension)) return stem;
+  stem.erase(0, std::min(stem.find_first_not_of(".~ "), stem.size()));
+  if (stem.empty()) return "untitled";
+  if (!is_skipped_stem(stem, extension)) return stem;
+  replace_all(stem, ".sync-conflict-", "-sync-conflict-");
+  if (!is_skipped_stem(stem, extension)) return stem;
+  replace_all(stem, " (", "(");
+  if (!is_skipped_stem(stem, extension)) return stem;
+  stem.push_back('_');
+  if (!is_skipped_stem(stem, extension)) return stem;
+  return "untitled";
+}
+
 }  // namespace
 
 std::string file_stem_from_title(std::string_view title) {
@@ -62,7 +92,8 @@ std::string file_stem_from_title(std::string_view title) {
     pending_space = false;
     append_utf8(stem, c);
   }
-  stem.erase(0, stem.find_first_not_of('.') == std::string::npos ? stem.size() : stem.find_first_not_of('.'));
+  // A leading "." or "~" marks a file the walks skip.
+  stem.erase(0, std::min(stem.find_first_not_of(".~ "), stem.size()));
   stem.resize(prefix_bytes(stem, kMaxStemChars));
   while (!stem.empty() && (stem.back() == '.' || stem.back() == ' ')) stem.pop_back();
   if (stem.empty() || stem == "_folder") return "untitled";
@@ -91,9 +122,15 @@ std::string free_file_name(std::string_view stem, std::string_view extension,
                            const std::vector<std::string>& names_in_folder) {
   std::unordered_set<std::string> taken;
   for (const auto& name : names_in_folder) taken.insert(folded(name));
-  std::string candidate = std::string(stem) + std::string(extension);
-  for (std::uint64_t n = 2; taken.count(folded(candidate)) != 0; ++n)
-    candidate = std::string(stem) + "-" + std::to_string(n) + std::string(extension);
+  // A name the walks could never take (an extension other than ".md") is only kept free of clashes.
+  const bool walk_checked = !is_skipped_stem("untitled", extension);
+  const std::string base = walk_checked ? stem_the_walk_takes(std::string(stem), extension) : std::string(stem);
+  const auto is_free = [&](const std::string& name) {
+    return taken.count(folded(name)) == 0 && !(walk_checked && is_skipped_name(name, extension.empty()));
+  };
+  std::string candidate = base + std::string(extension);
+  for (std::uint64_t n = 2; !is_free(candidate); ++n)
+    candidate = base + "-" + std::to_string(n) + std::string(extension);
   return candidate;
 }
 

@@ -11,8 +11,8 @@ namespace vorin {
 
 // A file-name stem for a title (never empty, at most 80 characters plus an
 // inserted "_"): NFC, the characters < > : " / \ | ? * and control characters
-// dropped, white space runs made one space, leading dots and trailing dots
-// and spaces removed, "untitled" when nothing is left, "_" after a reserved
+// dropped, white space runs made one space, leading dots, "~" and spaces and
+// trailing dots and spaces removed, "untitled" when nothing is left, "_" after a reserved
 // device name ("Aux" gives "Aux_").
 std::string file_stem_from_title(std::string_view title);
 
@@ -24,7 +24,12 @@ std::string file_stem_or_file(std::string_view title);
 std::string title_slug(std::string_view title);
 
 // The first of stem + extension, stem-2 + extension, stem-3 + extension, ...
-// that no name in the folder takes, comparing NFC and full lower case.
+// that no name in the folder takes, comparing NFC and full lower case, and
+// that the project's walks take (walk_filter.hpp: a folder when `extension`
+// is empty) when they take names of that extension (".md", or none). A stem whose name the walks would skip as hidden, as a
+// sync-conflict copy, as a folder file or as a temporary file is changed
+// first: its leading ".", "~" and spaces dropped, ".sync-conflict-" made
+// "-sync-conflict-", " (" made "(", then "_" appended, as far as needed.
 // `extension` carries its leading dot, or is empty.
 std::string free_file_name(std::string_view stem, std::string_view extension,
                            const std::vector<std::string>& names_in_folder);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/binder/walk_filter.hpp"
+
 namespace vorin {
 namespace {
 
@@ -15,6 +17,8 @@ TEST(FileNames, FileStemFromTitle) {
   const std::vector<TextCase> cases = {
       {"  Chapter   One:  ", "Chapter One"},
       {"...hidden", "hidden"},
+      {"~Prologue", "Prologue"},
+      {"~ .~Old draft", "Old draft"},
       {"?*", "untitled"},
       {"", "untitled"},
       {"_folder", "untitled"},
@@ -90,6 +94,39 @@ TEST(FileNames, FreeFileName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(free_file_name(c.stem, c.extension, c.names), c.expected);
+  }
+}
+
+// Names made from titles that the project's walks would skip as hidden, as
+// a sync-conflict copy, as the folder file or as a temporary file.
+TEST(FileNames, FreeFileNameIsOneTheWalksTake) {
+  const struct {
+    std::string title, extension;
+    std::vector<std::string> names;
+    std::string expected;
+  } cases[] = {
+      {"~Prologue", ".md", {}, "Prologue.md"},
+      {"~Old draft", "", {"old draft"}, "Old draft-2"},
+      {"Notes (Laptop's conflicted copy)", ".md", {}, "Notes(Laptop's conflicted copy).md"},
+      {"Notes (Laptop's conflicted copy)", "", {}, "Notes(Laptop's conflicted copy)"},
+      {"Notes (Laptop's conflicted copy 2024-05-01) (2)", ".md", {}, "Notes(Laptop's conflicted copy 2024-05-01)(2).md"},
+      {"Notes (Laptop's conflicted copy).txt", "", {}, "Notes(Laptop's conflicted copy).txt"},
+      {"Notes (draft)", ".md", {}, "Notes (draft).md"},
+      {"Log.sync-conflict-20240101-123456", ".md", {}, "Log-sync-conflict-20240101-123456.md"},
+      {"Log.sync-conflict-20240101-123456-ABCDEFG", "", {}, "Log-sync-conflict-20240101-123456-ABCDEFG"},
+      {"Log.sync-conflict-20240101-123456.txt", "", {}, "Log-sync-conflict-20240101-123456.txt"},
+      {"Log.sync-conflict-2024", ".md", {}, "Log.sync-conflict-2024.md"},
+      {"Log.sync-conflict-20240101", "", {"Log.sync-conflict-20240101"}, "Log.sync-conflict-20240101-2"},
+      {"_folder.yaml", "", {}, "_folder.yaml_"},
+      {"_folder.yaml", ".md", {}, "_folder.yaml.md"},
+      {"Draft.vorin-tmp", "", {}, "Draft.vorin-tmp_"},
+      {"Draft.vorin-tmp", ".md", {}, "Draft.vorin-tmp.md"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title + c.extension);
+    const std::string name = free_file_name(file_stem_from_title(c.title), c.extension, c.names);
+    EXPECT_EQ(name, c.expected);
+    EXPECT_FALSE(is_skipped_name(name, c.extension.empty()));
   }
 }
 
