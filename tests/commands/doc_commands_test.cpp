@@ -69,6 +69,50 @@ TEST_F(DocCommands, ConflictKeepsTheDiskVersionAndTheSubmittedText) {
   EXPECT_EQ(file(".vorin/recovery/Scene One." + scene_ + ".1700000000-2.md"), "Mine again.\n");
 }
 
+std::string repeated(std::string_view text, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out.append(text);
+  return out;
+}
+
+// Titles whose characters take several bytes each: the document is made, a
+// save that meets a changed file keeps both texts, and unsaved text is kept.
+TEST_F(DocCommands, LongTitlesOfWideCharacters) {
+  const struct {
+    std::string title;
+    std::string stem;  // of the document's file
+  } cases[] = {
+      {repeated("\xF0\x9F\x98\x80", 40), repeated("\xF0\x9F\x98\x80", 40)},  // the longest that fits
+      {repeated("\xF0\x9F\x98\x80", 41), repeated("\xF0\x9F\x98\x80", 40)},
+      {repeated("\xF0\x9F\x98\x80", 61), repeated("\xF0\x9F\x98\x80", 40)},
+      {repeated("\xE5\xAD\x97", 53), repeated("\xE5\xAD\x97", 53)},
+      {repeated("\xE5\xAD\x97", 54), repeated("\xE5\xAD\x97", 53)},
+      {repeated("\xE5\xAD\x97", 90), repeated("\xE5\xAD\x97", 53)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const Answer created = call("node_create", {{"parent", root_id_}, {"kind", "doc"}, {"title", c.title}});
+    ASSERT_TRUE(created.ok) << created;
+    const nlohmann::json answer = nlohmann::json::parse(created.json);
+    const std::string id = answer.at("id");
+    const std::string path = answer.at("tree").at("manuscript").at("children").back().at("path");
+    EXPECT_TRUE(path.starts_with("manuscript/" + c.stem + ".md") || path.starts_with("manuscript/" + c.stem + "-"));
+    ASSERT_TRUE(std::filesystem::exists(root() / path));
+
+    const std::string theirs = "---\nid: " + id + "\ntitle: " + c.title + "\n---\nTheirs.\n";
+    write_file(root() / path, theirs);
+    const Answer conflict = call("doc_write", {{"id", id}, {"body", "Mine.\n"}, {"baseHash", kEmptyHash}});
+    ASSERT_TRUE(conflict.ok) << conflict;
+    EXPECT_EQ(file(nlohmann::json::parse(conflict.json).at("saved_to")), theirs);
+    EXPECT_EQ(file(".vorin/recovery/" + c.stem + "." + id + ".1700000000.md"), "Mine.\n");
+
+    const Answer kept = call("recovery_save", {{"id", id}, {"title", c.title}, {"body", "Unsaved."}});
+    ASSERT_TRUE(kept.ok) << kept;
+    EXPECT_EQ(file(nlohmann::json::parse(kept.json).get<std::string>()), "Unsaved.");
+    std::filesystem::remove_all(root() / ".vorin/recovery");
+  }
+}
+
 TEST_F(DocCommands, MetadataPatches) {
   struct Case {
     std::string name;

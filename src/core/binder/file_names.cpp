@@ -8,6 +8,7 @@
 #include "core/binder/walk_filter.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/char_properties.hpp"
+#include "platform/unicode/grapheme_segmenter.hpp"
 #include "platform/unicode/normalization.hpp"
 #include "platform/unicode/trim.hpp"
 #include "base/utf8.hpp"
@@ -44,6 +45,48 @@ std::size_t prefix_bytes(std::string_view s, std::size_t n) {
 
 std::string folded(std::string_view name) { return to_lower_full(to_nfc(name)); }
 
+std::vector<char32_t> utf8_chars(std::string_view text) {
+  std::vector<char32_t> chars;
+  for (std::size_t pos = 0; pos < text.size();) {
+    char32_t c;
+    const std::size_t len = decode_utf8(text, pos, c);
+    pos += len == 0 ? 1 : len;
+    chars.push_back(c);
+  }
+  return chars;
+}
+
+bool is_emoji_modifier(char32_t c) { return c >= 0x1F3FB && c <= 0x1F3FF; }
+bool is_tag_char(char32_t c) { return c >= 0xE0020 && c <= 0xE007F; }
+
+// A format character that belongs to an emoji: a zero-width joiner between
+// two pictographs (a presentation selector or a skin tone may end the first),
+// or a tag character of a flag (after a pictograph or another tag).
+bool is_kept_format_char(char32_t last, char32_t c, char32_t next) {
+  if (c == 0x200D)
+    return (is_extended_pictographic(last) || last == 0xFE0F || is_emoji_modifier(last)) &&
+           is_extended_pictographic(next);
+  if (is_tag_char(c)) return is_extended_pictographic(last) || is_tag_char(last);
+  return false;
+}
+
+// Where a stem is cut: after at most kMaxStemChars characters and
+// kMaxStemBytes bytes, at the end of a grapheme cluster where one ends in
+// that span, else at the end of a character.
+std::size_t stem_cut(std::string_view stem) {
+  std::size_t cut = std::min(prefix_bytes(stem, kMaxStemChars), kMaxStemBytes);
+  if (cut >= stem.size()) return stem.size();
+  while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+  std::vector<std::size_t> ends;
+  grapheme_cluster_ends(stem, ends);
+  std::size_t cluster_end = 0;
+  for (std::size_t end : ends) {
+    if (end > cut) break;
+    cluster_end = end;
+  }
+  return cluster_end > 0 ? cluster_end : cut;
+}
+
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -75,26 +118,32 @@ std::string stem_the_walk_takes(std::string stem, std::string_view extension) {
 
 }  // namespace
 
+std::string_view capped_stem(std::string_view stem) { return stem.substr(0, stem_cut(stem)); }
+
 std::string file_stem_from_title(std::string_view title) {
-  const std::string text = to_nfc(title);
+  const std::vector<char32_t> text = utf8_chars(to_nfc(title));  // NFC output is valid UTF-8
   std::string stem;
   bool pending_space = false;
-  for (std::size_t pos = 0; pos < text.size();) {
-    char32_t c;
-    const std::size_t len = decode_utf8(text, pos, c);  // NFC output is valid UTF-8
-    pos += len == 0 ? 1 : len;
+  char32_t last = 0;  // the last character kept
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
     if (is_white_space(c)) {
       pending_space = !stem.empty();
       continue;
     }
     if (is_removed_from_titles(c) || is_control(c)) continue;
+    if (is_format_char(c)) {
+      const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
+      if (pending_space || !is_kept_format_char(last, c, next)) continue;
+    }
     if (pending_space) stem.push_back(' ');
     pending_space = false;
     append_utf8(stem, c);
+    last = c;
   }
   // A leading "." or "~" marks a file the walks skip.
   stem.erase(0, std::min(stem.find_first_not_of(".~ "), stem.size()));
-  stem.resize(prefix_bytes(stem, kMaxStemChars));
+  stem.resize(capped_stem(stem).size());
   while (!stem.empty() && (stem.back() == '.' || stem.back() == ' ')) stem.pop_back();
   if (stem.empty() || stem == "_folder") return "untitled";
   const std::size_t base_end = std::min(stem.find('.'), stem.size());

@@ -2,6 +2,7 @@
 // File names of binder nodes and project files: stems made from titles,
 // short slugs, free names in a folder, and the split of a node's file name.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,9 +10,22 @@
 
 namespace vorin {
 
-// A file-name stem for a title (never empty, at most 80 characters plus an
-// inserted "_"): NFC, the characters < > : " / \ | ? * and control characters
-// dropped, white space runs made one space, leading dots, "~" and spaces and
+// The longest stem, in bytes, that names are made from: a file name's 255
+// bytes less the longest suffix the project gives a stem (89 bytes): an "_"
+// after a reserved device name and one after a name the walks skip (2), "-N"
+// for a clash (up to 6 digits, 7), a conflict copy's "." id slug (32) "."
+// seconds (19) ".theirs" (60) with its own "-N" (7), ".md" (3) and the
+// ".vorin-tmp" of an atomic write (10); with room left for a ".json" sidecar.
+inline constexpr std::size_t kMaxStemBytes = 160;
+
+// The stem cut to at most 80 characters and kMaxStemBytes bytes, at the end
+// of a grapheme cluster where one ends within that, else of a character.
+std::string_view capped_stem(std::string_view stem);
+
+// A file-name stem for a title (never empty, at most 80 characters and
+// kMaxStemBytes bytes plus an inserted "_"): NFC, the characters
+// < > : " / \ | ? *, control characters and format characters (Cf) dropped
+// (but for the joiners and tags inside an emoji), white space runs made one space, leading dots, "~" and spaces and
 // trailing dots and spaces removed, "untitled" when nothing is left, "_" after a reserved
 // device name ("Aux" gives "Aux_").
 std::string file_stem_from_title(std::string_view title);

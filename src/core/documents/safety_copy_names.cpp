@@ -13,7 +13,7 @@ std::string conflict_copy_base(std::string_view doc_path, std::string_view id, s
   const std::size_t slash = doc_path.rfind('/');
   std::string_view stem = slash == std::string_view::npos ? doc_path : doc_path.substr(slash + 1);
   if (stem.size() >= 3 && stem.substr(stem.size() - 3) == ".md") stem.remove_suffix(3);
-  return std::string(stem) + "." + title_slug(id) + "." + std::to_string(seconds) + ".theirs";
+  return std::string(capped_stem(stem)) + "." + title_slug(id) + "." + std::to_string(seconds) + ".theirs";
 }
 
 std::string recovery_copy_base(std::string_view title, std::string_view id, std::int64_t seconds) {

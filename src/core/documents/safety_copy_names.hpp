@@ -17,7 +17,7 @@ inline constexpr std::string_view kRecoveryFolder = ".vorin/recovery";
 std::int64_t unix_seconds(std::chrono::system_clock::time_point at);
 
 // "<stem of the file>.<slug of the id>.<seconds>.theirs", the stem being the
-// last path component without a final ".md".
+// last path component without a final ".md", cut as capped_stem cuts.
 std::string conflict_copy_base(std::string_view doc_path, std::string_view id, std::int64_t seconds);
 
 // "<file stem of the title>.<slug of the id>.<seconds>".

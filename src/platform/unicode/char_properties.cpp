@@ -22,4 +22,14 @@ bool is_numeric(char32_t c) {
 
 bool is_alphanumeric(char32_t c) { return is_alphabetic(c) || is_numeric(c); }
 
+bool is_format_char(char32_t c) {
+  if (c < 0xAD) return false;
+  return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR;
+}
+
+bool is_extended_pictographic(char32_t c) {
+  if (c < 0xA9) return false;
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EXTENDED_PICTOGRAPHIC);
+}
+
 }  // namespace vorin

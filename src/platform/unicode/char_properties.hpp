@@ -11,5 +11,10 @@ bool is_alphabetic(char32_t c);
 bool is_numeric(char32_t c);
 // Alphabetic or numeric.
 bool is_alphanumeric(char32_t c);
+// The general category Cf: invisible format characters (U+00AD, U+200B to
+// U+200F, U+2060, U+FEFF, the tag characters, ...).
+bool is_format_char(char32_t c);
+// The Extended_Pictographic property (emoji and the like).
+bool is_extended_pictographic(char32_t c);
 
 }  // namespace vorin

@@ -47,7 +47,75 @@ TEST(FileNames, FileStemFromTitle) {
 TEST(FileNames, FileStemFromTitleOfInvalidBytesIsUsable) {
   const std::string stem = file_stem_from_title(std::string(90, '\xC3'));
   EXPECT_FALSE(stem.empty());
-  EXPECT_EQ(stem.size(), 80u * 3);  // 80 replacement characters
+  EXPECT_EQ(stem.size(), 53u * 3);  // 53 replacement characters fit in kMaxStemBytes
+}
+
+std::string repeated(std::string_view text, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out.append(text);
+  return out;
+}
+
+// The stem is cut after 80 characters or kMaxStemBytes bytes, whichever comes
+// first, and never inside a grapheme cluster that ends within them.
+TEST(FileNames, FileStemLimits) {
+  const std::string emoji = "\xF0\x9F\x98\x80";                  // 4 bytes
+  const std::string han = "\xE5\xAD\x97";                         // 3 bytes
+  const std::string e_acute = "\xC3\xA9";                          // 2 bytes
+  const std::string grave = "\xCC\x80";                            // a combining mark, 2 bytes
+  const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // one cluster, 18 bytes
+  ASSERT_EQ(kMaxStemBytes, 160u);
+  const std::vector<TextCase> cases = {
+      {repeated(emoji, 40), repeated(emoji, 40)},  // 160 bytes: the longest that fits
+      {repeated(emoji, 41), repeated(emoji, 40)},
+      {repeated(emoji, 61), repeated(emoji, 40)},
+      {repeated(han, 53), repeated(han, 53)},      // 159 bytes
+      {repeated(han, 54), repeated(han, 53)},
+      {repeated(han, 90), repeated(han, 53)},
+      {repeated(e_acute, 80), repeated(e_acute, 80)},  // 160 bytes, 80 characters
+      {repeated(e_acute, 81), repeated(e_acute, 80)},
+      {std::string(79, 'a') + family, std::string(79, 'a')},         // 80 characters end inside the cluster
+      {repeated(emoji, 38) + family, repeated(emoji, 38)},           // kMaxStemBytes ends inside the cluster
+      {repeated(emoji, 39) + family, repeated(emoji, 39)},
+      {repeated(emoji, 35) + family, repeated(emoji, 35) + family},  // 158 bytes
+      {"x" + repeated(grave, 200), "x" + repeated(grave, 79)},       // one cluster longer than the limits
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string stem = file_stem_from_title(cases[i].input);
+    EXPECT_EQ(stem, cases[i].expected);
+    EXPECT_LE(stem.size(), kMaxStemBytes);
+  }
+}
+
+// Invisible format characters leave no trace in a file name, but for the
+// joiners and tags that make up an emoji.
+TEST(FileNames, FileStemWithoutFormatCharacters) {
+  const std::string zwj = "\xE2\x80\x8D";
+  const std::string man = "\xF0\x9F\x91\xA8", woman = "\xF0\x9F\x91\xA9", girl = "\xF0\x9F\x91\xA7";
+  const std::string heart = "\xE2\x9D\xA4\xEF\xB8\x8F";  // with its presentation selector
+  const std::string black_flag = "\xF0\x9F\x8F\xB4";
+  const std::string scotland_tags =
+      "\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xB3\xF3\xA0\x81\xA3\xF3\xA0\x81\xB4\xF3\xA0\x81\xBF";
+  const std::vector<TextCase> cases = {
+      {"Act" + zwj + "One", "ActOne"},
+      {zwj + "Prologue" + zwj, "Prologue"},
+      {"\xE2\x80\x8B\xEF\xBB\xBFTitle\xE2\x80\x8E", "Title"},  // zero-width space, BOM, left-to-right mark
+      {"co\xC2\xADop", "coop"},                                   // soft hyphen
+      {"\xE2\x81\xA0Word\xE2\x81\xA0", "Word"},                  // word joiner
+      {"a \xE2\x80\x8B b", "a b"},
+      {".\xE2\x80\x8B~Old", "Old"},
+      {man + zwj + woman + zwj + girl, man + zwj + woman + zwj + girl},
+      {man + zwj, man},
+      {man + " " + zwj + woman, man + " " + woman},
+      {heart + zwj + man, heart + zwj + man},
+      {black_flag + scotland_tags, black_flag + scotland_tags},
+      {"Flag" + scotland_tags, "Flag"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(file_stem_from_title(cases[i].input), cases[i].expected);
+  }
 }
 
 TEST(FileNames, FileStemOrFile) {
