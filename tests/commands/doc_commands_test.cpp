@@ -113,6 +113,27 @@ TEST_F(DocCommands, LongTitlesOfWideCharacters) {
   }
 }
 
+// A document whose file name is decomposed (NFD), as some systems write
+// names: the conflict copy keeps the file's form and the answer names it.
+TEST_F(DocCommands, ConflictOnAFileNamedInNfd) {
+  const std::string id = "nfdscene";
+  const std::string theirs = "---\nid: " + id + "\ntitle: Caf\xC3\xA9\n---\nTheirs.\n";
+  write_file(root() / "manuscript/Cafe\xCC\x81.md", "---\nid: " + id + "\ntitle: Caf\xC3\xA9\n---\n");
+  ASSERT_TRUE(call("project_close").ok);
+  ASSERT_TRUE(call("project_open", {{"path", root().string()}}).ok);
+  ASSERT_TRUE(call("doc_read", {{"id", id}}).ok);
+  write_file(root() / "manuscript/Cafe\xCC\x81.md", theirs);
+  // The reopened project keeps the time by the system's clock.
+  for (const std::string& ending : {std::string(".theirs.md"), std::string(".theirs-2.md")}) {
+    const Answer conflict = call("doc_write", {{"id", id}, {"body", "Mine.\n"}, {"baseHash", kEmptyHash}});
+    ASSERT_TRUE(conflict.ok) << conflict;
+    const std::string saved_to = nlohmann::json::parse(conflict.json).at("saved_to");
+    EXPECT_TRUE(saved_to.starts_with(".vorin/conflicts/Cafe\xCC\x81." + id + ".")) << saved_to;
+    EXPECT_TRUE(saved_to.ends_with(ending)) << saved_to;
+    EXPECT_EQ(file(saved_to), theirs);
+  }
+}
+
 TEST_F(DocCommands, MetadataPatches) {
   struct Case {
     std::string name;

@@ -13,7 +13,6 @@
 #include "core/project/project_rescan.hpp"
 #include "core/documents/recovery_copy.hpp"
 #include "core/documents/safety_copy_names.hpp"
-#include "platform/unicode/normalization.hpp"
 
 namespace vorin {
 
@@ -95,7 +94,7 @@ Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, s
     }
     const std::string copy = TRY(keep_disk_version(state, disk, id, seconds));
     TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
-    return WriteResult{WriteConflict{disk.hash, to_nfc(copy)}};
+    return WriteResult{WriteConflict{disk.hash, copy}};
   }
 
   const StoredNode* node = TRY(store_find_node(state.store, id));

@@ -19,6 +19,19 @@ std::string template_path(std::string_view name) { return std::string(kTemplates
 
 AppError template_not_found(std::string_view id) { return AppError::not_found("template " + std::string(id)); }
 
+// The template file whose path is the id in NFC, as the listing gives it,
+// though the name on disk is in another normalization form.
+Result<std::optional<ProjectTemplate>> read_template_in_other_form(const ProjectFiles& files, std::string_view id) {
+  if (!TRY(templates_folder_entry(files))) return std::optional<ProjectTemplate>();
+  const std::string wanted = to_nfc(id);
+  for (const FsEntry& entry : TRY(project_files_list_dir(files, kTemplatesFolder))) {
+    const std::string path = template_path(entry.name);
+    if (entry.is_dir || path == id || to_nfc(path) != wanted) continue;
+    if (auto read = TRY(read_template_entry(files, path))) return read;
+  }
+  return std::optional<ProjectTemplate>();
+}
+
 }  // namespace
 
 Result<bool> templates_folder_entry(const ProjectFiles& files) {
@@ -93,6 +106,7 @@ Result<ProjectTemplate> template_by_id(const ProjectFiles& files, std::string_vi
   }
   if (!is_template_path(id)) return template_not_found(id);
   auto read = TRY(read_template_entry(files, id));
+  if (!read) read = TRY(read_template_in_other_form(files, id));
   if (!read) return template_not_found(id);
   return std::move(*read);
 }

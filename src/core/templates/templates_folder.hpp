@@ -27,8 +27,9 @@ Result<std::optional<ProjectTemplate>> read_template_entry(const ProjectFiles& f
 Result<std::vector<ProjectTemplate>> read_templates(const ProjectFiles& files, std::string_view lang);
 Result<std::vector<TemplateInfo>> templates_list(const ProjectFiles& files, std::string_view lang);
 
-// A built-in template ("builtin:place") or a template file ("templates/x.md");
-// anything else, a missing or an unreadable file is `not_found` "template <id>".
+// A built-in template ("builtin:place") or a template file ("templates/x.md",
+// or the file whose path reads the same in NFC, as listed ids are); anything
+// else, a missing or an unreadable file is `not_found` "template <id>".
 Result<ProjectTemplate> template_by_id(const ProjectFiles& files, std::string_view lang, std::string_view id);
 
 }  // namespace vorin
