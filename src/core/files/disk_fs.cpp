@@ -64,6 +64,21 @@ FsStatus make_dirs(const Path& folder) {
   return OsError::from_errno(e);
 }
 
+// Opened without blocking on a FIFO (and without following a link unless asked),
+// checked to be a regular file once open, and read up to max+1 bytes. Anything
+// else is "not a regular file", as if it could not be read.
+FsResult<std::string> read_regular_file(const Path& path, std::uint64_t max, bool follow_link) {
+  auto file = open_fd(path, O_RDONLY | O_NONBLOCK | (follow_link ? 0 : O_NOFOLLOW));
+  if (!file) {
+    if (file.error().code == ELOOP) return OsError::custom(kNotARegularFile);
+    return file.error();
+  }
+  struct stat opened{};
+  if (::fstat(file->get(), &opened) != 0) return last_os_error();
+  if (!S_ISREG(opened.st_mode)) return OsError::custom(kNotARegularFile);
+  return read_up_to(file->get(), plus_one_saturating(max));
+}
+
 }  // namespace
 
 std::string last_component_name(const Path& path) {
@@ -81,29 +96,17 @@ std::string last_component_name(const Path& path) {
 }
 
 FsResult<std::string> DiskFs::read(const Path& path) {
-  return read_capped(path, std::numeric_limits<std::uint64_t>::max());
+  auto bytes = read_regular_capped(path, kWholeFileReadCap);
+  if (bytes && bytes->size() > kWholeFileReadCap) return OsError::custom(kFileTooLarge);
+  return bytes;
 }
 
 FsResult<std::string> DiskFs::read_capped(const Path& path, std::uint64_t max) {
-  auto file = open_fd(path, O_RDONLY);
-  if (!file) return file.error();
-  return read_up_to(file->get(), plus_one_saturating(max));
+  return read_regular_file(path, max, /*follow_link=*/true);
 }
 
 FsResult<std::string> DiskFs::read_regular_capped(const Path& path, std::uint64_t max) {
-  if (auto ok = check_path_text(path); !ok) return ok.error();
-  struct stat seen{};
-  if (::lstat(path.c_str(), &seen) != 0) return last_os_error();
-  if (!S_ISREG(seen.st_mode)) return OsError::custom(kNotARegularFile);
-  // No blocking open on a FIFO, no following a link swapped in since the look.
-  auto file = open_fd(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
-  if (!file) return file.error();
-  struct stat opened{};
-  if (::fstat(file->get(), &opened) != 0) return last_os_error();
-  if (!S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
-    return OsError::custom(kNotARegularFile);
-  }
-  return read_up_to(file->get(), plus_one_saturating(max));
+  return read_regular_file(path, max, /*follow_link=*/false);
 }
 
 FsStatus DiskFs::write_new(const Path& path, std::string_view bytes) { return write_fresh(path, bytes, false); }

@@ -8,9 +8,16 @@ namespace vorin {
 
 inline constexpr const char* kNotARegularFile = "not a regular file";
 inline constexpr const char* kNotALink = "not a link";
+// The most a whole-file read takes: past it the file is refused as "file too large".
+inline constexpr std::uint64_t kWholeFileReadCap = 1024ull * 1024 * 1024;
 
+// Every read opens without blocking (a FIFO never holds it up), reads only a
+// regular file (a device or FIFO is "not a regular file") and stops at a cap.
+// Only read_capped follows a link in the last component: it reads a file the
+// user picked outside the project.
 class DiskFs final : public ProjectFs {
  public:
+  // Not a link; at most kWholeFileReadCap bytes.
   FsResult<std::string> read(const Path& path) override;
   FsResult<std::string> read_capped(const Path& path, std::uint64_t max) override;
   FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) override;

@@ -27,6 +27,7 @@ namespace vorin {
 using Path = std::filesystem::path;
 
 inline constexpr std::string_view kTmpSuffix = ".vorin-tmp";
+inline constexpr const char* kFileTooLarge = "file too large";
 
 // target + ".vorin-tmp": notes/a.md gives notes/a.md.vorin-tmp.
 Path tmp_path_for(const Path& target);
@@ -35,9 +36,10 @@ class ProjectFs {
  public:
   virtual ~ProjectFs() = default;
 
-  // All bytes of the file.
+  // All bytes of the file, a regular file that is not a link ("file too large" past a cap).
   virtual FsResult<std::string> read(const Path& path) = 0;
   // At most max+1 bytes from the start; more than max bytes means the file is larger.
+  // A regular file, reached through a link in the last component too (a file the user picked).
   virtual FsResult<std::string> read_capped(const Path& path, std::uint64_t max) = 0;
   // As read_capped, for a regular file that is not a link ("not a regular file" otherwise).
   virtual FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) = 0;

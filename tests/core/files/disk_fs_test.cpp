@@ -49,27 +49,47 @@ TEST(DiskFs, ReadCappedReadsAtMostOneByteBeyondTheCap) {
   EXPECT_EQ(*all, "xxx");
 }
 
-TEST(DiskFs, ReadRegularCappedRefusesAnythingButARegularFile) {
+// Every read opens without blocking and reads only a regular file: a FIFO, a
+// device or a folder is refused at once (a FIFO would block the open for ever,
+// /dev/zero would be read until memory ran out). Only read_capped, which reads a
+// file the user picked, follows a link in the last component.
+TEST(DiskFs, ReadsRefuseAnythingButARegularFile) {
   TempDir dir;
   write_file(dir / "file.md", "text");
   fs::create_symlink(dir / "file.md", dir / "link.md");
+  fs::create_symlink("/dev/zero", dir / "zero.md");
   fs::create_directory(dir / "folder");
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(dir / "fifo", dir / "fifo-link.md");
   struct Case {
     std::string name;
-    int code;  // 0: our own error "not a regular file"
+    int code;                    // 0: our own error "not a regular file"
+    bool read_capped_follows;    // read_capped reads the linked file's text
   };
   const std::vector<Case> cases = {
-      {"link.md", 0}, {"folder", 0}, {"fifo", 0}, {"missing", ENOENT}, {std::string("a\0b", 3), EINVAL},
+      {"link.md", 0, true},        {"folder", 0, false},       {"fifo", 0, false},
+      {"zero.md", 0, false},       {"/dev/zero", 0, false},    {"fifo-link.md", 0, false},
+      {"missing", ENOENT, false},  {std::string("a\0b", 3), EINVAL, false},
   };
   DiskFs disk;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto read = disk.read_regular_capped(dir / c.name, 100);
-    ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error().code, c.code);
-    if (c.code == 0) {
-      EXPECT_EQ(read.error().text, "not a regular file");
+    const fs::path path = c.name.starts_with("/") ? fs::path(c.name) : dir / c.name;
+    for (const auto& [what, read] : std::vector<std::pair<std::string, FsResult<std::string>>>{
+             {"read_regular_capped", disk.read_regular_capped(path, 100)},
+             {"read", disk.read(path)},
+             {"read_capped", disk.read_capped(path, 100)}}) {
+      SCOPED_TRACE(what);
+      if (what == "read_capped" && c.read_capped_follows) {
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(*read, "text");
+        continue;
+      }
+      ASSERT_FALSE(read.ok());
+      EXPECT_EQ(read.error().code, c.code);
+      if (c.code == 0) {
+        EXPECT_EQ(read.error().text, "not a regular file");
+      }
     }
   }
 }
