@@ -68,6 +68,10 @@ class ProjectFs {
   // per debounced batch until the handle is dropped.
   virtual FsResult<std::unique_ptr<WatchHandle>> watch(const Path& folder, WatchHandler handler) = 0;
 
+  // A handle on the same files that never passes through a symbolic link below
+  // `root` (the root itself may be one); none when this one has no such form.
+  virtual std::shared_ptr<ProjectFs> within_root(const Path& root);
+
   // Provided behaviour.
 
   // The delays between the tries of a rename whose target is busy: 50, 100, 150, 200 ms.

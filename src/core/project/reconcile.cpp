@@ -140,7 +140,13 @@ class Pass {
 
 Result<bool> Pass::is_folder(std::string_view rel) {
   auto entry = TRY(project_files_stat(files_, rel));
-  return entry.has_value() && entry->is_dir;
+  if (!entry) return false;
+  // A link (or a special file) where a folder belongs is passed over as if absent:
+  // nothing is read, made or written through it.
+  if (!entry->is_dir && !entry->is_file && first_load_) {
+    log_line(log_path(rel) + ": a link or special file where a folder belongs, left alone");
+  }
+  return entry->is_dir;
 }
 
 void Pass::remove_orphan_temp(std::string_view folder, const FsEntry& entry) {
@@ -228,8 +234,7 @@ Result<std::optional<std::size_t>> Pass::walk_binder_entry(const std::string& pa
 }
 
 Status Pass::walk_trash() {
-  auto trash = TRY(project_files_stat(files_, "trash"));
-  if (!trash) return {};
+  if (!TRY(is_folder("trash"))) return {};
   auto entries = TRY(project_files_list_dir(files_, "trash"));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp("trash", entry);

@@ -9,8 +9,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
+#include "support/mcp_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vorin {
@@ -92,6 +94,70 @@ TEST(DiskFs, ReadsRefuseAnythingButARegularFile) {
       }
     }
   }
+}
+
+// A handle bound to a project root never reads, writes, lists, renames or removes
+// through a link below the root, whatever the operation; the root itself may be a
+// link. Nothing in the folder the links point to changes.
+TEST(DiskFs, WithinTheRootNothingPassesThroughALink) {
+  TempDir dir;
+  const fs::path outside = dir / "outside";
+  fs::create_directories(outside / "sub");
+  write_file(outside / "a.md", "outside text");
+  fs::create_directories(dir / "project" / "real");
+  fs::create_symlink(dir / "project", dir / "root-link");
+  const fs::path root = dir / "root-link";
+  fs::create_symlink(outside, root / "inside");
+  fs::create_symlink(outside / "a.md", root / "real" / "doc.md");
+  const std::string before = test::tree_fingerprint(outside);
+
+  auto disk = DiskFs().within_root(root);
+  ASSERT_NE(disk, nullptr);
+  struct Case {
+    std::string what;
+    std::function<bool()> done;  // true when the operation answered success
+  };
+  const fs::path in = root / "inside";
+  const std::vector<Case> cases = {
+      {"read through", [&] { return disk->read(in / "a.md").ok(); }},
+      {"read a linked file", [&] { return disk->read(root / "real" / "doc.md").ok(); }},
+      {"read_capped a linked file", [&] { return disk->read_capped(root / "real" / "doc.md", 100).ok(); }},
+      {"read_regular_capped through", [&] { return disk->read_regular_capped(in / "a.md", 100).ok(); }},
+      {"write through", [&] { return disk->write_atomic(in / "a.md", "x").ok(); }},
+      {"write a new file through", [&] { return disk->write_atomic(in / "new.md", "x").ok(); }},
+      {"write_new through", [&] { return disk->write_new(in / "new.md", "x").ok(); }},
+      {"append through", [&] { return disk->append(in / "a.md", "x").ok(); }},
+      {"remove through", [&] { return disk->remove_file(in / "a.md").ok(); }},
+      {"remove a folder through", [&] { return disk->remove_dir(in / "sub").ok(); }},
+      {"rename out", [&] { return disk->rename(in / "a.md", root / "taken.md").ok(); }},
+      {"rename in", [&] { return disk->rename(root / "real", in / "real").ok(); }},
+      {"create a folder through", [&] { return disk->create_dir_all(in / "made" / "deeper").ok(); }},
+      {"create the linked folder", [&] { return disk->create_dir_all(in).ok(); }},
+      {"list the linked folder", [&] { return disk->list_dir(in).ok(); }},
+      {"list through", [&] { return disk->list_dir(in / "sub").ok(); }},
+      {"sync the linked folder", [&] { return disk->sync_dir(in).ok(); }},
+      {"a link through", [&] { return disk->is_link(in / "a.md").ok(); }},
+      {"stat through finds something", [&] {
+         auto entry = disk->stat(in / "a.md");
+         return entry.ok() && entry->has_value();
+       }},
+      {"stat of the link finds a folder", [&] {
+         auto entry = disk->stat(in);
+         return entry.ok() && entry->has_value() && (*entry)->is_dir;
+       }},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(c.done()) << c.what;
+  EXPECT_EQ(test::tree_fingerprint(outside), before);
+
+  // Below a linked root, plain folders work as ever, and a link is removed as a link.
+  ASSERT_TRUE(disk->write_atomic(root / "real" / "x.md", "mine").ok());
+  EXPECT_EQ(*disk->read(root / "real" / "x.md"), "mine");
+  ASSERT_TRUE(disk->create_dir_all(root / "real" / "a" / "b").ok());
+  EXPECT_TRUE(fs::is_directory(dir / "project" / "real" / "a" / "b"));
+  EXPECT_EQ(*disk->is_link(in), true);
+  ASSERT_TRUE(disk->remove_link(in).ok());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(in)));
+  EXPECT_EQ(test::tree_fingerprint(outside), before);
 }
 
 TEST(DiskFs, AtomicWriteReplacesAStaleTemporaryFileButNothingElse) {
