@@ -114,6 +114,8 @@ class Pass {
 
   Result<bool> is_folder(std::string_view rel);
   void remove_orphan_temp(std::string_view folder, const FsEntry& entry);
+  // Logs, on the first load, a link or special file the walk passes over.
+  void log_passed_over(std::string_view folder, const FsEntry& entry);
   void scan_folder_file(ScanNode& node);
   std::size_t add_node(ScanNode node) {
     nodes_.push_back(std::move(node));
@@ -147,6 +149,11 @@ Result<bool> Pass::is_folder(std::string_view rel) {
     log_line(log_path(rel) + ": a link or special file where a folder belongs, left alone");
   }
   return entry->is_dir;
+}
+
+void Pass::log_passed_over(std::string_view folder, const FsEntry& entry) {
+  if (!first_load_ || is_folder_or_regular_file(entry) || starts_with(entry.name, ".")) return;
+  log_line(log_path(join(folder, entry.name)) + ": a link or special file, left alone");
 }
 
 void Pass::remove_orphan_temp(std::string_view folder, const FsEntry& entry) {
@@ -227,7 +234,10 @@ Result<std::optional<std::size_t>> Pass::walk_binder_entry(const std::string& pa
   auto entries = TRY(project_files_list_dir(files_, path));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp(path, entry);
-    if (is_skipped_entry(files_, path, entry)) continue;
+    if (is_skipped_entry(files_, path, entry)) {
+      log_passed_over(path, entry);
+      continue;
+    }
     TRY(walk_binder_entry(join(path, entry.name), entry.is_dir, index, in_trash));
   }
   return std::optional<std::size_t>(index);
@@ -238,7 +248,10 @@ Status Pass::walk_trash() {
   auto entries = TRY(project_files_list_dir(files_, "trash"));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp("trash", entry);
-    if (is_skipped_entry(files_, "trash", entry)) continue;
+    if (is_skipped_entry(files_, "trash", entry)) {
+      log_passed_over("trash", entry);
+      continue;
+    }
     auto made = TRY(walk_binder_entry(join("trash", entry.name), entry.is_dir, std::nullopt, true));
     if (made) trash_items_.push_back(*made);
   }
