@@ -46,7 +46,8 @@ struct Places {
   fs::path outside;
 };
 
-// A call whose answer the case pins: "ok", or the error kind it must be.
+// A call whose answer the case pins: "ok", or the error kind it must be. "{outside}"
+// in its arguments stands for the outside folder.
 struct PinnedCall {
   std::string cmd;
   json args;
@@ -124,6 +125,15 @@ const std::vector<HostileCase> kCases = {
      },
      true,
      {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"}}},
+    {"pictures picked outside: a FIFO, /dev/zero and a link to it",
+     [](const Places& p) {
+       make_fifo(p.outside / "fifo.png");
+       link_to("/dev/zero", p.outside / "zero.png");
+     },
+     true,
+     {{"asset_import", {{"path", "{outside}/fifo.png"}}, "io"},
+      {"asset_import", {{"path", "/dev/zero"}}, "io"},
+      {"asset_import", {{"path", "{outside}/zero.png"}}, "io"}}},
     {"the project file a FIFO", [](const Places& p) {
        fs::remove(p.project / "vorin.yaml");
        make_fifo(p.project / "vorin.yaml");
@@ -172,7 +182,10 @@ void run_ipc(const HostileCase& c, const Places& p, const test::TempDir& home) {
   const json opened = call("project_open", {{"path", p.project.string()}});
   ASSERT_EQ(answer_kind(opened) == "ok", c.opens) << opened.dump();
   for (const auto& pinned : c.calls) {
-    EXPECT_EQ(answer_kind(call(pinned.cmd, pinned.args)), pinned.answer) << pinned.cmd;
+    std::string args = pinned.args.dump();
+    for (std::size_t at; (at = args.find("{outside}")) != std::string::npos;) args.replace(at, 9, p.outside.string());
+    const json answer = call(pinned.cmd, json::parse(args));
+    EXPECT_EQ(answer_kind(answer), pinned.answer) << pinned.cmd << " " << args << ": " << answer.dump();
   }
   if (c.opens) {
     // Nothing the traps name became a node, and no pinned call lost a document.
