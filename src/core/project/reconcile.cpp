@@ -613,7 +613,11 @@ NodeStore Pass::assemble() {
 
 Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
   TRY(walk_root_for_temps());
-  if (first_load_) TRY(ensure_binder_folders());
+  if (first_load_) {
+    TRY(ensure_binder_folders());
+    // The fixed folders the walks below do not visit: a link there is logged here, once.
+    for (std::string_view folder : {"templates", ".vorin", "_assets"}) TRY(is_folder(folder));
+  }
   auto manuscript = TRY(project_files_stat(files_, "manuscript"));
   if (!manuscript) return AppError::not_found("manuscript/");
   manuscript_ = *TRY(walk_binder_entry("manuscript", true, std::nullopt, false));
