@@ -58,7 +58,8 @@ class ProjectFs {
   virtual FsStatus remove_file(const Path& path) = 0;
   // The folder must be empty.
   virtual FsStatus remove_dir(const Path& folder) = 0;
-  // Follows links; none when the path does not exist.
+  // Follows links (but none below the root of a handle from within_root); none when
+  // the path does not exist.
   virtual FsResult<std::optional<FsEntry>> stat(const Path& path) = 0;
   // True when the path itself is a symbolic link; a missing path is no link.
   virtual FsResult<bool> is_link(const Path& path) = 0;
