@@ -15,6 +15,7 @@
 #include "commands/command_task.hpp"
 #include "commands/dispatcher.hpp"
 #include "commands/ipc_line.hpp"
+#include "commands/ipc_line_buffer.hpp"
 #include "base/log_line.hpp"
 
 namespace vorin {
@@ -106,8 +107,7 @@ class Driver {
 
  private:
   void read_calls() {
-    std::string buffer;
-    std::size_t start = 0;
+    IpcLineBuffer buffer;
     char chunk[1 << 16];
     for (;;) {
       if (output_.failed()) return;
@@ -124,17 +124,13 @@ class Driver {
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) {
         if (n < 0) log_line(std::string("vorin-ipc: cannot read input: ") + std::strerror(errno));
-        if (start < buffer.size()) handle_line(std::string_view(buffer).substr(start));
+        if (const auto rest = ipc_line_buffer_rest(buffer); !rest.empty()) handle_line(rest);
         return;
       }
-      buffer.append(chunk, static_cast<std::size_t>(n));
-      for (std::size_t end; (end = buffer.find('\n', start)) != std::string::npos; start = end + 1) {
-        handle_line(std::string_view(buffer).substr(start, end - start));
+      ipc_line_buffer_append(buffer, std::string_view(chunk, static_cast<std::size_t>(n)));
+      while (const auto line = ipc_line_buffer_next(buffer)) {
+        handle_line(*line);
         if (output_.failed()) return;
-      }
-      if (start > 0 && start * 2 >= buffer.size()) {
-        buffer.erase(0, start);
-        start = 0;
       }
     }
   }

@@ -53,8 +53,8 @@ void warm_up_project_files(ProjectFs& fs, const Path& folder, const SendEvent& s
 }
 
 void warm_up_project_files(const Path& folder, const SendEvent& send) {
-  auto fs = make_disk_fs();
-  warm_up_project_files(*fs, folder, send);
+  DiskFs fs(folder);
+  warm_up_project_files(fs, folder, send);
 }
 
 }  // namespace vorin

@@ -8,6 +8,7 @@
 #include "commands/project_open.hpp"
 #include "commands/recent_store.hpp"
 #include "core/project/project_flush.hpp"
+#include "core/project/project_folder_form.hpp"
 #include "core/project/project_layout.hpp"
 #include "core/project/sync_root.hpp"
 
@@ -29,6 +30,7 @@ IpcResult<T> reword_unfinished(IpcResult<T> result, std::string_view prefix) {
 
 IpcResult<ProjectSnapshot> run_project_open(AppState& app, std::string path) {
   clear_sync_root_extras();
+  path = project_folder_form(path).string();
   // The built-in guide is opened by its own command; every folder here opens as it is.
   auto opened = reword_unfinished(
       run_blocking(app.runtime(),
@@ -43,7 +45,7 @@ IpcResult<ProjectSnapshot> run_project_open(AppState& app, std::string path) {
 
 IpcResult<ProjectSnapshot> run_project_create(AppState& app, std::string path, std::string title) {
   clear_sync_root_extras();
-  auto created = project_create(Path(path), title);
+  auto created = project_create(project_folder_form(path), title);
   if (!created.ok()) return to_ipc_error(std::move(created).error());
   return finish_project_open(app, std::shared_ptr<OpenProject>(std::move(created).value()));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/json/json_io.hpp"
 #include "platform/json/json_value_writer.hpp"
 
 namespace vorin::mcp {
@@ -48,9 +49,11 @@ json JsonRpcSession::initialize_result(const json& params) const {
 std::optional<std::string> JsonRpcSession::handle_line(std::string_view line) {
   // Blank lines between messages are tolerated.
   if (line.find_first_not_of(" \t\r") == std::string_view::npos) return std::nullopt;
-  json message = json::parse(line, nullptr, /*allow_exceptions=*/false);
-  if (message.is_discarded()) return error_line(nullptr, RpcError::ParseError, "Parse error");
-  return handle_message(message);
+  // The same strict reader as vorin-ipc's: its nesting limit keeps a deeply nested
+  // line from ever becoming a value (copying one recurses once per level).
+  auto message = parse_json_text(line);
+  if (!message) return error_line(nullptr, RpcError::ParseError, "Parse error");
+  return handle_message(*message);
 }
 
 std::optional<std::string> JsonRpcSession::handle_message(const json& message) {

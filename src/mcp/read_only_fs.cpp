@@ -5,28 +5,28 @@
 #include "core/files/disk_fs.hpp"
 
 namespace vorin::mcp {
-namespace {
-
-DiskFs& disk() {
-  static DiskFs fs;
-  return fs;
-}
-
-}  // namespace
 
 OsError read_only_error() { return OsError{EACCES, kReadOnlyText}; }
 
-FsResult<std::string> ReadOnlyProjectFs::read(const Path& path) { return disk().read(path); }
+ReadOnlyProjectFs::ReadOnlyProjectFs() : disk_(make_disk_fs()) {}
+
+ReadOnlyProjectFs::ReadOnlyProjectFs(const Path& root) : disk_(std::make_shared<DiskFs>(root)) {}
+
+std::shared_ptr<ProjectFs> ReadOnlyProjectFs::within_root(const Path& root) {
+  return std::make_shared<ReadOnlyProjectFs>(root);
+}
+
+FsResult<std::string> ReadOnlyProjectFs::read(const Path& path) { return disk_->read(path); }
 
 FsResult<std::string> ReadOnlyProjectFs::read_capped(const Path& path, std::uint64_t max) {
-  return disk().read_capped(path, max);
+  return disk_->read_capped(path, max);
 }
 
 FsResult<std::string> ReadOnlyProjectFs::read_regular_capped(const Path& path, std::uint64_t max) {
   // The disk read looks without following links, opens with O_NOFOLLOW and
   // O_NONBLOCK and checks the opened file; a missing path reads as any other
   // path that holds no regular file.
-  auto bytes = disk().read_regular_capped(path, max);
+  auto bytes = disk_->read_regular_capped(path, max);
   if (!bytes && bytes.error().code == ENOENT) return OsError::custom(kNotARegularFile);
   return bytes;
 }
@@ -36,11 +36,11 @@ FsStatus ReadOnlyProjectFs::rename(const Path&, const Path&) { return read_only_
 FsStatus ReadOnlyProjectFs::sync_dir(const Path&) { return read_only_error(); }
 FsStatus ReadOnlyProjectFs::create_dir_all(const Path&) { return read_only_error(); }
 FsStatus ReadOnlyProjectFs::append(const Path&, std::string_view) { return read_only_error(); }
-FsResult<std::vector<FsEntry>> ReadOnlyProjectFs::list_dir(const Path& folder) { return disk().list_dir(folder); }
+FsResult<std::vector<FsEntry>> ReadOnlyProjectFs::list_dir(const Path& folder) { return disk_->list_dir(folder); }
 FsStatus ReadOnlyProjectFs::remove_file(const Path&) { return read_only_error(); }
 FsStatus ReadOnlyProjectFs::remove_dir(const Path&) { return read_only_error(); }
-FsResult<std::optional<FsEntry>> ReadOnlyProjectFs::stat(const Path& path) { return disk().stat(path); }
-FsResult<bool> ReadOnlyProjectFs::is_link(const Path& path) { return disk().is_link(path); }
+FsResult<std::optional<FsEntry>> ReadOnlyProjectFs::stat(const Path& path) { return disk_->stat(path); }
+FsResult<bool> ReadOnlyProjectFs::is_link(const Path& path) { return disk_->is_link(path); }
 FsStatus ReadOnlyProjectFs::remove_link(const Path&) { return read_only_error(); }
 
 FsResult<std::unique_ptr<WatchHandle>> ReadOnlyProjectFs::watch(const Path&, WatchHandler) {
@@ -52,5 +52,7 @@ Status ReadOnlyProjectFs::write_atomic_private(const Path& path, std::string_vie
 }
 
 std::shared_ptr<ProjectFs> make_read_only_fs() { return std::make_shared<ReadOnlyProjectFs>(); }
+
+std::shared_ptr<ProjectFs> make_read_only_fs(const Path& root) { return std::make_shared<ReadOnlyProjectFs>(root); }
 
 }  // namespace vorin::mcp

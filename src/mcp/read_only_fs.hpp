@@ -16,6 +16,10 @@ OsError read_only_error();
 
 class ReadOnlyProjectFs final : public ProjectFs {
  public:
+  ReadOnlyProjectFs();
+  // Reads below `root` never pass through a symbolic link (DiskFs's within_root).
+  explicit ReadOnlyProjectFs(const Path& root);
+
   FsResult<std::string> read(const Path& path) override;
   FsResult<std::string> read_capped(const Path& path, std::uint64_t max) override;
   // Regular files only, opened without following a link and without blocking on
@@ -34,8 +38,14 @@ class ReadOnlyProjectFs final : public ProjectFs {
   FsStatus remove_link(const Path& path) override;
   FsResult<std::unique_ptr<WatchHandle>> watch(const Path& folder, WatchHandler handler) override;
   Status write_atomic_private(const Path& path, std::string_view bytes) override;
+  std::shared_ptr<ProjectFs> within_root(const Path& root) override;
+
+ private:
+  std::shared_ptr<ProjectFs> disk_;
 };
 
 std::shared_ptr<ProjectFs> make_read_only_fs();
+// The read-only layer of the project at `root`, which never passes through a link below it.
+std::shared_ptr<ProjectFs> make_read_only_fs(const Path& root);
 
 }  // namespace vorin::mcp

@@ -25,7 +25,7 @@ int run_mcp_server(const std::vector<std::string>& args) {
     return 2;
   }
   const std::string& folder = args[0];
-  std::shared_ptr<ProjectFs> fs = make_read_only_fs();
+  std::shared_ptr<ProjectFs> fs = make_read_only_fs(folder);
   if (!load_project_view(*fs, folder)) {
     write_error_line("vorin-mcp: not a Vorin project: " + folder);
     return 2;

@@ -118,10 +118,28 @@ TEST_F(ProjectCommands, CreateOpenCloseAndReopenFromRecent) {
       {"project_open", {{"path", folder("Plain")}}, "not_a_project"},
       {"project_create", {{"path", folder("One")}, {"title", "Again"}}, "already_exists"},
       {"project_create", {{"path", folder("Blank")}, {"title", "  "}}, "invalid"},
+      {"project_create", {{"path", folder("One") + "/manuscript/Inner"}, {"title", "Inner"}}, "invalid"},
+      {"project_create", {{"path", "relative/Book"}, {"title", "Book"}}, "invalid"},
   };
   for (const auto& r : refusals) EXPECT_EQ(s.call(r.cmd, r.args)["err"]["kind"], r.kind) << r.cmd;
   // A refused open leaves the open project in place.
   EXPECT_EQ(s.ok("project_flush"), json());
+  EXPECT_EQ(s.end(), 0);
+}
+
+// A folder named with a trailing "/" or through a link to it by that name is one
+// entry of the recent list, kept without the "/".
+TEST_F(ProjectCommands, OneRecentEntryWhateverTheTrailingSlash) {
+  Session s(home_);
+  s.ok("project_create", {{"path", folder("Book")}, {"title", "Book"}});
+  std::filesystem::create_symlink(books_ / "Book", books_ / "Link");
+  for (const std::string path : {folder("Link"), folder("Link") + "/", folder("Link") + "//", folder("Link")}) {
+    EXPECT_EQ(s.ok("project_open", {{"path", path}})["project"]["root"], folder("Link")) << path;
+  }
+  const json recent = s.ok("recent_projects");
+  ASSERT_EQ(recent.size(), 2u);
+  EXPECT_EQ(recent[0]["path"], folder("Link"));
+  EXPECT_EQ(recent[1]["path"], folder("Book"));
   EXPECT_EQ(s.end(), 0);
 }
 

@@ -1,8 +1,12 @@
 // Per-user files that do not read: the recent file is started afresh by the next write, an
 // invalid stored device name is replaced.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <functional>
 
 #include "commands/device_name.hpp"
 #include "commands/recent_store.hpp"
@@ -47,6 +51,40 @@ TEST(UnreadableUserFiles, AnInvalidDeviceNameIsReplaced) {
   const std::string fresh = this_device_name(env_in(home, {{"HOSTNAME", "box"}}));
   EXPECT_TRUE(fresh.starts_with("box-"));
   EXPECT_EQ(nlohmann::json::parse(read_file(app_data(home) / "device.json"))["id"], fresh);
+}
+
+// A FIFO, a device or a link where the recent file or the device file should be
+// reads as an unreadable file, at once: nothing blocks, nothing is read without
+// end, and what stands there is left as it is.
+TEST(UnreadableUserFiles, SpecialFilesAreUnreadableAndLeftAlone) {
+  struct Case {
+    std::string what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  TempDir outside;
+  write_file(outside.path() / "recent.json", R"({"reopen":{"last":"/x","trying":null}})");
+  const std::vector<Case> cases = {
+      {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"a link to a file", [&](const std::filesystem::path& p) {
+         std::filesystem::create_symlink(outside.path() / "recent.json", p);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir home;
+    const auto recent = app_data(home) / "recent.json";
+    const auto device = app_data(home) / "device.json";
+    c.make(recent);
+    c.make(device);
+    EXPECT_EQ(read_reopen_mark(env_in(home)), Reopen{});
+    EXPECT_FALSE(write_reopen_mark(env_in(home), {"/y", std::nullopt}));
+    EXPECT_TRUE(this_device_name(env_in(home, {{"HOSTNAME", "box"}})).starts_with("box-"));
+    for (const auto& path : {recent, device}) {
+      EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    }
+  }
+  EXPECT_EQ(read_file(outside.path() / "recent.json"), R"({"reopen":{"last":"/x","trying":null}})");
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ TEST(JsonRpcSession, AnswersLineByLine) {
        std::nullopt},
       {"blank line", "   ", std::nullopt},
       {"parse error", "{not json", R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
+      {"arrays nested deeper than the limit",
+       R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"a":)" + std::string(100000, '[') +
+           std::string(100000, ']') + "}}",
+       R"({"error":{"code":-32700,"message":"Parse error"},"id":null,"jsonrpc":"2.0"})"},
       {"not an object", "[1,2]",
        R"({"error":{"code":-32600,"message":"Invalid Request"},"id":null,"jsonrpc":"2.0"})"},
       {"id of another type", R"({"jsonrpc":"2.0","id":{"x":1},"method":"ping"})",

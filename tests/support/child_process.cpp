@@ -16,7 +16,7 @@ extern char** environ;
 namespace vorin::test {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& env,
-                           std::optional<std::string> stdout_path) {
+                           std::optional<std::string> stdout_path, std::vector<std::string> args) {
   ::signal(SIGPIPE, SIG_IGN);
   int in_pipe[2];
   int out_pipe[2];
@@ -37,6 +37,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   for (auto& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
   pid_ = ::fork();
   if (pid_ == 0) {
     ::dup2(in_pipe[0], 0);
@@ -46,8 +50,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     } else {
       ::dup2(out_pipe[1], 1);
     }
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    ::execve(program.c_str(), argv, envp.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(in_pipe[0]);

@@ -15,9 +15,10 @@ namespace vorin::test {
 class ChildProcess {
  public:
   // Starts `program` with the current environment plus `env` (NAME=value
-  // entries). `stdout_path`, when given, replaces the output pipe.
+  // entries). `stdout_path`, when given, replaces the output pipe; `args` follow
+  // the program's name on its command line.
   ChildProcess(const std::string& program, const std::vector<std::string>& env,
-               std::optional<std::string> stdout_path = std::nullopt);
+               std::optional<std::string> stdout_path = std::nullopt, std::vector<std::string> args = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -41,11 +41,21 @@ FsStatus status_of(int rc) {
   return {};
 }
 
-FsStatus write_fresh(const Path& path, std::string_view bytes, bool private_mode) {
-  auto file = create_fresh_file(path, private_mode);
-  if (!file) return file.error();
-  FdSink sink(file->get());
-  return durable_write(sink, bytes);
+// A link met where a folder or a file was opened without following links.
+OsError link_or(int dir, const char* name, OsError error) {
+  if (error.code != ELOOP && error.code != ENOTDIR) return error;
+  struct stat st{};
+  if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+    return OsError::custom(kLinkInProject);
+  }
+  return error;
+}
+
+// The folder entry `name` of `dir` opened as a folder, never through a link.
+FsResult<UniqueFd> open_folder_in(int dir, const char* name) {
+  auto folder = open_at(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (!folder) return link_or(dir, name, folder.error());
+  return folder;
 }
 
 FsStatus make_dirs(const Path& folder) {
@@ -80,65 +90,152 @@ std::string last_component_name(const Path& path) {
   return lossy_utf8(last);
 }
 
+DiskFs::DiskFs(Path root) {
+  root = root.lexically_normal();
+  if (!root.has_filename() && root.has_parent_path() && root != root.root_path()) root = root.parent_path();
+  root_ = std::move(root);
+}
+
+std::shared_ptr<ProjectFs> DiskFs::within_root(const Path& root) { return std::make_shared<DiskFs>(root); }
+
+FsResult<DiskFs::Place> DiskFs::place_of(const Path& path) const {
+  if (auto ok = check_path_text(path); !ok) return ok.error();
+  Place place;
+  place.name = path.native();
+  if (!root_) return place;
+  auto part = path.begin();
+  for (auto r = root_->begin(); r != root_->end(); ++r, ++part) {
+    if (part == path.end() || *part != *r) return place;  // not below the root
+  }
+  std::vector<std::string> parts;
+  for (; part != path.end(); ++part) {
+    if (part->empty() || *part == ".") continue;
+    if (*part == "..") return OsError::from_errno(EINVAL);
+    parts.push_back(part->native());
+  }
+  if (parts.empty()) return place;  // the root itself, which may be a link
+  auto folder = open_fd(*root_, O_RDONLY | O_DIRECTORY);
+  if (!folder) return folder.error();
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    auto next = open_folder_in(folder->get(), parts[i].c_str());
+    if (!next) return next.error();
+    *folder = std::move(next).value();
+  }
+  place.folder = std::move(folder).value();
+  place.dir = place.folder.get();
+  place.name = parts.back();
+  place.inside = true;
+  return place;
+}
+
+// Opened without blocking on a FIFO (and without following a link unless asked,
+// never below the root), checked to be a regular file once open, and read up to
+// max+1 bytes. Anything else is "not a regular file", as if it could not be read.
+FsResult<std::string> DiskFs::read_regular_file(const Path& path, std::uint64_t max, bool follow_link) {
+  auto place = place_of(path);
+  if (!place) return place.error();
+  const bool follow = follow_link && !place->inside;
+  auto file = open_at(place->dir, place->name.c_str(), O_RDONLY | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
+  if (!file) {
+    if (file.error().code == ELOOP) return OsError::custom(kNotARegularFile);
+    return file.error();
+  }
+  struct stat opened{};
+  if (::fstat(file->get(), &opened) != 0) return last_os_error();
+  if (!S_ISREG(opened.st_mode)) return OsError::custom(kNotARegularFile);
+  return read_up_to(file->get(), plus_one_saturating(max));
+}
+
 FsResult<std::string> DiskFs::read(const Path& path) {
-  return read_capped(path, std::numeric_limits<std::uint64_t>::max());
+  auto bytes = read_regular_capped(path, kWholeFileReadCap);
+  if (bytes && bytes->size() > kWholeFileReadCap) return OsError::custom(kFileTooLarge);
+  return bytes;
 }
 
 FsResult<std::string> DiskFs::read_capped(const Path& path, std::uint64_t max) {
-  auto file = open_fd(path, O_RDONLY);
-  if (!file) return file.error();
-  return read_up_to(file->get(), plus_one_saturating(max));
+  return read_regular_file(path, max, /*follow_link=*/true);
 }
 
 FsResult<std::string> DiskFs::read_regular_capped(const Path& path, std::uint64_t max) {
-  if (auto ok = check_path_text(path); !ok) return ok.error();
-  struct stat seen{};
-  if (::lstat(path.c_str(), &seen) != 0) return last_os_error();
-  if (!S_ISREG(seen.st_mode)) return OsError::custom(kNotARegularFile);
-  // No blocking open on a FIFO, no following a link swapped in since the look.
-  auto file = open_fd(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+  return read_regular_file(path, max, /*follow_link=*/false);
+}
+
+FsStatus DiskFs::write_fresh(const Path& path, std::string_view bytes, bool private_mode) {
+  auto place = place_of(path);
+  if (!place) return place.error();
+  auto file = create_fresh_file_at(place->dir, place->name.c_str(), private_mode);
   if (!file) return file.error();
-  struct stat opened{};
-  if (::fstat(file->get(), &opened) != 0) return last_os_error();
-  if (!S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
-    return OsError::custom(kNotARegularFile);
-  }
-  return read_up_to(file->get(), plus_one_saturating(max));
+  FdSink sink(file->get());
+  return durable_write(sink, bytes);
 }
 
 FsStatus DiskFs::write_new(const Path& path, std::string_view bytes) { return write_fresh(path, bytes, false); }
 
 Status DiskFs::write_atomic_private(const Path& path, std::string_view bytes) {
   return write_atomic_with(path, bytes,
-                           [](const Path& tmp, std::string_view b) { return write_fresh(tmp, b, true); });
+                           [this](const Path& tmp, std::string_view b) { return write_fresh(tmp, b, true); });
 }
 
 FsStatus DiskFs::rename(const Path& from, const Path& to) {
-  if (auto ok = check_path_text(from); !ok) return ok;
-  if (auto ok = check_path_text(to); !ok) return ok;
-  return status_of(::rename(from.c_str(), to.c_str()));
+  auto source = place_of(from);
+  if (!source) return source.error();
+  auto target = place_of(to);
+  if (!target) return target.error();
+  return status_of(::renameat(source->dir, source->name.c_str(), target->dir, target->name.c_str()));
 }
 
 FsStatus DiskFs::sync_dir(const Path& folder) {
-  auto dir = open_fd(folder, O_RDONLY | O_DIRECTORY);
+  auto place = place_of(folder);
+  if (!place) return place.error();
+  auto dir = place->inside ? open_folder_in(place->dir, place->name.c_str())
+                           : open_fd(folder, O_RDONLY | O_DIRECTORY);
   if (!dir) return dir.error();
   return sync_all(dir->get());
 }
 
+FsStatus DiskFs::make_dirs_inside(const Path& folder) {
+  auto place = place_of(folder / "x");  // the folder itself, opened from the root
+  if (place) return {};
+  if (place.error().code != ENOENT) return place.error();
+  // Some folder is missing: made one at a time from the root, never through a link.
+  auto current = open_fd(*root_, O_RDONLY | O_DIRECTORY);
+  if (!current) return current.error();
+  const Path rel = folder.lexically_relative(*root_);
+  for (const auto& part : rel) {
+    if (part.empty() || part == ".") continue;
+    auto next = open_folder_in(current->get(), part.c_str());
+    if (!next && next.error().code == ENOENT) {
+      if (::mkdirat(current->get(), part.c_str(), 0777) != 0 && errno != EEXIST) return last_os_error();
+      next = open_folder_in(current->get(), part.c_str());
+    }
+    if (!next) return next.error();
+    *current = std::move(next).value();
+  }
+  return {};
+}
+
 FsStatus DiskFs::create_dir_all(const Path& folder) {
-  if (auto ok = check_path_text(folder); !ok) return ok;
+  auto place = place_of(folder);
+  if (!place && place.error().code != ENOENT && place.error().text != kLinkInProject) return place.error();
+  if (!place || place->inside) return make_dirs_inside(folder);
   return make_dirs(folder);
 }
 
 FsStatus DiskFs::append(const Path& path, std::string_view bytes) {
-  auto file = open_fd(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
-  if (!file) return file.error();
+  auto place = place_of(path);
+  if (!place) return place.error();
+  auto file = open_at(place->dir, place->name.c_str(),
+                      O_WRONLY | O_APPEND | O_CREAT | (place->inside ? O_NOFOLLOW : 0), 0666);
+  if (!file) return link_or(place->dir, place->name.c_str(), file.error());
   if (auto w = write_all(file->get(), bytes); !w) return w;
   return sync_all(file->get());
 }
 
 FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
-  auto dir_fd = open_fd(folder, O_RDONLY | O_DIRECTORY);
+  auto place = place_of(folder);
+  if (!place) return place.error();
+  auto dir_fd = place->inside ? open_folder_in(place->dir, place->name.c_str())
+                              : open_fd(folder, O_RDONLY | O_DIRECTORY);
   if (!dir_fd) return dir_fd.error();
   DIR* dir = ::fdopendir(dir_fd->get());
   if (!dir) return last_os_error();
@@ -174,19 +271,25 @@ FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
 }
 
 FsStatus DiskFs::remove_file(const Path& path) {
-  if (auto ok = check_path_text(path); !ok) return ok;
-  return status_of(::unlink(path.c_str()));
+  auto place = place_of(path);
+  if (!place) return place.error();
+  return status_of(::unlinkat(place->dir, place->name.c_str(), 0));
 }
 
 FsStatus DiskFs::remove_dir(const Path& folder) {
-  if (auto ok = check_path_text(folder); !ok) return ok;
-  return status_of(::rmdir(folder.c_str()));
+  auto place = place_of(folder);
+  if (!place) return place.error();
+  return status_of(::unlinkat(place->dir, place->name.c_str(), AT_REMOVEDIR));
 }
 
 FsResult<std::optional<FsEntry>> DiskFs::stat(const Path& path) {
-  if (auto ok = check_path_text(path); !ok) return ok.error();
+  auto place = place_of(path);
+  if (!place) {
+    if (place.error().code == ENOENT || place.error().text == kLinkInProject) return std::optional<FsEntry>();
+    return place.error();
+  }
   struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) {
+  if (::fstatat(place->dir, place->name.c_str(), &st, place->inside ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
     if (errno == ENOENT) return std::optional<FsEntry>();
     return last_os_error();
   }
@@ -194,9 +297,10 @@ FsResult<std::optional<FsEntry>> DiskFs::stat(const Path& path) {
 }
 
 FsResult<bool> DiskFs::is_link(const Path& path) {
-  if (auto ok = check_path_text(path); !ok) return ok.error();
+  auto place = place_of(path);
+  if (!place) return place.error();
   struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) {
+  if (::fstatat(place->dir, place->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return false;
     return last_os_error();
   }
@@ -204,12 +308,17 @@ FsResult<bool> DiskFs::is_link(const Path& path) {
 }
 
 FsStatus DiskFs::remove_link(const Path& path) {
-  auto link = is_link(path);
-  if (!link) return link.error();
-  if (!*link) return OsError::custom(kNotALink);
-  if (::unlink(path.c_str()) == 0) return {};
+  auto place = place_of(path);
+  if (!place) return place.error();
+  struct stat st{};
+  if (::fstatat(place->dir, place->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return OsError::custom(kNotALink);
+    return last_os_error();
+  }
+  if (!S_ISLNK(st.st_mode)) return OsError::custom(kNotALink);
+  if (::unlinkat(place->dir, place->name.c_str(), 0) == 0) return {};
   const OsError first = last_os_error();
-  if (::rmdir(path.c_str()) == 0) return {};
+  if (::unlinkat(place->dir, place->name.c_str(), AT_REMOVEDIR) == 0) return {};
   return first;
 }
 

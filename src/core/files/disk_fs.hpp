@@ -1,16 +1,39 @@
 #pragma once
-// DiskFs: ProjectFs on the local disk. It carries no state; every user may make
-// its own handle and all behave the same.
+// DiskFs: ProjectFs on the local disk. Its only state is the project root it may
+// be bound to; every user may make its own handle.
 
+#include <fcntl.h>
+
+#include <optional>
+
+#include "core/files/posix_file.hpp"
 #include "core/files/project_fs.hpp"
 
 namespace vorin {
 
 inline constexpr const char* kNotARegularFile = "not a regular file";
 inline constexpr const char* kNotALink = "not a link";
+inline constexpr const char* kLinkInProject = "a symbolic link inside the project";
+// The most a whole-file read takes: past it the file is refused as "file too large".
+inline constexpr std::uint64_t kWholeFileReadCap = 1024ull * 1024 * 1024;
 
+// A handle made by within_root never passes through a symbolic link below its
+// root (the root itself may be one): each path below it is reached from the
+// root one folder at a time, opened with O_NOFOLLOW | O_DIRECTORY, and its last
+// component is read, written, listed, renamed or removed relative to that
+// folder without being followed. A link on the way is "a symbolic link inside
+// the project"; a stat through one answers none, as for a missing path.
+//
+// Every read opens without blocking (a FIFO never holds it up), reads only a
+// regular file (a device or FIFO is "not a regular file") and stops at a cap.
+// Only read_capped follows a link in the last component: it reads a file the
+// user picked outside the project.
 class DiskFs final : public ProjectFs {
  public:
+  DiskFs() = default;
+  explicit DiskFs(Path root);
+
+  // Not a link; at most kWholeFileReadCap bytes.
   FsResult<std::string> read(const Path& path) override;
   FsResult<std::string> read_capped(const Path& path, std::uint64_t max) override;
   FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) override;
@@ -31,6 +54,24 @@ class DiskFs final : public ProjectFs {
 
   // The temporary file is created readable and writable by the owner only.
   Status write_atomic_private(const Path& path, std::string_view bytes) override;
+  std::shared_ptr<ProjectFs> within_root(const Path& root) override;
+
+  // Where a path lies: below the root, its folder opened from the root and its last
+  // component (`inside`); elsewhere AT_FDCWD and the whole path.
+  struct Place {
+    UniqueFd folder;
+    int dir = AT_FDCWD;
+    std::string name;
+    bool inside = false;
+  };
+  FsResult<Place> place_of(const Path& path) const;
+
+ private:
+  FsResult<std::string> read_regular_file(const Path& path, std::uint64_t max, bool follow_link);
+  FsStatus write_fresh(const Path& path, std::string_view bytes, bool private_mode);
+  FsStatus make_dirs_inside(const Path& folder);
+
+  std::optional<Path> root_;
 };
 
 std::shared_ptr<ProjectFs> make_disk_fs();

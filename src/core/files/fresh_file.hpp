@@ -14,5 +14,7 @@ inline constexpr const char* kRefuseNonRegularTmp = "refusing a non-regular tmp 
 
 // Permission bits 0666, or 0600 when private (both under the process's umask).
 FsResult<UniqueFd> create_fresh_file(const std::filesystem::path& path, bool private_mode);
+// The same for the entry `name` of the open folder `dir` (or AT_FDCWD and a path).
+FsResult<UniqueFd> create_fresh_file_at(int dir, const char* name, bool private_mode);
 
 }  // namespace vorin

@@ -43,6 +43,14 @@ FsResult<UniqueFd> open_fd(const std::filesystem::path& path, int flags, unsigne
   }
 }
 
+FsResult<UniqueFd> open_at(int dir, const char* name, int flags, unsigned mode) {
+  while (true) {
+    const int fd = ::openat(dir, name, flags | O_CLOEXEC, mode);
+    if (fd >= 0) return UniqueFd(fd);
+    if (errno != EINTR) return last_os_error();
+  }
+}
+
 FsStatus write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());

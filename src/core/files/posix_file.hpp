@@ -36,6 +36,9 @@ FsStatus check_path_text(const std::filesystem::path& path);
 // open(2), retried when interrupted.
 FsResult<UniqueFd> open_fd(const std::filesystem::path& path, int flags, unsigned mode = 0);
 
+// openat(2), retried when interrupted; `dir` may be AT_FDCWD.
+FsResult<UniqueFd> open_at(int dir, const char* name, int flags, unsigned mode = 0);
+
 FsStatus write_all(int fd, std::string_view bytes);
 FsStatus sync_all(int fd);   // fsync
 FsStatus sync_data(int fd);  // fdatasync

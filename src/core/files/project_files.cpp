@@ -69,6 +69,7 @@ Result<std::optional<std::string>> read_whole_opt(const ProjectFiles& files, std
 
 ProjectFiles project_files_new(std::shared_ptr<ProjectFs> fs, Path root) {
   ProjectFiles files;
+  if (auto rooted = fs->within_root(root)) fs = std::move(rooted);
   files.root = std::move(root);
   files.fs = std::move(fs);
   files.write_counter = std::make_shared<std::atomic<std::uint64_t>>(0);

@@ -11,6 +11,8 @@ Path tmp_path_for(const Path& target) {
   return tmp;
 }
 
+std::shared_ptr<ProjectFs> ProjectFs::within_root(const Path&) { return nullptr; }
+
 std::vector<std::chrono::milliseconds> ProjectFs::retry_delays() {
   using std::chrono::milliseconds;
   return {milliseconds(50), milliseconds(100), milliseconds(150), milliseconds(200)};

@@ -27,6 +27,7 @@ namespace vorin {
 using Path = std::filesystem::path;
 
 inline constexpr std::string_view kTmpSuffix = ".vorin-tmp";
+inline constexpr const char* kFileTooLarge = "file too large";
 
 // target + ".vorin-tmp": notes/a.md gives notes/a.md.vorin-tmp.
 Path tmp_path_for(const Path& target);
@@ -35,9 +36,10 @@ class ProjectFs {
  public:
   virtual ~ProjectFs() = default;
 
-  // All bytes of the file.
+  // All bytes of the file, a regular file that is not a link ("file too large" past a cap).
   virtual FsResult<std::string> read(const Path& path) = 0;
   // At most max+1 bytes from the start; more than max bytes means the file is larger.
+  // A regular file, reached through a link in the last component too (a file the user picked).
   virtual FsResult<std::string> read_capped(const Path& path, std::uint64_t max) = 0;
   // As read_capped, for a regular file that is not a link ("not a regular file" otherwise).
   virtual FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) = 0;
@@ -56,7 +58,8 @@ class ProjectFs {
   virtual FsStatus remove_file(const Path& path) = 0;
   // The folder must be empty.
   virtual FsStatus remove_dir(const Path& folder) = 0;
-  // Follows links; none when the path does not exist.
+  // Follows links (but none below the root of a handle from within_root); none when
+  // the path does not exist.
   virtual FsResult<std::optional<FsEntry>> stat(const Path& path) = 0;
   // True when the path itself is a symbolic link; a missing path is no link.
   virtual FsResult<bool> is_link(const Path& path) = 0;
@@ -65,6 +68,10 @@ class ProjectFs {
   // Watches the folder recursively; the handler runs on the watcher's thread once
   // per debounced batch until the handle is dropped.
   virtual FsResult<std::unique_ptr<WatchHandle>> watch(const Path& folder, WatchHandler handler) = 0;
+
+  // A handle on the same files that never passes through a symbolic link below
+  // `root` (the root itself may be one); none when this one has no such form.
+  virtual std::shared_ptr<ProjectFs> within_root(const Path& root);
 
   // Provided behaviour.
 

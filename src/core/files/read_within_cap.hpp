@@ -13,7 +13,6 @@ namespace vorin {
 // The size above which a project file (settings, document, entry, memory) is left out.
 inline constexpr std::uint64_t kProjectFileReadCap = 100ull * 1024 * 1024;
 
-inline constexpr const char* kFileTooLarge = "file too large";
 
 // The file's bytes; the file layer's error, or "file too large" (logged with the path).
 FsResult<std::string> read_within_cap(ProjectFs& fs, const Path& path, std::uint64_t cap = kProjectFileReadCap);

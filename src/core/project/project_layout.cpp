@@ -1,5 +1,8 @@
 #include "core/project/project_layout.hpp"
 
+#include <filesystem>
+#include <optional>
+
 #include "base/log_line.hpp"
 #include "core/binder/folder_file.hpp"
 #include "core/project/object_id.hpp"
@@ -29,11 +32,31 @@ void flush_new_ancestors(ProjectFs& fs, const Path& root) {
   }
 }
 
+// The nearest folder above `root` that holds a project file, if any: a project made
+// there would show up inside that project (as a chapter, in its manuscript).
+std::optional<Path> enclosing_project(ProjectFs& fs, const Path& root) {
+  std::error_code error;
+  Path above = std::filesystem::weakly_canonical(root, error);
+  if (error) above = root;
+  while (above.has_relative_path()) {
+    above = above.parent_path();
+    auto file = fs.stat(above / std::string(kProjectFileName));
+    if (file.ok() && file->has_value() && (*file)->is_file) return above;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<OpenProjectPtr> project_create_with_fs(std::shared_ptr<ProjectFs> fs, const Path& root, std::string_view title,
                                               const SyncDetectOptions& detect, const ProjectLoadOptions& options) {
   const std::string trimmed = TRY(nonblank_title(title));
+  if (!root.is_absolute()) {
+    return AppError::invalid("a new project needs an absolute folder path, not " + root.string());
+  }
+  if (const auto outer = enclosing_project(*fs, root)) {
+    return AppError::invalid("a new project cannot be made inside another project (" + outer->string() + ")");
+  }
   ProjectFiles files = project_files_new(fs, root);
 
   auto existing = TRY(project_files_stat(files, ""));

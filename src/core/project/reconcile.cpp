@@ -114,6 +114,8 @@ class Pass {
 
   Result<bool> is_folder(std::string_view rel);
   void remove_orphan_temp(std::string_view folder, const FsEntry& entry);
+  // Logs, on the first load, a link or special file the walk passes over.
+  void log_passed_over(std::string_view folder, const FsEntry& entry);
   void scan_folder_file(ScanNode& node);
   std::size_t add_node(ScanNode node) {
     nodes_.push_back(std::move(node));
@@ -140,7 +142,18 @@ class Pass {
 
 Result<bool> Pass::is_folder(std::string_view rel) {
   auto entry = TRY(project_files_stat(files_, rel));
-  return entry.has_value() && entry->is_dir;
+  if (!entry) return false;
+  // A link (or a special file) where a folder belongs is passed over as if absent:
+  // nothing is read, made or written through it.
+  if (!entry->is_dir && !entry->is_file && first_load_) {
+    log_line(log_path(rel) + ": a link or special file where a folder belongs, left alone");
+  }
+  return entry->is_dir;
+}
+
+void Pass::log_passed_over(std::string_view folder, const FsEntry& entry) {
+  if (!first_load_ || is_folder_or_regular_file(entry) || starts_with(entry.name, ".")) return;
+  log_line(log_path(join(folder, entry.name)) + ": a link or special file, left alone");
 }
 
 void Pass::remove_orphan_temp(std::string_view folder, const FsEntry& entry) {
@@ -221,19 +234,24 @@ Result<std::optional<std::size_t>> Pass::walk_binder_entry(const std::string& pa
   auto entries = TRY(project_files_list_dir(files_, path));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp(path, entry);
-    if (is_skipped_entry(files_, path, entry)) continue;
+    if (is_skipped_entry(files_, path, entry)) {
+      log_passed_over(path, entry);
+      continue;
+    }
     TRY(walk_binder_entry(join(path, entry.name), entry.is_dir, index, in_trash));
   }
   return std::optional<std::size_t>(index);
 }
 
 Status Pass::walk_trash() {
-  auto trash = TRY(project_files_stat(files_, "trash"));
-  if (!trash) return {};
+  if (!TRY(is_folder("trash"))) return {};
   auto entries = TRY(project_files_list_dir(files_, "trash"));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp("trash", entry);
-    if (is_skipped_entry(files_, "trash", entry)) continue;
+    if (is_skipped_entry(files_, "trash", entry)) {
+      log_passed_over("trash", entry);
+      continue;
+    }
     auto made = TRY(walk_binder_entry(join("trash", entry.name), entry.is_dir, std::nullopt, true));
     if (made) trash_items_.push_back(*made);
   }
@@ -595,7 +613,11 @@ NodeStore Pass::assemble() {
 
 Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
   TRY(walk_root_for_temps());
-  if (first_load_) TRY(ensure_binder_folders());
+  if (first_load_) {
+    TRY(ensure_binder_folders());
+    // The fixed folders the walks below do not visit: a link there is logged here, once.
+    for (std::string_view folder : {"templates", ".vorin", "_assets"}) TRY(is_folder(folder));
+  }
   auto manuscript = TRY(project_files_stat(files_, "manuscript"));
   if (!manuscript) return AppError::not_found("manuscript/");
   manuscript_ = *TRY(walk_binder_entry("manuscript", true, std::nullopt, false));

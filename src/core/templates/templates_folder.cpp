@@ -69,6 +69,10 @@ Result<std::vector<ProjectTemplate>> read_templates(const ProjectFiles& files, s
     if (entry.is_dir || entry.name.ends_with(kTmpSuffix)) continue;
     const std::string path = template_path(entry.name);
     if (!is_template_path(path)) continue;
+    if (!entry.is_file) {
+      log_line(path + ": a link or special file, left out");
+      continue;
+    }
     auto read = TRY(read_template_entry(files, path));
     if (!read) {
       log_line(path + ": not a readable template, left out");

@@ -9,8 +9,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
+#include "support/mcp_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vorin {
@@ -49,29 +51,113 @@ TEST(DiskFs, ReadCappedReadsAtMostOneByteBeyondTheCap) {
   EXPECT_EQ(*all, "xxx");
 }
 
-TEST(DiskFs, ReadRegularCappedRefusesAnythingButARegularFile) {
+// Every read opens without blocking and reads only a regular file: a FIFO, a
+// device or a folder is refused at once (a FIFO would block the open for ever,
+// /dev/zero would be read until memory ran out). Only read_capped, which reads a
+// file the user picked, follows a link in the last component.
+TEST(DiskFs, ReadsRefuseAnythingButARegularFile) {
   TempDir dir;
   write_file(dir / "file.md", "text");
   fs::create_symlink(dir / "file.md", dir / "link.md");
+  fs::create_symlink("/dev/zero", dir / "zero.md");
   fs::create_directory(dir / "folder");
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(dir / "fifo", dir / "fifo-link.md");
   struct Case {
     std::string name;
-    int code;  // 0: our own error "not a regular file"
+    int code;                    // 0: our own error "not a regular file"
+    bool read_capped_follows;    // read_capped reads the linked file's text
   };
   const std::vector<Case> cases = {
-      {"link.md", 0}, {"folder", 0}, {"fifo", 0}, {"missing", ENOENT}, {std::string("a\0b", 3), EINVAL},
+      {"link.md", 0, true},        {"folder", 0, false},       {"fifo", 0, false},
+      {"zero.md", 0, false},       {"/dev/zero", 0, false},    {"fifo-link.md", 0, false},
+      {"missing", ENOENT, false},  {std::string("a\0b", 3), EINVAL, false},
   };
   DiskFs disk;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto read = disk.read_regular_capped(dir / c.name, 100);
-    ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error().code, c.code);
-    if (c.code == 0) {
-      EXPECT_EQ(read.error().text, "not a regular file");
+    const fs::path path = c.name.starts_with("/") ? fs::path(c.name) : dir / c.name;
+    for (const auto& [what, read] : std::vector<std::pair<std::string, FsResult<std::string>>>{
+             {"read_regular_capped", disk.read_regular_capped(path, 100)},
+             {"read", disk.read(path)},
+             {"read_capped", disk.read_capped(path, 100)}}) {
+      SCOPED_TRACE(what);
+      if (what == "read_capped" && c.read_capped_follows) {
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(*read, "text");
+        continue;
+      }
+      ASSERT_FALSE(read.ok());
+      EXPECT_EQ(read.error().code, c.code);
+      if (c.code == 0) {
+        EXPECT_EQ(read.error().text, "not a regular file");
+      }
     }
   }
+}
+
+// A handle bound to a project root never reads, writes, lists, renames or removes
+// through a link below the root, whatever the operation; the root itself may be a
+// link. Nothing in the folder the links point to changes.
+TEST(DiskFs, WithinTheRootNothingPassesThroughALink) {
+  TempDir dir;
+  const fs::path outside = dir / "outside";
+  fs::create_directories(outside / "sub");
+  write_file(outside / "a.md", "outside text");
+  fs::create_directories(dir / "project" / "real");
+  fs::create_symlink(dir / "project", dir / "root-link");
+  const fs::path root = dir / "root-link";
+  fs::create_symlink(outside, root / "inside");
+  fs::create_symlink(outside / "a.md", root / "real" / "doc.md");
+  const std::string before = test::tree_fingerprint(outside);
+
+  auto disk = DiskFs().within_root(root);
+  ASSERT_NE(disk, nullptr);
+  struct Case {
+    std::string what;
+    std::function<bool()> done;  // true when the operation answered success
+  };
+  const fs::path in = root / "inside";
+  const std::vector<Case> cases = {
+      {"read through", [&] { return disk->read(in / "a.md").ok(); }},
+      {"read a linked file", [&] { return disk->read(root / "real" / "doc.md").ok(); }},
+      {"read_capped a linked file", [&] { return disk->read_capped(root / "real" / "doc.md", 100).ok(); }},
+      {"read_regular_capped through", [&] { return disk->read_regular_capped(in / "a.md", 100).ok(); }},
+      {"write through", [&] { return disk->write_atomic(in / "a.md", "x").ok(); }},
+      {"write a new file through", [&] { return disk->write_atomic(in / "new.md", "x").ok(); }},
+      {"write_new through", [&] { return disk->write_new(in / "new.md", "x").ok(); }},
+      {"append through", [&] { return disk->append(in / "a.md", "x").ok(); }},
+      {"remove through", [&] { return disk->remove_file(in / "a.md").ok(); }},
+      {"remove a folder through", [&] { return disk->remove_dir(in / "sub").ok(); }},
+      {"rename out", [&] { return disk->rename(in / "a.md", root / "taken.md").ok(); }},
+      {"rename in", [&] { return disk->rename(root / "real", in / "real").ok(); }},
+      {"create a folder through", [&] { return disk->create_dir_all(in / "made" / "deeper").ok(); }},
+      {"create the linked folder", [&] { return disk->create_dir_all(in).ok(); }},
+      {"list the linked folder", [&] { return disk->list_dir(in).ok(); }},
+      {"list through", [&] { return disk->list_dir(in / "sub").ok(); }},
+      {"sync the linked folder", [&] { return disk->sync_dir(in).ok(); }},
+      {"a link through", [&] { return disk->is_link(in / "a.md").ok(); }},
+      {"stat through finds something", [&] {
+         auto entry = disk->stat(in / "a.md");
+         return entry.ok() && entry->has_value();
+       }},
+      {"stat of the link finds a folder", [&] {
+         auto entry = disk->stat(in);
+         return entry.ok() && entry->has_value() && (*entry)->is_dir;
+       }},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(c.done()) << c.what;
+  EXPECT_EQ(test::tree_fingerprint(outside), before);
+
+  // Below a linked root, plain folders work as ever, and a link is removed as a link.
+  ASSERT_TRUE(disk->write_atomic(root / "real" / "x.md", "mine").ok());
+  EXPECT_EQ(*disk->read(root / "real" / "x.md"), "mine");
+  ASSERT_TRUE(disk->create_dir_all(root / "real" / "a" / "b").ok());
+  EXPECT_TRUE(fs::is_directory(dir / "project" / "real" / "a" / "b"));
+  EXPECT_EQ(*disk->is_link(in), true);
+  ASSERT_TRUE(disk->remove_link(in).ok());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(in)));
+  EXPECT_EQ(test::tree_fingerprint(outside), before);
 }
 
 TEST(DiskFs, AtomicWriteReplacesAStaleTemporaryFileButNothingElse) {

@@ -84,6 +84,31 @@ TEST(ProjectCreate, Refusals) {
   }
 }
 
+// A project inside another (its manuscript would show the new one as a chapter) and
+// a relative path (kept relative in the recent list) are refused, and nothing is made.
+TEST(ProjectCreate, RefusedInsideAnotherProjectOrAtARelativePath) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "outer/manuscript");
+  write_file(dir / "outer/vorin.yaml", "id: outer1\ntitle: Outer\n");
+  std::filesystem::create_symlink(dir / "outer/manuscript", dir / "manuscript-link");
+  const std::vector<std::pair<std::string, Path>> cases = {
+      {"in the manuscript", dir / "outer/manuscript/Inner"},
+      {"deeper, missing folders", dir / "outer/manuscript/a/b/Inner"},
+      {"in the project folder", dir / "outer/Inner"},
+      {"through a link", dir / "manuscript-link/Inner"},
+      {"relative", Path("relative/Inner")},
+  };
+  for (const auto& [what, target] : cases) {
+    SCOPED_TRACE(what);
+    const auto before = test::list_tree(dir.path());
+    auto made = project_create_with_fs(make_disk_fs(), target, "Inner", {env_of({})});
+    ASSERT_FALSE(made.ok());
+    EXPECT_EQ(made.error().kind(), ErrorKind::Invalid);
+    EXPECT_EQ(test::list_tree(dir.path()), before);
+  }
+  EXPECT_FALSE(std::filesystem::exists("relative"));
+}
+
 TEST(ProjectCreate, MissingParentsAreMadeAndFlushed) {
   TempDir dir;
   auto fs = std::make_shared<test::FaultFs>();

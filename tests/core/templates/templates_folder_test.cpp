@@ -1,10 +1,15 @@
 #include "core/templates/templates_folder.hpp"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "core/templates/builtin_templates.hpp"
 #include "platform/json/json_io.hpp"
 #include "support/disk_project.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vorin {
 namespace {
@@ -45,6 +50,12 @@ TEST(TemplatesFolder, AFolderListsOnlyItsReadableTemplatesInOrder) {
   p.put("templates/notes.txt", "---\ntitle: text\n---\n");
   p.put("templates/x.md.vorin-tmp", "---\ntitle: temporary\n---\n");
   p.put("templates/sub.md/inner.md", "---\ntitle: inner\n---\n");
+  // Links and special files are passed over: never read, never blocking.
+  test::TempDir outside;
+  test::write_file(outside / "linked.md", "---\ntitle: linked\n---\n");
+  std::filesystem::create_symlink(outside / "linked.md", p.abs("templates/linked.md"));
+  std::filesystem::create_symlink("/dev/zero", p.abs("templates/zero.md"));
+  ASSERT_EQ(mkfifo(p.abs("templates/fifo.md").c_str(), 0600), 0);
   auto listed = read_templates(p.files, "en");
   ASSERT_TRUE(listed.ok());
   EXPECT_EQ(titles_of(*listed), (Texts{"Beta", "beta", "Zed", "alpha"}));
