@@ -2,12 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "core/files/durable_write.hpp"
 #include "core/files/fresh_file.hpp"
@@ -56,6 +60,26 @@ FsResult<UniqueFd> open_folder_in(int dir, const char* name) {
   auto folder = open_at(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
   if (!folder) return link_or(dir, name, folder.error());
   return folder;
+}
+
+// The folder `relative` ("a/b") below `dir` opened in one call that refuses every link on the
+// way (openat2 with RESOLVE_NO_SYMLINKS), the same as opening it a folder at a time with
+// O_NOFOLLOW, in one system call instead of one per folder. Nothing where the kernel has no
+// openat2 (or a sandbox refuses it): the caller then walks folder by folder.
+std::optional<FsResult<UniqueFd>> open_folder_beneath(int dir, const std::string& relative) {
+#ifdef SYS_openat2
+  struct open_how how{};
+  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  const long fd = ::syscall(SYS_openat2, dir, relative.c_str(), &how, sizeof how);
+  if (fd >= 0) return FsResult<UniqueFd>(UniqueFd(static_cast<int>(fd)));
+  const int error = errno;
+  if (error == ENOSYS || error == EPERM || error == E2BIG) return std::nullopt;
+  if (error == ELOOP) return FsResult<UniqueFd>(OsError::custom(kLinkInProject));
+  return FsResult<UniqueFd>(OsError::from_errno(error));
+#else
+  return std::nullopt;
+#endif
 }
 
 FsStatus make_dirs(const Path& folder) {
@@ -116,10 +140,21 @@ FsResult<DiskFs::Place> DiskFs::place_of(const Path& path) const {
   if (parts.empty()) return place;  // the root itself, which may be a link
   auto folder = open_fd(*root_, O_RDONLY | O_DIRECTORY);
   if (!folder) return folder.error();
+  std::string between;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    auto next = open_folder_in(folder->get(), parts[i].c_str());
-    if (!next) return next.error();
-    *folder = std::move(next).value();
+    if (i > 0) between += '/';
+    between += parts[i];
+  }
+  auto beneath = between.empty() ? std::nullopt : open_folder_beneath(folder->get(), between);
+  if (beneath) {
+    if (!*beneath) return beneath->error();
+    *folder = std::move(*beneath).value();
+  } else {
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+      auto next = open_folder_in(folder->get(), parts[i].c_str());
+      if (!next) return next.error();
+      *folder = std::move(next).value();
+    }
   }
   place.folder = std::move(folder).value();
   place.dir = place.folder.get();
