@@ -1,6 +1,7 @@
 #include "core/files/disk_fs.hpp"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,8 +110,30 @@ FsResult<std::string> DiskFs::read_regular_capped(const Path& path, std::uint64_
 FsStatus DiskFs::write_new(const Path& path, std::string_view bytes) { return write_fresh(path, bytes, false); }
 
 Status DiskFs::write_atomic_private(const Path& path, std::string_view bytes) {
-  return write_atomic_with(path, bytes,
-                           [](const Path& tmp, std::string_view b) { return write_fresh(tmp, b, true); });
+  return write_atomic_with(
+      path, bytes, [](const Path& tmp, std::string_view b) { return write_fresh(tmp, b, true); },
+      /*keep_mode=*/false);
+}
+
+FsStatus DiskFs::exchange(const Path& a, const Path& b) {
+  if (auto ok = check_path_text(a); !ok) return ok;
+  if (auto ok = check_path_text(b); !ok) return ok;
+  return status_of(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE));
+}
+
+FsResult<std::optional<unsigned>> DiskFs::file_mode(const Path& path) {
+  if (auto ok = check_path_text(path); !ok) return ok.error();
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return std::optional<unsigned>();
+    return last_os_error();
+  }
+  return std::optional<unsigned>(static_cast<unsigned>(st.st_mode) & 07777u);
+}
+
+FsStatus DiskFs::set_mode(const Path& path, unsigned mode) {
+  if (auto ok = check_path_text(path); !ok) return ok;
+  return status_of(::chmod(path.c_str(), static_cast<mode_t>(mode)));
 }
 
 FsStatus DiskFs::rename(const Path& from, const Path& to) {

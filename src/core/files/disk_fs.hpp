@@ -29,6 +29,11 @@ class DiskFs final : public ProjectFs {
   // debounced 300 ms.
   FsResult<std::unique_ptr<WatchHandle>> watch(const Path& folder, WatchHandler handler) override;
 
+  // renameat2 with RENAME_EXCHANGE; EINVAL where the file system cannot.
+  FsStatus exchange(const Path& a, const Path& b) override;
+  FsResult<std::optional<unsigned>> file_mode(const Path& path) override;
+  FsStatus set_mode(const Path& path, unsigned mode) override;
+
   // The temporary file is created readable and writable by the owner only.
   Status write_atomic_private(const Path& path, std::string_view bytes) override;
 };
