@@ -81,5 +81,36 @@ TEST(DocWriteOutsideSave, ASaveLandingDuringTheWriteIsNeverOverwritten) {
   }
 }
 
+TEST(DocWriteOutsideSave, TextForADocumentDeletedOutsideGoesToRecovery) {
+  struct Case {
+    std::string name;
+    std::optional<FsOp> deleted_before;  // none: deleted before the save began
+  };
+  const std::vector<Case> cases = {
+      {"deleted before the save", std::nullopt},
+      {"deleted while the temporary file is written", FsOp::WriteNew},
+      {"deleted between the last look and the swap", FsOp::Exchange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::write_project(dir.path(), {{"manuscript/a.md", kOnDisk}});
+    auto fault = std::make_shared<test::FaultFs>();
+    auto project = test::open_for_test_with_fs(fault, dir.path(), std::make_shared<test::FixedClock>(1700000000));
+    ASSERT_TRUE(project);
+    const fs::path file = dir / "manuscript/a.md";
+    if (c.deleted_before) {
+      fault->before_next(*c.deleted_before, [&] { fs::remove(file); });
+    } else {
+      fs::remove(file);
+    }
+    auto written = doc_write(*project, "doca", "Mine.\n", content_hash("Once.\n"));
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().kind(), ErrorKind::NotFound);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(holds(texts_in(dir / ".vorin/recovery"), "Mine.")) << "the submitted text";
+  }
+}
+
 }  // namespace
 }  // namespace vorin
