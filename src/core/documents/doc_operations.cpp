@@ -124,6 +124,8 @@ Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, s
     auto written = project_files_write_recorded_if(state.files, disk.path, text, disk.bytes);
     if (!written.ok()) {
       if (is_busy_error(written.error())) return WriteResult{WriteBusy{}};
+      // Refused (a file its owner may not write) or failed: the text stays in the recovery store.
+      keep_unsaved_text(state, id, node_display_title(*node), body, unix_seconds(state.clock->now_system()));
       return std::move(written).error();
     }
     if (!written.value()) continue;

@@ -112,5 +112,19 @@ TEST(DocWriteOutsideSave, TextForADocumentDeletedOutsideGoesToRecovery) {
   }
 }
 
+TEST(DocWriteOutsideSave, AReadOnlyDocumentIsNotOverwrittenAndTheTextIsKept) {
+  test::TempDir dir;
+  test::write_project(dir.path(), {{"manuscript/a.md", kOnDisk}});
+  auto project = test::open_for_test(dir.path(), std::make_shared<test::FixedClock>(1700000000));
+  ASSERT_TRUE(project);
+  const fs::path file = dir / "manuscript/a.md";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto written = doc_write(*project, "doca", "Mine.\n", content_hash("Once.\n"));
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error().kind(), ErrorKind::Io);
+  EXPECT_EQ(test::read_file(file), kOnDisk);
+  EXPECT_TRUE(holds(texts_in(dir / ".vorin/recovery"), "Mine.")) << "the submitted text";
+}
+
 }  // namespace
 }  // namespace vorin

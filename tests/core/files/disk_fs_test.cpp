@@ -311,5 +311,48 @@ TEST(DiskFs, WatchReportsChangesAndFailsWithTheWatchersText) {
   EXPECT_NE(missing.error().text.find("No such file or directory"), std::string::npos);
 }
 
+TEST(DiskFs, AReplacedFileKeepsItsModeAndAReadOnlyFileIsNotReplaced) {
+  struct Case {
+    unsigned mode;
+    bool replaced;
+  };
+  const std::vector<Case> cases = {{0600, true}, {0640, true}, {0644, true}, {0755, true},
+                                   {0444, false}, {0400, false}, {0044, false}};
+  enum class Way { Atomic, AtomicIf };
+  for (const Way way : {Way::Atomic, Way::AtomicIf}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << (way == Way::Atomic ? "write_atomic " : "write_atomic_if ") << std::oct
+                                      << c.mode);
+      TempDir dir;
+      DiskFs disk;
+      const fs::path file = dir / "a.md";
+      write_file(file, "old");
+      ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+      bool ok = false;
+      std::optional<AppError> error;
+      if (way == Way::Atomic) {
+        auto written = disk.write_atomic(file, "new");
+        ok = written.ok();
+        if (!ok) error = written.error();
+      } else {
+        auto written = disk.write_atomic_if(file, "new", "old");
+        ok = written.ok() && written.value();
+        if (!written.ok()) error = written.error();
+      }
+      EXPECT_EQ(ok, c.replaced);
+      struct stat st{};
+      ASSERT_EQ(::stat(file.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777u, c.mode);
+      EXPECT_EQ(read_file(file), c.replaced ? "new" : "old");
+      if (!c.replaced) {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), ErrorKind::Io);
+        EXPECT_EQ(error->os_error().code, EACCES);
+      }
+      EXPECT_FALSE(fs::exists(dir / "a.md.vorin-tmp"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorin
