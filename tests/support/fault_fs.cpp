@@ -116,6 +116,8 @@ FsStatus FaultFs::exchange(const Path& a, const Path& b) {
 }
 FsResult<std::optional<unsigned>> FaultFs::file_mode(const Path& p) { return disk_.file_mode(p); }
 FsStatus FaultFs::set_mode(const Path& p, unsigned mode) { return disk_.set_mode(p, mode); }
+FsResult<std::shared_ptr<HeldLock>> FaultFs::hold_lock(const Path& p) { return disk_.hold_lock(p); }
+void FaultFs::remove_stale_temps(const Path& target) { disk_.remove_stale_temps(target); }
 
 #undef VORIN_FAULT
 

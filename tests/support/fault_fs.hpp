@@ -50,6 +50,8 @@ class FaultFs final : public ProjectFs {
   // Not logged: asked by every atomic write.
   FsResult<std::optional<unsigned>> file_mode(const Path& path) override;
   FsStatus set_mode(const Path& path, unsigned mode) override;
+  FsResult<std::shared_ptr<HeldLock>> hold_lock(const Path& path) override;
+  void remove_stale_temps(const Path& target) override;
 
   // Runs `action` once, just before the next call of `op` reaches the disk (as
   // another program acting at that moment would).

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <stdio.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +64,23 @@ FsStatus make_dirs(const Path& folder) {
   struct stat st{};
   if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
   return OsError::from_errno(e);
+}
+
+bool is_digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id in "<pid>-<number>.vorin-tmp", the end of a name tmp_path_for gave.
+std::optional<pid_t> temp_writer_pid(std::string_view rest) {
+  if (!rest.ends_with(kTmpSuffix)) return std::nullopt;
+  rest.remove_suffix(kTmpSuffix.size());
+  const auto dash = rest.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::string_view pid_text = rest.substr(0, dash);
+  if (!is_digits(pid_text) || pid_text.size() > 9 || !is_digits(rest.substr(dash + 1))) return std::nullopt;
+  const pid_t pid = static_cast<pid_t>(std::stol(std::string(pid_text)));
+  if (pid <= 0) return std::nullopt;
+  return pid;
 }
 
 }  // namespace
@@ -129,6 +147,36 @@ FsResult<std::optional<unsigned>> DiskFs::file_mode(const Path& path) {
     return last_os_error();
   }
   return std::optional<unsigned>(static_cast<unsigned>(st.st_mode) & 07777u);
+}
+
+FsResult<std::shared_ptr<HeldLock>> DiskFs::hold_lock(const Path& path) {
+  if (auto ok = check_path_text(path); !ok) return ok.error();
+  return hold_exclusive_lock(path);
+}
+
+void DiskFs::remove_stale_temps(const Path& target) {
+  const Path folder = target.parent_path();
+  const std::string prefix = last_component_name(target) + ".";
+  auto dir_fd = open_fd(folder.empty() ? Path(".") : folder, O_RDONLY | O_DIRECTORY);
+  if (!dir_fd) return;
+  DIR* dir = ::fdopendir(dir_fd->get());
+  if (!dir) return;
+  dir_fd->release();
+  struct Closer {
+    DIR* d;
+    ~Closer() { ::closedir(d); }
+  } closer{dir};
+  const pid_t self = ::getpid();
+  while (const dirent* item = ::readdir(dir)) {
+    const std::string_view name = item->d_name;
+    if (!name.starts_with(prefix) || !name.ends_with(kTmpSuffix)) continue;
+    const std::optional<pid_t> writer = temp_writer_pid(name.substr(prefix.size()));
+    if (!writer || *writer == self) continue;
+    if (::kill(*writer, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to ask
+    struct stat st{};
+    if (::fstatat(::dirfd(dir), item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    (void)::unlinkat(::dirfd(dir), item->d_name, 0);
+  }
 }
 
 FsStatus DiskFs::set_mode(const Path& path, unsigned mode) {

@@ -33,6 +33,9 @@ class DiskFs final : public ProjectFs {
   FsStatus exchange(const Path& a, const Path& b) override;
   FsResult<std::optional<unsigned>> file_mode(const Path& path) override;
   FsStatus set_mode(const Path& path, unsigned mode) override;
+  FsResult<std::shared_ptr<HeldLock>> hold_lock(const Path& path) override;
+  // Regular files named as tmp_path_for names them, for a process id that is not running.
+  void remove_stale_temps(const Path& target) override;
 
   // The temporary file is created readable and writable by the owner only.
   Status write_atomic_private(const Path& path, std::string_view bytes) override;

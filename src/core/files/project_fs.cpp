@@ -1,6 +1,9 @@
 #include "core/files/project_fs.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 
 #include <cerrno>
 #include <thread>
@@ -33,7 +36,9 @@ Status sync_parent(ProjectFs& fs, const Path& path) {
 }  // namespace
 
 Path tmp_path_for(const Path& target) {
+  static std::atomic<std::uint64_t> writes{0};
   Path tmp = target;
+  tmp += "." + std::to_string(::getpid()) + "-" + std::to_string(writes.fetch_add(1) + 1);
   tmp += std::string(kTmpSuffix);
   return tmp;
 }
@@ -55,6 +60,10 @@ FsResult<std::optional<unsigned>> ProjectFs::file_mode(const Path&) { return std
 
 FsStatus ProjectFs::set_mode(const Path&, unsigned) { return {}; }
 
+FsResult<std::shared_ptr<HeldLock>> ProjectFs::hold_lock(const Path&) { return std::shared_ptr<HeldLock>(); }
+
+void ProjectFs::remove_stale_temps(const Path&) {}
+
 Status ProjectFs::write_atomic_with(const Path& path, std::string_view bytes,
                                     const std::function<FsStatus(const Path&, std::string_view)>& write_tmp,
                                     bool keep_mode) {
@@ -74,6 +83,7 @@ Status ProjectFs::write_atomic_with(const Path& path, std::string_view bytes,
     (void)remove_file(tmp);
     return renamed;
   }
+  remove_stale_temps(path);
   return sync_parent(*this, path);
 }
 
@@ -111,6 +121,7 @@ Result<bool> ProjectFs::write_atomic_if(const Path& path, std::string_view bytes
         drop_tmp();
         return std::move(renamed).error();
       }
+      remove_stale_temps(path);
       TRY(sync_parent(*this, path));
       return true;
     }
@@ -123,6 +134,7 @@ Result<bool> ProjectFs::write_atomic_if(const Path& path, std::string_view bytes
   auto displaced = read(tmp);
   if (displaced && *displaced == expected) {
     drop_tmp();
+    remove_stale_temps(path);
     TRY(sync_parent(*this, path));
     return true;
   }

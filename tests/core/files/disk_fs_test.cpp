@@ -74,7 +74,7 @@ TEST(DiskFs, ReadRegularCappedRefusesAnythingButARegularFile) {
   }
 }
 
-TEST(DiskFs, AtomicWriteReplacesAStaleTemporaryFileButNothingElse) {
+TEST(DiskFs, AFreshTemporaryFileReplacesAStaleOneButNothingElse) {
   struct Case {
     std::string name;
     std::function<void(const fs::path& tmp, const fs::path& dir)> leave;
@@ -101,16 +101,20 @@ TEST(DiskFs, AtomicWriteReplacesAStaleTemporaryFileButNothingElse) {
     write_file(target, "old");
     c.leave(tmp, dir.path());
     DiskFs disk;
-    auto written = disk.write_atomic(target, "new text");
+    // An atomic write takes a name of its own and passes over whatever was left.
+    ASSERT_TRUE(disk.write_atomic(target, "new text").ok());
+    EXPECT_EQ(read_file(target), "new text");
+    EXPECT_TRUE(fs::exists(fs::symlink_status(tmp)));
+    write_file(target, "old");
+    // A fresh file made where one was left.
+    auto written = disk.write_new(tmp, "new text");
     if (c.written) {
-      ASSERT_TRUE(written.ok()) << written.error().display();
-      EXPECT_EQ(read_file(target), "new text");
-      EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+      ASSERT_TRUE(written.ok()) << written.error().text;
+      EXPECT_EQ(read_file(tmp), "new text");
+      EXPECT_FALSE(fs::is_symlink(tmp));
     } else {
       ASSERT_FALSE(written.ok());
-      EXPECT_EQ(written.error().kind(), ErrorKind::Io);
-      EXPECT_EQ(written.error().path(), tmp.string());
-      EXPECT_EQ(written.error().os_error().text, "refusing a non-regular tmp file");
+      EXPECT_EQ(written.error().text, "refusing a non-regular tmp file");
       EXPECT_EQ(read_file(target), "old");
       EXPECT_TRUE(fs::exists(fs::symlink_status(tmp)));
       if (fs::exists(dir / "elsewhere")) {
@@ -344,12 +348,12 @@ TEST(DiskFs, AReplacedFileKeepsItsModeAndAReadOnlyFileIsNotReplaced) {
       ASSERT_EQ(::stat(file.c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 07777u, c.mode);
       EXPECT_EQ(read_file(file), c.replaced ? "new" : "old");
+      EXPECT_TRUE(test::temp_files_in(dir.path()).empty());
       if (!c.replaced) {
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), ErrorKind::Io);
         EXPECT_EQ(error->os_error().code, EACCES);
       }
-      EXPECT_FALSE(fs::exists(dir / "a.md.vorin-tmp"));
     }
   }
 }
