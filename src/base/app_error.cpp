@@ -101,6 +101,9 @@ AppError AppError::invalid(std::string message) {
   return make(ErrorKind::Invalid, Wording::OfKind, {}, std::move(message));
 }
 AppError AppError::busy(std::string path) { return make(ErrorKind::Busy, Wording::OfKind, std::move(path), {}); }
+AppError AppError::busy_because(std::string message) {
+  return make(ErrorKind::Busy, Wording::MessageOnly, {}, std::move(message));
+}
 AppError AppError::format(std::string path, std::string message) {
   return make(ErrorKind::Format, Wording::OfKind, std::move(path), std::move(message));
 }

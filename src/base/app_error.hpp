@@ -54,6 +54,8 @@ class AppError {
   static AppError already_exists(std::string path);
   static AppError invalid(std::string message);
   static AppError busy(std::string path);
+  // Busy, the message saying why.
+  static AppError busy_because(std::string message);
   static AppError format(std::string path, std::string message);
   static AppError io(std::string path, OsError error);
   static AppError not_implemented(std::string fixed_text);

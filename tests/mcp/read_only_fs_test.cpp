@@ -50,7 +50,7 @@ TEST(ReadOnlyProjectFs, RefusesEveryChangeAndLeavesTheDiskAsItWas) {
   }
   const Status atomic = store->write_atomic(dir / "a.md", "new");
   ASSERT_FALSE(atomic.ok());
-  EXPECT_EQ(atomic.error().path(), (dir / "a.md.vorin-tmp").string());
+  EXPECT_TRUE(test::is_temp_path_for(atomic.error().path(), dir / "a.md")) << atomic.error().path();
   EXPECT_EQ(atomic.error().os_error().text, "vorin-mcp is read-only");
   EXPECT_FALSE(store->rename_retrying(dir / "a.md", dir / "c.md").ok());
   const auto declined = store->rename_retrying_while(dir / "a.md", dir / "c.md", [] { return false; });

@@ -21,13 +21,28 @@ std::vector<FaultFs::Call> FaultFs::calls_of(FsOp op) const {
 }
 
 std::optional<OsError> FaultFs::enter(FsOp op, const Path& path) {
+  std::function<void()> action;
+  std::optional<OsError> failure;
+  {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(Call{op, path, std::chrono::steady_clock::now()});
+    if (auto found = before_.find(op); found != before_.end()) {
+      action = std::move(found->second);
+      before_.erase(found);
+    }
+    auto& queue = failures_[op];
+    if (!queue.empty()) {
+      failure = OsError::from_errno(queue.front());
+      queue.pop_front();
+    }
+  }
+  if (action) action();
+  return failure;
+}
+
+void FaultFs::before_next(FsOp op, std::function<void()> action) {
   std::lock_guard lock(mutex_);
-  calls_.push_back(Call{op, path, std::chrono::steady_clock::now()});
-  auto& queue = failures_[op];
-  if (queue.empty()) return std::nullopt;
-  const int code = queue.front();
-  queue.pop_front();
-  return OsError::from_errno(code);
+  before_[op] = std::move(action);
 }
 
 #define VORIN_FAULT(op, path)            \
@@ -95,6 +110,14 @@ FsResult<std::unique_ptr<WatchHandle>> FaultFs::watch(const Path& p, WatchHandle
   VORIN_FAULT(FsOp::Watch, p);
   return disk_.watch(p, std::move(handler));
 }
+FsStatus FaultFs::exchange(const Path& a, const Path& b) {
+  VORIN_FAULT(FsOp::Exchange, a);
+  return disk_.exchange(a, b);
+}
+FsResult<std::optional<unsigned>> FaultFs::file_mode(const Path& p) { return disk_.file_mode(p); }
+FsStatus FaultFs::set_mode(const Path& p, unsigned mode) { return disk_.set_mode(p, mode); }
+FsResult<std::shared_ptr<HeldLock>> FaultFs::hold_lock(const Path& p) { return disk_.hold_lock(p); }
+void FaultFs::remove_stale_temps(const Path& target) { disk_.remove_stale_temps(target); }
 
 #undef VORIN_FAULT
 

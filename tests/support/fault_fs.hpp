@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -14,7 +15,7 @@ namespace vorin::test {
 
 enum class FsOp {
   Read, ReadCapped, ReadRegularCapped, WriteNew, Rename, SyncDir, CreateDirAll, Append,
-  ListDir, RemoveFile, RemoveDir, Stat, IsLink, RemoveLink, Watch,
+  ListDir, RemoveFile, RemoveDir, Stat, IsLink, RemoveLink, Watch, Exchange,
 };
 
 class FaultFs final : public ProjectFs {
@@ -45,6 +46,16 @@ class FaultFs final : public ProjectFs {
   FsResult<bool> is_link(const Path& path) override;
   FsStatus remove_link(const Path& path) override;
   FsResult<std::unique_ptr<WatchHandle>> watch(const Path& folder, WatchHandler handler) override;
+  FsStatus exchange(const Path& a, const Path& b) override;
+  // Not logged: asked by every atomic write.
+  FsResult<std::optional<unsigned>> file_mode(const Path& path) override;
+  FsStatus set_mode(const Path& path, unsigned mode) override;
+  FsResult<std::shared_ptr<HeldLock>> hold_lock(const Path& path) override;
+  void remove_stale_temps(const Path& target) override;
+
+  // Runs `action` once, just before the next call of `op` reaches the disk (as
+  // another program acting at that moment would).
+  void before_next(FsOp op, std::function<void()> action);
 
  private:
   // Logs the call; the error to fail it with, if one is queued.
@@ -54,6 +65,7 @@ class FaultFs final : public ProjectFs {
   mutable std::mutex mutex_;
   std::map<FsOp, std::deque<int>> failures_;
   std::vector<Call> calls_;
+  std::map<FsOp, std::function<void()>> before_;
 };
 
 }  // namespace vorin::test

@@ -25,10 +25,15 @@ void write_project(const std::filesystem::path& root, const FileList& files) {
 }
 
 OpenProjectPtr open_for_test(const std::filesystem::path& root, std::shared_ptr<ProjectClock> clock) {
+  return open_for_test_with_fs(make_disk_fs(), root, std::move(clock));
+}
+
+OpenProjectPtr open_for_test_with_fs(std::shared_ptr<ProjectFs> fs, const std::filesystem::path& root,
+                                     std::shared_ptr<ProjectClock> clock) {
   SyncDetectOptions detect{[](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
   ProjectLoadOptions options;
   options.clock = std::move(clock);
-  auto opened = project_open_with_fs(make_disk_fs(), root, detect, options);
+  auto opened = project_open_with_fs(std::move(fs), root, detect, options);
   EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error().display());
   if (!opened.ok()) return nullptr;
   return std::move(opened).value();

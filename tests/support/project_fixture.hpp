@@ -37,6 +37,9 @@ class FixedClock final : public ProjectClock {
 
 // Opens the folder with the disk, an empty environment and the given clock.
 OpenProjectPtr open_for_test(const std::filesystem::path& root, std::shared_ptr<ProjectClock> clock = nullptr);
+// The same through the given file layer.
+OpenProjectPtr open_for_test_with_fs(std::shared_ptr<ProjectFs> fs, const std::filesystem::path& root,
+                                     std::shared_ptr<ProjectClock> clock = nullptr);
 
 // Every file below the root (relative paths, sorted), for comparing layouts.
 std::vector<std::string> list_tree(const std::filesystem::path& root);

@@ -31,4 +31,19 @@ std::string read_file(const std::filesystem::path& path) {
   return s.str();
 }
 
+std::vector<std::string> temp_files_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".vorin-tmp")) names.push_back(name);
+  }
+  return names;
+}
+
+bool is_temp_path_for(const std::filesystem::path& path, const std::filesystem::path& target) {
+  const std::string text = path.string();
+  const std::string prefix = target.string() + ".";
+  return text.starts_with(prefix) && text.ends_with(".vorin-tmp") && text.size() > prefix.size() + 10;
+}
+
 }  // namespace vorin::test

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorin::test {
 
@@ -25,5 +26,10 @@ class TempDir {
 // Plain helpers for setting up fixtures (not through the code under test).
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 std::string read_file(const std::filesystem::path& path);
+
+// The temporary files of atomic writes (names ending in ".vorin-tmp") in a folder.
+std::vector<std::string> temp_files_in(const std::filesystem::path& folder);
+// True when `path` is one of the temporary names of an atomic write of `target`.
+bool is_temp_path_for(const std::filesystem::path& path, const std::filesystem::path& target);
 
 }  // namespace vorin::test

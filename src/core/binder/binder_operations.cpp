@@ -65,6 +65,26 @@ Result<BinderTree> rescanned_tree(ProjectState& state, std::string_view id) {
   return tree_holding(state, id);
 }
 
+// A folder and the order its folder file held.
+struct FolderOrder {
+  std::string folder_id;
+  std::vector<std::string> ids;
+};
+
+// A move that could not write the folder files: the file goes back where it was and the
+// order already written is put back, and the answer is the error that stopped it. Where
+// that fails too, the answer says where the file is now.
+Result<BinderTree> undo_move(ProjectState& state, const std::string& old_path, const std::string& new_path,
+                             const std::optional<FolderOrder>& written_order, AppError error) {
+  Status undone = written_order ? folder_order_write(state, written_order->folder_id, written_order->ids) : Status();
+  if (undone.ok()) undone = project_files_rename(state.files, new_path, old_path);
+  (void)project_rescan(state);
+  if (undone.ok()) return error;
+  return AppError::retry(project_files_display_path(old_path) + " was moved to " +
+                         project_files_display_path(new_path) + " but the folder files were not written (" +
+                         error.display() + "), and the move could not be undone: " + undone.error().display());
+}
+
 Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, std::string_view target_id,
                                     std::uint32_t index) {
   const StoredNode* node = TRY(store_find_node(state.store, id));
@@ -95,12 +115,18 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   std::vector<std::string> old_list = parent->children;
   old_list.erase(std::remove(old_list.begin(), old_list.end(), id), old_list.end());
   const std::string target_key = target->id;
-  TRY(project_files_rename(state.files, node->path, new_path));
+  const std::string old_path = node->path;
+  const std::vector<std::string> old_parent_list = parent->children;
+  TRY(project_files_rename(state.files, old_path, new_path));
+  if (auto written = folder_order_write(state, old_parent, old_list); !written.ok()) {
+    return undo_move(state, old_path, new_path, std::nullopt, std::move(written).error());
+  }
+  if (auto written = folder_order_write(state, target_key, new_list); !written.ok()) {
+    return undo_move(state, old_path, new_path, FolderOrder{old_parent, old_parent_list}, std::move(written).error());
+  }
   store_move_subtree_paths(state.store, id, new_path, false);
   store_set_parent(state.store, id, target_key);
   store_set_children(state.store, old_parent, old_list);
-  TRY(folder_order_write(state, old_parent, old_list));
-  TRY(folder_order_write(state, target_key, new_list));
   store_set_children(state.store, target_key, new_list);
   return rescanned_tree(state, id);
 }

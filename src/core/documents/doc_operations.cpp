@@ -69,51 +69,75 @@ Result<std::string> keep_disk_version(ProjectState& state, const DiskDoc& disk, 
   return path;
 }
 
+// The submitted text exists nowhere else until the writer resolves what stopped the save.
+void keep_unsaved_text(ProjectState& state, std::string_view id, std::string_view title, std::string_view body,
+                       std::int64_t seconds) {
+  auto kept = recovery_copy_save(state.files, id, title, body, seconds);
+  if (!kept.ok()) {
+    log_line("unsaved text of " + id_text(state.files, id) +
+             " not kept in recovery: " + app_error_text(state.files, kept.error()));
+  }
+}
+
+// Another program's saves that may land between the look at the file and the
+// replacement before the save gives up as busy.
+constexpr int kWriteTries = 4;
+
 Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, std::string_view body,
                                      std::string_view base_hash) {
-  auto found = read_disk_doc(state, id);
-  if (!found.ok()) {
-    if (is_busy_error(found.error())) return WriteResult{WriteBusy{}};
-    return std::move(found).error();
-  }
-  const DiskDoc& disk = found.value();
-
-  if (body == disk.split.body) {
-    TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
-    return WriteResult{WriteWritten{disk.hash, store_node_counts(state.store, id), std::nullopt}};
-  }
-
-  if (base_hash != disk.hash) {
-    const std::int64_t seconds = unix_seconds(state.clock->now_system());
-    // The submitted text exists nowhere else until the writer resolves the conflict.
-    const StoredNode* node = TRY(store_find_node(state.store, id));
-    auto kept = recovery_copy_save(state.files, id, node_display_title(*node), body, seconds);
-    if (!kept.ok()) {
-      log_line("unsaved text of " + id_text(state.files, id) +
-               " not kept in recovery: " + app_error_text(state.files, kept.error()));
+  for (int attempt = 0; attempt < kWriteTries; ++attempt) {
+    auto found = read_disk_doc(state, id);
+    if (!found.ok()) {
+      if (is_busy_error(found.error())) return WriteResult{WriteBusy{}};
+      if (found.error().kind() == ErrorKind::NotFound) {
+        // Deleted by another program: the text stays in the recovery store.
+        auto node = store_find_node(state.store, id);
+        const std::string title = node.ok() ? node_display_title(*node.value()) : std::string(id);
+        keep_unsaved_text(state, id, title, body, unix_seconds(state.clock->now_system()));
+      }
+      return std::move(found).error();
     }
-    const std::string copy = TRY(keep_disk_version(state, disk, id, seconds));
-    TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
-    return WriteResult{WriteConflict{disk.hash, copy}};
-  }
+    const DiskDoc& disk = found.value();
 
-  const StoredNode* node = TRY(store_find_node(state.store, id));
-  const Counts before = node->doc() != nullptr && node->doc()->hash == disk.hash ? node->doc()->counts
-                                                                                 : count_text(disk.split.body);
-  const bool counts_as_writing = !is_codex_entry(*node) && !is_research_node(*node);
-  const std::string text = text_with_body(disk.split, body);
-  if (auto written = project_files_write_recorded(state.files, disk.path, text); !written.ok()) {
-    if (is_busy_error(written.error())) return WriteResult{WriteBusy{}};
-    return std::move(written).error();
+    if (body == disk.split.body) {
+      TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
+      return WriteResult{WriteWritten{disk.hash, store_node_counts(state.store, id), std::nullopt}};
+    }
+
+    if (base_hash != disk.hash) {
+      const std::int64_t seconds = unix_seconds(state.clock->now_system());
+      const StoredNode* node = TRY(store_find_node(state.store, id));
+      keep_unsaved_text(state, id, node_display_title(*node), body, seconds);
+      const std::string copy = TRY(keep_disk_version(state, disk, id, seconds));
+      TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
+      return WriteResult{WriteConflict{disk.hash, copy}};
+    }
+
+    const StoredNode* node = TRY(store_find_node(state.store, id));
+    const Counts before = node->doc() != nullptr && node->doc()->hash == disk.hash ? node->doc()->counts
+                                                                                   : count_text(disk.split.body);
+    const bool counts_as_writing = !is_codex_entry(*node) && !is_research_node(*node);
+    const std::string text = text_with_body(disk.split, body);
+    // Replaced only while the file still holds what was read: a save by another
+    // program in the meantime is looked at again like any changed file.
+    auto written = project_files_write_recorded_if(state.files, disk.path, text, disk.bytes);
+    if (!written.ok()) {
+      if (is_busy_error(written.error())) return WriteResult{WriteBusy{}};
+      // Refused (a file its owner may not write) or failed: the text stays in the recovery store.
+      keep_unsaved_text(state, id, node_display_title(*node), body, unix_seconds(state.clock->now_system()));
+      return std::move(written).error();
+    }
+    if (!written.value()) continue;
+    TRY(doc_load_bytes(state, id, disk.path, text));
+    const StoredNode* loaded = TRY(store_find_node(state.store, id));
+    if (loaded->doc() == nullptr) return AppError::invalid(std::string(id) + " is a folder");
+    const Counts after = loaded->doc()->counts;
+    // The store hashed the body as it loaded it.
+    std::string hash = loaded->doc()->hash;
+    if (counts_as_writing) record_writing(state, std::string(id), before, after);
+    return WriteResult{WriteWritten{std::move(hash), after, std::nullopt}};
   }
-  TRY(doc_load_bytes(state, id, disk.path, text));
-  const StoredNode* written = TRY(store_find_node(state.store, id));
-  if (written->doc() == nullptr) return AppError::invalid(std::string(id) + " is a folder");
-  const Counts after = written->doc()->counts;
-  // The store hashed the body as it loaded it.
-  std::string hash = written->doc()->hash;
-  if (counts_as_writing) record_writing(state, std::string(id), before, after);
-  return WriteResult{WriteWritten{std::move(hash), after, std::nullopt}};
+  return WriteResult{WriteBusy{}};
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "core/files/disk_fs.hpp"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,6 +98,23 @@ FsStatus make_dirs(const Path& folder) {
   struct stat st{};
   if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
   return OsError::from_errno(e);
+}
+
+bool is_digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id in "<pid>-<number>.vorin-tmp", the end of a name tmp_path_for gave.
+std::optional<pid_t> temp_writer_pid(std::string_view rest) {
+  if (!rest.ends_with(kTmpSuffix)) return std::nullopt;
+  rest.remove_suffix(kTmpSuffix.size());
+  const auto dash = rest.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::string_view pid_text = rest.substr(0, dash);
+  if (!is_digits(pid_text) || pid_text.size() > 9 || !is_digits(rest.substr(dash + 1))) return std::nullopt;
+  const pid_t pid = static_cast<pid_t>(std::stol(std::string(pid_text)));
+  if (pid <= 0) return std::nullopt;
+  return pid;
 }
 
 }  // namespace
@@ -207,8 +226,77 @@ FsStatus DiskFs::write_fresh(const Path& path, std::string_view bytes, bool priv
 FsStatus DiskFs::write_new(const Path& path, std::string_view bytes) { return write_fresh(path, bytes, false); }
 
 Status DiskFs::write_atomic_private(const Path& path, std::string_view bytes) {
-  return write_atomic_with(path, bytes,
-                           [this](const Path& tmp, std::string_view b) { return write_fresh(tmp, b, true); });
+  return write_atomic_with(
+      path, bytes, [this](const Path& tmp, std::string_view b) { return write_fresh(tmp, b, true); },
+      /*keep_mode=*/false);
+}
+
+// Below the root both ends are reached as every other path is, never through a link.
+FsStatus DiskFs::exchange(const Path& a, const Path& b) {
+  auto first = place_of(a);
+  if (!first) return first.error();
+  auto second = place_of(b);
+  if (!second) return second.error();
+  return status_of(
+      ::renameat2(first->dir, first->name.c_str(), second->dir, second->name.c_str(), RENAME_EXCHANGE));
+}
+
+FsResult<std::optional<unsigned>> DiskFs::file_mode(const Path& path) {
+  auto place = place_of(path);
+  if (!place) {
+    if (place.error().code == ENOENT) return std::optional<unsigned>();
+    return place.error();
+  }
+  struct stat st{};
+  if (::fstatat(place->dir, place->name.c_str(), &st, place->inside ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
+    if (errno == ENOENT) return std::optional<unsigned>();
+    return last_os_error();
+  }
+  return std::optional<unsigned>(static_cast<unsigned>(st.st_mode) & 07777u);
+}
+
+FsResult<std::shared_ptr<HeldLock>> DiskFs::hold_lock(const Path& path) {
+  if (auto ok = check_path_text(path); !ok) return ok.error();
+  // The lock's folder is opened from the root like any other: a link there is refused.
+  if (auto place = place_of(path / "x"); !place) return place.error();
+  return hold_exclusive_lock(path);
+}
+
+void DiskFs::remove_stale_temps(const Path& target) {
+  auto place = place_of(target);
+  if (!place) return;
+  const std::string prefix = last_component_name(target) + ".";
+  auto dir_fd = place->inside ? open_at(place->dir, ".", O_RDONLY | O_DIRECTORY)
+                              : open_fd(target.parent_path().empty() ? Path(".") : target.parent_path(),
+                                        O_RDONLY | O_DIRECTORY);
+  if (!dir_fd) return;
+  DIR* dir = ::fdopendir(dir_fd->get());
+  if (!dir) return;
+  dir_fd->release();
+  struct Closer {
+    DIR* d;
+    ~Closer() { ::closedir(d); }
+  } closer{dir};
+  const pid_t self = ::getpid();
+  while (const dirent* item = ::readdir(dir)) {
+    const std::string_view name = item->d_name;
+    if (!name.starts_with(prefix) || !name.ends_with(kTmpSuffix)) continue;
+    const std::optional<pid_t> writer = temp_writer_pid(name.substr(prefix.size()));
+    if (!writer || *writer == self) continue;
+    if (::kill(*writer, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to ask
+    struct stat st{};
+    if (::fstatat(::dirfd(dir), item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    (void)::unlinkat(::dirfd(dir), item->d_name, 0);
+  }
+}
+
+FsStatus DiskFs::set_mode(const Path& path, unsigned mode) {
+  auto place = place_of(path);
+  if (!place) return place.error();
+  // Opened without following a link (and without blocking), then changed through the handle.
+  auto file = open_at(place->dir, place->name.c_str(), O_RDONLY | O_NONBLOCK | (place->inside ? O_NOFOLLOW : 0));
+  if (!file) return file.error();
+  return status_of(::fchmod(file->get(), static_cast<mode_t>(mode)));
 }
 
 FsStatus DiskFs::rename(const Path& from, const Path& to) {

@@ -52,6 +52,14 @@ class DiskFs final : public ProjectFs {
   // debounced 300 ms.
   FsResult<std::unique_ptr<WatchHandle>> watch(const Path& folder, WatchHandler handler) override;
 
+  // renameat2 with RENAME_EXCHANGE; EINVAL where the file system cannot.
+  FsStatus exchange(const Path& a, const Path& b) override;
+  FsResult<std::optional<unsigned>> file_mode(const Path& path) override;
+  FsStatus set_mode(const Path& path, unsigned mode) override;
+  FsResult<std::shared_ptr<HeldLock>> hold_lock(const Path& path) override;
+  // Regular files named as tmp_path_for names them, for a process id that is not running.
+  void remove_stale_temps(const Path& target) override;
+
   // The temporary file is created readable and writable by the owner only.
   Status write_atomic_private(const Path& path, std::string_view bytes) override;
   std::shared_ptr<ProjectFs> within_root(const Path& root) override;

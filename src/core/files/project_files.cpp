@@ -181,6 +181,15 @@ Status project_files_write_recorded(ProjectFiles& files, std::string_view rel, s
   return {};
 }
 
+Result<bool> project_files_write_recorded_if(ProjectFiles& files, std::string_view rel, std::string_view bytes,
+                                             std::string_view expected) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  if (!TRY(files.fs->write_atomic_if(abs, bytes, expected))) return false;
+  record_own_write(files.own_writes, abs, OwnMark::content_hash(content_hash(bytes)));
+  bump(files.write_counter);
+  return true;
+}
+
 Status project_files_remove_file(ProjectFiles& files, std::string_view rel) {
   return remove_recorded(files, rel, &ProjectFs::remove_file);
 }

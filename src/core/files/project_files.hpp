@@ -70,6 +70,11 @@ Status project_files_create_dirs_synced(ProjectFiles& files, std::string_view re
 Status project_files_write_atomic(const ProjectFiles& files, std::string_view rel, std::string_view bytes);
 // The normal way to write a project file: atomic, recorded by content hash, counted.
 Status project_files_write_recorded(ProjectFiles& files, std::string_view rel, std::string_view bytes);
+// As project_files_write_recorded, only over a file that still holds `expected`
+// (ProjectFs::write_atomic_if): false, with nothing written, when another program
+// changed or removed it since.
+Result<bool> project_files_write_recorded_if(ProjectFiles& files, std::string_view rel, std::string_view bytes,
+                                             std::string_view expected);
 Status project_files_remove_file(ProjectFiles& files, std::string_view rel);
 Status project_files_remove_link(ProjectFiles& files, std::string_view rel);
 Status project_files_remove_dir(ProjectFiles& files, std::string_view rel);

@@ -1,12 +1,44 @@
 #include "core/files/project_fs.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
 #include <cerrno>
 #include <thread>
 
 namespace vorin {
+namespace {
+
+bool is_unsupported(const OsError& error) {
+  return error.code == EINVAL || error.code == ENOSYS || error.code == ENOTSUP || error.code == EOPNOTSUPP;
+}
+
+// The bits a replaced file keeps, or permission denied for a file its owner may not write.
+Result<std::optional<unsigned>> mode_to_keep(ProjectFs& fs, const Path& path) {
+  auto mode = fs.file_mode(path);
+  if (!mode) return AppError::io(path.string(), mode.error());
+  if (mode->has_value() && (**mode & S_IWUSR) == 0) {
+    return AppError::io(path.string(), OsError::from_errno(EACCES));
+  }
+  return *mode;
+}
+
+Status sync_parent(ProjectFs& fs, const Path& path) {
+  const Path parent = path.parent_path();
+  if (parent.empty()) return {};
+  auto synced = fs.sync_dir(parent);
+  if (!synced) return AppError::io(parent.string(), synced.error());
+  return {};
+}
+
+}  // namespace
 
 Path tmp_path_for(const Path& target) {
+  static std::atomic<std::uint64_t> writes{0};
   Path tmp = target;
+  tmp += "." + std::to_string(::getpid()) + "-" + std::to_string(writes.fetch_add(1) + 1);
   tmp += std::string(kTmpSuffix);
   return tmp;
 }
@@ -24,23 +56,101 @@ Status ProjectFs::write_atomic(const Path& path, std::string_view bytes) {
 
 Status ProjectFs::write_atomic_private(const Path& path, std::string_view bytes) { return write_atomic(path, bytes); }
 
+FsStatus ProjectFs::exchange(const Path&, const Path&) { return OsError::from_errno(EINVAL); }
+
+FsResult<std::optional<unsigned>> ProjectFs::file_mode(const Path&) { return std::optional<unsigned>(); }
+
+FsStatus ProjectFs::set_mode(const Path&, unsigned) { return {}; }
+
+FsResult<std::shared_ptr<HeldLock>> ProjectFs::hold_lock(const Path&) { return std::shared_ptr<HeldLock>(); }
+
+void ProjectFs::remove_stale_temps(const Path&) {}
+
 Status ProjectFs::write_atomic_with(const Path& path, std::string_view bytes,
-                                    const std::function<FsStatus(const Path&, std::string_view)>& write_tmp) {
+                                    const std::function<FsStatus(const Path&, std::string_view)>& write_tmp,
+                                    bool keep_mode) {
+  const auto mode = TRY(mode_to_keep(*this, path));
   const Path tmp = tmp_path_for(path);
   // A failed temporary write leaves the temporary file; the next write replaces it.
   auto written = write_tmp(tmp, bytes);
   if (!written) return AppError::io(tmp.string(), written.error());
+  if (keep_mode && mode) {
+    if (auto set = set_mode(tmp, *mode); !set) {
+      (void)remove_file(tmp);
+      return AppError::io(tmp.string(), set.error());
+    }
+  }
   auto renamed = rename_retrying(tmp, path);
   if (!renamed) {
     (void)remove_file(tmp);
     return renamed;
   }
-  const Path parent = path.parent_path();
-  if (!parent.empty()) {
-    auto synced = sync_dir(parent);
-    if (!synced) return AppError::io(parent.string(), synced.error());
+  remove_stale_temps(path);
+  return sync_parent(*this, path);
+}
+
+FsStatus ProjectFs::exchange_retrying(const Path& a, const Path& b) {
+  const auto delays = retry_delays();
+  for (std::size_t attempt = 0;; ++attempt) {
+    auto swapped = exchange(a, b);
+    if (swapped || swapped.error().code != EBUSY || attempt >= delays.size()) return swapped;
+    std::this_thread::sleep_for(delays[attempt]);
   }
-  return {};
+}
+
+Result<bool> ProjectFs::write_atomic_if(const Path& path, std::string_view bytes, std::string_view expected) {
+  const auto mode = TRY(mode_to_keep(*this, path));
+  if (!mode) return false;  // gone since it was read
+  const Path tmp = tmp_path_for(path);
+  auto written = write_new(tmp, bytes);
+  if (!written) return AppError::io(tmp.string(), written.error());
+  const auto drop_tmp = [&] { (void)remove_file(tmp); };
+  if (auto set = set_mode(tmp, *mode); !set) {
+    drop_tmp();
+    return AppError::io(tmp.string(), set.error());
+  }
+  // The last look before the swap: a save by another program since the caller's read wins.
+  auto current = read(path);
+  if (!current || *current != expected) {
+    drop_tmp();
+    if (!current && current.error().code != ENOENT) return AppError::io(path.string(), current.error());
+    return false;
+  }
+  auto swapped = exchange_retrying(tmp, path);
+  if (!swapped) {
+    if (is_unsupported(swapped.error())) {
+      if (auto renamed = rename_retrying(tmp, path); !renamed) {
+        drop_tmp();
+        return std::move(renamed).error();
+      }
+      remove_stale_temps(path);
+      TRY(sync_parent(*this, path));
+      return true;
+    }
+    drop_tmp();
+    if (swapped.error().code == ENOENT) return false;
+    if (swapped.error().code == EBUSY) return AppError::busy(path.string());
+    return AppError::io(path.string(), swapped.error());
+  }
+  // The temporary name now holds what the swap displaced.
+  auto displaced = read(tmp);
+  if (displaced && *displaced == expected) {
+    drop_tmp();
+    remove_stale_temps(path);
+    TRY(sync_parent(*this, path));
+    return true;
+  }
+  // Another program saved between the last look and the swap: its file goes back.
+  if (auto back = exchange_retrying(tmp, path); !back) return AppError::io(path.string(), back.error());
+  auto ours = read(tmp);
+  if (ours && *ours == bytes) {
+    drop_tmp();
+  } else if (auto renamed = rename_retrying(tmp, path); !renamed) {
+    // A still newer save landed after the swap: it stays the file.
+    return std::move(renamed).error();
+  }
+  TRY(sync_parent(*this, path));
+  return false;
 }
 
 Status ProjectFs::rename_retrying(const Path& from, const Path& to) {

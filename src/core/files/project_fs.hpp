@@ -20,6 +20,7 @@
 #include "base/result.hpp"
 #include "core/files/fs_entry.hpp"
 #include "core/files/fs_result.hpp"
+#include "core/files/held_lock.hpp"
 #include "platform/watch/fs_event.hpp"
 
 namespace vorin {
@@ -29,7 +30,9 @@ using Path = std::filesystem::path;
 inline constexpr std::string_view kTmpSuffix = ".vorin-tmp";
 inline constexpr const char* kFileTooLarge = "file too large";
 
-// target + ".vorin-tmp": notes/a.md gives notes/a.md.vorin-tmp.
+// A temporary name beside the target, new for every call and ending in ".vorin-tmp"
+// (notes/a.md gives notes/a.md.<process>-<number>.vorin-tmp), so that two writers,
+// in one process or two, never share one.
 Path tmp_path_for(const Path& target);
 
 class ProjectFs {
@@ -75,11 +78,35 @@ class ProjectFs {
 
   // Provided behaviour.
 
+  // Swaps the two names atomically (both must exist). Implementations that cannot
+  // answer EINVAL, and callers then fall back to a plain rename.
+  virtual FsStatus exchange(const Path& a, const Path& b);
+  // The permission bits of the file (following links); none when it is missing or
+  // when the implementation does not know them.
+  virtual FsResult<std::optional<unsigned>> file_mode(const Path& path);
+  // Sets the permission bits; a no-op where the implementation keeps none.
+  virtual FsStatus set_mode(const Path& path, unsigned mode);
+  // Removes the temporary files of writes of `target` left by processes that have
+  // ended (a write killed midway); a no-op where the implementation cannot tell.
+  virtual void remove_stale_temps(const Path& target);
+  // Takes the exclusive advisory lock on the file or folder without waiting
+  // (EWOULDBLOCK while another process holds it); null where the implementation
+  // takes no locks.
+  virtual FsResult<std::shared_ptr<HeldLock>> hold_lock(const Path& path);
+
   // The delays between the tries of a rename whose target is busy: 50, 100, 150, 200 ms.
   virtual std::vector<std::chrono::milliseconds> retry_delays();
-  // Writes the bytes to target.vorin-tmp, renames it over the target (retrying while
-  // busy) and flushes the folder. The target is the old or the new bytes, never a mix.
+  // Writes the bytes to a fresh temporary name beside the target (tmp_path_for), renames
+  // it over the target (retrying while busy) and flushes the folder. The target is the old or the new bytes, never a mix.
+  // A file that is replaced keeps its permission bits; one without its owner's write
+  // bit is not replaced (permission denied).
   virtual Status write_atomic(const Path& path, std::string_view bytes);
+  // As write_atomic, but only over a file that still holds `expected`: it is read again
+  // just before the swap, and what the swap displaced is read back; when either is not
+  // `expected` (or the file is gone) the target is left as the other writer made it and
+  // the answer is false. Without exchange support the read just before the rename is
+  // the last check.
+  virtual Result<bool> write_atomic_if(const Path& path, std::string_view bytes, std::string_view expected);
   // As write_atomic; implementations may create the temporary file readable by the owner only.
   virtual Status write_atomic_private(const Path& path, std::string_view bytes);
   virtual Status rename_retrying(const Path& from, const Path& to);
@@ -90,7 +117,12 @@ class ProjectFs {
  protected:
   // The atomic write with the temporary file written by `write_tmp`.
   Status write_atomic_with(const Path& path, std::string_view bytes,
-                           const std::function<FsStatus(const Path&, std::string_view)>& write_tmp);
+                           const std::function<FsStatus(const Path&, std::string_view)>& write_tmp,
+                           bool keep_mode = true);
+
+ private:
+  // The exchange, retried while busy like a rename.
+  FsStatus exchange_retrying(const Path& a, const Path& b);
 };
 
 }  // namespace vorin

@@ -40,6 +40,26 @@ std::vector<std::string> list_project_files(const ProjectFiles& files) {
   return out;
 }
 
+// The project's working folder, locked while the project is open so that a second
+// process (another profile, vorin-ipc) does not write beside this one. Where the
+// folder cannot be made or locked (read-only media, a file system without locks)
+// the project opens without it.
+Result<std::shared_ptr<HeldLock>> hold_project_open_lock(ProjectFiles& files) {
+  const Path folder = TRY(project_files_resolve(files, kProjectWorkFolder));
+  if (auto made = files.fs->create_dir_all(folder); !made) {
+    log_line("project not locked: " + made.error().text);
+    return std::shared_ptr<HeldLock>();
+  }
+  auto held = files.fs->hold_lock(folder);
+  if (held) return std::move(held).value();
+  if (held.error().code == EWOULDBLOCK) {
+    return AppError::busy_because("the project is open in another Vorin process (another profile or vorin-ipc): " +
+                                  files.root.string());
+  }
+  log_line("project not locked: " + held.error().text);
+  return std::shared_ptr<HeldLock>();
+}
+
 }  // namespace
 
 OpenProject::~OpenProject() {
@@ -49,6 +69,8 @@ OpenProject::~OpenProject() {
     ProjectGuard guard(*state);
     guard->open = false;
     project_flush(*guard, false);
+    // Closed: another process may open the project now.
+    guard->open_lock.reset();
   }
   // The close checkpoint belongs to the history, which is not set up for this
   // project: there is nothing to record.
@@ -58,6 +80,7 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
   auto text = TRY(project_files_read_opt(files, kProjectFileName));
   if (!text) return AppError::not_a_project(files.root.string());
   ProjectConfig config = TRY(read_project_file(files.root.string(), *text));
+  std::shared_ptr<HeldLock> open_lock = TRY(hold_project_open_lock(files));
 
   std::shared_ptr<ProjectClock> clock = options.clock ? options.clock : system_project_clock();
   const auto now = clock->now_system();
@@ -69,6 +92,7 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
 
   auto shared = std::make_shared<ProjectShared>();
   ProjectState& state = shared->state;
+  state.open_lock = std::move(open_lock);
   state.open_context = ProjectOpenContext{std::to_string(load_counter.fetch_add(1) + 1), ProjectBinding::Unknown};
   state.files = std::move(files);
   state.config = std::move(config);

@@ -11,6 +11,8 @@
 namespace vorin {
 
 inline constexpr std::string_view kProjectFileName = "vorin.yaml";
+// The program's working folder in a project.
+inline constexpr std::string_view kProjectWorkFolder = ".vorin";
 
 // Reads "vorin.yaml" leniently; a YAML error, a wrong declared value or an id
 // that is missing or blank is a `format` error naming root + "/vorin.yaml".

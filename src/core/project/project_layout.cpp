@@ -83,7 +83,7 @@ Result<OpenProjectPtr> project_create_with_fs(std::shared_ptr<ProjectFs> fs, con
   TRY(project_files_create_dir_all(files, "trash"));
   TRY(project_files_write_recorded(files, ".gitignore", kNewGitignore));
   TRY(project_files_write_recorded(files, ".gitattributes", kNewGitattributes));
-  TRY(project_files_create_dir_all(files, ".vorin"));
+  TRY(project_files_create_dir_all(files, kProjectWorkFolder));
 
   files.in_synced_folder = detect_sync_root(root.string(), detect.env).has_value();
   return project_load(std::move(files), options);

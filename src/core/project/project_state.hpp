@@ -21,6 +21,9 @@
 namespace vorin {
 
 struct ProjectState {
+  // The lock that keeps other processes from opening the project (first, so it is
+  // released last).
+  std::shared_ptr<HeldLock> open_lock;
   std::optional<ProjectOpenContext> open_context;
   ProjectFiles files;
   ProjectConfig config;

@@ -56,6 +56,10 @@ std::string lower_extension(std::string_view name) {
   return ext;
 }
 
+// How long a file found by a rescan must stay unchanged before its id is written
+// into it: another program may be writing it in parts.
+constexpr auto kAdoptSettleTime = std::chrono::seconds(3);
+
 struct ScanNode {
   std::optional<std::size_t> parent;
   std::string path;
@@ -109,6 +113,8 @@ class Pass {
   void read_documents(const ProgressFn& progress);
   void assign_ids();
   void adopt_id(ScanNode& node);
+  // True when the file has not changed for kAdoptSettleTime (always while opening).
+  bool is_settled(std::string_view rel);
   void settle_orders();
   NodeStore assemble();
 
@@ -500,10 +506,22 @@ void Pass::assign_ids() {
   }
 }
 
+bool Pass::is_settled(std::string_view rel) {
+  if (first_load_) return true;
+  auto entry = project_files_stat(files_, rel);
+  if (!entry.ok() || !entry.value() || !entry.value()->modified) return false;
+  const auto modified = *entry.value()->modified;
+  // A time ahead of the clock tells nothing; the check of the bytes at the swap still holds.
+  return modified > now_ || now_ - modified >= kAdoptSettleTime;
+}
+
 void Pass::adopt_id(ScanNode& node) {
   std::string rel;
   std::string text;
   if (!node.is_folder) {
+    // An empty file is one being written (or truncated to be rewritten): its writer's
+    // next change brings it back.
+    if (node.text.empty()) return;
     rel = node.path;
     if (node.has_id_line) {
       DocMeta meta = node.doc.meta;
@@ -523,10 +541,20 @@ void Pass::adopt_id(ScanNode& node) {
       text = prepend_id_line(node.text, node.id);
     }
   }
-  auto written = project_files_write_recorded(files_, rel, text);
+  // A file another program is still writing is left to it until it has been still
+  // for a while, and replaced only while it holds the bytes read.
+  if (!is_settled(rel)) {
+    look_again_ = true;
+    return;
+  }
+  auto written = project_files_write_recorded_if(files_, rel, text, node.text);
   if (!written.ok()) {
     log_line(log_path(rel) + " not adopted yet: " + app_error_text(files_, written.error()));
     look_again_ = true;
+    return;
+  }
+  if (!written.value()) {
+    look_again_ = true;  // changed since it was read: read again
     return;
   }
   log_line("adopted " + log_path(rel) + " as " + id_text(files_, node.id));

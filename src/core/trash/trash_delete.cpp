@@ -41,7 +41,24 @@ struct DeleteRun {
   const FilePolicy& policy;
   std::string kept_folder;
   std::vector<std::string> kept;
+  std::size_t removed = 0;  // files, links and folders removed
 };
+
+// Counts a removal that took place.
+Status count_removal(DeleteRun& run, Status removal) {
+  if (removal.ok()) ++run.removed;
+  return removal;
+}
+
+// A delete that stopped midway cannot put back what it removed: the answer says what it did.
+AppError stopped_delete_error(const DeleteRun& run, std::string_view path, const AppError& error) {
+  if (run.removed == 0 && run.kept.empty()) return error;
+  std::string text = "the trash was emptied in part: " + std::to_string(run.removed) + " removed";
+  if (!run.kept.empty()) {
+    text += ", " + std::to_string(run.kept.size()) + " kept in " + project_files_display_path(run.kept_folder);
+  }
+  return AppError::retry(text + "; stopped at " + project_files_display_path(path) + ": " + error.display());
+}
 
 Status check_trash_delete_target(const NodeStore& store, std::string_view id) {
   const StoredNode* node = TRY(store_find_node(store, id));
@@ -70,15 +87,15 @@ Result<std::string> keep_trashed_file(ProjectFiles& files, std::string_view path
 Status delete_trash_path(DeleteRun& run, const std::string& path) {
   TRY(check_trash_path(path));
   ProjectFiles& files = run.state.files;
-  if (TRY(project_files_is_link(files, path))) return project_files_remove_link(files, path);
+  if (TRY(project_files_is_link(files, path))) return count_removal(run, project_files_remove_link(files, path));
   const auto entry = TRY(project_files_stat(files, path));
   if (!entry) return {};
   if (entry->is_dir) {
     for (const std::string& name : delete_order(TRY(project_files_list_names(files, path))))
       TRY(delete_trash_path(run, path + "/" + name));
-    return project_files_remove_dir(files, path);
+    return count_removal(run, project_files_remove_dir(files, path));
   }
-  if (run.policy.removes(path)) return project_files_remove_file(files, path);
+  if (run.policy.removes(path)) return count_removal(run, project_files_remove_file(files, path));
   const std::string kept = TRY(keep_trashed_file(files, path, run.kept_folder));
   log_line(project_files_name_key(files, path) + " isn't in History: kept as " +
            project_files_name_key(files, kept));
@@ -155,7 +172,7 @@ Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistor
       log_line("trash delete stopped at " + project_files_name_key(state->files, path) + ": " +
                app_error_text(state->files, deleted.error()));
       (void)project_rescan(*state);
-      return std::move(deleted).error();
+      return stopped_delete_error(run, path, deleted.error());
     }
   }
   (void)project_rescan(*state);

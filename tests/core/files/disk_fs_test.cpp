@@ -136,6 +136,13 @@ TEST(DiskFs, WithinTheRootNothingPassesThroughALink) {
       {"list the linked folder", [&] { return disk->list_dir(in).ok(); }},
       {"list through", [&] { return disk->list_dir(in / "sub").ok(); }},
       {"sync the linked folder", [&] { return disk->sync_dir(in).ok(); }},
+      {"exchange through", [&] { return disk->exchange(in / "a.md", root / "real" / "doc.md").ok(); }},
+      {"change a mode through", [&] { return disk->set_mode(in / "a.md", 0600).ok(); }},
+      {"change the mode of a linked file", [&] { return disk->set_mode(root / "real" / "doc.md", 0600).ok(); }},
+      {"mode through finds something", [&] {
+         auto mode = disk->file_mode(in / "a.md");
+         return mode.ok() && mode->has_value();
+       }},
       {"a link through", [&] { return disk->is_link(in / "a.md").ok(); }},
       {"stat through finds something", [&] {
          auto entry = disk->stat(in / "a.md");
@@ -160,7 +167,7 @@ TEST(DiskFs, WithinTheRootNothingPassesThroughALink) {
   EXPECT_EQ(test::tree_fingerprint(outside), before);
 }
 
-TEST(DiskFs, AtomicWriteReplacesAStaleTemporaryFileButNothingElse) {
+TEST(DiskFs, AFreshTemporaryFileReplacesAStaleOneButNothingElse) {
   struct Case {
     std::string name;
     std::function<void(const fs::path& tmp, const fs::path& dir)> leave;
@@ -187,16 +194,20 @@ TEST(DiskFs, AtomicWriteReplacesAStaleTemporaryFileButNothingElse) {
     write_file(target, "old");
     c.leave(tmp, dir.path());
     DiskFs disk;
-    auto written = disk.write_atomic(target, "new text");
+    // An atomic write takes a name of its own and passes over whatever was left.
+    ASSERT_TRUE(disk.write_atomic(target, "new text").ok());
+    EXPECT_EQ(read_file(target), "new text");
+    EXPECT_TRUE(fs::exists(fs::symlink_status(tmp)));
+    write_file(target, "old");
+    // A fresh file made where one was left.
+    auto written = disk.write_new(tmp, "new text");
     if (c.written) {
-      ASSERT_TRUE(written.ok()) << written.error().display();
-      EXPECT_EQ(read_file(target), "new text");
-      EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+      ASSERT_TRUE(written.ok()) << written.error().text;
+      EXPECT_EQ(read_file(tmp), "new text");
+      EXPECT_FALSE(fs::is_symlink(tmp));
     } else {
       ASSERT_FALSE(written.ok());
-      EXPECT_EQ(written.error().kind(), ErrorKind::Io);
-      EXPECT_EQ(written.error().path(), tmp.string());
-      EXPECT_EQ(written.error().os_error().text, "refusing a non-regular tmp file");
+      EXPECT_EQ(written.error().text, "refusing a non-regular tmp file");
       EXPECT_EQ(read_file(target), "old");
       EXPECT_TRUE(fs::exists(fs::symlink_status(tmp)));
       if (fs::exists(dir / "elsewhere")) {
@@ -395,6 +406,49 @@ TEST(DiskFs, WatchReportsChangesAndFailsWithTheWatchersText) {
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().code, 0);  // kind other
   EXPECT_NE(missing.error().text.find("No such file or directory"), std::string::npos);
+}
+
+TEST(DiskFs, AReplacedFileKeepsItsModeAndAReadOnlyFileIsNotReplaced) {
+  struct Case {
+    unsigned mode;
+    bool replaced;
+  };
+  const std::vector<Case> cases = {{0600, true}, {0640, true}, {0644, true}, {0755, true},
+                                   {0444, false}, {0400, false}, {0044, false}};
+  enum class Way { Atomic, AtomicIf };
+  for (const Way way : {Way::Atomic, Way::AtomicIf}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << (way == Way::Atomic ? "write_atomic " : "write_atomic_if ") << std::oct
+                                      << c.mode);
+      TempDir dir;
+      DiskFs disk;
+      const fs::path file = dir / "a.md";
+      write_file(file, "old");
+      ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+      bool ok = false;
+      std::optional<AppError> error;
+      if (way == Way::Atomic) {
+        auto written = disk.write_atomic(file, "new");
+        ok = written.ok();
+        if (!ok) error = written.error();
+      } else {
+        auto written = disk.write_atomic_if(file, "new", "old");
+        ok = written.ok() && written.value();
+        if (!written.ok()) error = written.error();
+      }
+      EXPECT_EQ(ok, c.replaced);
+      struct stat st{};
+      ASSERT_EQ(::stat(file.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777u, c.mode);
+      EXPECT_EQ(read_file(file), c.replaced ? "new" : "old");
+      EXPECT_TRUE(test::temp_files_in(dir.path()).empty());
+      if (!c.replaced) {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), ErrorKind::Io);
+        EXPECT_EQ(error->os_error().code, EACCES);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST(ProjectFiles, FailedChangesAreNeitherRecordedNorCounted) {
   };
   const std::vector<Case> cases = {
       {"write", FsOp::WriteNew, ENOSPC, [](Project& p) { return project_files_write_recorded(p.files, "a.md", "x"); },
-       ErrorKind::Io, "a.md.vorin-tmp", 0},
+       ErrorKind::Io, "a temporary name", 0},
       {"removal", FsOp::RemoveFile, EACCES, [](Project& p) { return project_files_remove_file(p.files, "a.md"); },
        ErrorKind::Io, "a.md", 0},
       {"a file removed as a link", FsOp::Watch, 0, [](Project& p) { return project_files_remove_link(p.files, "a.md"); },
@@ -208,7 +208,11 @@ TEST(ProjectFiles, FailedChangesAreNeitherRecordedNorCounted) {
     auto done = c.act(p);
     ASSERT_FALSE(done.ok());
     EXPECT_EQ(done.error().kind(), c.kind);
-    EXPECT_EQ(done.error().path(), p.abs(c.error_path).string());
+    if (c.error_path == "a temporary name") {
+      EXPECT_TRUE(test::is_temp_path_for(done.error().path(), p.abs("a.md"))) << done.error().path();
+    } else {
+      EXPECT_EQ(done.error().path(), p.abs(c.error_path).string());
+    }
     EXPECT_TRUE(p.files.own_writes.entries.empty());
     EXPECT_EQ(p.writes(), 0u);
     EXPECT_EQ(p.folder_ops(), c.folder_ops);

@@ -111,8 +111,8 @@ TEST(ProjectFsProvided, AFailedAtomicWriteLeavesTheTargetAsItWas) {
     bool tmp_left;
   };
   const std::vector<Case> cases = {
-      {"temporary write fails", FsOp::WriteNew, ENOSPC, ErrorKind::Io, "a.md.vorin-tmp", "old", false},
-      {"rename fails", FsOp::Rename, EXDEV, ErrorKind::Io, "a.md.vorin-tmp", "old", false},
+      {"temporary write fails", FsOp::WriteNew, ENOSPC, ErrorKind::Io, "a temporary name", "old", false},
+      {"rename fails", FsOp::Rename, EXDEV, ErrorKind::Io, "a temporary name", "old", false},
       {"target stays busy", FsOp::Rename, EBUSY, ErrorKind::Busy, "a.md", "old", false},
       // The rename has taken effect; only the folder flush failed.
       {"folder flush fails", FsOp::SyncDir, EIO, ErrorKind::Io, "", "new", false},
@@ -126,12 +126,16 @@ TEST(ProjectFsProvided, AFailedAtomicWriteLeavesTheTargetAsItWas) {
     auto written = fault.write_atomic(dir / "a.md", "new");
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error().kind(), c.kind);
-    EXPECT_EQ(written.error().path(), c.error_path.empty() ? dir.path().string() : (dir / c.error_path).string());
+    if (c.error_path == "a temporary name") {
+      EXPECT_TRUE(test::is_temp_path_for(written.error().path(), dir / "a.md")) << written.error().path();
+    } else {
+      EXPECT_EQ(written.error().path(), c.error_path.empty() ? dir.path().string() : (dir / c.error_path).string());
+    }
     if (c.kind == ErrorKind::Io) {
       EXPECT_EQ(written.error().os_error().code, c.error);
     }
     EXPECT_EQ(read_file(dir / "a.md"), c.target_after);
-    EXPECT_EQ(fs::exists(dir / "a.md.vorin-tmp"), c.tmp_left);
+    EXPECT_EQ(!test::temp_files_in(dir.path()).empty(), c.tmp_left);
   }
 }
 
@@ -146,7 +150,10 @@ TEST(ProjectFsProvided, AtomicWriteFlushesTheFolderAfterTheRename) {
     paths.push_back(call.path);
   }
   EXPECT_EQ(ops, (std::vector<FsOp>{FsOp::WriteNew, FsOp::Rename, FsOp::SyncDir}));
-  EXPECT_EQ(paths, (std::vector<fs::path>{dir / "a.md.vorin-tmp", dir / "a.md.vorin-tmp", dir.path()}));
+  ASSERT_EQ(paths.size(), 3u);
+  EXPECT_TRUE(test::is_temp_path_for(paths[0], dir / "a.md")) << paths[0];
+  EXPECT_EQ(paths[1], paths[0]);
+  EXPECT_EQ(paths[2], dir.path());
   EXPECT_EQ(read_file(dir / "a.md"), "text");
 }
 

@@ -25,6 +25,9 @@ TEST(ProjectRescan, OutsideChangesBecomeRecords) {
   write_file(dir / "manuscript/a.md", "---\nid: doca\n---\nOne more.\n");
   std::filesystem::remove(dir / "manuscript/b.md");
   write_file(dir / "manuscript/c.md", "New.\n");
+  // Written a while ago: a file still being written gets its id later.
+  std::filesystem::last_write_time(dir / "manuscript/c.md",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10));
   auto changes = project_rescan_and_diff(*guard);
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes[0], ExternalChange(DocModified{"doca", guard->store.nodes.at("doca").doc()->hash}));

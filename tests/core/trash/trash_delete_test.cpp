@@ -7,6 +7,7 @@
 
 #include "core/trash/trash_operations.hpp"
 #include "core/trash/trash_paths.hpp"
+#include "support/fault_fs.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -119,6 +120,37 @@ TEST(TrashDelete, AHistoryFailureDeletesNothing) {
     ASSERT_FALSE(deleted.ok());
     EXPECT_EQ(deleted.error(), broken);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "trash/Old/big.md"));
+  }
+}
+
+TEST(TrashDelete, ADeleteStoppedMidwaySaysWhatItRemoved) {
+  struct Case {
+    std::string name;
+    std::function<void(FaultFs&)> arm;
+    std::size_t files_left;  // of the three in the trashed folder
+    std::string message;     // the start of the error's text
+  };
+  const std::vector<Case> cases = {
+      {"the first removal fails: nothing changed", [](FaultFs& f) { f.fail(FsOp::RemoveFile, EACCES); }, 3,
+       "i/o error at "},
+      {"the second removal fails",
+       [](FaultFs& f) { f.before_next(FsOp::RemoveFile, [&f] { f.fail(FsOp::RemoveFile, EACCES); }); }, 2,
+       "the trash was emptied in part: 1 removed; stopped at trash/Old: i/o error at "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_project(dir.path(), kTrashedFolder);
+    auto fault = std::make_shared<FaultFs>();
+    auto project = open_for_test_with_fs(fault, dir.path(), std::make_shared<FixedClock>(1700000000, 3600));
+    ASSERT_TRUE(project);
+    c.arm(*fault);
+    auto deleted = trash_delete_or_empty(*project->history, nullptr, std::nullopt);
+    ASSERT_FALSE(deleted.ok());
+    EXPECT_TRUE(deleted.error().display().starts_with(c.message)) << deleted.error().display();
+    std::size_t left = 0;
+    for (const auto& [rel, text] : kTrashedFolder) left += std::filesystem::exists(dir.path() / rel) ? 1 : 0;
+    EXPECT_EQ(left, c.files_left);
   }
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+// An advisory lock (flock) on a file or folder, kept by the process until the
+// last holder drops it. Other processes asking for it are refused at once; in
+// one process every holder of the same file shares the one lock.
+
+#include <filesystem>
+#include <memory>
+
+#include "core/files/fs_result.hpp"
+
+namespace vorin {
+
+class HeldLock {
+ public:
+  virtual ~HeldLock() = default;
+};
+
+// EWOULDBLOCK when another process holds the lock.
+FsResult<std::shared_ptr<HeldLock>> hold_exclusive_lock(const std::filesystem::path& path);
+
+}  // namespace vorin
