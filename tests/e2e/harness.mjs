@@ -26,7 +26,21 @@ const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const COMMAND_TIMEOUT_MS = 30_000;
 
 // WebDriver's codes of special keys, for `type`.
-export const Keys = { enter: "\uE007", escape: "\uE00C", end: "\uE010", control: "\uE009" };
+export const Keys = {
+  enter: "\uE007",
+  escape: "\uE00C",
+  end: "\uE010",
+  control: "\uE009",
+  shift: "\uE008",
+  alt: "\uE00A",
+  tab: "\uE004",
+  delete: "\uE017",
+  left: "\uE012",
+  up: "\uE013",
+  right: "\uE014",
+  down: "\uE015",
+  f2: "\uE032",
+};
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -195,6 +209,14 @@ class App {
   // Types into the element as key presses; `Keys` holds the special keys.
   type(element, text) {
     return this.command("POST", `/element/${element}/value`, { text });
+  }
+
+  // Presses a chord on whatever has the focus: every key down in order, then up in reverse
+  // (`app.press(Keys.control, "w")`).
+  press(...chord) {
+    const down = chord.map((value) => ({ type: "keyDown", value }));
+    const up = [...chord].reverse().map((value) => ({ type: "keyUp", value }));
+    return this.command("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions: [...down, ...up] }] });
   }
 
   clear(element) {
