@@ -177,3 +177,22 @@ export async function newNode(app, kind, title) {
 export async function shown(app, testid) {
   return (await app.findAll(`[data-testid="${testid}"]`)).length > 0;
 }
+
+// What has the keyboard: the binder row (its node id), the editor's text, or another element.
+export function focused(app) {
+  return app.executeScript(
+    `const el = document.activeElement;
+     if (el?.closest('.cm-content')) return "editor";
+     const row = el?.closest('[data-testid="binder-row"]');
+     if (row && el === row) return "row:" + row.dataset.nodeId;
+     return el ? el.tagName.toLowerCase() + (el.dataset.testid ? "#" + el.dataset.testid : "") : "none";`,
+  );
+}
+
+// The ids of the manuscript's children as the core holds them, folders with theirs.
+export async function coreOutline(app) {
+  const tree = await app.invoke("binder_tree");
+  assert.equal(tree.ok, true, `binder_tree answered: ${JSON.stringify(tree.value)}`);
+  const walk = (node) => (node.kind === "folder" ? { [node.title]: node.children.map(walk) } : node.title);
+  return tree.value.manuscript.children.map(walk);
+}

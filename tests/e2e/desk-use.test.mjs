@@ -8,13 +8,14 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { STEP, createProject, shown } from "./desk-helpers.mjs";
+import { STEP, coreOutline, createProject, focused, newNode, openScene, row, rowId, shown } from "./desk-helpers.mjs";
 import { Keys, freshHome, isRunning, sleep, start, waitFor } from "./harness.mjs";
 
 describe("the desk for a new writer", { timeout: 240_000 }, () => {
   const home = freshHome();
   const base = mkdtempSync(join(tmpdir(), "vorin-e2e-use-"));
   const roots = { harbour: join(base, "Harbour"), lantern: join(base, "Lantern") };
+  const ids = {};
   let app;
 
   before(async () => {
@@ -59,5 +60,61 @@ describe("the desk for a new writer", { timeout: 240_000 }, () => {
     await waitStart();
     await sleep(1_500);
     assert.equal(await shown(app, "binder"), false, "the closed project is not reopened");
+  });
+
+  test("a click on a scene keeps the keyboard in the binder; Enter and a double-click go to the text", async () => {
+    await app.click(await app.find('[data-testid="recent-project"]', { timeout: STEP }));
+    await app.find('[data-testid="binder"]', { timeout: STEP });
+    ids.one = await newNode(app, "folder", "One");
+    await app.click(await row(app, ids.one));
+    ids.a = await newNode(app, "doc", "A");
+    ids.b = await newNode(app, "doc", "B");
+
+    await openScene(app, ids.a);
+    await sleep(300); // past the frame in which an editor would take the focus
+    assert.equal(await focused(app), `row:${ids.a}`);
+    await app.press(Keys.f2);
+    await app.find('[data-testid="binder-rename-input"]', { timeout: STEP });
+    await app.press(Keys.escape);
+    await app.press(Keys.down);
+    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.b}"]`, { timeout: STEP });
+    await sleep(300);
+    assert.equal(await focused(app), `row:${ids.b}`, "the arrow moved the selection, not the caret");
+    await app.press(Keys.enter);
+    await waitFor(async () => (await focused(app)) === "editor", { timeout: STEP, what: "Enter to reach the editor" });
+
+    await app.doubleClick(await row(app, ids.a));
+    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.a}"]`, { timeout: STEP });
+    await waitFor(async () => (await focused(app)) === "editor", { timeout: STEP, what: "a double-click to reach the editor" });
+  });
+
+  test("a second top-level chapter, and keys that move a scene out of and into folders", async () => {
+    assert.ok(ids.one && ids.a && ids.b, "the previous step made the chapter and its scenes");
+    // With a scene of chapter One selected, Ctrl+Shift+N makes the next chapter beside One.
+    await app.click(await row(app, ids.a));
+    await app.press(Keys.control, Keys.shift, "n");
+    await app.type(await app.find('[data-testid="binder-rename-input"]', { timeout: STEP }), "Two" + Keys.enter);
+    ids.two = await waitFor(() => rowId(app, "Two"), { timeout: STEP, what: "chapter Two" });
+    assert.deepEqual(await coreOutline(app), [{ One: ["A", "B"] }, { Two: [] }]);
+
+    // A click on the binder's empty space clears the selection: the next folder goes to the end.
+    await app.click(await app.find('[data-testid="binder-space"] .tail'));
+    assert.equal(await app.findAll('[data-testid="binder-row"][aria-selected="true"]').then((r) => r.length), 0);
+    await newNode(app, "folder", "Three");
+    assert.deepEqual(await coreOutline(app), [{ One: ["A", "B"] }, { Two: [] }, { Three: [] }]);
+
+    // Alt+Left takes B out of One, Alt+Right puts it into the folder above (One), at its end.
+    await app.click(await row(app, ids.b));
+    await app.press(Keys.alt, Keys.left);
+    await waitFor(async () => JSON.stringify(await coreOutline(app)) === JSON.stringify([{ One: ["A"] }, "B", { Two: [] }, { Three: [] }]), {
+      timeout: STEP,
+      what: "B out of One",
+    });
+    await app.press(Keys.alt, Keys.right);
+    await waitFor(async () => JSON.stringify(await coreOutline(app)) === JSON.stringify([{ One: ["A", "B"] }, { Two: [] }, { Three: [] }]), {
+      timeout: STEP,
+      what: "B back into One",
+    });
+    assert.equal(await focused(app), `row:${ids.b}`, "the keyboard stays on the moved row");
   });
 });

@@ -219,6 +219,24 @@ class App {
     return this.command("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions: [...down, ...up] }] });
   }
 
+  // Two quick clicks of the pointer on the element's centre.
+  doubleClick(element) {
+    const click = [
+      { type: "pointerDown", button: 0 },
+      { type: "pointerUp", button: 0 },
+    ];
+    return this.command("POST", "/actions", {
+      actions: [
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions: [{ type: "pointerMove", duration: 0, origin: { [ELEMENT]: element }, x: 0, y: 0 }, ...click, ...click],
+        },
+      ],
+    });
+  }
+
   clear(element) {
     return this.command("POST", `/element/${element}/clear`, {});
   }

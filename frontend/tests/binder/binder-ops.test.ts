@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { creationPoint, dropTarget, stepTarget, visibleRows } from "$features/binder/binder-ops";
+import { creationPoint, dropTarget, indentTarget, outdentTarget, stepTarget, visibleRows } from "$features/binder/binder-ops";
 import { tree } from "../support/binder-tree";
 
 describe("drop targets", () => {
@@ -32,6 +32,20 @@ describe("drop targets", () => {
   ] as const)("step of %s by %i", (id, delta, want) => {
     expect(stepTarget(tree(), id, delta)).toEqual(want);
   });
+
+  it.each([
+    ["a2", "out", { parent: "root", index: 1 }],
+    ["b1", "out", { parent: "root", index: 2 }],
+    ["c", "out", null],
+    ["t", "out", null],
+    ["c", "in", { parent: "B", index: 1 }],
+    ["B", "in", { parent: "A", index: 3 }],
+    ["a2", "in", null],
+    ["a1", "in", null],
+    ["A", "in", null],
+  ] as const)("%s one level %s", (id, way, want) => {
+    expect((way === "out" ? outdentTarget : indentTarget)(tree(), id)).toEqual(want);
+  });
 });
 
 describe("binder tree", () => {
@@ -47,5 +61,16 @@ describe("binder tree", () => {
     ["t", { parent: "root" }],
   ] as const)("a new scene next to %s", (current, want) => {
     expect(creationPoint(tree(), current)).toEqual(want);
+  });
+
+  it.each([
+    [null, { parent: "root" }],
+    ["a1", { parent: "root", index: 1 }],
+    ["B", { parent: "root", index: 2 }],
+    ["b1", { parent: "root", index: 2 }],
+    ["c", { parent: "root", index: 3 }],
+    ["t", { parent: "root" }],
+  ] as const)("a new folder next to %s", (current, want) => {
+    expect(creationPoint(tree(), current, "folder")).toEqual(want);
   });
 });

@@ -36,9 +36,18 @@ class Binder {
     for (const a of ancestorIds(project.tree, id)) this.expanded.add(a);
   }
 
+  /** Nothing selected: new items go to the manuscript's end. The open text stays open. */
+  clearSelection(): void {
+    project.selectedId = null;
+  }
+
   /** Selects a node; a document opens in the editor once the current one let go. */
   async select(id: string | null): Promise<void> {
     if (id === project.selectedId) return;
+    if (id !== null && editor.current?.id === id) {
+      project.selectedId = id;
+      return;
+    }
     if (editor.current && editor.current.id !== id && !(await editor.close())) return;
     project.selectedId = id;
     const node = project.node(id);
@@ -47,7 +56,7 @@ class Binder {
 
   async create(kind: NodeKind): Promise<void> {
     if (!project.tree) return;
-    const where = creationPoint(project.tree, project.selectedId);
+    const where = creationPoint(project.tree, project.selectedId, kind);
     const title = kind === "doc" ? t("binder.untitledDocument") : t("binder.untitledFolder");
     try {
       const made = await commands.nodeCreate({ parent: where.parent, kind, title, index: where.index });
