@@ -3,12 +3,12 @@
 // following the binder, the status line, and a relaunch picking up where the writer left.
 
 import assert from "node:assert/strict";
-import { mkdtempSync } from "node:fs";
+import { mkdtempSync, unlinkSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { STEP, coreOutline, createProject, focused, newNode, openScene, row, rowId, shown } from "./desk-helpers.mjs";
+import { STEP, coreOutline, createProject, focused, newNode, nodeOnDisk, openScene, row, rowId, shown } from "./desk-helpers.mjs";
 import { Keys, freshHome, isRunning, sleep, start, waitFor } from "./harness.mjs";
 
 describe("the desk for a new writer", { timeout: 240_000 }, () => {
@@ -116,5 +116,58 @@ describe("the desk for a new writer", { timeout: 240_000 }, () => {
       what: "B back into One",
     });
     assert.equal(await focused(app), `row:${ids.b}`, "the keyboard stays on the moved row");
+  });
+
+  test("the row menu closes on Escape, on a click elsewhere, and with its row", async () => {
+    assert.ok(ids.a && ids.b, "an earlier step made the scenes");
+    const menuShown = () => shown(app, "row-menu");
+    const menuGone = (what) => waitFor(async () => !(await menuShown()), { timeout: STEP, what: `the menu to close ${what}` });
+    await openScene(app, ids.b);
+    ids.c = await newNode(app, "doc", "C");
+    await openScene(app, ids.b);
+
+    // On a scene that isn't open: the right-click opens the scene too.
+    await app.contextClick(await row(app, ids.a));
+    await app.find('[data-testid="row-menu"]', { timeout: STEP });
+    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.a}"]`, { timeout: STEP });
+    await sleep(300);
+    await app.press(Keys.escape);
+    await menuGone("on Escape");
+
+    await app.contextClick(await row(app, ids.b));
+    await app.find('[data-testid="row-menu"]', { timeout: STEP });
+    await app.click(await app.find('[data-testid="status-line"]'));
+    await menuGone("on a click elsewhere");
+
+    // Another row's menu (a row above, which the menu doesn't cover) replaces it where that row is.
+    await app.contextClick(await row(app, ids.c));
+    await app.contextClick(await row(app, ids.a));
+    const place = await app.executeScript(
+      `const m = document.querySelector('[data-testid="row-menu"]').getBoundingClientRect();
+       const r = document.querySelector('[data-testid="binder-row"][data-node-id="' + arguments[0] + '"]').getBoundingClientRect();
+       return { count: document.querySelectorAll('[data-testid="row-menu"]').length, gap: Math.abs(m.top - r.bottom) };`,
+      [ids.a],
+    );
+    assert.equal(place.count, 1);
+    assert.ok(place.gap < 30, `the menu sits at the row it belongs to (${place.gap} px away)`);
+
+    // Its row leaves the binder (the file went elsewhere): the menu goes with it.
+    await app.press(Keys.escape);
+    await app.contextClick(await row(app, ids.c));
+    const { file } = await nodeOnDisk(app, roots.harbour, ids.c);
+    unlinkSync(file);
+    await waitFor(async () => (await rowId(app, "C")) === null, { timeout: STEP, what: "C to leave the binder" });
+    await menuGone("with its row");
+  });
+
+  test("a trashed scene leaves the inspector", async () => {
+    await openScene(app, ids.a);
+    await app.find('[data-testid="inspector-title"]', { timeout: STEP });
+    await app.press(Keys.delete);
+    await waitFor(async () => (await rowId(app, "A")) === null, { timeout: STEP, what: "A to go to the trash" });
+    await waitFor(async () => (await app.findAll('[data-testid="inspector-title"]')).length === 0, {
+      timeout: STEP,
+      what: "the inspector to let the trashed scene go",
+    });
   });
 });

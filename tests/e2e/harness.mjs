@@ -221,9 +221,18 @@ class App {
 
   // Two quick clicks of the pointer on the element's centre.
   doubleClick(element) {
+    return this.pointerClicks(element, 0, 2);
+  }
+
+  // A click of the right button on the element's centre (a context menu).
+  contextClick(element) {
+    return this.pointerClicks(element, 2, 1);
+  }
+
+  pointerClicks(element, button, times) {
     const click = [
-      { type: "pointerDown", button: 0 },
-      { type: "pointerUp", button: 0 },
+      { type: "pointerDown", button },
+      { type: "pointerUp", button },
     ];
     return this.command("POST", "/actions", {
       actions: [
@@ -231,7 +240,7 @@ class App {
           type: "pointer",
           id: "mouse",
           parameters: { pointerType: "mouse" },
-          actions: [{ type: "pointerMove", duration: 0, origin: { [ELEMENT]: element }, x: 0, y: 0 }, ...click, ...click],
+          actions: [{ type: "pointerMove", duration: 0, origin: { [ELEMENT]: element }, x: 0, y: 0 }, ...Array(times).fill(click).flat()],
         },
       ],
     });

@@ -8,7 +8,7 @@ import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import type { BinderTree, NodeKind } from "$shared/records";
 import { project } from "../desk/project.svelte";
-import { ancestorIds } from "../desk/tree";
+import { ancestorIds, isWithin, locate } from "../desk/tree";
 import { editor } from "../editor/editor.svelte";
 import { creationPoint, type MoveTarget } from "./binder-ops";
 
@@ -102,8 +102,12 @@ class Binder {
   async trash(id: string): Promise<void> {
     if (!project.tree || id === project.tree.manuscript.id) return;
     if (editor.isWithin(id) && !(await editor.close())) return;
+    const at = locate(project.tree, id);
+    const selectionGoes = at !== null && project.selectedId !== null && isWithin(at.node, project.selectedId);
     try {
       project.setTree(await commands.nodeTrash(id));
+      // What went to the trash is no longer the writer's selection: the inspector lets it go.
+      if (selectionGoes) project.selectedId = null;
     } catch (e) {
       notices.fail(e);
     }
