@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { STEP, coreOutline, createProject, focused, newNode, nodeOnDisk, openScene, row, rowId, shown } from "./desk-helpers.mjs";
+import { STEP, coreOutline, createProject, focused, newNode, nodeOnDisk, openScene, row, rowId, rowMenu, shown } from "./desk-helpers.mjs";
 import { Keys, freshHome, isRunning, sleep, start, waitFor } from "./harness.mjs";
 
 describe("the desk for a new writer", { timeout: 240_000 }, () => {
@@ -169,5 +169,24 @@ describe("the desk for a new writer", { timeout: 240_000 }, () => {
       timeout: STEP,
       what: "the inspector to let the trashed scene go",
     });
+  });
+
+  test("a restored scene opens; after a restart the last open scene is back", async () => {
+    assert.ok(ids.a && ids.b, "an earlier step made the scenes");
+    await app.click(await app.find('[data-testid="binder-trash"]'));
+    await waitFor(() => rowId(app, "A", { inTrash: true }), { timeout: STEP, what: "A in the trash" });
+    await rowMenu(app, ids.a, "menu-restore");
+    await waitFor(async () => (await rowId(app, "A")) === ids.a, { timeout: STEP, what: "A restored" });
+    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.a}"]`, { timeout: STEP });
+
+    await openScene(app, ids.b);
+    const pid = app.pid;
+    await app.press(Keys.control, "q").catch(() => {});
+    await waitFor(() => !isRunning(pid), { timeout: STEP, what: "the program to quit" });
+    await app.stop();
+    app = await start({ env: home });
+    await app.find(`[data-testid="editor-host"][data-doc-id="${ids.b}"]`, { timeout: STEP });
+    const selected = await app.findAll(`[data-testid="binder-row"][data-node-id="${ids.b}"][aria-selected="true"]`);
+    assert.equal(selected.length, 1, "and selected in the binder");
   });
 });

@@ -2,7 +2,7 @@
 // the tree (select, create, rename, move, trash, restore, delete for good).
 
 import { SvelteSet } from "svelte/reactivity";
-import { commands } from "$shared/backend";
+import { commands, shell } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
@@ -51,7 +51,22 @@ class Binder {
     if (editor.current && editor.current.id !== id && !(await editor.close())) return;
     project.selectedId = id;
     const node = project.node(id);
-    if (node && node.kind === "doc") await editor.open(node);
+    if (node && node.kind === "doc") {
+      await editor.open(node);
+      if (editor.current?.id === id && project.info) rememberScene(project.info.id, id);
+    }
+  }
+
+  /** A project just opened: the scene open when the writer last left it comes back. */
+  async reopenLastScene(): Promise<void> {
+    const info = project.info;
+    if (!info) return;
+    const id = await shell.kvGet<string>(lastSceneKey(info.id)).catch(() => null);
+    if (typeof id !== "string" || project.info !== info || project.selectedId !== null || !project.tree) return;
+    const at = locate(project.tree, id);
+    if (!at || at.inTrash || at.node.kind !== "doc") return;
+    this.reveal(id);
+    await this.select(id);
   }
 
   async create(kind: NodeKind): Promise<void> {
@@ -117,6 +132,9 @@ class Binder {
     try {
       project.setTree(await commands.nodeRestore(id));
       this.reveal(id);
+      // The restored scene, selected in the trash, opens as any selected scene does.
+      const node = project.node(id);
+      if (project.selectedId === id && node?.kind === "doc" && editor.current?.id !== id) await editor.open(node);
     } catch (e) {
       notices.fail(e);
     }
@@ -152,6 +170,16 @@ class Binder {
     void p.finally(() => this.pending.delete(p)).catch(() => {});
     return p;
   }
+}
+
+function lastSceneKey(projectId: string): string {
+  return `lastScene:${projectId}`;
+}
+
+function rememberScene(projectId: string, id: string): void {
+  shell.kvSet(lastSceneKey(projectId), id).catch(() => {
+    /* not kept: the next start opens no scene */
+  });
 }
 
 export const binder = new Binder();

@@ -120,6 +120,7 @@ class Desk {
     project.setTree(s.tree);
     if (fresh) {
       binder.resetFor(s.tree);
+      void binder.reopenLastScene();
       conflicts.found.reset();
       void editor.refreshSession();
     }
