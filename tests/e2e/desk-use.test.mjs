@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { STEP, coreOutline, createProject, focused, newNode, nodeOnDisk, openScene, row, rowId, rowMenu, shown } from "./desk-helpers.mjs";
+import { STEP, binderRows, coreOutline, createProject, focused, newNode, nodeOnDisk, openScene, row, rowId, rowMenu, shown, waitSaved } from "./desk-helpers.mjs";
 import { Keys, freshHome, isRunning, sleep, start, waitFor } from "./harness.mjs";
 
 describe("the desk for a new writer", { timeout: 240_000 }, () => {
@@ -188,5 +188,45 @@ describe("the desk for a new writer", { timeout: 240_000 }, () => {
     await app.find(`[data-testid="editor-host"][data-doc-id="${ids.b}"]`, { timeout: STEP });
     const selected = await app.findAll(`[data-testid="binder-row"][data-node-id="${ids.b}"][aria-selected="true"]`);
     assert.equal(selected.length, 1, "and selected in the binder");
+  });
+
+  test("an emptied title in the inspector comes back, with the reason", async () => {
+    await openScene(app, ids.b);
+    const field = await app.find('[data-testid="inspector-title"]', { timeout: STEP });
+    await app.clear(field);
+    await app.type(field, Keys.enter);
+    await waitFor(async () => (await app.executeScript(`return document.querySelector('[data-testid="inspector-title"]').value`)) === "B", {
+      timeout: STEP,
+      what: "the title back in the field",
+    });
+    assert.equal(await rowId(app, "B"), ids.b, "the binder keeps the title");
+    const notices = await app.executeScript(`return [...document.querySelectorAll('[data-testid="notice"]')].map((n) => n.textContent)`);
+    assert.ok(notices.some((n) => /empty/i.test(n)), `a notice says why: ${JSON.stringify(notices)}`);
+  });
+
+  test("the trash lists titles in natural order", async () => {
+    const trashHead = await app.find('[data-testid="binder-trash"]');
+    if ((await app.attribute(trashHead, "aria-expanded")) !== "true") await app.click(trashHead);
+    await app.click(await row(app, ids.b));
+    for (const title of ["Rapid 1", "Rapid 11", "Rapid 2"]) {
+      const id = await newNode(app, "doc", title);
+      await app.click(await row(app, id));
+      await app.press(Keys.delete);
+      await waitFor(() => rowId(app, title, { inTrash: true }), { timeout: STEP, what: `${title} in the trash` });
+    }
+    const trash = (await binderRows(app)).filter((r) => r.trash && r.title.startsWith("Rapid")).map((r) => r.title);
+    assert.deepEqual(trash, ["Rapid 1", "Rapid 2", "Rapid 11"]);
+  });
+
+  test("the open scene's file removed elsewhere: the status no longer says saved", async () => {
+    const id = await newNode(app, "doc", "Gone");
+    await openScene(app, id);
+    await waitSaved(app, "the new scene");
+    const { file } = await nodeOnDisk(app, roots.harbour, id);
+    unlinkSync(file);
+    await app.find('[data-testid="editor-removed"]', { timeout: STEP });
+    const state = await app.find('[data-testid="save-state"]');
+    assert.equal(await app.attribute(state, "data-state"), "removed");
+    assert.doesNotMatch(await app.text(state), /^Saved/);
   });
 });

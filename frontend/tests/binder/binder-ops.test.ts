@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { creationPoint, dropTarget, indentTarget, outdentTarget, stepTarget, visibleRows } from "$features/binder/binder-ops";
-import { tree } from "../support/binder-tree";
+import { creationPoint, dropTarget, naturalOrder, indentTarget, outdentTarget, stepTarget, visibleRows } from "$features/binder/binder-ops";
+import { n, tree } from "../support/binder-tree";
 
 describe("drop targets", () => {
   it.each([
@@ -49,6 +49,11 @@ describe("drop targets", () => {
 });
 
 describe("binder tree", () => {
+  it("sorts titles in natural order", () => {
+    const titled = ["Rapid 11", "rapid 2", "Rapid 1", "Bab 10", "Bab 9"].map((title) => ({ ...n(title), title }));
+    expect(naturalOrder(titled, "en").map((x) => x.title)).toEqual(["Bab 9", "Bab 10", "Rapid 1", "rapid 2", "Rapid 11"]);
+  });
+
   it("shows the rows of open folders only", () => {
     const rows = visibleRows(tree().manuscript.children, new Set(["A"]), false, "root");
     expect(rows.map((r) => [r.node.id, r.depth])).toEqual([["A", 0], ["a1", 1], ["a2", 1], ["a3", 1], ["B", 0], ["c", 0]]);

@@ -24,6 +24,12 @@ export function visibleRows(top: readonly BinderNode[], expanded: ReadonlySet<st
   return rows;
 }
 
+/** Nodes sorted by title in natural order (numbers by value), in the interface's language. */
+export function naturalOrder(nodes: readonly BinderNode[], locale: string): BinderNode[] {
+  const collator = new Intl.Collator(locale, { numeric: true, sensitivity: "base" });
+  return [...nodes].sort((a, b) => collator.compare(a.title, b.title));
+}
+
 export type DropZone = "before" | "after" | "inside";
 
 export interface MoveTarget {

@@ -6,7 +6,7 @@ import { commands, shell } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
-import type { BinderTree, NodeKind } from "$shared/records";
+import type { BinderNode, BinderTree, NodeKind } from "$shared/records";
 import { project } from "../desk/project.svelte";
 import { ancestorIds, isWithin, locate } from "../desk/tree";
 import { editor } from "../editor/editor.svelte";
@@ -85,10 +85,17 @@ class Binder {
     }
   }
 
+  /** Whether `title` can name the node; an empty one is refused with a word to the writer. */
+  titleAccepted(node: BinderNode, title: string): boolean {
+    if (title.trim() !== "") return true;
+    notices.notify(t("notice.titleEmpty", { title: node.title }), "warn");
+    return false;
+  }
+
   async rename(id: string, title: string): Promise<void> {
     const clean = title.trim();
     const node = project.node(id);
-    if (!node || clean === "" || clean === node.title) return;
+    if (!node || !this.titleAccepted(node, clean) || clean === node.title) return;
     try {
       project.setTree(await this.track(commands.nodeRename(id, clean)));
       if (editor.current?.id === id) editor.current.title = clean;

@@ -62,6 +62,7 @@ export const english = {
   "status.busy": "Not saved: the file is in use by another program. Trying again…",
   "status.failed": "Not saved: {reason}",
   "status.recovered": "A copy of your text is kept in {path}.",
+  "status.removed": "Not saved: the file was removed outside Vorin",
   "status.conflict": "Changed on disk: choose which text to keep",
   "status.selection": "{words}, {chars} selected",
   "status.session": { one: "{done} of {count} word this session", other: "{done} of {count} words this session" },
@@ -101,6 +102,7 @@ export const english = {
   "notice.reloaded": "“{title}” changed outside Vorin and was reloaded.",
   "notice.closeBlocked": "Vorin stays open: “{title}” is not saved yet.",
   "notice.saveFirst": "“{title}” is not saved yet. Resolve that first.",
+  "notice.titleEmpty": "A title can’t be empty, so “{title}” keeps its title.",
   "notice.deleted": "Deleted for good.",
   "notice.keptFiles": {
     one: "{count} file was not in the history and was kept in .vorin/kept.",
