@@ -2,6 +2,7 @@
 // waiting for saves, dragging rows, row menus, changing a file elsewhere.
 
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { readFileSync, readdirSync, renameSync, statSync, writeFileSync } from "node:fs";
 import { isAbsolute, join } from "node:path";
 
@@ -195,4 +196,28 @@ export async function coreOutline(app) {
   assert.equal(tree.ok, true, `binder_tree answered: ${JSON.stringify(tree.value)}`);
   const walk = (node) => (node.kind === "folder" ? { [node.title]: node.children.map(walk) } : node.title);
   return tree.value.manuscript.children.map(walk);
+}
+
+// A locale folder holding id_ID.UTF-8 for the program's environment (LOCPATH), made once.
+export function indonesianLocale(dir) {
+  execFileSync("localedef", ["-i", "id_ID", "-f", "UTF-8", join(dir, "id_ID.UTF-8")], { stdio: "ignore" });
+  return { LANG: "id_ID.UTF-8", LANGUAGE: "id", LC_ALL: "id_ID.UTF-8", LOCPATH: dir };
+}
+
+// Whether the element with this test id is the topmost thing at its own centre (nothing covers it).
+export function onTop(app, testid) {
+  return app.executeScript(
+    `const el = document.querySelector('[data-testid="' + arguments[0] + '"]');
+     if (!el) return false;
+     const b = el.getBoundingClientRect();
+     const hit = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+     return !!hit && el.contains(hit);`,
+    [testid],
+  );
+}
+
+// Empties a field as a writer does (select all, Backspace: the field keeps the focus), then
+// types `text` into it.
+export async function retype(app, field, text) {
+  await app.type(field, Keys.control + "a" + Keys.control + Keys.backspace + text);
 }

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { STEP, binderRows, coreOutline, createProject, focused, newNode, nodeOnDisk, openScene, row, rowId, rowMenu, shown, waitSaved } from "./desk-helpers.mjs";
+import { STEP, binderRows, coreOutline, createProject, focused, newNode, nodeOnDisk, openScene, row, rowId, onTop, retype, rowMenu, shown, waitSaved } from "./desk-helpers.mjs";
 import { Keys, freshHome, isRunning, sleep, start, waitFor } from "./harness.mjs";
 
 describe("the desk for a new writer", { timeout: 240_000 }, () => {
@@ -193,8 +193,7 @@ describe("the desk for a new writer", { timeout: 240_000 }, () => {
   test("an emptied title in the inspector comes back, with the reason", async () => {
     await openScene(app, ids.b);
     const field = await app.find('[data-testid="inspector-title"]', { timeout: STEP });
-    await app.clear(field);
-    await app.type(field, Keys.enter);
+    await retype(app, field, Keys.enter);
     await waitFor(async () => (await app.executeScript(`return document.querySelector('[data-testid="inspector-title"]').value`)) === "B", {
       timeout: STEP,
       what: "the title back in the field",
@@ -228,5 +227,33 @@ describe("the desk for a new writer", { timeout: 240_000 }, () => {
     const state = await app.find('[data-testid="save-state"]');
     assert.equal(await app.attribute(state, "data-state"), "removed");
     assert.doesNotMatch(await app.text(state), /^Saved/);
+  });
+
+  test("deleting for good says only what happens", async () => {
+    const id = await waitFor(() => rowId(app, "Rapid 1", { inTrash: true }), { timeout: STEP, what: "a scene in the trash" });
+    await rowMenu(app, id, "menu-delete");
+    const dialog = await app.find('[data-testid="confirm-dialog"]', { timeout: STEP });
+    const text = await app.text(dialog);
+    assert.doesNotMatch(text, /version|history/i, text);
+    assert.match(text, /can.t be undone/i, text);
+    await app.click(await app.find('[data-testid="confirm-cancel"]'));
+  });
+
+  test("a long title ellipsizes and leaves the title bar's buttons to be clicked", async () => {
+    const id = await newNode(app, "doc", "Long");
+    await openScene(app, id);
+    const field = await app.find('[data-testid="inspector-title"]', { timeout: STEP });
+    const long = "A very long title ".repeat(17).slice(0, 300);
+    await retype(app, field, long + Keys.enter);
+    await waitFor(async () => (await app.executeScript(`return document.querySelector('[data-testid="window-title"] .doc')?.textContent`)) === long.trim(), {
+      timeout: STEP,
+      what: "the long title in the title bar",
+    });
+    for (const button of ["project-menu", "toggle-binder", "toggle-focus", "toggle-inspector", "window-minimize", "window-maximize", "window-close"])
+      assert.ok(await onTop(app, button), `${button} can be clicked`);
+    const cut = await app.executeScript(`const t = document.querySelector('[data-testid="window-title"]'); return t.scrollWidth <= t.clientWidth + 1 && t.getBoundingClientRect().right <= document.querySelector('[data-testid="toggle-inspector"]').getBoundingClientRect().left;`);
+    assert.ok(cut, "the title stays within its space");
+    assert.match(await app.executeScript("return document.title"), /^A very long.* — Harbour — Vorin$/, "the window's title names the scene and the project");
+    app.screenshot("use-02-long-title.png");
   });
 });

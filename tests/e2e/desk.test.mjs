@@ -17,6 +17,7 @@ import {
   nodeOnDisk,
   openScene,
   replaceBodyElsewhere,
+  retype,
   row,
   rowId,
   rowMenu,
@@ -148,8 +149,7 @@ describe("writing desk", { timeout: 180_000 }, () => {
       timeout: STEP,
       what: "the inspector to show the scene",
     });
-    await app.clear(field);
-    await app.type(field, "The Arrival" + Keys.enter);
+    await retype(app, field, "The Arrival" + Keys.enter);
     await waitFor(async () => (await rowId(app, "The Arrival")) === ids.arrival, { timeout: STEP, what: "the new title in the binder" });
     const { node, file } = await nodeOnDisk(app, projectRoot, ids.arrival);
     assert.equal(node.title, "The Arrival");

@@ -34,6 +34,7 @@ export const Keys = {
   shift: "\uE008",
   alt: "\uE00A",
   tab: "\uE004",
+  backspace: "\uE003",
   delete: "\uE017",
   left: "\uE012",
   up: "\uE013",

@@ -160,7 +160,7 @@ class Binder {
     try {
       const done = await commands.trashDelete(id);
       project.setTree(done.tree);
-      notices.notify(t("notice.deleted"));
+      notices.notify(t(done.checkpoint ? "notice.deletedWithVersion" : "notice.deleted"));
       if (done.kept.length > 0) notices.notify(t("notice.keptFiles", { count: done.kept.length }), "warn", 12000);
     } catch (e) {
       notices.fail(e);

@@ -49,7 +49,7 @@ export const english = {
   "binder.untitledFolder": "Untitled folder",
   "binder.toggle": "Show or hide the binder",
   "confirm.deleteTitle": "Delete “{title}” for good?",
-  "confirm.deleteBody": "It will be removed from the project folder, with everything inside it. When the project keeps a history, a version is made first so the text can still be found there.",
+  "confirm.deleteBody": "It will be removed from the project folder, with everything inside it. This can’t be undone.",
   "confirm.deleteAction": "Delete for good",
   "editor.empty": "Choose a scene in the binder, or press Ctrl+N to start a new one.",
   "editor.folder": "“{title}” is a folder. Choose a scene inside it to write.",
@@ -104,6 +104,7 @@ export const english = {
   "notice.saveFirst": "“{title}” is not saved yet. Resolve that first.",
   "notice.titleEmpty": "A title can’t be empty, so “{title}” keeps its title.",
   "notice.deleted": "Deleted for good.",
+  "notice.deletedWithVersion": "Deleted for good. A version made just before keeps the text in the history.",
   "notice.keptFiles": {
     one: "{count} file was not in the history and was kept in .vorin/kept.",
     other: "{count} files were not in the history and were kept in .vorin/kept.",
