@@ -51,7 +51,7 @@ const look = EditorView.theme({
     background: "var(--accent-soft) !important",
   },
   ".cm-activeLine": { background: "transparent" },
-  ".cm-placeholder": { color: "var(--fg-faint)", fontStyle: "italic" },
+  ".cm-placeholder": { color: "var(--fg-placeholder)", fontStyle: "italic" },
   ".cm-panels": { background: "var(--bg-raised)", color: "var(--fg)", fontFamily: "var(--font-ui)", fontSize: "13px" },
   ".cm-panels.cm-panels-bottom": { borderTop: "1px solid var(--line)" },
   ".cm-searchMatch": { background: "var(--accent-soft)" },

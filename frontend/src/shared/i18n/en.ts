@@ -55,6 +55,7 @@ export const english = {
   "editor.folder": "“{title}” is a folder. Choose a scene inside it to write.",
   "editor.loading": "Opening…",
   "editor.removed": "This document was removed outside Vorin. Your text stays here: copy what you need before leaving it.",
+  "editor.hint": "Write here. Your text saves itself as you go.",
   "editor.label": "Text of {title}",
   "status.saved": "Saved",
   "status.saving": "Saving…",

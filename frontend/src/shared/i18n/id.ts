@@ -59,6 +59,7 @@ export const id: Language = {
     "editor.folder": "“{title}” adalah folder. Pilih adegan di dalamnya untuk menulis.",
     "editor.loading": "Membuka…",
     "editor.removed": "Dokumen ini dihapus di luar Vorin. Teks Anda tetap di sini: salin yang Anda perlukan sebelum meninggalkannya.",
+    "editor.hint": "Tulis di sini. Teksmu tersimpan sendiri selagi menulis.",
     "editor.label": "Teks {title}",
     "status.saved": "Tersimpan",
     "status.saving": "Menyimpan…",
