@@ -256,4 +256,30 @@ describe("the desk for a new writer", { timeout: 240_000 }, () => {
     assert.match(await app.executeScript("return document.title"), /^A very long.* — Harbour — Vorin$/, "the window's title names the scene and the project");
     app.screenshot("use-02-long-title.png");
   });
+
+  test("keys typed right after Ctrl+N name the new scene", async () => {
+    await app.click(await row(app, ids.b));
+    await app.keystrokes([Keys.control, "n"], "Quick start", Keys.enter);
+    const id = await waitFor(() => rowId(app, "Quick start"), { timeout: STEP, what: "the scene named by the early keys" });
+    assert.equal((await nodeOnDisk(app, roots.harbour, id)).node.title, "Quick start");
+  });
+
+  test("Enter starts a plain paragraph, Tab leaves the text, and nests only list items", async () => {
+    await openScene(app, ids.b);
+    const text = await app.find('[data-testid="editor-text"]');
+    await app.click(text);
+    await app.keystrokes([Keys.control, "a"], Keys.backspace, "  Indented by hand", Keys.enter, "Next");
+    const lines = () => app.executeScript(`return [...document.querySelectorAll('[data-testid="editor-text"] .cm-line')].map((l) => l.textContent)`);
+    await waitFor(async () => (await lines()).at(-1) === "Next", { timeout: STEP, what: "the typed lines" });
+    assert.deepEqual(await lines(), ["  Indented by hand", "Next"], "the indent isn't carried");
+    await app.press(Keys.tab);
+    assert.notEqual(await focused(app), "editor", "Tab moves on from the text");
+
+    await app.click(text);
+    await app.keystrokes([Keys.control, Keys.end], Keys.enter, "- one", Keys.enter, "two", Keys.tab);
+    assert.equal(await focused(app), "editor", "Tab nests a list item");
+    await waitFor(async () => /^\s+- two$/.test((await lines()).at(-1)), { timeout: STEP, what: "the nested list item" });
+    await app.keystrokes(Keys.escape, Keys.tab);
+    assert.notEqual(await focused(app), "editor", "Escape, then Tab, leaves even in a list");
+  });
 });

@@ -30,6 +30,7 @@ export const Keys = {
   enter: "\uE007",
   escape: "\uE00C",
   end: "\uE010",
+  home: "\uE011",
   control: "\uE009",
   shift: "\uE008",
   alt: "\uE00A",
@@ -215,9 +216,21 @@ class App {
   // Presses a chord on whatever has the focus: every key down in order, then up in reverse
   // (`app.press(Keys.control, "w")`).
   press(...chord) {
-    const down = chord.map((value) => ({ type: "keyDown", value }));
-    const up = [...chord].reverse().map((value) => ({ type: "keyUp", value }));
-    return this.command("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions: [...down, ...up] }] });
+    return this.keystrokes(chord);
+  }
+
+  // One stream of key presses to whatever has the focus, without a pause between them: each
+  // item is a chord (an array, pressed together) or a string typed key by key.
+  keystrokes(...items) {
+    const actions = [];
+    for (const item of items) {
+      const chord = Array.isArray(item) ? item : null;
+      if (chord) {
+        actions.push(...chord.map((value) => ({ type: "keyDown", value })));
+        actions.push(...[...chord].reverse().map((value) => ({ type: "keyUp", value })));
+      } else for (const value of item) actions.push({ type: "keyDown", value }, { type: "keyUp", value });
+    }
+    return this.command("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
   }
 
   // Two quick clicks of the pointer on the element's centre.

@@ -11,6 +11,7 @@ import { project } from "../desk/project.svelte";
 import { ancestorIds, isWithin, locate } from "../desk/tree";
 import { editor } from "../editor/editor.svelte";
 import { creationPoint, type MoveTarget } from "./binder-ops";
+import { EarlyKeys } from "./early-keys";
 
 class Binder {
   expanded = new SvelteSet<string>();
@@ -69,8 +70,12 @@ class Binder {
     await this.select(id);
   }
 
+  /** Keys typed while a new node's name field is on its way. */
+  readonly early = new EarlyKeys();
+
   async create(kind: NodeKind): Promise<void> {
     if (!project.tree) return;
+    this.early.start();
     const where = creationPoint(project.tree, project.selectedId, kind);
     const title = kind === "doc" ? t("binder.untitledDocument") : t("binder.untitledFolder");
     try {
@@ -81,6 +86,7 @@ class Binder {
       this.renamingId = made.id;
       await this.select(made.id);
     } catch (e) {
+      this.early.take();
       notices.fail(e);
     }
   }

@@ -1,10 +1,10 @@
 // The CodeMirror view behind the editor: Markdown, soft-wrapped prose in a
 // comfortable measure, its own undo history per document.
 
-import { EditorState, type Extension } from "@codemirror/state";
+import { EditorState, Prec, type Extension } from "@codemirror/state";
 import { EditorView, keymap, drawSelection, highlightActiveLine, placeholder as placeholderExt } from "@codemirror/view";
-import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
-import { markdown } from "@codemirror/lang-markdown";
+import { defaultKeymap, history, historyKeymap, indentLess, indentMore, insertNewline, temporarilySetTabFocusMode } from "@codemirror/commands";
+import { insertNewlineContinueMarkup, markdown } from "@codemirror/lang-markdown";
 import { HighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { search, searchKeymap, highlightSelectionMatches } from "@codemirror/search";
 import { tags } from "@lezer/highlight";
@@ -59,6 +59,22 @@ const look = EditorView.theme({
   ".cm-button": { backgroundImage: "none", background: "var(--bg-hover)", border: "1px solid var(--line-strong)", borderRadius: "4px" },
 });
 
+/** Whether the selection's lines are all list items (where Tab nests them). */
+function inList(view: EditorView): boolean {
+  const { state } = view;
+  return state.selection.ranges.every((r) => /^\s*(?:[-*+]|\d+[.)])\s/.test(state.doc.lineAt(r.from).text));
+}
+
+// Prose keys: Enter continues a list or a quote and otherwise starts a plain paragraph (no
+// indentation carried, which Markdown would read as code); Tab nests list items and elsewhere
+// moves on to the next control, as in any field; Escape, then Tab, always leaves.
+const proseKeys = [
+  { key: "Enter", run: (v: EditorView) => insertNewlineContinueMarkup(v) || insertNewline(v) },
+  { key: "Tab", run: (v: EditorView) => inList(v) && indentMore(v) },
+  { key: "Shift-Tab", run: (v: EditorView) => inList(v) && indentLess(v) },
+  { key: "Escape", run: (v: EditorView) => (temporarilySetTabFocusMode(v), false) },
+];
+
 export interface ProseEditor {
   view: EditorView;
   /** Replaces the whole text with a fresh undo history. */
@@ -74,7 +90,8 @@ export function createProseEditor(parent: HTMLElement, text: string, label: stri
     highlightActiveLine(),
     search({ top: false }),
     highlightSelectionMatches(),
-    keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, indentWithTab]),
+    Prec.high(keymap.of(proseKeys)),
+    keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap]),
     markdown(),
     syntaxHighlighting(prose),
     EditorView.lineWrapping,
