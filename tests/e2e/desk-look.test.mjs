@@ -10,7 +10,7 @@ import { join } from "node:path";
 import { after, describe, test } from "node:test";
 
 import { STEP, createProject, indonesianLocale, newNode, openScene, row, typeInEditor } from "./desk-helpers.mjs";
-import { sleep, start, waitFor } from "./harness.mjs";
+import { Keys, sleep, start, waitFor } from "./harness.mjs";
 
 // The secondary texts of the desk and the contrast of each against what lies behind it
 // (backgrounds with alpha composited up to the page), by WCAG's formula.
@@ -147,6 +147,20 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     await checkContrast(app, "dark");
     app.screenshot("look-05-desk-dark-1440.png");
 
+    // The find panel speaks Indonesian, counts one selected word as one, and fits the desk.
+    await app.keystrokes([Keys.shift, Keys.control, Keys.left], [Keys.control, "f"]);
+    const find = await app.find('.cm-search input[name="search"]', { timeout: STEP });
+    assert.equal(await app.attribute(find, "placeholder"), "Cari");
+    assert.equal(await app.text(await app.find('.cm-search button[name="next"]')), "Berikutnya");
+    assert.equal(await app.text(await app.find('[data-testid="count-selection"]')), "1 kata, 4 karakter dipilih");
+    const overflow = await app.executeScript(
+      `return [document.documentElement, document.body, ...document.querySelectorAll('.frame, .desk, .centre, [data-testid="editor"]')]
+         .filter((e) => e.scrollHeight > e.clientHeight + 1 || e.scrollWidth > e.clientWidth + 1).map((e) => e.className || e.tagName);`,
+    );
+    assert.deepEqual(overflow, [], "the panel adds no overflow");
+    app.screenshot("look-06-find-id.png");
+    await app.press(Keys.escape);
+
     await app.click(await app.find(`[data-testid="binder-row"][data-node-id="${scene}"] [data-testid="binder-row-menu"]`));
     await app.find('[data-testid="row-menu"]', { timeout: STEP });
     const clashes = await app.executeScript(
@@ -157,10 +171,10 @@ describe("the desk's look", { timeout: 240_000 }, () => {
        }).map((b) => b.textContent.trim());`,
     );
     assert.deepEqual(clashes, [], "every label stands clear of its shortcut");
-    app.screenshot("look-06-row-menu-id.png");
-    await app.press("\uE00C");
+    app.screenshot("look-07-row-menu-id.png");
+    await app.press(Keys.escape);
     await resize(app, 800, 900);
     await waitFor(async () => (await app.findAll('[data-testid="inspector"]')).length === 0, { timeout: STEP, what: "the inspector to fold" });
-    app.screenshot("look-07-desk-dark-800.png");
+    app.screenshot("look-08-desk-dark-800.png");
   });
 });

@@ -52,11 +52,57 @@ const look = EditorView.theme({
   },
   ".cm-activeLine": { background: "transparent" },
   ".cm-placeholder": { color: "var(--fg-placeholder)", fontStyle: "italic" },
-  ".cm-panels": { background: "var(--bg-raised)", color: "var(--fg)", fontFamily: "var(--font-ui)", fontSize: "13px" },
+  ".cm-panels": { background: "var(--bg)", color: "var(--fg)", fontFamily: "var(--font-ui)", fontSize: "13px" },
   ".cm-panels.cm-panels-bottom": { borderTop: "1px solid var(--line)" },
+  ".cm-panel.cm-search": {
+    maxWidth: "calc(68ch + 64px)",
+    margin: "0 auto",
+    padding: "6px 44px 6px 32px",
+    position: "relative",
+    lineHeight: "34px",
+  },
+  ".cm-panel.cm-search > *": { verticalAlign: "middle", marginRight: "6px" },
+  ".cm-panel.cm-search label": { display: "inline-flex", alignItems: "center", gap: "4px", color: "var(--fg-muted)", fontSize: "12.5px" },
+  ".cm-panel.cm-search input[type=checkbox]": { margin: "0", accentColor: "var(--accent)" },
+  ".cm-panel.cm-search [name=close]": {
+    position: "absolute",
+    top: "10px",
+    right: "12px",
+    width: "24px",
+    height: "24px",
+    padding: "0",
+    border: "0",
+    borderRadius: "var(--radius)",
+    background: "transparent",
+    color: "var(--fg-muted)",
+    fontSize: "16px",
+    lineHeight: "24px",
+  },
   ".cm-searchMatch": { background: "var(--accent-soft)" },
-  ".cm-textfield": { background: "var(--bg-sunken)", border: "1px solid var(--line-strong)", borderRadius: "4px" },
-  ".cm-button": { backgroundImage: "none", background: "var(--bg-hover)", border: "1px solid var(--line-strong)", borderRadius: "4px" },
+  ".cm-textfield": {
+    height: "26px",
+    margin: "0",
+    padding: "0 8px",
+    lineHeight: "24px",
+    background: "var(--bg-sunken)",
+    color: "var(--fg)",
+    border: "1px solid var(--line-strong)",
+    borderRadius: "var(--radius)",
+    fontSize: "13px",
+  },
+  ".cm-button": {
+    height: "26px",
+    margin: "0",
+    padding: "0 10px",
+    lineHeight: "24px",
+    backgroundImage: "none",
+    background: "transparent",
+    color: "var(--fg)",
+    border: "1px solid var(--line-strong)",
+    borderRadius: "var(--radius)",
+    fontSize: "12.5px",
+  },
+  ".cm-button:hover": { background: "var(--bg-hover)" },
 });
 
 /** Whether the selection's lines are all list items (where Tab nests them). */
@@ -83,8 +129,16 @@ export interface ProseEditor {
   destroy(): void;
 }
 
-export function createProseEditor(parent: HTMLElement, text: string, label: string, hint: string, h: EditorHandlers): ProseEditor {
+export function createProseEditor(
+  parent: HTMLElement,
+  text: string,
+  label: string,
+  hint: string,
+  phrases: Record<string, string>,
+  h: EditorHandlers,
+): ProseEditor {
   const extensions = (): Extension[] => [
+    EditorState.phrases.of(phrases),
     history(),
     drawSelection(),
     highlightActiveLine(),
