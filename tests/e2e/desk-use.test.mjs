@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { mkdtempSync, unlinkSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { basename, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { STEP, binderRows, coreOutline, createProject, focused, newNode, nodeOnDisk, openScene, row, rowId, onTop, retype, rowMenu, shown, waitSaved } from "./desk-helpers.mjs";
@@ -281,5 +281,24 @@ describe("the desk for a new writer", { timeout: 240_000 }, () => {
     await waitFor(async () => /^\s+- two$/.test((await lines()).at(-1)), { timeout: STEP, what: "the nested list item" });
     await app.keystrokes(Keys.escape, Keys.tab);
     assert.notEqual(await focused(app), "editor", "Escape, then Tab, leaves even in a list");
+  });
+
+  test("a new scene is named first and its file takes the title; an untitled file is offered its title's name", async () => {
+    await app.click(await row(app, ids.b));
+    await app.keystrokes([Keys.control, "n"], "Harbour Night", Keys.enter);
+    const named = await waitFor(() => rowId(app, "Harbour Night"), { timeout: STEP, what: "the named scene" });
+    assert.equal(basename((await nodeOnDisk(app, roots.harbour, named)).file), "Harbour Night.md");
+
+    // Named nothing: the placeholder title and file; the first real title offers the file's rename.
+    await app.click(await row(app, named));
+    await app.keystrokes([Keys.control, "n"], Keys.enter);
+    const untitled = await waitFor(() => rowId(app, "Untitled scene"), { timeout: STEP, what: "the untitled scene" });
+    assert.match(basename((await nodeOnDisk(app, roots.harbour, untitled)).file), /^Untitled scene/);
+    await retype(app, await app.find('[data-testid="inspector-title"]', { timeout: STEP }), "Low Tide" + Keys.enter);
+    await app.click(await app.find('[data-testid="notice-action"]', { timeout: STEP }));
+    await waitFor(async () => basename((await nodeOnDisk(app, roots.harbour, untitled)).file) === "Low Tide.md", {
+      timeout: STEP,
+      what: "the file to take the title",
+    });
   });
 });

@@ -73,22 +73,42 @@ class Binder {
   /** Keys typed while a new node's name field is on its way. */
   readonly early = new EarlyKeys();
 
-  async create(kind: NodeKind): Promise<void> {
+  /** A new node waiting for its title: where it goes, named before it is made. */
+  naming = $state<{ kind: NodeKind; parent: string; index?: number } | null>(null);
+
+  /** Asks for the new node's title where it will go (its file is named from the title). */
+  create(kind: NodeKind): void {
     if (!project.tree) return;
-    this.early.start();
     const where = creationPoint(project.tree, project.selectedId, kind);
-    const title = kind === "doc" ? t("binder.untitledDocument") : t("binder.untitledFolder");
+    this.expanded.add(where.parent);
+    this.renamingId = null;
+    this.naming = { kind, ...where };
+    this.early.start();
+  }
+
+  /** Makes the waiting node with its title (an empty one takes the placeholder title). */
+  async commitNew(title: string): Promise<string | null> {
+    const want = this.naming;
+    this.naming = null;
+    this.early.take();
+    if (!want) return null;
+    const clean = title.trim() || (want.kind === "doc" ? t("binder.untitledDocument") : t("binder.untitledFolder"));
     try {
-      const made = await commands.nodeCreate({ parent: where.parent, kind, title, index: where.index });
+      const made = await this.track(commands.nodeCreate({ parent: want.parent, kind: want.kind, title: clean, index: want.index }));
       project.setTree(made.tree);
-      this.expanded.add(where.parent);
-      // Named before its editor opens, so the editor leaves the focus to the name field.
-      this.renamingId = made.id;
+      // A new scene is for writing in: its text takes the keyboard.
+      if (want.kind === "doc") editor.focusText(made.id);
       await this.select(made.id);
+      return made.id;
     } catch (e) {
-      this.early.take();
       notices.fail(e);
+      return null;
     }
+  }
+
+  cancelNew(): void {
+    this.naming = null;
+    this.early.take();
   }
 
   /** Whether `title` can name the node; an empty one is refused with a word to the writer. */
@@ -105,6 +125,12 @@ class Binder {
     try {
       project.setTree(await this.track(commands.nodeRename(id, clean)));
       if (editor.current?.id === id) editor.current.title = clean;
+      if (hasPlaceholderName(node)) {
+        notices.notify(t("notice.renameFileOffer", { title: clean }), "info", 12000, {
+          label: t("binder.renameFileShort"),
+          run: () => this.renameFile(id),
+        });
+      }
     } catch (e) {
       notices.fail(e);
     }
@@ -183,6 +209,14 @@ class Binder {
     void p.finally(() => this.pending.delete(p)).catch(() => {});
     return p;
   }
+}
+
+/** Whether the node's file still has the name it got before it had a title of its own. */
+export function hasPlaceholderName(node: BinderNode): boolean {
+  const name = node.path.split("/").pop() ?? "";
+  const stem = name.replace(/\.md$/i, "").replace(/[-_ ]\d+$/, "");
+  const placeholders = [t("binder.untitledDocument"), t("binder.untitledFolder"), "Untitled scene", "Untitled folder"];
+  return placeholders.some((p) => stem.toLowerCase() === p.toLowerCase());
 }
 
 function lastSceneKey(projectId: string): string {

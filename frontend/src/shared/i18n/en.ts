@@ -41,6 +41,8 @@ export const english = {
   "binder.newFolder": "New folder",
   "binder.rename": "Rename",
   "binder.renameFile": "Rename file after title",
+  "binder.renameFileShort": "Rename file",
+  "notice.renameFileOffer": "“{title}” is still stored under its first, untitled file name.",
   "binder.moveToTrash": "Move to trash",
   "binder.restore": "Restore",
   "binder.deleteForever": "Delete for good…",

@@ -45,6 +45,8 @@ export const id: Language = {
     "binder.newFolder": "Folder baru",
     "binder.rename": "Ganti nama",
     "binder.renameFile": "Samakan nama berkas dengan judul",
+    "binder.renameFileShort": "Ganti nama berkas",
+    "notice.renameFileOffer": "“{title}” masih disimpan dengan nama berkas awalnya yang tanpa judul.",
     "binder.moveToTrash": "Pindahkan ke tempat sampah",
     "binder.restore": "Pulihkan",
     "binder.deleteForever": "Hapus permanen…",
