@@ -4,164 +4,32 @@
 // then quit and start again. Each step leaves a screenshot in build/test-artifacts/.
 
 import assert from "node:assert/strict";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, renameSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { isAbsolute, join } from "node:path";
+import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
+import {
+  STEP,
+  binderRows,
+  dragRow,
+  filesContaining,
+  nodeOnDisk,
+  openScene,
+  replaceBodyElsewhere,
+  retype,
+  row,
+  rowId,
+  rowMenu,
+  saveState,
+  typeInEditor,
+  waitSaved,
+} from "./desk-helpers.mjs";
 import { Keys, freshHome, isRunning, sleep, start, waitFor } from "./harness.mjs";
-
-const STEP = 20_000;
 
 const TEXT_ARRIVAL = "The tide came in at dawn and nobody was watching.";
 const TEXT_MINE = "She left without a word, and the door stayed open.";
 const TEXT_THEIRS = "He wrote this on the train, far from the desk.";
-
-// Finds the row of the binder whose title is `title` (manuscript or trash); its node id, or null.
-function rowId(app, title, { inTrash = false } = {}) {
-  return app.executeScript(
-    `const [title, inTrash] = arguments;
-     const rows = [...document.querySelectorAll('[data-testid="binder-row"]')];
-     const row = rows.find((r) => r.querySelector('[data-testid="binder-row-title"]')?.textContent.trim() === title
-       && (r.dataset.inTrash === "true") === inTrash);
-     return row ? row.dataset.nodeId : null;`,
-    [title, inTrash],
-  );
-}
-
-// The titles of the rows the binder shows, top to bottom, with their depth in the tree.
-function binderRows(app) {
-  return app.executeScript(
-    `return [...document.querySelectorAll('[data-testid="binder-row"]')].map((r) => ({
-       title: r.querySelector('[data-testid="binder-row-title"]')?.textContent.trim() ?? "",
-       kind: r.dataset.kind,
-       trash: r.dataset.inTrash === "true",
-       indent: parseInt(r.style.paddingLeft, 10),
-     }));`,
-  );
-}
-
-function row(app, id) {
-  return app.find(`[data-testid="binder-row"][data-node-id="${id}"]`, { timeout: STEP });
-}
-
-function saveState(app) {
-  return app.executeScript("return window.__vorinTest.saveState()");
-}
-
-// What the window shows besides the text: the save state and the notices (for failure messages).
-function situation(app) {
-  return app.executeScript(
-    `return "save state " + window.__vorinTest.saveState() + "; notices: " +
-       JSON.stringify([...document.querySelectorAll('[data-testid="notice"]')].map((n) => n.textContent.trim()));`,
-  );
-}
-
-async function waitSaved(app, what) {
-  try {
-    await waitFor(async () => (await saveState(app)) === "saved", { timeout: STEP, what: `${what} to be saved` });
-  } catch (error) {
-    throw new Error(`${error.message} (${await situation(app).catch(() => "window gone")})`);
-  }
-}
-
-// The binder node of `id` as the core reports it, with the file it lives in.
-async function nodeOnDisk(app, root, id) {
-  const tree = await app.invoke("binder_tree");
-  assert.equal(tree.ok, true, `binder_tree answered: ${JSON.stringify(tree.value)}`);
-  const walk = (node) => (node.id === id ? node : node.children.map(walk).find(Boolean) ?? null);
-  const node = walk(tree.value.manuscript) ?? tree.value.trash.map(walk).find(Boolean) ?? null;
-  assert.ok(node, `node ${id} is in the binder`);
-  return { node, file: isAbsolute(node.path) ? node.path : join(root, node.path) };
-}
-
-// Every file under `dir` whose text contains `needle`.
-function filesContaining(dir, needle) {
-  const hits = [];
-  const walk = (d) => {
-    let names;
-    try {
-      names = readdirSync(d);
-    } catch {
-      return;
-    }
-    for (const name of names) {
-      const p = join(d, name);
-      let st;
-      try {
-        st = statSync(p);
-      } catch {
-        continue;
-      }
-      if (st.isDirectory()) walk(p);
-      else if (st.isFile() && st.size < 4_000_000 && readFileSync(p, "utf8").includes(needle)) hits.push(p);
-    }
-  };
-  walk(dir);
-  return hits;
-}
-
-// Selects a scene in the binder and waits for its editor.
-async function openScene(app, id) {
-  await app.click(await row(app, id));
-  await app.find(`[data-testid="editor-host"][data-doc-id="${id}"]`, { timeout: STEP });
-}
-
-// Another program replaces a document's body: the file keeps its front matter and is
-// swapped in whole, as sync tools and editors do.
-function replaceBodyElsewhere(file, body) {
-  const head = readFileSync(file, "utf8").match(/^---\n[\s\S]*?\n---\n/)?.[0];
-  assert.ok(head, `${file} has front matter`);
-  writeFileSync(file + ".elsewhere", head + body);
-  renameSync(file + ".elsewhere", file);
-}
-
-// Types into the editor of the open document, at its end.
-async function typeInEditor(app, text) {
-  const editor = await app.find('[data-testid="editor-text"]', { timeout: STEP });
-  await app.click(editor);
-  await app.type(editor, Keys.control + Keys.end + Keys.control + text);
-}
-
-// A drag of one binder row onto another as the pointer makes it: the row's own drag
-// handlers run (dragstart, dragover at the zone's height, drop, dragend). Pointer actions
-// through the driver start a drag in this engine but never deliver dragover or drop, so
-// the events are dispatched in the page.
-function dragRow(app, fromId, toId, zone) {
-  return app.executeScript(
-    `const [fromId, toId, zone] = arguments;
-     const from = document.querySelector('[data-testid="binder-row"][data-node-id="' + fromId + '"]');
-     const to = document.querySelector('[data-testid="binder-row"][data-node-id="' + toId + '"]');
-     if (!from || !to) return "missing row";
-     const data = new DataTransfer();
-     const box = to.getBoundingClientRect();
-     const y = box.top + box.height * (zone === "before" ? 0.15 : zone === "after" ? 0.85 : 0.5);
-     const at = { bubbles: true, cancelable: true, composed: true, dataTransfer: data, clientX: box.left + 20, clientY: y };
-     const fb = from.getBoundingClientRect();
-     from.dispatchEvent(new DragEvent("dragstart", { ...at, clientX: fb.left + 20, clientY: fb.top + fb.height / 2 }));
-     to.dispatchEvent(new DragEvent("dragenter", at));
-     const over = new DragEvent("dragover", at);
-     to.dispatchEvent(over);
-     if (!over.defaultPrevented) {
-       from.dispatchEvent(new DragEvent("dragend", at));
-       return "drop refused";
-     }
-     to.dispatchEvent(new DragEvent("drop", at));
-     from.dispatchEvent(new DragEvent("dragend", at));
-     return "dropped";`,
-    [fromId, toId, zone],
-  );
-}
-
-// Opens a row's menu and picks an entry.
-async function rowMenu(app, id, entry) {
-  await app.click(await row(app, id));
-  const more = await app.find(`[data-testid="binder-row"][data-node-id="${id}"] [data-testid="binder-row-menu"]`, {
-    timeout: STEP,
-  });
-  await app.click(more);
-  await app.click(await app.find(`[data-testid="row-menu"] [data-testid="${entry}"]`, { timeout: STEP }));
-}
 
 describe("writing desk", { timeout: 180_000 }, () => {
   const home = freshHome();
@@ -281,8 +149,7 @@ describe("writing desk", { timeout: 180_000 }, () => {
       timeout: STEP,
       what: "the inspector to show the scene",
     });
-    await app.clear(field);
-    await app.type(field, "The Arrival" + Keys.enter);
+    await retype(app, field, "The Arrival" + Keys.enter);
     await waitFor(async () => (await rowId(app, "The Arrival")) === ids.arrival, { timeout: STEP, what: "the new title in the binder" });
     const { node, file } = await nodeOnDisk(app, projectRoot, ids.arrival);
     assert.equal(node.title, "The Arrival");

@@ -26,7 +26,23 @@ const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const COMMAND_TIMEOUT_MS = 30_000;
 
 // WebDriver's codes of special keys, for `type`.
-export const Keys = { enter: "\uE007", escape: "\uE00C", end: "\uE010", control: "\uE009" };
+export const Keys = {
+  enter: "\uE007",
+  escape: "\uE00C",
+  end: "\uE010",
+  home: "\uE011",
+  control: "\uE009",
+  shift: "\uE008",
+  alt: "\uE00A",
+  tab: "\uE004",
+  backspace: "\uE003",
+  delete: "\uE017",
+  left: "\uE012",
+  up: "\uE013",
+  right: "\uE014",
+  down: "\uE015",
+  f2: "\uE032",
+};
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -195,6 +211,53 @@ class App {
   // Types into the element as key presses; `Keys` holds the special keys.
   type(element, text) {
     return this.command("POST", `/element/${element}/value`, { text });
+  }
+
+  // Presses a chord on whatever has the focus: every key down in order, then up in reverse
+  // (`app.press(Keys.control, "w")`).
+  press(...chord) {
+    return this.keystrokes(chord);
+  }
+
+  // One stream of key presses to whatever has the focus, without a pause between them: each
+  // item is a chord (an array, pressed together) or a string typed key by key.
+  keystrokes(...items) {
+    const actions = [];
+    for (const item of items) {
+      const chord = Array.isArray(item) ? item : null;
+      if (chord) {
+        actions.push(...chord.map((value) => ({ type: "keyDown", value })));
+        actions.push(...[...chord].reverse().map((value) => ({ type: "keyUp", value })));
+      } else for (const value of item) actions.push({ type: "keyDown", value }, { type: "keyUp", value });
+    }
+    return this.command("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
+  }
+
+  // Two quick clicks of the pointer on the element's centre.
+  doubleClick(element) {
+    return this.pointerClicks(element, 0, 2);
+  }
+
+  // A click of the right button on the element's centre (a context menu).
+  contextClick(element) {
+    return this.pointerClicks(element, 2, 1);
+  }
+
+  pointerClicks(element, button, times) {
+    const click = [
+      { type: "pointerDown", button },
+      { type: "pointerUp", button },
+    ];
+    return this.command("POST", "/actions", {
+      actions: [
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions: [{ type: "pointerMove", duration: 0, origin: { [ELEMENT]: element }, x: 0, y: 0 }, ...Array(times).fill(click).flat()],
+        },
+      ],
+    });
   }
 
   clear(element) {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { creationPoint, dropTarget, stepTarget, visibleRows } from "$features/binder/binder-ops";
-import { tree } from "../support/binder-tree";
+import { creationPoint, dropTarget, naturalOrder, indentTarget, outdentTarget, stepTarget, visibleRows } from "$features/binder/binder-ops";
+import { n, tree } from "../support/binder-tree";
 
 describe("drop targets", () => {
   it.each([
@@ -32,9 +32,28 @@ describe("drop targets", () => {
   ] as const)("step of %s by %i", (id, delta, want) => {
     expect(stepTarget(tree(), id, delta)).toEqual(want);
   });
+
+  it.each([
+    ["a2", "out", { parent: "root", index: 1 }],
+    ["b1", "out", { parent: "root", index: 2 }],
+    ["c", "out", null],
+    ["t", "out", null],
+    ["c", "in", { parent: "B", index: 1 }],
+    ["B", "in", { parent: "A", index: 3 }],
+    ["a2", "in", null],
+    ["a1", "in", null],
+    ["A", "in", null],
+  ] as const)("%s one level %s", (id, way, want) => {
+    expect((way === "out" ? outdentTarget : indentTarget)(tree(), id)).toEqual(want);
+  });
 });
 
 describe("binder tree", () => {
+  it("sorts titles in natural order", () => {
+    const titled = ["Rapid 11", "rapid 2", "Rapid 1", "Bab 10", "Bab 9"].map((title) => ({ ...n(title), title }));
+    expect(naturalOrder(titled, "en").map((x) => x.title)).toEqual(["Bab 9", "Bab 10", "Rapid 1", "rapid 2", "Rapid 11"]);
+  });
+
   it("shows the rows of open folders only", () => {
     const rows = visibleRows(tree().manuscript.children, new Set(["A"]), false, "root");
     expect(rows.map((r) => [r.node.id, r.depth])).toEqual([["A", 0], ["a1", 1], ["a2", 1], ["a3", 1], ["B", 0], ["c", 0]]);
@@ -47,5 +66,16 @@ describe("binder tree", () => {
     ["t", { parent: "root" }],
   ] as const)("a new scene next to %s", (current, want) => {
     expect(creationPoint(tree(), current)).toEqual(want);
+  });
+
+  it.each([
+    [null, { parent: "root" }],
+    ["a1", { parent: "root", index: 1 }],
+    ["B", { parent: "root", index: 2 }],
+    ["b1", { parent: "root", index: 2 }],
+    ["c", { parent: "root", index: 3 }],
+    ["t", { parent: "root" }],
+  ] as const)("a new folder next to %s", (current, want) => {
+    expect(creationPoint(tree(), current, "folder")).toEqual(want);
   });
 });

@@ -11,6 +11,10 @@ describe("shortcuts", () => {
     [k("I", { ctrlKey: true, altKey: true, shiftKey: false }), "inspector"],
     [k("n", { ctrlKey: true }), "newDoc"],
     [k("N", { ctrlKey: true, shiftKey: true }), "newFolder"],
+    [k("o", { ctrlKey: true }), "openProject"],
+    [k("w", { ctrlKey: true }), "closeProject"],
+    [k("q", { ctrlKey: true }), "quit"],
+    [k("W", { ctrlKey: true, shiftKey: true }), null],
     [k("s"), null],
   ])("%s", (got, want) => expect(got).toBe(want));
 });

@@ -1,7 +1,7 @@
 // The binder's reasoning about its tree: the rows it shows, where a dragged node may land,
 // and where a new node goes.
 
-import type { BinderNode, BinderTree } from "$shared/records";
+import type { BinderNode, BinderTree, NodeKind } from "$shared/records";
 import { isWithin, locate } from "../desk/tree";
 
 export interface Row {
@@ -22,6 +22,12 @@ export function visibleRows(top: readonly BinderNode[], expanded: ReadonlySet<st
   };
   for (const node of top) walk(node, 0, parentId);
   return rows;
+}
+
+/** Nodes sorted by title in natural order (numbers by value), in the interface's language. */
+export function naturalOrder(nodes: readonly BinderNode[], locale: string): BinderNode[] {
+  const collator = new Intl.Collator(locale, { numeric: true, sensitivity: "base" });
+  return [...nodes].sort((a, b) => collator.compare(a.title, b.title));
 }
 
 export type DropZone = "before" | "after" | "inside";
@@ -72,12 +78,41 @@ export function stepTarget(tree: BinderTree, id: string, delta: -1 | 1): MoveTar
   return { parent: at.parent.id, index };
 }
 
-/** Where a new node goes when created "after the current one". */
-export function creationPoint(tree: BinderTree, currentId: string | null): { parent: string; index?: number } {
+/** One step out of its folder: into the folder's parent, just after the folder; null at the top. */
+export function outdentTarget(tree: BinderTree, id: string): MoveTarget | null {
+  const at = locate(tree, id);
+  if (!at || !at.parent || at.inTrash) return null;
+  const folder = locate(tree, at.parent.id);
+  if (!folder || !folder.parent) return null;
+  return { parent: folder.parent.id, index: folder.index + 1 };
+}
+
+/** Into the folder just above it, at that folder's end; null when the row above is no folder. */
+export function indentTarget(tree: BinderTree, id: string): MoveTarget | null {
+  const at = locate(tree, id);
+  if (!at || !at.parent || at.inTrash || at.index === 0) return null;
+  const above = at.parent.children[at.index - 1];
+  if (above.kind !== "folder") return null;
+  return { parent: above.id, index: above.children.length };
+}
+
+/**
+ * Where a new node goes with `currentId` selected. A scene goes into a selected folder, or
+ * after a selected scene. A folder goes beside the selection's folder, at that folder's
+ * level: after a selected folder, after the folder holding a selected scene (after the scene
+ * itself at the top). Nothing selected: at the end of the manuscript.
+ */
+export function creationPoint(tree: BinderTree, currentId: string | null, kind: NodeKind = "doc"): { parent: string; index?: number } {
   const root = tree.manuscript;
   if (!currentId) return { parent: root.id };
   const at = locate(tree, currentId);
-  if (!at || at.inTrash) return { parent: root.id };
-  if (at.node.kind === "folder") return { parent: at.node.id };
-  return { parent: at.parent ? at.parent.id : root.id, index: at.index + 1 };
+  if (!at || at.inTrash || !at.parent) return { parent: root.id };
+  if (kind === "doc") {
+    if (at.node.kind === "folder") return { parent: at.node.id };
+    return { parent: at.parent.id, index: at.index + 1 };
+  }
+  if (at.node.kind === "folder" || at.parent.id === root.id) return { parent: at.parent.id, index: at.index + 1 };
+  const folder = locate(tree, at.parent.id);
+  if (!folder || !folder.parent) return { parent: root.id };
+  return { parent: folder.parent.id, index: folder.index + 1 };
 }

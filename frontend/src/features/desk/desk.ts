@@ -2,7 +2,9 @@
 // projects (each feature taking the fresh project its own way), hands the window its close
 // steps and puts the test hook on the page in automation builds.
 
-import { commands, events } from "$shared/backend";
+import { commands, events, shell } from "$shared/backend";
+import { askNative } from "$shared/dialogs/native-dialog";
+import { t } from "$shared/i18n/locale.svelte";
 import { installTestHook } from "$shared/automation/test-hook";
 import { notices } from "$shared/notices/notices.svelte";
 import type { ExternalChange, ProjectSnapshot } from "$shared/records";
@@ -51,6 +53,41 @@ class Desk {
     return this.life.requestClose();
   }
 
+  /** Asks for a project folder and opens it in place of the open one. */
+  async chooseAndOpen(): Promise<void> {
+    const path = await askNative(() => shell.openFolder(t("start.chooseOpen")));
+    if (path) await this.openProject(path, folderName(path));
+  }
+
+  /**
+   * Closes the open project as the writer asked: pending edits settle and the text is saved
+   * first (an unsaved text keeps it open), then the core lets it go and the start screen shows.
+   * The core forgets it for the next start.
+   */
+  async closeProject(): Promise<boolean> {
+    if (!project.info) return true;
+    (document.activeElement as HTMLElement | null)?.blur?.();
+    await inspector.settle();
+    await binder.settle();
+    if (!(await editor.close())) return false;
+    try {
+      await commands.projectClose();
+    } catch (e) {
+      notices.fail(e);
+      return false;
+    }
+    editor.focusMode = false;
+    project.clear();
+    conflicts.found.reset();
+    return true;
+  }
+
+  /** "New project": the open one closes and the start screen asks for the new title. */
+  async newProject(): Promise<void> {
+    if (!(await this.closeProject())) return;
+    start.wantNew = true;
+  }
+
   private listen(): void {
     if (this.listening.length) return;
     this.listening = [
@@ -83,6 +120,7 @@ class Desk {
     project.setTree(s.tree);
     if (fresh) {
       binder.resetFor(s.tree);
+      void binder.reopenLastScene();
       conflicts.found.reset();
       void editor.refreshSession();
     }
@@ -92,6 +130,12 @@ class Desk {
     project.refreshTreeSoon();
     void editor.externalChange(c);
   }
+}
+
+/** The last part of a folder's path, the title shown until the project's own is read. */
+export function folderName(path: string): string {
+  const parts = path.split(/[\\/]+/).filter(Boolean);
+  return parts[parts.length - 1] ?? path;
 }
 
 export const desk = new Desk();

@@ -23,6 +23,15 @@ class OpenProject {
     if (this.selectedId && !locate(tree, this.selectedId)) this.selectedId = null;
   }
 
+  /** The project was closed: nothing open, nothing selected. */
+  clear(): void {
+    if (this.treeRefresh) clearTimeout(this.treeRefresh);
+    this.treeRefresh = null;
+    this.selectedId = null;
+    this.tree = null;
+    this.info = null;
+  }
+
   async refreshTree(): Promise<void> {
     try {
       this.setTree(await commands.binderTree());

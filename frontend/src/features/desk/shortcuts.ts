@@ -1,6 +1,16 @@
 // The desk's keyboard shortcuts.
 
-export type ShortcutAction = "save" | "focus" | "binder" | "inspector" | "newDoc" | "newFolder" | "escape";
+export type ShortcutAction =
+  | "save"
+  | "focus"
+  | "binder"
+  | "inspector"
+  | "newDoc"
+  | "newFolder"
+  | "escape"
+  | "openProject"
+  | "closeProject"
+  | "quit";
 
 export interface KeyLike {
   key: string;
@@ -21,5 +31,9 @@ export function shortcutFor(e: KeyLike): ShortcutAction | null {
   if ((key === "\\" || e.code === "Backslash") && !e.altKey) return "binder";
   if (key === "i" && e.altKey) return "inspector";
   if (key === "n" && !e.altKey) return e.shiftKey ? "newFolder" : "newDoc";
+  if (e.altKey || e.shiftKey) return null;
+  if (key === "o") return "openProject";
+  if (key === "w") return "closeProject";
+  if (key === "q") return "quit";
   return null;
 }

@@ -22,6 +22,8 @@ export class EditorSession {
   readonly autosave: Autosave;
   /** Replaces the editor's text (set by the editor view). */
   setText: (body: string) => void = () => {};
+  /** Gives the editor the keyboard (set by the editor view while it is mounted). */
+  focus: (() => void) | null = null;
 
   constructor(id: string, meta: DocMeta, body: string, hash: string, on: EditorSessionEvents) {
     this.id = id;

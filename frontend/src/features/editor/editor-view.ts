@@ -1,10 +1,10 @@
 // The CodeMirror view behind the editor: Markdown, soft-wrapped prose in a
 // comfortable measure, its own undo history per document.
 
-import { EditorState, type Extension } from "@codemirror/state";
+import { EditorState, Prec, type Extension } from "@codemirror/state";
 import { EditorView, keymap, drawSelection, highlightActiveLine, placeholder as placeholderExt } from "@codemirror/view";
-import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
-import { markdown } from "@codemirror/lang-markdown";
+import { defaultKeymap, history, historyKeymap, indentLess, indentMore, insertNewline, temporarilySetTabFocusMode } from "@codemirror/commands";
+import { insertNewlineContinueMarkup, markdown } from "@codemirror/lang-markdown";
 import { HighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { search, searchKeymap, highlightSelectionMatches } from "@codemirror/search";
 import { tags } from "@lezer/highlight";
@@ -51,13 +51,75 @@ const look = EditorView.theme({
     background: "var(--accent-soft) !important",
   },
   ".cm-activeLine": { background: "transparent" },
-  ".cm-placeholder": { color: "var(--fg-faint)", fontStyle: "italic" },
-  ".cm-panels": { background: "var(--bg-raised)", color: "var(--fg)", fontFamily: "var(--font-ui)", fontSize: "13px" },
+  ".cm-placeholder": { color: "var(--fg-placeholder)", fontStyle: "italic" },
+  ".cm-panels": { background: "var(--bg)", color: "var(--fg)", fontFamily: "var(--font-ui)", fontSize: "13px" },
   ".cm-panels.cm-panels-bottom": { borderTop: "1px solid var(--line)" },
+  ".cm-panel.cm-search": {
+    maxWidth: "calc(68ch + 64px)",
+    margin: "0 auto",
+    padding: "6px 44px 6px 32px",
+    position: "relative",
+    lineHeight: "34px",
+  },
+  ".cm-panel.cm-search > *": { verticalAlign: "middle", marginRight: "6px" },
+  ".cm-panel.cm-search label": { display: "inline-flex", alignItems: "center", gap: "4px", color: "var(--fg-muted)", fontSize: "12.5px" },
+  ".cm-panel.cm-search input[type=checkbox]": { margin: "0", accentColor: "var(--accent)" },
+  ".cm-panel.cm-search [name=close]": {
+    position: "absolute",
+    top: "10px",
+    right: "12px",
+    width: "24px",
+    height: "24px",
+    padding: "0",
+    border: "0",
+    borderRadius: "var(--radius)",
+    background: "transparent",
+    color: "var(--fg-muted)",
+    fontSize: "16px",
+    lineHeight: "24px",
+  },
   ".cm-searchMatch": { background: "var(--accent-soft)" },
-  ".cm-textfield": { background: "var(--bg-sunken)", border: "1px solid var(--line-strong)", borderRadius: "4px" },
-  ".cm-button": { backgroundImage: "none", background: "var(--bg-hover)", border: "1px solid var(--line-strong)", borderRadius: "4px" },
+  ".cm-textfield": {
+    height: "26px",
+    margin: "0",
+    padding: "0 8px",
+    lineHeight: "24px",
+    background: "var(--bg-sunken)",
+    color: "var(--fg)",
+    border: "1px solid var(--line-strong)",
+    borderRadius: "var(--radius)",
+    fontSize: "13px",
+  },
+  ".cm-button": {
+    height: "26px",
+    margin: "0",
+    padding: "0 10px",
+    lineHeight: "24px",
+    backgroundImage: "none",
+    background: "transparent",
+    color: "var(--fg)",
+    border: "1px solid var(--line-strong)",
+    borderRadius: "var(--radius)",
+    fontSize: "12.5px",
+  },
+  ".cm-button:hover": { background: "var(--bg-hover)" },
 });
+
+/** Whether the selection's lines are all list items (where Tab nests them). */
+function inList(view: EditorView): boolean {
+  const { state } = view;
+  return state.selection.ranges.every((r) => /^\s*(?:[-*+]|\d+[.)])\s/.test(state.doc.lineAt(r.from).text));
+}
+
+// Prose keys: Enter continues a list or a quote and otherwise starts a plain paragraph (no
+// indentation carried, which Markdown would read as code); Tab nests list items and elsewhere
+// moves on to the next control, as in any field; Escape, then Tab, always leaves.
+const proseKeys = [
+  { key: "Enter", run: (v: EditorView) => insertNewlineContinueMarkup(v) || insertNewline(v) },
+  { key: "Tab", run: (v: EditorView) => inList(v) && indentMore(v) },
+  { key: "Shift-Tab", run: (v: EditorView) => inList(v) && indentLess(v) },
+  { key: "Escape", run: (v: EditorView) => (temporarilySetTabFocusMode(v), false) },
+];
 
 export interface ProseEditor {
   view: EditorView;
@@ -67,14 +129,23 @@ export interface ProseEditor {
   destroy(): void;
 }
 
-export function createProseEditor(parent: HTMLElement, text: string, label: string, hint: string, h: EditorHandlers): ProseEditor {
+export function createProseEditor(
+  parent: HTMLElement,
+  text: string,
+  label: string,
+  hint: string,
+  phrases: Record<string, string>,
+  h: EditorHandlers,
+): ProseEditor {
   const extensions = (): Extension[] => [
+    EditorState.phrases.of(phrases),
     history(),
     drawSelection(),
     highlightActiveLine(),
     search({ top: false }),
     highlightSelectionMatches(),
-    keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, indentWithTab]),
+    Prec.high(keymap.of(proseKeys)),
+    keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap]),
     markdown(),
     syntaxHighlighting(prose),
     EditorView.lineWrapping,

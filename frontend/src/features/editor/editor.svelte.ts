@@ -18,6 +18,22 @@ class Editor {
   /** The writing session's counts (status line). */
   sessionStatus = $state<SessionStatus | null>(null);
   focusMode = $state(false);
+  /** The document whose editor takes the keyboard when it opens (Enter or a double-click on
+   * its row); a plain click leaves the keyboard in the binder. */
+  private focusFor: string | null = null;
+
+  /** Asks for the keyboard in the editor of `id`: at once when it is open, else when it opens. */
+  focusText(id: string): void {
+    if (this.current?.id === id && this.current.focus) this.current.focus();
+    else this.focusFor = id;
+  }
+
+  /** Whether the editor of `id`, just mounted, was asked for the keyboard (asked once). */
+  takeFocusRequest(id: string): boolean {
+    const wanted = this.focusFor === id;
+    if (wanted) this.focusFor = null;
+    return wanted;
+  }
 
   /** Opens a document, unless the selection moved on while it was read. */
   async open(node: BinderNode): Promise<void> {

@@ -5,6 +5,8 @@ import type { OpenProgress } from "$shared/records";
 
 class Start {
   opening = $state<{ title: string; progress: OpenProgress | null } | null>(null);
+  /** Set when the desk's "New project" closed the open one: the start screen asks for a title. */
+  wantNew = $state(false);
   private reopened = false;
 
   /** Runs the start-up reopen the first time only. */

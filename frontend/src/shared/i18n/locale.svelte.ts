@@ -8,6 +8,9 @@ const state = $state<{ locale: Locale }>({
   locale: pickLocale(typeof navigator === "undefined" ? [] : (navigator.languages ?? [navigator.language])),
 });
 
+// The page says which language it is in from the start (screen readers, hyphenation, fonts).
+if (typeof document !== "undefined") document.documentElement.lang = state.locale;
+
 export function locale(): Locale {
   return state.locale;
 }

@@ -6,10 +6,15 @@ import type { MessageKey } from "../i18n/language";
 import { t } from "../i18n/locale.svelte";
 
 export type Tone = "info" | "warn" | "error";
+export interface NoticeAction {
+  label: string;
+  run: () => unknown;
+}
 export interface Notice {
   id: number;
   text: string;
   tone: Tone;
+  action?: NoticeAction;
 }
 
 class Notices {
@@ -18,9 +23,9 @@ class Notices {
   private quietOnce = new Set<string>();
 
   /** Shows a notice for `ms` milliseconds (0: until dismissed); the same text shows once. */
-  notify(text: string, tone: Tone = "info", ms = 6000): void {
+  notify(text: string, tone: Tone = "info", ms = 6000, action?: NoticeAction): void {
     const id = ++this.seq;
-    this.list = [...this.list.filter((n) => n.text !== text), { id, text, tone }];
+    this.list = [...this.list.filter((n) => n.text !== text), { id, text, tone, action }];
     if (ms > 0) setTimeout(() => this.dismiss(id), ms);
   }
 

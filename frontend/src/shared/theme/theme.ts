@@ -14,11 +14,11 @@ export const DARK: ThemeEntry = {
   id: "ink",
   base: "dark",
   tokens: [
-    ["bg", "rgb(15, 12, 10)"],
-    ["fg", "#e9e4da"],
+    ["bg", "rgb(19, 16, 13)"],
+    ["fg", "#d6d0c4"],
     ["accent", "#e0a458"],
   ],
-  bg: "rgb(15, 12, 10)",
+  bg: "rgb(19, 16, 13)",
 };
 
 export const LIGHT: ThemeEntry = {

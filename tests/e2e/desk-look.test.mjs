@@ -1,0 +1,180 @@
+// How the desk looks and reads, in English on a light desktop and in Indonesian on a dark
+// one: the contrast of the secondary texts measured from the computed colours, placeholders
+// weaker than text, the panes folding in a narrow window, the counts following the editor,
+// the row menu in Indonesian, and screenshots of each state in build/test-artifacts/.
+
+import assert from "node:assert/strict";
+import { mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, describe, test } from "node:test";
+
+import { STEP, createProject, indonesianLocale, newNode, openScene, row, typeInEditor } from "./desk-helpers.mjs";
+import { Keys, sleep, start, waitFor } from "./harness.mjs";
+
+// The secondary texts of the desk and the contrast of each against what lies behind it
+// (backgrounds with alpha composited up to the page), by WCAG's formula.
+function secondaryContrasts(app) {
+  return app.executeScript(`
+    const parse = (c) => { const m = c.match(/[\\d.]+/g).map(Number); return { r: m[0], g: m[1], b: m[2], a: m.length > 3 ? m[3] : 1 }; };
+    const over = (top, under) => ({ r: top.r * top.a + under.r * (1 - top.a), g: top.g * top.a + under.g * (1 - top.a), b: top.b * top.a + under.b * (1 - top.a), a: 1 });
+    const lum = (c) => { const f = (v) => { v /= 255; return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; }; return 0.2126 * f(c.r) + 0.7152 * f(c.g) + 0.0722 * f(c.b); };
+    const contrast = (a, b) => { const [x, y] = [lum(a), lum(b)].sort((p, q) => q - p); return (x + 0.05) / (y + 0.05); };
+    const behind = (el) => {
+      const layers = [];
+      for (let e = el; e; e = e.parentElement) layers.push(parse(getComputedStyle(e).backgroundColor));
+      let bg = { r: 255, g: 255, b: 255, a: 1 };
+      const page = parse(getComputedStyle(document.documentElement).backgroundColor);
+      if (page.a > 0) bg = page;
+      for (const layer of layers.reverse()) if (layer.a > 0) bg = over(layer, bg);
+      return bg;
+    };
+    const texts = {
+      "status line": '[data-testid="status-line"] [data-testid="count-words"]',
+      "save state": '[data-testid="save-state"]',
+      "binder count": '[data-testid="binder-row-count"]',
+      "binder section header": '.binder .caption',
+      "trash header": '[data-testid="binder-trash"]',
+      "inspector label": '[data-testid="inspector"] .cap',
+      "inspector counts": '[data-testid="inspector"] .counts',
+      "target progress": '[data-testid="inspector-target-progress"]',
+    };
+    const out = {};
+    for (const [name, css] of Object.entries(texts)) {
+      const el = [...document.querySelectorAll(css)].find((e) => e.textContent.trim() !== "");
+      if (!el) { out[name] = null; continue; }
+      const bg = behind(el);
+      out[name] = contrast(over(parse(getComputedStyle(el).color), bg), bg);
+    }
+    const root = getComputedStyle(document.documentElement);
+    const page = parse(root.backgroundColor);
+    const token = (name) => { const probe = document.createElement("span"); probe.style.color = "var(" + name + ")"; document.body.append(probe); const c = parse(getComputedStyle(probe).color); probe.remove(); return c; };
+    out.text = contrast(over(token("--fg"), page), page);
+    out.placeholder = contrast(over(token("--fg-placeholder"), page), page);
+    return out;`);
+}
+
+async function checkContrast(app, theme) {
+  const got = await secondaryContrasts(app);
+  for (const [name, ratio] of Object.entries(got)) {
+    if (name === "placeholder" || name === "text") continue;
+    assert.ok(ratio !== null, `${theme}: the ${name} is on the desk`);
+    assert.ok(ratio >= 4.5, `${theme}: the ${name} has ${ratio.toFixed(2)}:1, below 4.5:1`);
+  }
+  assert.ok(got.text >= 10 && got.text <= 14.5, `${theme}: text at ${got.text.toFixed(2)}:1`);
+  assert.ok(got.placeholder < got.text * 0.5, `${theme}: placeholders (${got.placeholder.toFixed(2)}:1) clearly weaker than text`);
+}
+
+function resize(app, width, height) {
+  return app.command("POST", "/window/rect", { width, height });
+}
+
+async function deskWithScene(app, root, { target = false } = {}) {
+  await createProject(app, root, "Look");
+  const chapter = await newNode(app, "folder", "Chapter");
+  await app.click(await row(app, chapter));
+  const scene = await newNode(app, "doc", "Scene");
+  await openScene(app, scene);
+  if (target) {
+    const field = await app.find('[data-testid="inspector-target"]', { timeout: STEP });
+    await app.type(field, "1500\uE007");
+  }
+  return scene;
+}
+
+describe("the desk's look", { timeout: 240_000 }, () => {
+  let app;
+  after(async () => {
+    if (app) await app.stop();
+  });
+
+  test("light, in English: contrast, the target beside its bar, counts following the editor, narrow panes", async () => {
+    app = await start({ env: { GTK_THEME: "Adwaita" } });
+    await resize(app, 1440, 900).catch(() => {});
+    await app.find('[data-testid="start-screen"]', { timeout: STEP });
+    await sleep(300);
+    app.screenshot("look-01-start-light.png");
+
+    const scene = await deskWithScene(app, join(mkdtempSync(join(tmpdir(), "vorin-e2e-look-")), "Look"), { target: true });
+    // An empty scene shows a quiet hint where the text goes.
+    await app.find('[data-testid="editor-text"] .cm-placeholder', { timeout: STEP });
+    await app.executeScript("window.__vorinTest.holdAutosave(true)");
+    await typeInEditor(app, "one two three four five six seven");
+    // Unsaved, and the binder and the inspector count with the status line.
+    const counts = () =>
+      app.executeScript(
+        `return [document.querySelector('[data-testid="count-words"]').textContent, document.querySelector('[data-testid="binder-row"][data-node-id="' + arguments[0] + '"] [data-testid="binder-row-count"]').textContent.trim(), document.querySelector('[data-testid="inspector-target-progress"]')?.textContent.trim()]`,
+        [scene],
+      );
+    await waitFor(async () => (await counts())[1] === "7", { timeout: STEP, what: "the binder to count the unsaved text" });
+    const [status, , progress] = await counts();
+    assert.match(status, /\b7\b/);
+    assert.equal(progress, "7 / 1,500", "the target reads beside its bar");
+    assert.equal(await app.executeScript("return window.__vorinTest.saveState()"), "dirty", "still unsaved meanwhile");
+    await app.executeAsyncScript("const done = arguments[arguments.length - 1]; window.__vorinTest.release().then(() => done(true))");
+    await checkContrast(app, "light");
+    app.screenshot("look-02-desk-light-1440.png");
+
+    // Narrow: the inspector folds away, the binder stays; the toggle brings the inspector back.
+    await resize(app, 800, 900);
+    await waitFor(async () => (await app.findAll('[data-testid="inspector"]')).length === 0, { timeout: STEP, what: "the inspector to fold" });
+    assert.equal((await app.findAll('[data-testid="binder"]')).length, 1, "the binder stays at 800 px");
+    const column = await app.executeScript(`return document.querySelector('[data-testid="editor"]').getBoundingClientRect().width`);
+    assert.ok(column >= 480, `the writing column keeps ${column} px`);
+    app.screenshot("look-03-desk-light-800.png");
+    await app.click(await app.find('[data-testid="toggle-inspector"]'));
+    await app.find('[data-testid="inspector"]', { timeout: STEP });
+    assert.equal((await app.findAll('[data-testid="binder"]')).length, 0, "the binder folds for the inspector asked for");
+    await app.click(await app.find('[data-testid="toggle-binder"]'));
+    await app.find('[data-testid="binder"]', { timeout: STEP });
+    await app.stop();
+    app = null;
+  });
+
+  test("dark, in Indonesian: the page's language, the row menu, contrast", async () => {
+    const locales = mkdtempSync(join(tmpdir(), "vorin-e2e-locale-"));
+    app = await start({ env: { GTK_THEME: "Adwaita:dark", ...indonesianLocale(locales) } });
+    await resize(app, 1440, 900).catch(() => {});
+    await app.find('[data-testid="start-screen"]', { timeout: STEP });
+    assert.equal(await app.executeScript("return document.documentElement.lang"), "id");
+    app.screenshot("look-04-start-dark.png");
+    const scene = await deskWithScene(app, join(mkdtempSync(join(tmpdir(), "vorin-e2e-look-")), "Look"), { target: true });
+    await typeInEditor(app, "satu dua tiga");
+    await waitFor(
+      () => app.executeScript(`return document.querySelector('[data-testid="binder-row"][data-node-id="' + arguments[0] + '"] [data-testid="binder-row-count"]').textContent.trim() === "3"`, [scene]),
+      { timeout: STEP, what: "the binder to count the text" },
+    );
+    await checkContrast(app, "dark");
+    app.screenshot("look-05-desk-dark-1440.png");
+
+    // The find panel speaks Indonesian, counts one selected word as one, and fits the desk.
+    await app.keystrokes([Keys.shift, Keys.control, Keys.left], [Keys.control, "f"]);
+    const find = await app.find('.cm-search input[name="search"]', { timeout: STEP });
+    assert.equal(await app.attribute(find, "placeholder"), "Cari");
+    assert.equal(await app.text(await app.find('.cm-search button[name="next"]')), "Berikutnya");
+    assert.equal(await app.text(await app.find('[data-testid="count-selection"]')), "1 kata, 4 karakter dipilih");
+    const overflow = await app.executeScript(
+      `return [document.documentElement, document.body, ...document.querySelectorAll('.frame, .desk, .centre, [data-testid="editor"]')]
+         .filter((e) => e.scrollHeight > e.clientHeight + 1 || e.scrollWidth > e.clientWidth + 1).map((e) => e.className || e.tagName);`,
+    );
+    assert.deepEqual(overflow, [], "the panel adds no overflow");
+    app.screenshot("look-06-find-id.png");
+    await app.press(Keys.escape);
+
+    await app.click(await app.find(`[data-testid="binder-row"][data-node-id="${scene}"] [data-testid="binder-row-menu"]`));
+    await app.find('[data-testid="row-menu"]', { timeout: STEP });
+    const clashes = await app.executeScript(
+      `return [...document.querySelectorAll('[data-testid="row-menu"] button')].filter((b) => {
+         const label = b.querySelector('.label'), kbd = b.querySelector('.kbd');
+         if (label.scrollWidth > label.clientWidth + 1) return true;
+         return kbd && label.getBoundingClientRect().right + 8 > kbd.getBoundingClientRect().left;
+       }).map((b) => b.textContent.trim());`,
+    );
+    assert.deepEqual(clashes, [], "every label stands clear of its shortcut");
+    app.screenshot("look-07-row-menu-id.png");
+    await app.press(Keys.escape);
+    await resize(app, 800, 900);
+    await waitFor(async () => (await app.findAll('[data-testid="inspector"]')).length === 0, { timeout: STEP, what: "the inspector to fold" });
+    app.screenshot("look-08-desk-dark-800.png");
+  });
+});
