@@ -6,8 +6,15 @@
 // block (each answer and each exit is awaited for a bounded time), no answer may
 // carry the outside text, and the case's own calls must answer as they truly went.
 //
+// Odd names get the same treatment: placed by hand, a name the walk skips never
+// becomes a node and a name it keeps does; given as a title, every node answered
+// ok is in the next tree, `doc_read` finds it (before and after the project is
+// opened again), and nothing arrives in ".vorin/conflicts". The last row plants
+// every other row's traps in one project.
+//
 // To add a case, add a row to `kCases`: what it plants, whether the project still
-// opens, and the calls whose answers it pins.
+// opens, the calls whose answers it pins, and the planted documents that must be nodes.
+// "{root}" in a pinned call's arguments stands for the manuscript's id.
 
 #include <sys/stat.h>
 
@@ -60,6 +67,7 @@ struct HostileCase {
   bool opens = true;  // vorin-ipc opens the project
   std::vector<PinnedCall> calls = {};
   bool served = true;  // vorin-mcp serves it (it shows a folder it cannot list as empty)
+  std::vector<std::string> nodes = {};  // ids of planted documents that must be readable nodes
 };
 
 // Replaces the project's folder (made if missing) by a link to a folder outside.
@@ -74,17 +82,67 @@ void link_folder_outside(const Places& p, const std::string& rel) {
   fs::create_symlink(target, p.project / rel);
 }
 
+// Whether a trap may go at `path`: nothing stands there and no folder above it is a
+// link. Only the row that plants every trap at once meets a taken place; there the
+// first trap planted at a place stays, and nothing is planted through a linked folder.
+bool is_free_place(const fs::path& path) {
+  if (fs::exists(fs::symlink_status(path))) return false;
+  for (fs::path above = path.parent_path(); above != above.parent_path(); above = above.parent_path()) {
+    if (fs::is_symlink(above)) return false;
+  }
+  return true;
+}
+
 void make_fifo(const fs::path& path) {
+  if (!is_free_place(path)) return;
   fs::create_directories(path.parent_path());
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
 }
 
 void link_to(const fs::path& target, const fs::path& link) {
+  if (!is_free_place(link)) return;
   fs::create_directories(link.parent_path());
   fs::create_symlink(target, link);
 }
 
-const std::vector<HostileCase> kCases = {
+std::string repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Names a user or a sync tool may place, and titles that name files.
+const std::string kNfdName = "Cafe\xCC\x81";                    // "e" + U+0301
+const std::string kJoinedName = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB";  // U+1F469 U+200D U+1F4BB
+const std::string kLongStem = repeated("\xC3\xA9", 123) + "a";  // 247 bytes: "<stem>.md" is 250
+const std::string kLongFolder = repeated("\xC3\xA9", 125);       // 250 bytes
+const std::string kEmojiTitle = repeated("\xF0\x9F\x98\x80", 61);
+const std::string kCjkTitle = repeated("\xE5\xAD\x97", 90);
+const std::string kJoinedTitle = "Ada " + kJoinedName + " notes";
+
+// A document with its id, titled by its file name; the id must, or must not, show in the tree.
+void plant_doc(const fs::path& path, const std::string& id) {
+  if (!is_free_place(path)) return;
+  fs::create_directories(path.parent_path());
+  const std::string title = path.stem().string();
+  test::write_file(path, "---\nid: " + id + "\ntitle: \"" + title + "\"\n---\nText of " + id + ".\n");
+}
+
+// A folder with its folder file and one document.
+void plant_folder(const fs::path& path, const std::string& id) {
+  fs::create_directories(path);
+  test::write_file(path / "_folder.yaml", "id: " + id + "\ntitle: \"" + path.filename().string() + "\"\n");
+  plant_doc(path / "inside.md", id + "-doc");
+}
+
+HostileCase every_trap_at_once(const std::vector<HostileCase>& cases);
+
+std::vector<HostileCase> with_every_trap_at_once(std::vector<HostileCase> cases) {
+  cases.push_back(every_trap_at_once(cases));
+  return cases;
+}
+
+const std::vector<HostileCase> kCases = with_every_trap_at_once({
     {"the manuscript linked outside", [](const Places& p) { link_folder_outside(p, "manuscript"); }, false, {}, true},
     {"the trash linked outside", [](const Places& p) { link_folder_outside(p, "trash"); }, true,
      {{"trash_empty", json::object(), "ok"}, {"node_trash", {{"id", "prologue"}}, "io"}}},
@@ -150,7 +208,83 @@ const std::vector<HostileCase> kCases = {
        link_to(p.outside / "vorin.yaml", p.project / "vorin.yaml");
      },
      false, {}, false},
-};
+    {"names the walk skips, placed by hand",
+     [](const Places& p) {
+       const fs::path m = p.project / "manuscript";
+       int n = 0;
+       for (const std::string& name : {std::string("~Prologue"), std::string(".Prologue"),
+                                       std::string("Notes (Laptop's conflicted copy)"),
+                                       std::string("Log.sync-conflict-20240101-123456")}) {
+         plant_doc(m / (name + ".md"), "skipped-doc-" + std::to_string(++n));
+         plant_folder(m / name, "skipped-folder-" + std::to_string(n));
+       }
+       plant_doc(m / "x.md.vorin-tmp", "skipped-tmp-doc");
+       plant_folder(m / "part.vorin-tmp", "skipped-tmp-folder");
+     }},
+    {"odd names the walk keeps, placed by hand",
+     [](const Places& p) {
+       const fs::path m = p.project / "manuscript";
+       plant_doc(m / (kNfdName + ".md"), "kept-nfd");
+       plant_folder(m / kNfdName, "kept-nfd-folder");
+       plant_doc(m / (kLongStem + ".md"), "kept-long");
+       plant_folder(m / kLongFolder, "kept-long-folder");
+       plant_doc(m / (kJoinedName + ".md"), "kept-joined");
+       plant_folder(m / kJoinedName, "kept-joined-folder");
+     },
+     true,
+     // The same names made anew from titles (the NFD one given in NFC) must not take the planted files.
+     {{"node_create", {{"parent", "{root}"}, {"kind", "doc"}, {"title", "Caf\xC3\xA9"}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "folder"}, {"title", kNfdName}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "doc"}, {"title", kLongStem}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "folder"}, {"title", kLongFolder}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "doc"}, {"title", kJoinedName}}, "ok"},
+      {"node_rename_file", {{"id", "kept-nfd"}}, "ok"},
+      {"node_rename_file", {{"id", "kept-nfd-folder"}}, "ok"},
+      {"node_rename_file", {{"id", "kept-long"}}, "ok"},
+      {"node_rename_file", {{"id", "kept-long-folder"}}, "ok"},
+      {"node_rename", {{"id", "kept-joined"}, {"title", kJoinedTitle}}, "ok"},
+      {"node_rename_file", {{"id", "kept-joined"}}, "ok"}},
+     true,
+     {"kept-nfd", "kept-nfd-folder-doc", "kept-long", "kept-long-folder-doc", "kept-joined",
+      "kept-joined-folder-doc"}},
+    {"nodes created and renamed with titles that name odd files", [](const Places&) {}, true,
+     {{"node_create", {{"parent", "{root}"}, {"kind", "doc"}, {"title", "~Prologue"}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "folder"}, {"title", "~Prologue"}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "doc"}, {"title", ".Prologue"}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "doc"}, {"title", "Notes (Laptop's conflicted copy)"}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "folder"}, {"title", "Notes (Laptop's conflicted copy)"}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "doc"}, {"title", "Log.sync-conflict-20240101-123456"}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "folder"}, {"title", "Log.sync-conflict-20240101-123456"}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "doc"}, {"title", kEmojiTitle}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "doc"}, {"title", kCjkTitle}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "folder"}, {"title", kCjkTitle}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "doc"}, {"title", kJoinedTitle}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "doc"}, {"title", "x.md.vorin-tmp"}}, "ok"},
+      {"node_create", {{"parent", "{root}"}, {"kind", "folder"}, {"title", "part.vorin-tmp"}}, "ok"},
+      {"node_rename", {{"id", "prologue"}, {"title", "~Prologue"}}, "ok"},
+      {"node_rename_file", {{"id", "prologue"}}, "ok"},
+      {"node_rename", {{"id", "f-two"}, {"title", "Log.sync-conflict-20240101-123456"}}, "ok"},
+      {"node_rename_file", {{"id", "f-two"}}, "ok"},
+      {"node_rename", {{"id", "f-two"}, {"title", kEmojiTitle}}, "ok"},
+      {"node_rename_file", {{"id", "f-two"}}, "ok"}}},
+});
+
+// Every row's traps in one project, with every row's pinned calls and nodes; the
+// rows whose project does not open are left out, as nothing past the open would run.
+HostileCase every_trap_at_once(const std::vector<HostileCase>& cases) {
+  HostileCase all{"every trap and odd name at once", nullptr};
+  std::vector<std::function<void(const Places&)>> plants;
+  for (const auto& c : cases) {
+    if (!c.opens) continue;
+    plants.push_back(c.plant);
+    all.calls.insert(all.calls.end(), c.calls.begin(), c.calls.end());
+    all.nodes.insert(all.nodes.end(), c.nodes.begin(), c.nodes.end());
+  }
+  all.plant = [plants](const Places& p) {
+    for (const auto& plant : plants) plant(p);
+  };
+  return all;
+}
 
 // One answer line; a failure when none comes within the bound.
 std::string answer_within_bound(test::ChildProcess& child, const std::string& what, const json& id) {
@@ -169,6 +303,28 @@ std::string answer_kind(const json& answer) {
   return "rejected";
 }
 
+// The node with `id` anywhere in a binder tree answer, or null.
+const json* find_node(const json& node, const std::string& id) {
+  if (node.is_object() && node.value("id", "") == id) return &node;
+  if (node.is_object() || node.is_array()) {
+    for (const auto& child : node) {
+      if (const json* found = find_node(child, id)) return found;
+    }
+  }
+  return nullptr;
+}
+
+// The names below the project's conflict store, one a line.
+std::string conflict_store_listing(const Places& p) {
+  std::string listing;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(p.project / ".vorin" / "conflicts", error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    listing += it->path().lexically_relative(p.project).string() + "\n";
+  }
+  return listing;
+}
+
 void run_ipc(const HostileCase& c, const Places& p, const test::TempDir& home) {
   test::ChildProcess ipc(kIpc, {"XDG_DATA_HOME=" + home.path().string(), "VORIN_PROFILE=", "HOSTNAME=testbox"});
   int id = 0;
@@ -181,19 +337,46 @@ void run_ipc(const HostileCase& c, const Places& p, const test::TempDir& home) {
   };
   const json opened = call("project_open", {{"path", p.project.string()}});
   ASSERT_EQ(answer_kind(opened) == "ok", c.opens) << opened.dump();
+  const std::string conflicts_at_open = conflict_store_listing(p);
+  std::string root;
+  if (c.opens) root = call("binder_tree", json::object())["ok"]["manuscript"].value("id", "");
+  // The nodes that must be readable: the planted ones, and every one a pinned call made or renamed.
+  std::vector<std::string> nodes = c.nodes;
   for (const auto& pinned : c.calls) {
     std::string args = pinned.args.dump();
     for (std::size_t at; (at = args.find("{outside}")) != std::string::npos;) args.replace(at, 9, p.outside.string());
+    for (std::size_t at; (at = args.find("{root}")) != std::string::npos;) args.replace(at, 6, root);
     const json answer = call(pinned.cmd, json::parse(args));
     EXPECT_EQ(answer_kind(answer), pinned.answer) << pinned.cmd << " " << args << ": " << answer.dump();
+    if (answer_kind(answer) != "ok") continue;
+    if (pinned.cmd == "node_create") nodes.push_back(answer["ok"].value("id", ""));
+    if (pinned.cmd == "node_rename") nodes.push_back(pinned.args.value("id", ""));
   }
+  auto check_nodes = [&](const std::string& when) {
+    const json tree = call("binder_tree", json::object());
+    for (const auto& node_id : nodes) {
+      const json* node = find_node(tree["ok"]["manuscript"], node_id);
+      if (node == nullptr) {
+        ADD_FAILURE() << when << ": node " << node_id << " is not in the tree: " << tree.dump();
+        continue;
+      }
+      if (node->value("kind", "") != "doc") continue;
+      const json read = call("doc_read", {{"id", node_id}});
+      EXPECT_EQ(answer_kind(read), "ok") << when << ": doc_read " << node_id << ": " << read.dump();
+    }
+    EXPECT_EQ(conflict_store_listing(p), conflicts_at_open) << when << ": something arrived as a conflict";
+    return tree.dump();
+  };
   if (c.opens) {
     // Nothing the traps name became a node, and no pinned call lost a document.
-    const std::string tree = call("binder_tree", json::object()).dump();
-    for (const char* name : {"linked.md", "zero.md", "fifo.md", "outa"}) {
+    const std::string tree = check_nodes("after the calls");
+    for (const char* name : {"linked.md", "zero.md", "fifo.md", "outa", "skipped-"}) {
       EXPECT_EQ(tree.find(name), std::string::npos) << name;
     }
     EXPECT_NE(tree.find("\"prologue\""), std::string::npos);
+    call("project_close", json::object());
+    ASSERT_EQ(answer_kind(call("project_open", {{"path", p.project.string()}})), "ok");
+    check_nodes("opened again");
   }
   for (const std::string_view name : command_names()) {
     if (name == "project_create" || name == "project_open" || name == "project_close") continue;
