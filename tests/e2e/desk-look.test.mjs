@@ -4,12 +4,12 @@
 // the row menu in Indonesian, and screenshots of each state in build/test-artifacts/.
 
 import assert from "node:assert/strict";
-import { mkdtempSync } from "node:fs";
+import { mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, describe, test } from "node:test";
 
-import { STEP, createProject, indonesianLocale, newNode, openScene, row, typeInEditor } from "./desk-helpers.mjs";
+import { STEP, createProject, indonesianLocale, newNode, nodeOnDisk, openScene, replaceBodyElsewhere, row, saveState, typeInEditor, waitSaved } from "./desk-helpers.mjs";
 import { Keys, sleep, start, waitFor } from "./harness.mjs";
 
 // The secondary texts of the desk and the contrast of each against what lies behind it
@@ -176,5 +176,57 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     await resize(app, 800, 900);
     await waitFor(async () => (await app.findAll('[data-testid="inspector"]')).length === 0, { timeout: STEP, what: "the inspector to fold" });
     app.screenshot("look-08-desk-dark-800.png");
+  });
+  test("the conflict dialog: the differences marked, buttons named as the texts, the cursor kept by Keep both", async () => {
+    if (app) await app.stop();
+    app = await start({ env: { GTK_THEME: "Adwaita" } });
+    await resize(app, 1440, 900).catch(() => {});
+    const root = join(mkdtempSync(join(tmpdir(), "vorin-e2e-look-")), "Look");
+    const scene = await deskWithScene(app, root);
+    const { file } = await nodeOnDisk(app, root, scene);
+    await typeInEditor(app, "The door stayed open all night.");
+    await waitSaved(app, "the first text");
+
+    // The writer adds a word at the start while another program changes a word further on.
+    await app.executeScript("window.__vorinTest.holdAutosave(true)");
+    await app.keystrokes([Keys.control, Keys.home], "Still, ");
+    await waitFor(async () => (await saveState(app)) === "dirty", { timeout: STEP, what: "unsaved text" });
+    replaceBodyElsewhere(file, "The gate stayed open all night.\n");
+    await app.executeAsyncScript("const done = arguments[arguments.length - 1]; window.__vorinTest.release().then(() => done(true), (e) => done(String(e)))");
+    await app.find('[data-testid="conflict-dialog"]', { timeout: STEP });
+    await waitFor(async () => (await app.findAll('[data-testid="conflict-theirs"]')).length === 1, { timeout: STEP, what: "the disk text in the dialog" });
+
+    const dialog = await app.executeScript(`
+      const d = document.querySelector('[data-testid="conflict-dialog"]');
+      const marks = (id) => [...d.querySelectorAll('[data-testid="' + id + '"] mark')].map((m) => m.textContent.trim());
+      const mark = d.querySelector('mark');
+      return {
+        mine: marks("conflict-mine"),
+        theirs: marks("conflict-theirs"),
+        markBackground: mark ? getComputedStyle(mark).backgroundColor : null,
+        headings: [...d.querySelectorAll("h3")].map((h) => h.textContent.trim()),
+        buttons: ["keep-mine", "keep-theirs", "keep-both"].map((b) => d.querySelector('[data-testid="conflict-' + b + '"]').textContent.trim()),
+      };`);
+    assert.deepEqual(dialog.mine, ["Still,", "door"], "the writer's differing words are marked");
+    assert.deepEqual(dialog.theirs, ["gate"], "the disk's differing word is marked");
+    assert.ok(dialog.markBackground && !/rgba\(0, 0, 0, 0\)|transparent/.test(dialog.markBackground), `a mark shows (${dialog.markBackground})`);
+    assert.deepEqual(dialog.headings, ["Your text", "Text on disk"]);
+    assert.deepEqual(dialog.buttons, ["Keep my text", "Keep the text on disk", "Keep both"], "each button names the text it keeps");
+    app.screenshot("look-09-conflict-marked.png");
+
+    await app.click(await app.find('[data-testid="conflict-keep-both"]'));
+    await waitFor(async () => (await app.findAll('[data-testid="conflict-dialog"]')).length === 0, { timeout: STEP, what: "the dialog to close" });
+    await waitSaved(app, "both texts");
+    await app.executeScript("window.__vorinTest.holdAutosave(false)");
+    // Typing on goes where the cursor was, not at the top.
+    await app.keystrokes("then ");
+    await waitFor(() => readFileSync(file, "utf8").includes("Still, then The door"), { timeout: STEP, what: "the typing after Keep both at the cursor" }).catch(async (e) => {
+      const where = await app.executeScript("return document.activeElement?.className + ' / ' + window.__vorinTest.saveState()");
+      throw new Error(`${e.message}: focus on ${where}; the file holds ${JSON.stringify(readFileSync(file, "utf8"))}`);
+    });
+    assert.ok(readFileSync(file, "utf8").includes("The gate stayed open"), "the disk text is kept too");
+    app.screenshot("look-10-kept-both-cursor.png");
+    await app.stop();
+    app = null;
   });
 });
