@@ -229,4 +229,47 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     await app.stop();
     app = null;
   });
+  test("the binder: a label's dot and the status in the row, folders above scenes, names as the project writes them", async () => {
+    if (app) await app.stop();
+    app = await start({ env: { GTK_THEME: "Adwaita" } });
+    await resize(app, 1440, 900).catch(() => {});
+    const scene = await deskWithScene(app, join(mkdtempSync(join(tmpdir(), "vorin-e2e-look-")), "Look"));
+    const pick = async (testid, value) => {
+      await app.click(await app.find(`[data-testid="${testid}"]`, { timeout: STEP }));
+      const names = await app.executeScript(`return [...document.querySelectorAll('[data-testid="${testid}-option"]')].map((o) => o.textContent.trim())`);
+      await app.click(await app.find(`[data-testid="${testid}-option"][data-value="${value}"]`, { timeout: STEP }));
+      return names;
+    };
+    const labelNames = await pick("inspector-label", "chapter");
+    const statusNames = await pick("inspector-status", "draft");
+    for (const name of [...labelNames, ...statusNames]) assert.match(name, /^\p{Lu}/u, `"${name}" reads as a name beside "None"`);
+    assert.ok(statusNames.includes("Draft") && labelNames.includes("Chapter"), `names: ${labelNames} / ${statusNames}`);
+
+    const rowSel = `[data-testid="binder-row"][data-node-id="${scene}"]`;
+    await app.find(`${rowSel} [data-testid="binder-row-label"]`, { timeout: STEP });
+    const look = await app.executeScript(`
+      const row = document.querySelector(arguments[0]);
+      const dot = row.querySelector('[data-testid="binder-row-label"]');
+      const inspectorDot = document.querySelector('[data-testid="inspector-label"] .ink-dot');
+      const box = dot.getBoundingClientRect();
+      const weight = (kind) => Number(getComputedStyle(document.querySelector('[data-testid="binder-row"][data-kind="' + kind + '"] [data-testid="binder-row-title"]')).fontWeight);
+      return {
+        dot: getComputedStyle(dot).backgroundColor,
+        ink: getComputedStyle(inspectorDot).backgroundColor,
+        size: [box.width, box.height],
+        inRow: box.top >= row.getBoundingClientRect().top && box.bottom <= row.getBoundingClientRect().bottom,
+        status: row.querySelector('[data-testid="binder-row-status"]')?.textContent.trim(),
+        folder: weight("folder"),
+        doc: weight("doc"),
+      };`, [rowSel]);
+    assert.equal(look.dot, look.ink, "the row's dot has the label's colour");
+    assert.ok(!/rgba\(0, 0, 0, 0\)/.test(look.dot), `the dot shows (${look.dot})`);
+    assert.ok(look.size[0] >= 6 && look.size[0] <= 12 && look.size[0] === look.size[1], `a small round dot (${look.size})`);
+    assert.ok(look.inRow, "the dot sits in its row");
+    assert.equal(look.status, "Draft", "the row shows its status");
+    assert.ok(look.folder >= 600 && look.doc <= 400, `folders ${look.folder}, scenes ${look.doc}`);
+    app.screenshot("look-11-binder-label-status.png");
+    await app.stop();
+    app = null;
+  });
 });
