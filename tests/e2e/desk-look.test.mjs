@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, describe, test } from "node:test";
 
-import { STEP, createProject, indonesianLocale, newNode, nodeOnDisk, openScene, replaceBodyElsewhere, row, saveState, typeInEditor, waitSaved } from "./desk-helpers.mjs";
+import { STEP, createProject, indonesianLocale, newNode, nodeOnDisk, openScene, replaceBodyElsewhere, retype, row, saveState, typeInEditor, waitSaved } from "./desk-helpers.mjs";
 import { Keys, sleep, start, waitFor } from "./harness.mjs";
 
 // The secondary texts of the desk and the contrast of each against what lies behind it
@@ -269,6 +269,43 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     assert.equal(look.status, "Draft", "the row shows its status");
     assert.ok(look.folder >= 600 && look.doc <= 400, `folders ${look.folder}, scenes ${look.doc}`);
     app.screenshot("look-11-binder-label-status.png");
+    await app.stop();
+    app = null;
+  });
+  test("a notice shows at the top of the writing column, clear of the panes' borders", async () => {
+    if (app) await app.stop();
+    app = await start({ env: { GTK_THEME: "Adwaita" } });
+    await resize(app, 1440, 900).catch(() => {});
+    await deskWithScene(app, join(mkdtempSync(join(tmpdir(), "vorin-e2e-look-")), "Look"));
+    await typeInEditor(app, "A line the notice may sit over for a moment.");
+    // An emptied title is refused with a notice.
+    await retype(app, await app.find('[data-testid="inspector-title"]', { timeout: STEP }), Keys.enter);
+    await app.find('[data-testid="notice"]', { timeout: STEP });
+    await sleep(300); // the notice's entrance
+    const place = () =>
+      app.executeScript(`
+        const box = (el) => el.getBoundingClientRect();
+        const notice = box(document.querySelector('[data-testid="notice"]'));
+        const column = box(document.querySelector('[data-testid="editor"]'));
+        const status = box(document.querySelector('[data-testid="status-line"]'));
+        const inspector = document.querySelector('[data-testid="inspector"]');
+        return {
+          within: notice.left >= column.left && notice.right <= column.right && notice.top >= column.top && notice.bottom <= status.top,
+          nearTop: notice.top - column.top,
+          centred: Math.abs((notice.left + notice.right) / 2 - (column.left + column.right) / 2),
+          clearOfInspector: !inspector || notice.right <= box(inspector).left,
+        };`);
+    const wide = await place();
+    assert.ok(wide.within, "the notice lies within the writing column, above the status line");
+    assert.ok(wide.nearTop <= 40, `at the column's top (${wide.nearTop} px down)`);
+    assert.ok(wide.centred <= 2, `centred on the column (${wide.centred} px off)`);
+    assert.ok(wide.clearOfInspector, "clear of the inspector");
+    app.screenshot("look-12-notice-in-column.png");
+    await resize(app, 800, 900);
+    await waitFor(async () => (await app.findAll('[data-testid="inspector"]')).length === 0, { timeout: STEP, what: "the inspector to fold" });
+    const narrow = await place();
+    assert.ok(narrow.within && narrow.centred <= 2, "in a narrow window too");
+    app.screenshot("look-13-notice-narrow.png");
     await app.stop();
     app = null;
   });
