@@ -88,6 +88,13 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     if (app) await app.stop();
   });
 
+  // A fresh program on a light desktop in a 1440 x 900 window, in place of the one before.
+  const startLight = async () => {
+    if (app) await app.stop();
+    app = await start({ env: { GTK_THEME: "Adwaita" } });
+    await resize(app, 1440, 900).catch(() => {});
+  };
+
   test("light, in English: contrast, the target beside its bar, counts following the editor, narrow panes", async () => {
     app = await start({ env: { GTK_THEME: "Adwaita" } });
     await resize(app, 1440, 900).catch(() => {});
@@ -178,9 +185,7 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     app.screenshot("look-08-desk-dark-800.png");
   });
   test("the conflict dialog: the differences marked, buttons named as the texts, the cursor kept by Keep both", async () => {
-    if (app) await app.stop();
-    app = await start({ env: { GTK_THEME: "Adwaita" } });
-    await resize(app, 1440, 900).catch(() => {});
+    await startLight();
     const root = join(mkdtempSync(join(tmpdir(), "vorin-e2e-look-")), "Look");
     const scene = await deskWithScene(app, root);
     const { file } = await nodeOnDisk(app, root, scene);
@@ -230,9 +235,7 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     app = null;
   });
   test("the binder: a label's dot and the status in the row, folders above scenes, names as the project writes them", async () => {
-    if (app) await app.stop();
-    app = await start({ env: { GTK_THEME: "Adwaita" } });
-    await resize(app, 1440, 900).catch(() => {});
+    await startLight();
     const scene = await deskWithScene(app, join(mkdtempSync(join(tmpdir(), "vorin-e2e-look-")), "Look"));
     const pick = async (testid, value) => {
       await app.click(await app.find(`[data-testid="${testid}"]`, { timeout: STEP }));
@@ -273,9 +276,7 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     app = null;
   });
   test("a notice shows at the top of the writing column, clear of the panes' borders", async () => {
-    if (app) await app.stop();
-    app = await start({ env: { GTK_THEME: "Adwaita" } });
-    await resize(app, 1440, 900).catch(() => {});
+    await startLight();
     await deskWithScene(app, join(mkdtempSync(join(tmpdir(), "vorin-e2e-look-")), "Look"));
     await typeInEditor(app, "A line the notice may sit over for a moment.");
     // An emptied title is refused with a notice.
@@ -306,6 +307,51 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     const narrow = await place();
     assert.ok(narrow.within && narrow.centred <= 2, "in a narrow window too");
     app.screenshot("look-13-notice-narrow.png");
+    await app.stop();
+    app = null;
+  });
+  test("the start screen: the column centred and balanced, the icon on the title's line, room around the form's buttons", async () => {
+    await startLight();
+    await app.find('[data-testid="start-screen"]', { timeout: STEP });
+    await sleep(300);
+    const layout = await app.executeScript(`
+      const box = (el) => el.getBoundingClientRect();
+      const screen = box(document.querySelector('[data-testid="start-screen"]'));
+      const column = box(document.querySelector('[data-testid="start-screen"] .column'));
+      const title = box(document.querySelector('[data-testid="start-brand"] h1'));
+      const icon = box(document.querySelector('[data-testid="start-brand"] h1 svg'));
+      const actions = box(document.querySelector('[data-testid="start-new"]').parentElement);
+      const buttons = [...document.querySelectorAll('[data-testid="start-new"], [data-testid="start-open"]')].map(box);
+      return {
+        columnOff: (column.left + column.right) / 2 - (screen.left + screen.right) / 2,
+        titleOff: (title.left + title.right) / 2 - (screen.left + screen.right) / 2,
+        buttonsOff: (buttons[0].left + buttons[buttons.length - 1].right) / 2 - (actions.left + actions.right) / 2,
+        iconOff: (icon.top + icon.bottom) / 2 - (title.top + title.bottom) / 2,
+        above: column.top - screen.top,
+        below: screen.bottom - column.bottom,
+        height: screen.height,
+      };`);
+    assert.ok(Math.abs(layout.columnOff) <= 2, `the column is centred (${layout.columnOff} px off)`);
+    assert.ok(Math.abs(layout.titleOff) <= 2, `the title is centred over it (${layout.titleOff} px off)`);
+    assert.ok(Math.abs(layout.buttonsOff) <= 2, `the two buttons are centred (${layout.buttonsOff} px off)`);
+    assert.ok(Math.abs(layout.iconOff) <= 3, `the icon sits on the title's line (${layout.iconOff} px off)`);
+    assert.ok(layout.above > layout.height * 0.15 && layout.below > layout.height * 0.15, `room above (${layout.above}) and below (${layout.below})`);
+    assert.ok(layout.above <= layout.below && layout.below <= layout.above * 1.5, `the height is balanced: ${layout.above} px above, ${layout.below} below`);
+    app.screenshot("look-14-start-centred.png");
+
+    await app.click(await app.find('[data-testid="start-new"]'));
+    await app.find('[data-testid="new-title-input"]', { timeout: STEP });
+    const form = await app.executeScript(`
+      const box = (el) => el.getBoundingClientRect();
+      const field = box(document.querySelector('[data-testid="new-title-input"]'));
+      const cancel = box(document.querySelector('[data-testid="new-cancel"]'));
+      const create = box(document.querySelector('[data-testid="new-create"]'));
+      return { below: Math.min(cancel.top, create.top) - field.bottom, between: create.left - cancel.right, heights: [cancel.height, create.height], endOff: create.right - field.right };`);
+    assert.ok(form.below >= 14, `the buttons stand clear of the field (${form.below} px)`);
+    assert.ok(form.between >= 8, `and of each other (${form.between} px), Create last`);
+    assert.ok(form.heights.every((h) => h >= 34), `buttons of a comfortable height (${form.heights})`);
+    assert.ok(Math.abs(form.endOff) <= 1, `Create ends with the field (${form.endOff} px off)`);
+    app.screenshot("look-15-start-new-form.png");
     await app.stop();
     app = null;
   });
