@@ -69,6 +69,25 @@ function resize(app, width, height) {
   return app.command("POST", "/window/rect", { width, height });
 }
 
+// Another program rewrites `file` while the writer's text waits unsaved (the autosave held):
+// the save that follows meets the change and the conflict dialog opens with both texts.
+async function meetConflict(app, file, theirs) {
+  replaceBodyElsewhere(file, theirs);
+  await app.executeAsyncScript("const done = arguments[arguments.length - 1]; window.__vorinTest.release().then(() => done(true), (e) => done(String(e)))");
+  await app.find('[data-testid="conflict-dialog"]', { timeout: STEP });
+  await waitFor(async () => (await app.findAll('[data-testid="conflict-theirs"]')).length === 1, { timeout: STEP, what: "the disk text in the dialog" });
+}
+
+// The conflict dialog's headings and buttons as the writer reads them.
+function conflictWords(app) {
+  return app.executeScript(`
+    const d = document.querySelector('[data-testid="conflict-dialog"]');
+    return {
+      headings: [...d.querySelectorAll("h3")].map((h) => h.textContent.trim()),
+      buttons: ["keep-mine", "keep-theirs", "keep-both"].map((b) => d.querySelector('[data-testid="conflict-' + b + '"]').textContent.trim()),
+    };`);
+}
+
 async function deskWithScene(app, root, { target = false } = {}) {
   await createProject(app, root, "Look");
   const chapter = await newNode(app, "folder", "Chapter");
@@ -145,7 +164,8 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     await app.find('[data-testid="start-screen"]', { timeout: STEP });
     assert.equal(await app.executeScript("return document.documentElement.lang"), "id");
     app.screenshot("look-04-start-dark.png");
-    const scene = await deskWithScene(app, join(mkdtempSync(join(tmpdir(), "vorin-e2e-look-")), "Look"), { target: true });
+    const root = join(mkdtempSync(join(tmpdir(), "vorin-e2e-look-")), "Look");
+    const scene = await deskWithScene(app, root, { target: true });
     await typeInEditor(app, "satu dua tiga");
     await waitFor(
       () => app.executeScript(`return document.querySelector('[data-testid="binder-row"][data-node-id="' + arguments[0] + '"] [data-testid="binder-row-count"]').textContent.trim() === "3"`, [scene]),
@@ -183,6 +203,23 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     await resize(app, 800, 900);
     await waitFor(async () => (await app.findAll('[data-testid="inspector"]')).length === 0, { timeout: STEP, what: "the inspector to fold" });
     app.screenshot("look-08-desk-dark-800.png");
+
+    // The conflict dialog in Indonesian: each button names the text it keeps, as the headings do.
+    await resize(app, 1440, 900);
+    const { file } = await nodeOnDisk(app, root, scene);
+    await waitSaved(app, "the Indonesian text");
+    await app.executeScript("window.__vorinTest.holdAutosave(true)");
+    await typeInEditor(app, " empat");
+    await waitFor(async () => (await saveState(app)) === "dirty", { timeout: STEP, what: "unsaved text" });
+    await meetConflict(app, file, "satu dua lima\n");
+    assert.deepEqual(await conflictWords(app), {
+      headings: ["Teks Anda", "Teks di disk"],
+      buttons: ["Simpan teks Anda", "Simpan teks di disk", "Simpan keduanya"],
+    });
+    app.screenshot("look-16-conflict-id.png");
+    await app.click(await app.find('[data-testid="conflict-keep-mine"]'));
+    await waitSaved(app, "the writer's text");
+    await app.executeScript("window.__vorinTest.holdAutosave(false)");
   });
   test("the conflict dialog: the differences marked, buttons named as the texts, the cursor kept by Keep both", async () => {
     await startLight();
@@ -196,10 +233,7 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     await app.executeScript("window.__vorinTest.holdAutosave(true)");
     await app.keystrokes([Keys.control, Keys.home], "Still, ");
     await waitFor(async () => (await saveState(app)) === "dirty", { timeout: STEP, what: "unsaved text" });
-    replaceBodyElsewhere(file, "The gate stayed open all night.\n");
-    await app.executeAsyncScript("const done = arguments[arguments.length - 1]; window.__vorinTest.release().then(() => done(true), (e) => done(String(e)))");
-    await app.find('[data-testid="conflict-dialog"]', { timeout: STEP });
-    await waitFor(async () => (await app.findAll('[data-testid="conflict-theirs"]')).length === 1, { timeout: STEP, what: "the disk text in the dialog" });
+    await meetConflict(app, file, "The gate stayed open all night.\n");
 
     const dialog = await app.executeScript(`
       const d = document.querySelector('[data-testid="conflict-dialog"]');
@@ -209,14 +243,13 @@ describe("the desk's look", { timeout: 240_000 }, () => {
         mine: marks("conflict-mine"),
         theirs: marks("conflict-theirs"),
         markBackground: mark ? getComputedStyle(mark).backgroundColor : null,
-        headings: [...d.querySelectorAll("h3")].map((h) => h.textContent.trim()),
-        buttons: ["keep-mine", "keep-theirs", "keep-both"].map((b) => d.querySelector('[data-testid="conflict-' + b + '"]').textContent.trim()),
       };`);
+    const words = await conflictWords(app);
     assert.deepEqual(dialog.mine, ["Still,", "door"], "the writer's differing words are marked");
     assert.deepEqual(dialog.theirs, ["gate"], "the disk's differing word is marked");
     assert.ok(dialog.markBackground && !/rgba\(0, 0, 0, 0\)|transparent/.test(dialog.markBackground), `a mark shows (${dialog.markBackground})`);
-    assert.deepEqual(dialog.headings, ["Your text", "Text on disk"]);
-    assert.deepEqual(dialog.buttons, ["Keep my text", "Keep the text on disk", "Keep both"], "each button names the text it keeps");
+    assert.deepEqual(words.headings, ["Your text", "Text on disk"]);
+    assert.deepEqual(words.buttons, ["Keep my text", "Keep the text on disk", "Keep both"], "each button names the text it keeps");
     app.screenshot("look-09-conflict-marked.png");
 
     await app.click(await app.find('[data-testid="conflict-keep-both"]'));
