@@ -20,8 +20,8 @@ export class EditorSession {
   save = $state<SaveState>({ kind: "saved" });
   removed = $state(false);
   readonly autosave: Autosave;
-  /** Replaces the editor's text (set by the editor view). */
-  setText: (body: string) => void = () => {};
+  /** Replaces the editor's text, the cursor kept in place if asked (set by the editor view). */
+  setText: (body: string, keepCursor?: boolean) => void = () => {};
   /** Gives the editor the keyboard (set by the editor view while it is mounted). */
   focus: (() => void) | null = null;
 

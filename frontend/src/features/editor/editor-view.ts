@@ -1,7 +1,7 @@
 // The CodeMirror view behind the editor: Markdown, soft-wrapped prose in a
 // comfortable measure, its own undo history per document.
 
-import { EditorState, Prec, type Extension } from "@codemirror/state";
+import { EditorSelection, EditorState, Prec, type Extension } from "@codemirror/state";
 import { EditorView, keymap, drawSelection, highlightActiveLine, placeholder as placeholderExt } from "@codemirror/view";
 import { defaultKeymap, history, historyKeymap, indentLess, indentMore, insertNewline, temporarilySetTabFocusMode } from "@codemirror/commands";
 import { insertNewlineContinueMarkup, markdown } from "@codemirror/lang-markdown";
@@ -123,8 +123,11 @@ const proseKeys = [
 
 export interface ProseEditor {
   view: EditorView;
-  /** Replaces the whole text with a fresh undo history. */
-  setText(text: string): void;
+  /**
+   * Replaces the whole text with a fresh undo history. With `keepCursor` the cursor (or
+   * selection) and the scroll stay where they were, kept within the new text.
+   */
+  setText(text: string, keepCursor?: boolean): void;
   focus(): void;
   destroy(): void;
 }
@@ -164,9 +167,14 @@ export function createProseEditor(
   const view = new EditorView({ state: EditorState.create({ doc: text, extensions: extensions() }), parent });
   return {
     view,
-    setText(next: string) {
+    setText(next: string, keepCursor = false) {
       if (next === view.state.doc.toString()) return;
-      view.setState(EditorState.create({ doc: next, extensions: extensions() }));
+      const { anchor, head } = view.state.selection.main;
+      const top = view.scrollDOM.scrollTop;
+      const within = (at: number) => Math.min(at, next.length);
+      const selection = keepCursor ? EditorSelection.single(within(anchor), within(head)) : undefined;
+      view.setState(EditorState.create({ doc: next, selection, extensions: extensions() }));
+      if (keepCursor) view.scrollDOM.scrollTop = top;
     },
     focus: () => view.focus(),
     destroy: () => view.destroy(),
