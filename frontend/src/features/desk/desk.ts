@@ -11,7 +11,7 @@ import type { ExternalChange, ProjectSnapshot } from "$shared/records";
 import { binder } from "../binder/binder.svelte";
 import { conflicts } from "../conflicts/conflicts.svelte";
 import { editor } from "../editor/editor.svelte";
-import { inspector } from "../inspector/inspector";
+import { inspector } from "../metadata/metadata-edits";
 import { start } from "../start/start.svelte";
 import { WindowLife } from "../window/window";
 import { layout } from "./layout.svelte";

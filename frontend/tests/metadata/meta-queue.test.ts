@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { MetaQueue } from "$features/inspector/meta-queue";
+import { MetaQueue } from "$features/metadata/meta-queue";
 import type { DocMeta } from "$shared/records";
 
 describe("metadata queue", () => {
