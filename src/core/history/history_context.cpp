@@ -7,13 +7,4 @@ void history_set_device(HistoryContext& history, const std::string& device) {
   history.device = device;
 }
 
-DateTime history_clock_now(HistoryContext& history) {
-  std::shared_ptr<ProjectClock> clock;
-  {
-    std::lock_guard lock(history.mutex);
-    clock = history.clock;
-  }
-  return clock->now_local();
-}
-
 }  // namespace vorin

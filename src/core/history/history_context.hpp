@@ -43,7 +43,5 @@ struct HistoryContext {
 };
 
 void history_set_device(HistoryContext& history, const std::string& device);
-// Takes the history lock: not for a thread that holds it already.
-DateTime history_clock_now(HistoryContext& history);
 
 }  // namespace vorin
