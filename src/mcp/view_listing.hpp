@@ -10,7 +10,4 @@ namespace vorin::mcp {
 // The name without a final ".md".
 std::string_view strip_md_suffix(std::string_view name);
 
-// folder + "/" + name (just the name when the folder is empty).
-std::string view_join_path(std::string_view folder, std::string_view name);
-
 }  // namespace vorin::mcp

@@ -106,11 +106,6 @@ ConflictKind conflict_kind(std::string_view path) {
   return ConflictKind::Other;
 }
 
-std::string join_slash(std::string_view a, std::string_view b) {
-  if (a.empty()) return std::string(b);
-  return std::string(a) + "/" + std::string(b);
-}
-
 std::pair<std::string_view, std::string_view> split_parent(std::string_view path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) return {{}, path};

@@ -217,6 +217,8 @@ TEST(FileNames, HasListedExtension) {
 TEST(FileNames, JoinRelPathAndDocFileName) {
   EXPECT_EQ(join_rel_path("", "a.md"), "a.md");
   EXPECT_EQ(join_rel_path("manuscript/part", "a.md"), "manuscript/part/a.md");
+  EXPECT_EQ(join_rel_path("", "b"), "b");
+  EXPECT_EQ(join_rel_path("a", "b"), "a/b");
   const struct {
     std::string path;
     bool folder;
