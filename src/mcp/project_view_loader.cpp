@@ -17,7 +17,6 @@
 #include "core/project/project_file.hpp"
 #include "core/files/read_within_cap.hpp"
 #include "mcp/view_document.hpp"
-#include "mcp/view_listing.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "base/utf8.hpp"
 

@@ -201,6 +201,11 @@ bool has_listed_extension(std::string_view path) {
   return std::find(kListed.begin(), kListed.end(), lower) != kListed.end();
 }
 
+std::string_view strip_md_suffix(std::string_view name) {
+  if (name.ends_with(".md")) name.remove_suffix(3);
+  return name;
+}
+
 std::string join_rel_path(std::string_view parent, std::string_view name) {
   if (parent.empty()) return std::string(name);
   std::string out;
@@ -213,8 +218,7 @@ std::pair<std::string, std::string> split_node_file_name(std::string_view rel_pa
   const std::size_t slash = rel_path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? rel_path : rel_path.substr(slash + 1);
   if (is_folder) return {std::string(name), std::string()};
-  const bool has_md = name.size() >= 3 && name.substr(name.size() - 3) == ".md";
-  return {std::string(has_md ? name.substr(0, name.size() - 3) : name), ".md"};
+  return {std::string(strip_md_suffix(name)), ".md"};
 }
 
 }  // namespace vorin
