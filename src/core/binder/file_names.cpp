@@ -214,6 +214,12 @@ std::string join_rel_path(std::string_view parent, std::string_view name) {
   return out;
 }
 
+std::pair<std::string_view, std::string_view> split_parent(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {{}, path};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
 std::pair<std::string, std::string> split_node_file_name(std::string_view rel_path, bool is_folder) {
   const std::size_t slash = rel_path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? rel_path : rel_path.substr(slash + 1);
