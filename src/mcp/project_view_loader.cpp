@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/binder/child_order.hpp"
+#include "core/binder/file_names.hpp"
 #include "core/binder/folder_file.hpp"
 #include "core/binder/walk_filter.hpp"
 #include "core/codex/codex_entry_reader.hpp"
@@ -16,7 +17,6 @@
 #include "core/project/project_file.hpp"
 #include "core/files/read_within_cap.hpp"
 #include "mcp/view_document.hpp"
-#include "mcp/view_listing.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "base/utf8.hpp"
 
@@ -127,7 +127,7 @@ void Loader::list_trash(const Path& folder) {
 
 void Loader::list_entries(const Path& folder, const std::string& rel, const CodexKindRef& kind) {
   for (auto& entry : listing(folder)) {
-    const std::string entry_rel = view_join_path(rel, entry.name);
+    const std::string entry_rel = join_rel_path(rel, entry.name);
     if (entry.is_dir) {
       list_entries(folder / entry.name, entry_rel, kind);
     } else {
@@ -166,7 +166,7 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
   for (const std::size_t i : binder_child_order(keys, order)) {
     Kept& k = kept[i];
     ListedItem& item = *k.item;
-    const std::string path = view_join_path(rel, item.name);
+    const std::string path = join_rel_path(rel, item.name);
     if (item.folder) {
       ViewFolder folder;
       folder.parent = parent;

@@ -39,11 +39,6 @@ Status check_new_meta(const MetaPatch& patch) {
   return {};
 }
 
-std::string parent_path_of(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
-}
-
 // The tree an operation on the node answers. A node its operation left out
 // of the tree (its file is one the project's walks skip) is an error, never
 // an ok for a node that the next read cannot find.
@@ -138,7 +133,7 @@ Result<BinderTree> node_rename_file_locked(ProjectState& state, std::string_view
     return AppError::invalid("Codex and research folders keep their names");
   const std::string extension = node->is_folder() ? "" : ".md";
   const std::string current = node_file_name(*node);
-  const std::string folder = parent_path_of(node->path);
+  const std::string folder(split_parent(node->path).first);
   const std::string stem = file_stem_from_title(node_display_title(*node));
   if (stem + extension == current) return tree_holding(state, id);
   std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));

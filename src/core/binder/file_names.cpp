@@ -189,8 +189,7 @@ bool has_listed_extension(std::string_view path) {
       "tsv",  "numbers", "ppt", "pptx", "odp", "key",  "epub", "mobi",     "azw",  "azw3", "fb2",  "djvu",
       "heic", "heif", "tif",  "tiff", "bmp",  "avif",  "psd",  "mp3",      "m4a",  "wav",  "flac", "ogg",
       "oga",  "opus", "aac",  "aif",  "aiff", "mp4",   "m4v",  "mov",      "webm", "mkv",  "avi"};
-  const std::size_t slash = path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::string_view name = split_parent(path).second;
   if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;
@@ -201,6 +200,11 @@ bool has_listed_extension(std::string_view path) {
   return std::find(kListed.begin(), kListed.end(), lower) != kListed.end();
 }
 
+std::string_view strip_md_suffix(std::string_view name) {
+  if (name.ends_with(".md")) name.remove_suffix(3);
+  return name;
+}
+
 std::string join_rel_path(std::string_view parent, std::string_view name) {
   if (parent.empty()) return std::string(name);
   std::string out;
@@ -209,12 +213,16 @@ std::string join_rel_path(std::string_view parent, std::string_view name) {
   return out;
 }
 
+std::pair<std::string_view, std::string_view> split_parent(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {{}, path};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
 std::pair<std::string, std::string> split_node_file_name(std::string_view rel_path, bool is_folder) {
-  const std::size_t slash = rel_path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? rel_path : rel_path.substr(slash + 1);
+  const std::string_view name = split_parent(rel_path).second;
   if (is_folder) return {std::string(name), std::string()};
-  const bool has_md = name.size() >= 3 && name.substr(name.size() - 3) == ".md";
-  return {std::string(has_md ? name.substr(0, name.size() - 3) : name), ".md"};
+  return {std::string(strip_md_suffix(name)), ".md"};
 }
 
 }  // namespace vorin

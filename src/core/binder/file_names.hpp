@@ -53,8 +53,14 @@ std::string free_file_name(std::string_view stem, std::string_view extension,
 // area opens (doc, docx, odt, ... mkv, avi; ASCII case ignored).
 bool has_listed_extension(std::string_view path);
 
+// The name without a final ".md".
+std::string_view strip_md_suffix(std::string_view name);
+
 // The parent, "/" and the name; the name alone when the parent is empty.
 std::string join_rel_path(std::string_view parent, std::string_view name);
+
+// The text before the last "/" and after it; ("", path) without a "/".
+std::pair<std::string_view, std::string_view> split_parent(std::string_view path);
 
 // (stem, extension) of a binder node's file name, from its stored relative
 // path: a document's extension is ".md" and its stem the name without a

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/conflicts/conflict_listing.hpp"
+#include "core/binder/file_names.hpp"
 #include "core/conflicts/conflict_names.hpp"
 #include "core/conflicts/conflict_store_names.hpp"
 #include "base/log_line.hpp"
@@ -36,7 +37,7 @@ std::optional<std::string> original_of(std::string_view copy_path) {
   const auto [folder, name] = split_parent(copy_path);
   auto named = conflict_copy_original(name);
   if (!named) return std::nullopt;
-  return join_slash(folder, named->original);
+  return join_rel_path(folder, named->original);
 }
 
 // The listed conflicts that the notices brought: per notice, the newest unread entry for the

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/binder/file_names.hpp"
 #include "core/conflicts/conflict_names.hpp"
 #include "core/conflicts/conflict_store_names.hpp"
 #include "core/conflicts/sidecar.hpp"
@@ -54,7 +55,7 @@ Sidecar make_sidecar(const ProjectFiles& files, std::string_view copy_path, cons
   if (folder.empty()) {
     if (!context.project_id.empty()) sidecar.parent_id = context.project_id;
   } else {
-    sidecar.parent_id = file_id(files, join_slash(folder, "_folder.yaml"));
+    sidecar.parent_id = file_id(files, join_rel_path(folder, "_folder.yaml"));
   }
   sidecar.identity = random_identity();
   return sidecar;
@@ -80,10 +81,10 @@ std::optional<ConflictOriginal> conflict_original(const ProjectFiles& files, std
   if (has_hidden_component(path)) return std::nullopt;
   auto [folder, name] = split_parent(path);
   if (auto named = conflict_copy_original(name))
-    return ConflictOriginal{named->source, join_slash(folder, named->original)};
+    return ConflictOriginal{named->source, join_rel_path(folder, named->original)};
   if (!files.in_synced_folder || context.redact_logs) return std::nullopt;
   for (const std::string& candidate : onedrive_candidates(name)) {
-    std::string candidate_path = join_slash(folder, candidate);
+    std::string candidate_path = join_rel_path(folder, candidate);
     if (conflict_kind(candidate_path) == ConflictKind::Other || !is_existing_file(files, candidate_path)) continue;
     if (!candidate.ends_with(".md")) return ConflictOriginal{ConflictSource::OneDrive, candidate_path};
     auto original_id = file_id(files, candidate_path);
@@ -97,7 +98,7 @@ std::optional<ConflictOriginal> conflict_original(const ProjectFiles& files, std
 bool is_onedrive_conflict_copy(const ProjectFiles& files, std::string_view folder, std::string_view file_name,
                                const ConflictContext& context) {
   if (onedrive_candidates(file_name).empty()) return false;
-  auto original = conflict_original(files, join_slash(folder, file_name), context);
+  auto original = conflict_original(files, join_rel_path(folder, file_name), context);
   return original && original->source == ConflictSource::OneDrive;
 }
 
@@ -121,7 +122,7 @@ std::vector<std::string> store_conflict_copies(ProjectFiles& files, const std::v
     std::set<std::string> names(listing.value().begin(), listing.value().end());
     std::string stored = stored_copy_name(names, split_parent(original->path).second, original->source,
                                           scan_seconds);
-    std::string stored_path = join_slash(kConflictStore, stored);
+    std::string stored_path = join_rel_path(kConflictStore, stored);
     Sidecar sidecar = make_sidecar(files, path, *original, scan_seconds, context);
     if (auto written = project_files_write_recorded(files, stored_path + ".json", sidecar_text(sidecar));
         !written.ok()) {

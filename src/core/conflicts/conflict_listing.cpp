@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/binder/file_names.hpp"
 #include "core/conflicts/conflict_names.hpp"
 #include "core/conflicts/conflict_store_names.hpp"
 #include "core/conflicts/resolve_progress.hpp"
@@ -21,7 +22,7 @@ struct Listed {
   DateTime time;
 };
 
-std::string store_path(std::string_view name) { return join_slash(kConflictStore, name); }
+std::string store_path(std::string_view name) { return join_rel_path(kConflictStore, name); }
 
 // The title of a stored copy: the file name of its path, else the original
 // name part of the stored name, else the stored name; a known node's title wins.
@@ -130,7 +131,7 @@ std::string sidecar_target_path(const ConflictNodes& nodes, const Sidecar& sidec
   if (!sidecar.id || (kind != ConflictKind::Doc && kind != ConflictKind::Folder)) return sidecar.path;
   if (const ConflictNode* node = conflict_node_by_id(nodes, *sidecar.id)) {
     if (node->is_folder != (kind == ConflictKind::Folder)) return {};
-    return kind == ConflictKind::Doc ? node->path : join_slash(node->path, "_folder.yaml");
+    return kind == ConflictKind::Doc ? node->path : join_rel_path(node->path, "_folder.yaml");
   }
   std::string_view at = kind == ConflictKind::Folder ? split_parent(sidecar.path).first : sidecar.path;
   auto there = doc_id_by_path(nodes, at);

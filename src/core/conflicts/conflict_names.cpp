@@ -1,5 +1,7 @@
 #include "core/conflicts/conflict_names.hpp"
 
+#include "core/binder/file_names.hpp"
+
 namespace vorin {
 
 namespace {
@@ -104,17 +106,6 @@ ConflictKind conflict_kind(std::string_view path) {
   if (split_parent(path).second == "_folder.yaml") return ConflictKind::Folder;
   if (path.ends_with(".md")) return ConflictKind::Doc;
   return ConflictKind::Other;
-}
-
-std::string join_slash(std::string_view a, std::string_view b) {
-  if (a.empty()) return std::string(b);
-  return std::string(a) + "/" + std::string(b);
-}
-
-std::pair<std::string_view, std::string_view> split_parent(std::string_view path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {{}, path};
-  return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
 bool is_research_path(std::string_view path) { return path == "research" || path.starts_with("research/"); }

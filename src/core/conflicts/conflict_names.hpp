@@ -37,10 +37,6 @@ std::pair<std::string_view, std::string_view> split_stem_extension(std::string_v
 // "_folder.yaml" folder, "*.md" doc, anything else other.
 ConflictKind conflict_kind(std::string_view path);
 
-// a + "/" + b, or b when a is empty.
-std::string join_slash(std::string_view a, std::string_view b);
-// The text before the last "/" and after it; ("", path) without a "/".
-std::pair<std::string_view, std::string_view> split_parent(std::string_view path);
 // "research" or below it.
 bool is_research_path(std::string_view path);
 // Some "/"-separated component begins with ".".

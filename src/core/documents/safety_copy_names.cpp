@@ -10,9 +10,7 @@ std::int64_t unix_seconds(std::chrono::system_clock::time_point at) {
 }
 
 std::string conflict_copy_base(std::string_view doc_path, std::string_view id, std::int64_t seconds) {
-  const std::size_t slash = doc_path.rfind('/');
-  std::string_view stem = slash == std::string_view::npos ? doc_path : doc_path.substr(slash + 1);
-  if (stem.size() >= 3 && stem.substr(stem.size() - 3) == ".md") stem.remove_suffix(3);
+  const std::string_view stem = strip_md_suffix(split_parent(doc_path).second);
   return std::string(capped_stem(stem)) + "." + title_slug(id) + "." + std::to_string(seconds) + ".theirs";
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/log_line.hpp"
 #include "core/binder/child_order.hpp"
+#include "core/binder/file_names.hpp"
 #include "core/binder/walk_filter.hpp"
 #include "core/codex/codex_kind_folder.hpp"
 #include "core/documents/doc_id_stamp.hpp"
@@ -438,7 +439,7 @@ std::optional<std::string> claim_of(const ScanNode& node) {
 }
 
 std::vector<std::string_view> id_sort_components(std::string_view path) {
-  if (ends_with(path, ".md")) path.remove_suffix(3);
+  path = strip_md_suffix(path);
   std::vector<std::string_view> parts;
   std::size_t pos = 0;
   while (true) {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "base/log_line.hpp"
+#include "core/binder/file_names.hpp"
 #include "core/templates/builtin_templates.hpp"
 #include "core/templates/template_read.hpp"
 #include "core/files/project_fs.hpp"
@@ -52,8 +53,7 @@ Status ensure_templates_folder(ProjectFiles& files, std::string_view lang) {
 Result<std::optional<ProjectTemplate>> read_template_entry(const ProjectFiles& files, std::string_view path) {
   const auto bytes = TRY(project_files_read_opt(files, path));
   if (!bytes) return std::optional<ProjectTemplate>();
-  std::string_view name = path.substr(path.rfind('/') + 1);
-  name.remove_suffix(name.ends_with(".md") ? 3 : 0);
+  const std::string_view name = strip_md_suffix(split_parent(path).second);
   auto read = read_template_file(to_nfc(path), false, name, *bytes);
   if (!read) return std::optional<ProjectTemplate>();
   return std::optional<ProjectTemplate>(std::move(read).value());

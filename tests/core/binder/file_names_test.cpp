@@ -217,6 +217,10 @@ TEST(FileNames, HasListedExtension) {
 TEST(FileNames, JoinRelPathAndDocFileName) {
   EXPECT_EQ(join_rel_path("", "a.md"), "a.md");
   EXPECT_EQ(join_rel_path("manuscript/part", "a.md"), "manuscript/part/a.md");
+  EXPECT_EQ(join_rel_path("", "b"), "b");
+  EXPECT_EQ(join_rel_path("a", "b"), "a/b");
+  EXPECT_EQ(split_parent("a/b/c"), (std::pair<std::string_view, std::string_view>{"a/b", "c"}));
+  EXPECT_EQ(split_parent("c"), (std::pair<std::string_view, std::string_view>{"", "c"}));
   const struct {
     std::string path;
     bool folder;

@@ -102,10 +102,6 @@ TEST(ConflictPaths, KindsAndHelpers) {
                         {"a/vorin.yaml", ConflictKind::Other},
                         {"a.MD", ConflictKind::Other}};
   for (const Case& c : cases) EXPECT_EQ(conflict_kind(c.path), c.kind) << c.path;
-  EXPECT_EQ(join_slash("", "b"), "b");
-  EXPECT_EQ(join_slash("a", "b"), "a/b");
-  EXPECT_EQ(split_parent("a/b/c"), (std::pair<std::string_view, std::string_view>{"a/b", "c"}));
-  EXPECT_EQ(split_parent("c"), (std::pair<std::string_view, std::string_view>{"", "c"}));
   EXPECT_TRUE(is_research_path("research"));
   EXPECT_TRUE(is_research_path("research/a.pdf"));
   EXPECT_FALSE(is_research_path("researcher"));
