@@ -60,14 +60,3 @@ export function withDocCounts(tree: BinderTree, id: string, counts: Counts): Bin
   };
   return { manuscript: update(tree.manuscript), trash: tree.trash.map(update) };
 }
-
-/** Every document id of a subtree, the node itself included. */
-export function docIds(node: BinderNode): string[] {
-  const out: string[] = [];
-  const walk = (n: BinderNode) => {
-    if (n.kind === "doc") out.push(n.id);
-    n.children.forEach(walk);
-  };
-  walk(node);
-  return out;
-}
