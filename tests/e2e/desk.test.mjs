@@ -14,6 +14,7 @@ import {
   binderRows,
   dragRow,
   filesContaining,
+  newNode,
   nodeOnDisk,
   openScene,
   replaceBodyElsewhere,
@@ -66,20 +67,14 @@ describe("writing desk", { timeout: 180_000 }, () => {
   });
 
   test("adds a chapter folder and two scenes, and saves typed text to the file", async () => {
-    await app.click(await app.find('[data-testid="binder-new-folder"]', { timeout: STEP }));
-    await app.type(await app.find('[data-testid="binder-rename-input"]', { timeout: STEP }), "Chapter One" + Keys.enter);
-    ids.chapter = await waitFor(() => rowId(app, "Chapter One"), { timeout: STEP, what: "the chapter's row" });
+    ids.chapter = await newNode(app, "folder", "Chapter One");
 
     // With the chapter selected, a new scene goes inside it.
     await app.click(await row(app, ids.chapter));
-    await app.click(await app.find('[data-testid="binder-new-doc"]'));
-    await app.type(await app.find('[data-testid="binder-rename-input"]', { timeout: STEP }), "Arrival" + Keys.enter);
-    ids.arrival = await waitFor(() => rowId(app, "Arrival"), { timeout: STEP, what: "the first scene's row" });
+    ids.arrival = await newNode(app, "doc", "Arrival");
 
     // With a scene selected, the next one goes after it.
-    await app.click(await app.find('[data-testid="binder-new-doc"]'));
-    await app.type(await app.find('[data-testid="binder-rename-input"]', { timeout: STEP }), "Departure" + Keys.enter);
-    ids.departure = await waitFor(() => rowId(app, "Departure"), { timeout: STEP, what: "the second scene's row" });
+    ids.departure = await newNode(app, "doc", "Departure");
 
     const rows = await binderRows(app);
     const names = rows.filter((r) => !r.trash).map((r) => r.title);

@@ -3,11 +3,9 @@
 // writes it anew; the build fails while it is out of date); what is declared here is
 // what the core has no record for yet.
 
-import { INK_VALUES, type Counts, type Ink, type Version } from "./generated/records";
+import type { Counts, Version } from "./generated/records";
 
 export * from "./generated/records";
-
-export const INKS: readonly Ink[] = INK_VALUES;
 
 // The records of `session_status` and of the "vorin://committed" event: the core does not
 // answer that command yet (not_implemented) nor raise that event, and declares no record

@@ -92,7 +92,7 @@ class Binder {
     this.naming = null;
     this.early.take();
     if (!want) return null;
-    const clean = title.trim() || (want.kind === "doc" ? t("binder.untitledDocument") : t("binder.untitledFolder"));
+    const clean = title.trim() || untitledTitle(want.kind);
     try {
       const made = await this.track(commands.nodeCreate({ parent: want.parent, kind: want.kind, title: clean, index: want.index }));
       project.setTree(made.tree);
@@ -209,6 +209,11 @@ class Binder {
     void p.finally(() => this.pending.delete(p)).catch(() => {});
     return p;
   }
+}
+
+/** The title a new node takes when the writer gives none. */
+export function untitledTitle(kind: NodeKind): string {
+  return kind === "folder" ? t("binder.untitledFolder") : t("binder.untitledDocument");
 }
 
 /** Whether the node's file still has the name it got before it had a title of its own. */

@@ -1,6 +1,7 @@
 // Reading the binder tree of the open project: finding nodes and their ancestors, and
 // keeping counts current.
 
+import { sumCounts } from "$shared/format";
 import type { BinderNode, BinderTree, Counts } from "$shared/records";
 
 export interface Located {
@@ -55,24 +56,7 @@ export function withDocCounts(tree: BinderTree, id: string, counts: Counts): Bin
     if (node.id === id && node.kind === "doc") return { ...node, counts: { ...counts } };
     if (node.kind !== "folder" || !isWithin(node, id)) return node;
     const children = node.children.map(update);
-    let words = 0;
-    let chars = 0;
-    for (const c of children) {
-      words += c.counts.words;
-      chars += c.counts.chars;
-    }
-    return { ...node, children, counts: { words, chars } };
+    return { ...node, children, counts: sumCounts(children.map((c) => c.counts)) };
   };
   return { manuscript: update(tree.manuscript), trash: tree.trash.map(update) };
-}
-
-/** Every document id of a subtree, the node itself included. */
-export function docIds(node: BinderNode): string[] {
-  const out: string[] = [];
-  const walk = (n: BinderNode) => {
-    if (n.kind === "doc") out.push(n.id);
-    n.children.forEach(walk);
-  };
-  walk(node);
-  return out;
 }
