@@ -256,9 +256,11 @@ FsResult<std::optional<unsigned>> DiskFs::file_mode(const Path& path) {
 }
 
 FsResult<std::shared_ptr<HeldLock>> DiskFs::hold_lock(const Path& path) {
-  if (auto ok = check_path_text(path); !ok) return ok.error();
-  // The lock's folder is opened from the root like any other: a link there is refused.
-  if (auto place = place_of(path / "x"); !place) return place.error();
+  // The lock's folder is opened from the root like any other (a link there is refused)
+  // and locked through that handle.
+  auto place = place_of(path / "x");
+  if (!place) return place.error();
+  if (place->inside) return hold_exclusive_lock(std::move(place->folder));
   return hold_exclusive_lock(path);
 }
 
