@@ -197,7 +197,9 @@ FsResult<std::string> DiskFs::read_regular_file(const Path& path, std::uint64_t 
   struct stat opened{};
   if (::fstat(file->get(), &opened) != 0) return last_os_error();
   if (!S_ISREG(opened.st_mode)) return OsError::custom(kNotARegularFile);
-  return read_up_to(file->get(), plus_one_saturating(max));
+  // The size found here sizes the buffer: the file is not asked again.
+  const std::uint64_t size = opened.st_size > 0 ? static_cast<std::uint64_t>(opened.st_size) : 0;
+  return read_up_to(file->get(), plus_one_saturating(max), size);
 }
 
 FsResult<std::string> DiskFs::read(const Path& path) {
