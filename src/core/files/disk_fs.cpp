@@ -197,7 +197,9 @@ FsResult<std::string> DiskFs::read_regular_file(const Path& path, std::uint64_t 
   struct stat opened{};
   if (::fstat(file->get(), &opened) != 0) return last_os_error();
   if (!S_ISREG(opened.st_mode)) return OsError::custom(kNotARegularFile);
-  return read_up_to(file->get(), plus_one_saturating(max));
+  // The size found here sizes the buffer: the file is not asked again.
+  const std::uint64_t size = opened.st_size > 0 ? static_cast<std::uint64_t>(opened.st_size) : 0;
+  return read_up_to(file->get(), plus_one_saturating(max), size);
 }
 
 FsResult<std::string> DiskFs::read(const Path& path) {
@@ -256,9 +258,11 @@ FsResult<std::optional<unsigned>> DiskFs::file_mode(const Path& path) {
 }
 
 FsResult<std::shared_ptr<HeldLock>> DiskFs::hold_lock(const Path& path) {
-  if (auto ok = check_path_text(path); !ok) return ok.error();
-  // The lock's folder is opened from the root like any other: a link there is refused.
-  if (auto place = place_of(path / "x"); !place) return place.error();
+  // The lock's folder is opened from the root like any other (a link there is refused)
+  // and locked through that handle.
+  auto place = place_of(path / "x");
+  if (!place) return place.error();
+  if (place->inside) return hold_exclusive_lock(std::move(place->folder));
   return hold_exclusive_lock(path);
 }
 

@@ -48,8 +48,12 @@ class FlockHolder final : public HeldLock {
 FsResult<std::shared_ptr<HeldLock>> hold_exclusive_lock(const std::filesystem::path& path) {
   auto fd = open_fd(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (!fd) return fd.error();
+  return hold_exclusive_lock(std::move(fd).value());
+}
+
+FsResult<std::shared_ptr<HeldLock>> hold_exclusive_lock(UniqueFd fd) {
   struct stat st{};
-  if (::fstat(fd->get(), &st) != 0) return last_os_error();
+  if (::fstat(fd.get(), &st) != 0) return last_os_error();
   const FileKey key{st.st_dev, st.st_ino};
   std::lock_guard lock(held_mutex);
   auto& files = held_files();
@@ -59,10 +63,10 @@ FsResult<std::shared_ptr<HeldLock>> hold_exclusive_lock(const std::filesystem::p
   }
   int rc = 0;
   do {
-    rc = ::flock(fd->get(), LOCK_EX | LOCK_NB);
+    rc = ::flock(fd.get(), LOCK_EX | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) return last_os_error();
-  files[key] = HeldFile{std::move(fd).value(), 1};
+  files[key] = HeldFile{std::move(fd), 1};
   return std::shared_ptr<HeldLock>(std::make_shared<FlockHolder>(key));
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/files/fs_result.hpp"
+#include "core/files/posix_file.hpp"
 
 namespace vorin {
 
@@ -17,5 +18,7 @@ class HeldLock {
 
 // EWOULDBLOCK when another process holds the lock.
 FsResult<std::shared_ptr<HeldLock>> hold_exclusive_lock(const std::filesystem::path& path);
+// The same on a file or folder already open.
+FsResult<std::shared_ptr<HeldLock>> hold_exclusive_lock(UniqueFd fd);
 
 }  // namespace vorin

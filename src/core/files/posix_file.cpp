@@ -1,7 +1,6 @@
 #include "core/files/posix_file.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,14 +77,10 @@ FsStatus sync_data(int fd) {
   return {};
 }
 
-FsResult<std::string> read_up_to(int fd, std::uint64_t limit) {
+FsResult<std::string> read_up_to(int fd, std::uint64_t limit, std::uint64_t size_hint) {
   std::string out;
-  // The file's size, when it has one, sizes the buffer so a whole file takes one read.
-  struct stat st{};
-  std::uint64_t expected = 0;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    expected = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(st.st_size) + 1);
-  }
+  const std::uint64_t expected =
+      size_hint == 0 ? 0 : std::min<std::uint64_t>(limit, size_hint == UINT64_MAX ? size_hint : size_hint + 1);
   constexpr std::size_t kBlock = 64 * 1024;
   while (out.size() < limit) {
     const std::uint64_t room = out.size() < expected ? expected - out.size() : kBlock;

@@ -44,6 +44,8 @@ FsStatus sync_all(int fd);   // fsync
 FsStatus sync_data(int fd);  // fdatasync
 
 // Reads from the current position until end of file or until `limit` bytes are read.
-FsResult<std::string> read_up_to(int fd, std::uint64_t limit);
+// `size_hint` (the file's size as its caller found it, 0 when unknown) sizes the
+// buffer so a whole file takes one read.
+FsResult<std::string> read_up_to(int fd, std::uint64_t limit, std::uint64_t size_hint);
 
 }  // namespace vorin

@@ -42,6 +42,12 @@ Status remove_recorded(ProjectFiles& files, std::string_view rel, FsStatus (Proj
   return {};
 }
 
+// A file this process wrote: recorded with its content's hash and counted as a write.
+void record_written(ProjectFiles& files, const Path& abs, std::string_view bytes) {
+  record_own_write(files.own_writes, abs, OwnMark::content_hash(content_hash(bytes)));
+  bump(files.write_counter);
+}
+
 FsResult<std::string> read_at(ProjectFs& fs, const Path& abs, bool regular_only) {
   if (regular_only) return fs.read_regular_capped(abs, std::numeric_limits<std::uint64_t>::max());
   return fs.read(abs);
@@ -176,8 +182,7 @@ Status project_files_write_atomic(const ProjectFiles& files, std::string_view re
 Status project_files_write_recorded(ProjectFiles& files, std::string_view rel, std::string_view bytes) {
   const Path abs = TRY(project_files_resolve(files, rel));
   TRY(files.fs->write_atomic(abs, bytes));
-  record_own_write(files.own_writes, abs, OwnMark::content_hash(content_hash(bytes)));
-  bump(files.write_counter);
+  record_written(files, abs, bytes);
   return {};
 }
 
@@ -185,8 +190,7 @@ Result<bool> project_files_write_recorded_if(ProjectFiles& files, std::string_vi
                                              std::string_view expected) {
   const Path abs = TRY(project_files_resolve(files, rel));
   if (!TRY(files.fs->write_atomic_if(abs, bytes, expected))) return false;
-  record_own_write(files.own_writes, abs, OwnMark::content_hash(content_hash(bytes)));
-  bump(files.write_counter);
+  record_written(files, abs, bytes);
   return true;
 }
 

@@ -32,6 +32,19 @@ bool holds(const std::vector<std::string>& texts, std::string_view part) {
   return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
+// A project holding manuscript/a.md as kOnDisk, opened through a file layer whose calls a case can fault.
+struct FaultedProject {
+  test::TempDir dir;
+  std::shared_ptr<test::FaultFs> fault = std::make_shared<test::FaultFs>();
+  OpenProjectPtr project;
+  fs::path file = dir / "manuscript/a.md";
+
+  FaultedProject() {
+    test::write_project(dir.path(), {{"manuscript/a.md", kOnDisk}});
+    project = test::open_for_test_with_fs(fault, dir.path(), std::make_shared<test::FixedClock>(1700000000));
+  }
+};
+
 TEST(DocWriteOutsideSave, ASaveLandingDuringTheWriteIsNeverOverwritten) {
   struct Case {
     std::string name;
@@ -48,12 +61,11 @@ TEST(DocWriteOutsideSave, ASaveLandingDuringTheWriteIsNeverOverwritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::TempDir dir;
-    test::write_project(dir.path(), {{"manuscript/a.md", kOnDisk}});
-    auto fault = std::make_shared<test::FaultFs>();
-    auto project = test::open_for_test_with_fs(fault, dir.path(), std::make_shared<test::FixedClock>(1700000000));
-    ASSERT_TRUE(project);
-    const fs::path file = dir / "manuscript/a.md";
+    FaultedProject p;
+    ASSERT_TRUE(p.project);
+    const test::TempDir& dir = p.dir;
+    const auto& fault = p.fault;
+    const fs::path& file = p.file;
     const std::string theirs = "---\nid: doca\ntitle: A\n---\nTheirs.\n";
     if (c.lands_before) {
       // An editor that saves by writing a file of its own and renaming it over the document.
@@ -64,7 +76,7 @@ TEST(DocWriteOutsideSave, ASaveLandingDuringTheWriteIsNeverOverwritten) {
     }
     if (c.exchange_fails) fault->fail(FsOp::Exchange, *c.exchange_fails);
 
-    auto written = doc_write(*project, "doca", "Mine.\n", content_hash("Once.\n"));
+    auto written = doc_write(*p.project, "doca", "Mine.\n", content_hash("Once.\n"));
     ASSERT_TRUE(written.ok()) << written.error().display();
     EXPECT_EQ(std::holds_alternative<WriteConflict>(written.value()), c.conflict);
     EXPECT_EQ(std::holds_alternative<WriteWritten>(written.value()), !c.conflict);
@@ -93,18 +105,17 @@ TEST(DocWriteOutsideSave, TextForADocumentDeletedOutsideGoesToRecovery) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::TempDir dir;
-    test::write_project(dir.path(), {{"manuscript/a.md", kOnDisk}});
-    auto fault = std::make_shared<test::FaultFs>();
-    auto project = test::open_for_test_with_fs(fault, dir.path(), std::make_shared<test::FixedClock>(1700000000));
-    ASSERT_TRUE(project);
-    const fs::path file = dir / "manuscript/a.md";
+    FaultedProject p;
+    ASSERT_TRUE(p.project);
+    const test::TempDir& dir = p.dir;
+    const auto& fault = p.fault;
+    const fs::path& file = p.file;
     if (c.deleted_before) {
       fault->before_next(*c.deleted_before, [&] { fs::remove(file); });
     } else {
       fs::remove(file);
     }
-    auto written = doc_write(*project, "doca", "Mine.\n", content_hash("Once.\n"));
+    auto written = doc_write(*p.project, "doca", "Mine.\n", content_hash("Once.\n"));
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.error().kind(), ErrorKind::NotFound);
     EXPECT_FALSE(fs::exists(file));
