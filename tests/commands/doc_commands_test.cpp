@@ -123,15 +123,22 @@ TEST_F(DocCommands, ConflictOnAFileNamedInNfd) {
   ASSERT_TRUE(call("project_open", {{"path", root().string()}}).ok);
   ASSERT_TRUE(call("doc_read", {{"id", id}}).ok);
   write_file(root() / "manuscript/Cafe\xCC\x81.md", theirs);
-  // The reopened project keeps the time by the system's clock.
-  for (const std::string& ending : {std::string(".theirs.md"), std::string(".theirs-2.md")}) {
+  // The reopened project keeps the time by the system's clock: a second conflict in the same
+  // second takes the next free name, one in a later second a name of its own.
+  std::vector<std::string> copies;
+  for (int round = 0; round < 2; ++round) {
     const Answer conflict = call("doc_write", {{"id", id}, {"body", "Mine.\n"}, {"baseHash", kEmptyHash}});
     ASSERT_TRUE(conflict.ok) << conflict;
     const std::string saved_to = nlohmann::json::parse(conflict.json).at("saved_to");
     EXPECT_TRUE(saved_to.starts_with(".vorin/conflicts/Cafe\xCC\x81." + id + ".")) << saved_to;
-    EXPECT_TRUE(saved_to.ends_with(ending)) << saved_to;
     EXPECT_EQ(file(saved_to), theirs);
+    copies.push_back(saved_to);
   }
+  EXPECT_TRUE(copies[0].ends_with(".theirs.md")) << copies[0];
+  const std::string first_stem = copies[0].substr(0, copies[0].size() - std::string(".theirs.md").size());
+  const bool same_second = copies[1].starts_with(first_stem + ".theirs");
+  EXPECT_TRUE(copies[1].ends_with(same_second ? ".theirs-2.md" : ".theirs.md")) << copies[1];
+  EXPECT_NE(copies[0], copies[1]);
 }
 
 TEST_F(DocCommands, MetadataPatches) {
