@@ -3,7 +3,7 @@
 // writes it anew; the build fails while it is out of date); what is declared here is
 // what the core has no record for yet.
 
-import type { Counts, Version } from "./generated/records";
+import type { BinderTree, Counts, Version } from "./generated/records";
 
 export * from "./generated/records";
 
@@ -23,4 +23,29 @@ export interface SessionStatus {
 export interface Committed {
   version: Version;
   docs: string[];
+}
+
+// The records of the history commands that the core does not declare yet: the documents a
+// version changed (`history_changes`) and the answer of `history_restore`. Move them to the
+// generated table once it does.
+
+export interface DocChange {
+  id: string;
+  hash: string;
+  counts: Counts;
+}
+
+export interface VersionDoc {
+  id: string;
+  title: string;
+  path: string;
+  then: Counts | null;
+  now: Counts | null;
+}
+
+export interface RestoreResult {
+  checkpoint: Version | null;
+  version: Version | null;
+  changed: DocChange[];
+  tree: BinderTree;
 }
