@@ -6,6 +6,7 @@
 #include "commands/recent_store.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/app/project_close.hpp"
+#include "core/history/open_history.hpp"
 #include "base/log_line.hpp"
 #include "core/project/project_watch.hpp"
 #include "core/project/sync_root.hpp"
@@ -16,12 +17,6 @@ namespace {
 void clear_open_flag(OpenProject& project) {
   ProjectGuard guard = project_lock(project);
   guard->open = false;
-}
-
-void set_history_timing(OpenProject& project, const CheckpointTimerConfig& config) {
-  std::lock_guard lock(project.history->mutex);
-  project.history->checkpoint_idle = config.idle;
-  project.history->checkpoint_interval = config.interval;
 }
 
 }  // namespace
@@ -54,9 +49,9 @@ IpcResult<ProjectSnapshot> finish_project_open(AppState& app, std::shared_ptr<Op
   project_start_watch(*project, make_project_event_callback(app.send_event()));
 
   if (auto repos = project_app_dir(env)) {
-    set_history_timing(*project, checkpoint_timer_config(*repos, sync_root_extras(), env));
+    open_history(project->history, checkpoint_timer_config(*repos, sync_root_extras(), env));
   } else {
-    log_line("app data folder unknown: history is off for this project");
+    log_line(std::string(kHistoryOff));
   }
 
   std::shared_ptr<OpenProject> old;

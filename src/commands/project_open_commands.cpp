@@ -7,7 +7,8 @@
 #include "commands/open_warmup.hpp"
 #include "commands/project_open.hpp"
 #include "commands/recent_store.hpp"
-#include "core/project/project_flush.hpp"
+#include "base/log_line.hpp"
+#include "core/history/version_making.hpp"
 #include "core/project/project_folder_form.hpp"
 #include "core/project/project_layout.hpp"
 #include "core/project/sync_root.hpp"
@@ -63,12 +64,12 @@ IpcResult<void> run_project_flush(AppState& app) {
     project = slot.project();
   }
   if (!project) return {};
-  // The background checkpoint: pending saves written while the project is still open. (No
-  // version is recorded: this program keeps no history repository.)
+  // The blur checkpoint: pending saves written, then a version when anything changed.
   return reword_unfinished(run_blocking(app.runtime(),
                                         [project]() -> Status {
-                                          ProjectGuard guard = project_lock(*project);
-                                          if (guard->open) project_flush_forced(*guard);
+                                          if (auto made = checkpoint_in_background(*project->history); !made.ok()) {
+                                            log_line("the project didn't flush: " + made.error().display());
+                                          }
                                           return {};
                                         }),
                            "the project didn't flush: ");

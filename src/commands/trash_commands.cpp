@@ -14,14 +14,12 @@ Result<BinderTree> run_node_restore(OpenProject& project, const std::string& id)
   return node_restore(project, id);
 }
 
-// The project has no history yet: a delete removes the files without a version.
-DeleteHistory* project_history(OpenProject&) { return nullptr; }
-
 // The delete on the shared context, then the Codex refresh with its events,
 // whether the delete succeeded or not.
 Result<TrashDeleted> delete_from_trash(const std::shared_ptr<OpenProject>& project,
                                        const std::optional<std::string>& id) {
-  auto result = trash_delete_or_empty(*project->history, project_history(*project), id);
+  VersionDeleteHistory history(*project->history);
+  auto result = trash_delete_or_empty(*project->history, &history, id);
   run_locked_operation(*project, CodexRefresh::Full, [](ProjectState&) { return 0; });
   return result;
 }

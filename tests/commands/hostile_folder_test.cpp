@@ -192,6 +192,16 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      {{"asset_import", {{"path", "{outside}/fifo.png"}}, "io"},
       {"asset_import", {{"path", "/dev/zero"}}, "io"},
       {"asset_import", {{"path", "{outside}/zero.png"}}, "io"}}},
+    {"the history's folder linked outside", [](const Places& p) { link_folder_outside(p, ".git"); }, true,
+     {{"history_status", json::object(), "ok"},
+      {"history_checkpoint", {{"reason", "manual"}}, "io"},
+      {"history_restore", {{"version", "00"}}, "io"}}},
+    {"a .git file naming a repository outside", [](const Places& p) {
+       if (!is_free_place(p.project / ".git")) return;
+       fs::create_directories(p.outside / "repo");
+       test::write_file(p.project / ".git", "gitdir: " + (p.outside / "repo").string() + "\n");
+     }, true,
+     {{"history_status", json::object(), "ok"}, {"history_snapshot", json::object(), "io"}}},
     {"the project file a FIFO", [](const Places& p) {
        fs::remove(p.project / "vorin.yaml");
        make_fifo(p.project / "vorin.yaml");

@@ -11,6 +11,7 @@
 #include "core/events/change_payloads.hpp"
 #include "core/events/progress_payloads.hpp"
 #include "core/history/diff_records.hpp"
+#include "core/history/history_records.hpp"
 #include "core/history/version_record.hpp"
 #include "core/plot/plot_config.hpp"
 #include "core/project/external_change.hpp"
@@ -92,6 +93,13 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ConflictInfo>,
     received<ConflictList>,
     received<ConflictArrival>,
+    received<DocChange>,
+    received<HistoryLocation>,
+    received<HistoryTrouble>,
+    received<HistoryStatus>,
+    received<VersionDoc>,
+    received<RestoreResult>,
+    received<Committed>,
 };
 
 }  // namespace

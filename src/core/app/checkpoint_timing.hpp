@@ -23,6 +23,8 @@ struct CheckpointTimerConfig {
   std::chrono::seconds idle = kCheckpointIdle;
   std::chrono::seconds interval = kCheckpointInterval;
   EnvLookup env;
+  // Start the history job thread (tests that drive the timers themselves turn it off).
+  bool start_job = true;
 };
 
 // A positive whole number of seconds (blanks around it ignored, an optional leading "+")

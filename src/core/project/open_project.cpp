@@ -4,6 +4,7 @@
 #include "base/log_line.hpp"
 #include "core/plot/plot_reading.hpp"
 #include "core/project/project_file.hpp"
+#include "core/history/version_making.hpp"
 #include "core/project/project_flush.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/reconcile.hpp"
@@ -69,11 +70,16 @@ OpenProject::~OpenProject() {
     ProjectGuard guard(*state);
     guard->open = false;
     project_flush(*guard, false);
+  }
+  if (history) {
+    history_stop_job(*history);
+    checkpoint_on_close(*history);
+  }
+  {
+    ProjectGuard guard(*state);
     // Closed: another process may open the project now.
     guard->open_lock.reset();
   }
-  // The close checkpoint belongs to the history, which is not set up for this
-  // project: there is nothing to record.
 }
 
 Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions& options) {
@@ -194,10 +200,7 @@ ProjectSnapshot project_snapshot(OpenProject& project) {
 }
 
 void project_set_emitter(OpenProject& project, ProjectEmitter emitter) {
-  {
-    std::lock_guard lock(project.history->mutex);
-    project.history->listener = emitter;
-  }
+  history_set_listener(*project.history, emitter);
   project.emitter = std::move(emitter);
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/history/history_project_lock.hpp"
 #include "base/log_line.hpp"
 #include "core/assets/asset_ref_counts.hpp"
 #include "core/binder/file_names.hpp"
@@ -13,13 +14,6 @@
 namespace vorin {
 
 namespace {
-
-ProjectGuard lock_context(HistoryContext& context) {
-  context.lock_waiters.fetch_add(1);
-  ProjectGuard guard(*context.state);
-  context.lock_waiters.fetch_sub(1);
-  return guard;
-}
 
 // What happens to each trashed file.
 struct FilePolicy {
@@ -106,7 +100,7 @@ Status delete_trash_path(DeleteRun& run, const std::string& path) {
 // Asks the history for its checkpoint and decides what becomes of the files.
 Result<FilePolicy> ask_history(HistoryContext& context, DeleteHistory& history, std::optional<Version>& checkpoint) {
   {
-    ProjectGuard state = lock_context(context);
+    ProjectGuard state = history_project_lock(context);
     project_flush_due(*state);
   }
   checkpoint = TRY(history.checkpoint_before_delete());
@@ -131,10 +125,11 @@ Result<FilePolicy> ask_history(HistoryContext& context, DeleteHistory& history, 
 
 Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistory* history,
                                            const std::optional<std::string>& id) {
-  std::lock_guard history_lock(context.mutex);
+  HistoryGuard history_lock(context);
+  if (history != nullptr && !history->usable()) history = nullptr;
   std::vector<std::string> targets;
   {
-    ProjectGuard state = lock_context(context);
+    ProjectGuard state = history_project_lock(context);
     if (id) {
       TRY(check_trash_delete_target(state->store, *id));
       targets.push_back(*id);
@@ -149,7 +144,7 @@ Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistor
   if (history != nullptr) policy = TRY(ask_history(context, *history, result.checkpoint));
   const std::string kept_folder = kept_folder_for(context.clock->now_local());  // the history lock is held
 
-  ProjectGuard state = lock_context(context);
+  ProjectGuard state = history_project_lock(context);
   DeleteRun run{*state, policy, kept_folder, {}};
   for (const std::string& target : targets) collect_trash_files(state->store, target, result.removed);
   // Pictures the deleted documents used: they may be left without any user.

@@ -23,6 +23,22 @@ class DeleteHistory {
   // The project-relative paths of the files the head version holds; none
   // when the history has no version yet.
   virtual Result<std::optional<VersionPaths>> head_version_paths() = 0;
+  // False when the project has no working history: every file is then simply removed.
+  virtual bool usable() { return true; }
+};
+
+struct HistoryContext;
+
+// The project's own history, asked while the caller holds its lock.
+class VersionDeleteHistory final : public DeleteHistory {
+ public:
+  explicit VersionDeleteHistory(HistoryContext& context) : context_(&context) {}
+  Result<std::optional<Version>> checkpoint_before_delete() override;
+  Result<std::optional<VersionPaths>> head_version_paths() override;
+  bool usable() override;
+
+ private:
+  HistoryContext* context_;
 };
 
 }  // namespace vorin

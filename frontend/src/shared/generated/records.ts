@@ -375,3 +375,47 @@ export interface ConflictArrival {
   list: ConflictList;
   fresh: ConflictInfo[];
 }
+
+export interface DocChange {
+  id: string;
+  hash: string;
+  counts: Counts;
+}
+
+export type HistoryLocation = "project" | "device";
+export const HISTORY_LOCATION_VALUES = ["project", "device"] as const;
+
+export type HistoryTrouble =
+  | { kind: "sync_paused" }
+  | { kind: "folder_unopenable"; folder: string | null }
+  | { kind: "store" };
+
+export interface HistoryStatus {
+  enabled: boolean;
+  location: HistoryLocation | null;
+  git_dir: string | null;
+  pending: boolean;
+  last: Version | null;
+  error: string | null;
+  trouble?: HistoryTrouble;
+}
+
+export interface VersionDoc {
+  id: string;
+  title: string;
+  path: string;
+  then: Counts | null;
+  now: Counts | null;
+}
+
+export interface RestoreResult {
+  checkpoint: Version | null;
+  version: Version | null;
+  changed: DocChange[];
+  tree: BinderTree;
+}
+
+export interface Committed {
+  version: Version;
+  docs: string[];
+}

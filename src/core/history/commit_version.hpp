@@ -1,0 +1,39 @@
+#pragma once
+// Turning the work tree into one commit on "main": staging what changed (no
+// ignored file, no file over 20 MiB), refusing an empty version unless asked,
+// the message with its trailers, the signature; and the annotated "snap/" tag
+// of a snapshot.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/history/git_error.hpp"
+#include "core/history/project_history.hpp"
+#include "platform/time/rfc3339.hpp"
+
+namespace vorin {
+
+inline constexpr std::uint64_t kLargestKeptFile = 20 * 1024 * 1024;  // 20 MiB: kept; one byte more: not
+
+struct CommitRequest {
+  std::optional<std::string> title;
+  std::optional<std::string> device;
+  std::optional<std::string> origin;
+  DateTime at;
+  std::optional<CheckpointReason> reason;
+  VersionKind kind = VersionKind::Checkpoint;
+  bool force = false;
+};
+
+// The new commit's id, or none when nothing changed and the request is not forced.
+GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const CommitRequest& request);
+
+// The annotated tag "snap/<YYYY-MM-DD-HHMM>" (then "-2", "-3", ... when taken).
+GitResult<git_oid> tag_snapshot(ProjectHistory& history, const git_oid& commit, const std::optional<std::string>& title,
+                                const DateTime& at, const std::optional<std::string>& device);
+
+// "snap/" and the time at its own offset, as the tag's base name.
+std::string snapshot_tag_base(const DateTime& at);
+
+}  // namespace vorin

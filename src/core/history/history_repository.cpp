@@ -1,0 +1,180 @@
+#include "core/history/history_repository.hpp"
+
+#include "base/log_line.hpp"
+#include "core/history/history_move.hpp"
+
+namespace vorin {
+
+namespace {
+
+constexpr std::string_view kBranch = "main";
+
+GitStatus write_fixed_file(ProjectFs& fs, const Path& path, std::string_view bytes) {
+  auto current = fs.read(path);
+  if (current.ok() && current.value() == bytes) return {};
+  if (auto written = fs.write_atomic(path, bytes); !written.ok()) return git_error_of(written.error());
+  return {};
+}
+
+GitStatus apply_fixed_state(ProjectFs& fs, git_repository* repo, const Path& git_dir) {
+  git_config* raw = nullptr;
+  TRY(git_check(git_repository_config(&raw, repo)));
+  GitConfig config(raw);
+  TRY(git_check(git_config_set_bool(config.get(), "core.autocrlf", 0)));
+  TRY(git_check(git_config_set_bool(config.get(), "core.quotePath", 0)));
+  TRY(git_check(git_config_set_bool(config.get(), "core.precomposeUnicode", 1)));
+  const Path info = git_dir / "info";
+  if (auto made = fs.create_dir_all(info); !made.ok()) return git_error_text(made.error().text);
+  TRY(write_fixed_file(fs, info / "attributes", kInfoAttributes));
+  TRY(write_fixed_file(fs, info / "exclude", kInfoExclude));
+  return {};
+}
+
+GitResult<GitRepo> open_at(const Path& folder) {
+  git_repository* raw = nullptr;
+  TRY(git_check(git_repository_open_ext(&raw, folder.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr)));
+  return GitRepo(raw);
+}
+
+GitResult<GitRepo> create_repository(const Path& folder, bool bare) {
+  git_repository_init_options options = GIT_REPOSITORY_INIT_OPTIONS_INIT;
+  options.flags = GIT_REPOSITORY_INIT_MKPATH | GIT_REPOSITORY_INIT_NO_REINIT;
+  if (bare) options.flags |= GIT_REPOSITORY_INIT_BARE;
+  const std::string branch(kBranch);
+  options.initial_head = branch.c_str();
+  git_repository* raw = nullptr;
+  TRY(git_check(git_repository_init_ext(&raw, folder.c_str(), &options)));
+  return GitRepo(raw);
+}
+
+GitStatus set_config_bool(const Path& config_file, const char* key, bool value) {
+  git_config* raw = nullptr;
+  TRY(git_check(git_config_open_ondisk(&raw, config_file.c_str())));
+  GitConfig config(raw);
+  return git_check(git_config_set_bool(config.get(), key, value ? 1 : 0));
+}
+
+GitResult<std::optional<FsEntry>> stat_git(ProjectFs& fs, const Path& path) {
+  auto entry = fs.stat(path);
+  if (!entry.ok()) return git_error_text(entry.error().text);
+  return std::move(entry).value();
+}
+
+}  // namespace
+
+GitResult<GitRepo> attach_work_tree(const Path& git_dir, const Path& root) {
+  {
+    git_config* raw = nullptr;
+    TRY(git_check(git_config_open_ondisk(&raw, (git_dir / "config").c_str())));
+    GitConfig config(raw);
+    const std::string wanted = root.string();
+    git_buf current = GIT_BUF_INIT;
+    const int found = git_config_get_string_buf(&current, config.get(), "core.worktree");
+    const bool same = found == 0 && current.ptr != nullptr && wanted == current.ptr;
+    git_buf_dispose(&current);
+    if (!same) TRY(git_check(git_config_set_string(config.get(), "core.worktree", wanted.c_str())));
+    TRY(git_check(git_config_set_bool(config.get(), "core.bare", 0)));
+  }
+  GitRepo repo = TRY(open_at(git_dir));
+  TRY(git_check(git_repository_set_workdir(repo.get(), root.c_str(), 0)));
+  return repo;
+}
+
+std::size_t sweep_stale_locks(ProjectFs& fs, const Path& folder, std::chrono::seconds age, bool recursive) {
+  auto entries = fs.list_dir(folder);
+  if (!entries.ok()) return 0;
+  std::size_t removed = 0;
+  const auto now = std::chrono::system_clock::now();
+  for (const FsEntry& entry : entries.value()) {
+    const Path path = folder / entry.name;
+    if (entry.is_dir) {
+      if (recursive || entry.name == "refs") removed += sweep_stale_locks(fs, path, age, true);
+      continue;
+    }
+    if (!entry.name.ends_with(".lock")) continue;
+    const bool stale = !entry.modified || *entry.modified > now || now - *entry.modified >= age;
+    if (!stale) continue;
+    if (auto gone = fs.remove_file(path); gone.ok()) {
+      log_line("removed a stale history lock " + path.string());
+      ++removed;
+    } else {
+      log_line("stale lock " + path.string() + " not removed: " + gone.error().text);
+    }
+  }
+  return removed;
+}
+
+GitResult<std::unique_ptr<ProjectHistory>> init_history_repository(const HistorySetup& setup) {
+  git_library_init();
+  ProjectFs& fs = *setup.fs;
+  const Path outside = TRY(moved_history_path(setup));
+  const Path dot_git = setup.root / ".git";
+
+  std::optional<std::optional<std::string>> sync_root;
+  auto in_synced_folder = [&]() {
+    if (!sync_root) {
+      sync_root = find_sync_root(fs, setup.root, setup.env, setup.extra_sync_roots, false);
+      if (*sync_root) log_line("project is in a synced folder (" + **sync_root + "): history kept per device");
+    }
+    return sync_root->has_value();
+  };
+
+  remove_settled_leftover(setup);
+
+  if (!TRY(stat_git(fs, outside))) {
+    const auto git_entry = TRY(stat_git(fs, dot_git));
+    if (git_entry && git_entry->is_dir) {
+      auto link = fs.is_link(dot_git);
+      const bool is_link = !link.ok() || link.value();
+      if (!is_link && in_synced_folder()) {
+        if (auto moved = move_history_out(setup, dot_git, outside); !moved.ok()) {
+          log_line("history stays in the project folder for now: " + moved.error().display());
+        }
+      }
+    }
+  }
+
+  GitRepo repo;
+  bool is_outside = false;
+  if (TRY(stat_git(fs, outside))) {
+    settle_moved_history(setup, outside);
+    repo = TRY(attach_work_tree(outside, setup.root));
+    is_outside = true;
+  } else {
+    const auto git_entry = TRY(stat_git(fs, dot_git));
+    if (git_entry) {
+      // A ".git" that is a link, or a file naming a repository elsewhere, would have the
+      // history write outside the project: it is not opened.
+      auto link = fs.is_link(dot_git);
+      if (!link.ok() || link.value() || !git_entry->is_dir) {
+        return git_error_text("the project's .git is not a folder of the project");
+      }
+      repo = TRY(open_at(setup.root));
+    } else if (in_synced_folder()) {
+      if (auto made = fs.create_dir_all(outside); !made.ok()) return git_error_text(made.error().text);
+      { GitRepo bare = TRY(create_repository(outside, true)); }
+      TRY(set_config_bool(outside / "config", "core.bare", false));
+      repo = TRY(attach_work_tree(outside, setup.root));
+      is_outside = true;
+    } else {
+      repo = TRY(create_repository(setup.root, false));
+    }
+  }
+
+  Path git_dir = git_repository_path(repo.get());
+  std::string text = git_dir.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  git_dir = text;
+  sweep_stale_locks(fs, git_dir, kStaleLockAge, false);
+  TRY(apply_fixed_state(fs, repo.get(), git_dir));
+
+  auto history = std::make_unique<ProjectHistory>();
+  history->root = setup.root;
+  history->git_dir = git_dir;
+  history->fs = setup.fs;
+  history->repo = std::move(repo);
+  history->outside = is_outside;
+  return history;
+}
+
+}  // namespace vorin

@@ -1,0 +1,30 @@
+#pragma once
+// Restoring a version: one document's text, or the whole project folder as the
+// version held it. A restore is bracketed by a before_restore checkpoint and a
+// restore version; a whole-project restore keeps a journal of every file it
+// wrote or removed and puts them back when a step fails.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "base/result.hpp"
+#include "core/files/project_files.hpp"
+#include "core/history/history_context.hpp"
+
+namespace vorin {
+
+// ".git", ".vorin/conflicts", ".vorin/recovery", ".vorin/local", ".vorin/cache",
+// ".vorin/ai" and everything below them (ASCII case ignored).
+bool is_reserved_path(std::string_view path);
+// Every component plain, and no prefix of the path a symbolic link.
+Result<bool> is_safe_project_path(const ProjectFiles& files, std::string_view path);
+// True when the file does not exist, or the latest version holds these very bytes at the path.
+bool head_holds_current(const std::unordered_map<std::string, git_oid>& latest, const std::string& path,
+                        const std::optional<std::string>& current);
+
+Result<RestoreResult> restore_version(HistoryContext& context, std::string_view version_id,
+                                      const std::optional<std::string>& doc_id);
+
+}  // namespace vorin

@@ -1,0 +1,187 @@
+#include "core/history/history_project_lock.hpp"
+#include "core/history/version_making.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "base/log_line.hpp"
+#include "core/history/commit_version.hpp"
+#include "core/history/history_repository.hpp"
+#include "core/history/version_reading.hpp"
+#include "core/project/project_flush.hpp"
+#include "platform/unicode/trim.hpp"
+
+namespace vorin {
+
+namespace {
+
+void flush_pending_saves(HistoryContext& context) {
+  ProjectGuard state = history_project_lock(context);
+  project_flush_due(*state);
+}
+
+std::optional<std::string> trimmed_title(const std::optional<std::string>& title) {
+  if (!title) return std::nullopt;
+  const std::string_view trimmed = trim_white_space(*title);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
+// The ids of the documents the new version changed against the previous one.
+GitResult<std::vector<std::string>> changed_docs(ProjectHistory& history, const std::optional<git_oid>& before,
+                                                 const git_oid& after) {
+  std::map<std::string, std::pair<std::string, OidKey>> old_docs;
+  if (before) {
+    const git_oid tree = TRY(commit_tree(history, *before));
+    for (const DocAtVersion& doc : TRY(version_docs(history, tree))) {
+      old_docs.emplace(doc.id, std::make_pair(doc.path, oid_key(doc.blob)));
+    }
+  }
+  std::vector<std::string> out;
+  const git_oid tree = TRY(commit_tree(history, after));
+  std::set<std::string> present;
+  for (const DocAtVersion& doc : TRY(version_docs(history, tree))) {
+    present.insert(doc.id);
+    const auto found = old_docs.find(doc.id);
+    if (found == old_docs.end() || found->second.first != doc.path || found->second.second != oid_key(doc.blob)) {
+      out.push_back(doc.id);
+    }
+  }
+  for (const auto& [id, place] : old_docs) {
+    if (!present.contains(id)) out.push_back(id);
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<std::optional<Version>> make_version(HistoryContext& context, VersionKind kind,
+                                            std::optional<CheckpointReason> reason, std::optional<std::string> title,
+                                            std::optional<std::string> origin, bool force) {
+  ProjectHistory* history = context.history.get();
+  if (history == nullptr) return history_io_error(kHistoryUnavailable);
+  const DateTime now = context.clock->now_local();
+  const std::uint64_t generation = context.write_counter->load();
+  // A rename or folder removal is under way: the work tree is not settled yet.
+  if (context.folder_op_counter && context.folder_op_counter->load() % 2 == 1) return std::optional<Version>();
+  const std::optional<git_oid> before = history_head_commit(*history);
+  {
+    ProjectGuard state = history_project_lock(context);
+    history->redact_paths = state->files.redact_logs;
+  }
+
+  CommitRequest request{std::move(title), context.device, std::move(origin), now, reason, kind, force};
+  auto committed = commit_version(*history, request);
+  if (!committed.ok() && committed.error().is_locked()) {
+    if (sweep_stale_locks(*history->fs, history->git_dir, kStaleLockAge, false) > 0) {
+      committed = commit_version(*history, request);
+    }
+  }
+  if (!committed.ok()) {
+    context.last_error = HistoryErrorRecord{std::string(kHistoryStoreFailed), TroubleStore{}};
+    return history_store_error(committed.error());
+  }
+  context.last_error.reset();
+
+  CheckpointClock& clock = context.checkpoints;
+  clock.committed = generation;
+  clock.pending = false;
+  if (context.write_counter->load() != generation) {
+    clock.first_change = now;
+  } else {
+    clock.first_change.reset();
+  }
+
+  if (!committed.value()) return std::optional<Version>();
+  const git_oid commit = *committed.value();
+  auto version = list_version(*history, commit);
+  if (!version.ok()) return history_store_error(version.error());
+  auto docs = changed_docs(*history, before, commit);
+  if (!docs.ok()) return history_store_error(docs.error());
+  context.outbox.push_back(
+      ProjectEvent::of(ProjectEventKind::Committed, Committed{version.value(), std::move(docs).value()}));
+  return std::optional<Version>(std::move(version).value());
+}
+
+Result<std::optional<Version>> history_run_default(HistoryContext& context, VersionKind kind,
+                                                   std::optional<CheckpointReason> reason,
+                                                   std::optional<std::string> title, bool force) {
+  return make_version(context, kind, reason, std::move(title), std::nullopt, force);
+}
+
+Result<std::optional<Version>> make_version_if_ready(HistoryContext& context, VersionKind kind,
+                                                     std::optional<std::string> title) {
+  if (context.history == nullptr) return std::optional<Version>();
+  return history_run_default(context, kind, std::nullopt, std::move(title), false);
+}
+
+Result<std::optional<Version>> checkpoint(HistoryContext& context, CheckpointReason reason) {
+  flush_pending_saves(context);
+  return history_run_default(context, VersionKind::Checkpoint, reason, std::nullopt, false);
+}
+
+Result<std::optional<Version>> checkpoint_if_ready(HistoryContext& context, CheckpointReason reason) {
+  if (context.history == nullptr) return std::optional<Version>();
+  return checkpoint(context, reason);
+}
+
+Result<std::optional<Version>> record_apply_version_locked(HistoryContext& context, std::optional<std::string> title,
+                                                           std::optional<std::string> origin) {
+  title = trimmed_title(title);
+  if (context.history == nullptr) return std::optional<Version>();
+  flush_pending_saves(context);
+  return make_version(context, VersionKind::Apply, std::nullopt, std::move(title), std::move(origin), false);
+}
+
+Result<std::optional<Version>> record_apply_version(HistoryContext& context, std::optional<std::string> title,
+                                                    std::optional<std::string> origin) {
+  HistoryGuard guard(context);
+  return record_apply_version_locked(context, std::move(title), std::move(origin));
+}
+
+Result<std::optional<Version>> run_checkpoint(HistoryContext& context, CheckpointReason reason) {
+  HistoryGuard guard(context);
+  return checkpoint(context, reason);
+}
+
+void checkpoint_on_close(HistoryContext& context) {
+  HistoryGuard guard(context);
+  if (context.history == nullptr) return;
+  if (auto made = checkpoint(context, CheckpointReason::Close); !made.ok()) {
+    log_line("close checkpoint failed: " + made.error().display());
+  }
+}
+
+Status checkpoint_in_background(HistoryContext& context) {
+  if (!context.alive || !context.alive->load()) return {};
+  {
+    ProjectGuard state = history_project_lock(context);
+    project_flush_forced(*state);
+  }
+  HistoryGuard guard(context);
+  if (context.history == nullptr || !context.alive->load()) return {};
+  TRY(checkpoint(context, CheckpointReason::Blur));
+  return {};
+}
+
+Result<Version> make_snapshot(HistoryContext& context, std::optional<std::string> title) {
+  title = trimmed_title(title);
+  HistoryGuard guard(context);
+  flush_pending_saves(context);
+  const std::optional<Version> made =
+      TRY(history_run_default(context, VersionKind::Snapshot, std::nullopt, title, true));
+  ProjectHistory* history = context.history.get();
+  if (history == nullptr) return history_io_error(kHistoryUnavailable);
+  if (!made) return history_io_error(kHistoryStoreFailed);
+  auto commit = parse_version_id(made->id);
+  if (!commit.ok()) return history_io_error(kHistoryStoreFailed);
+  auto cached = read_version(*history, commit.value());
+  if (!cached.ok()) return history_store_error(cached.error());
+  if (auto tagged = tag_snapshot(*history, commit.value(), title, cached.value().time, context.device); !tagged.ok()) {
+    return history_store_error(tagged.error());
+  }
+  return *made;
+}
+
+}  // namespace vorin

@@ -1,0 +1,84 @@
+// The history commands through the dispatcher: arguments as the front end
+// sends them, answers in their JSON forms, and the history's own refusals.
+
+#include "commands/binder_session_fixture.hpp"
+#include "commands/long_job_count.hpp"
+#include "core/history/open_history.hpp"
+
+namespace vorin::test {
+namespace {
+
+class HistoryCommands : public ProjectSession {
+ protected:
+  void open_the_history() {
+    auto project = state_->lock_project_slot().project();
+    CheckpointTimerConfig options;
+    options.repository_folder = data_.path();
+    options.env = [](const char*) -> std::optional<std::string> { return std::nullopt; };
+    options.start_job = false;
+    open_history(project->history, options);
+  }
+  nlohmann::json ok(const std::string& name, nlohmann::json args = nlohmann::json::object()) {
+    const Answer answer = call(name, std::move(args));
+    EXPECT_TRUE(answer.ok) << name << ": " << answer.json;
+    return nlohmann::json::parse(answer.json);
+  }
+  TempDir data_;
+};
+
+TEST_F(HistoryCommands, BeforeTheHistoryIsSetUp) {
+  EXPECT_EQ(call("history_status"),
+            (Answer{true, R"({"enabled":false,"location":null,"git_dir":null,"pending":false,"last":null,)"
+                          R"("error":"history is not set up"})"}));
+  EXPECT_EQ(call("history_list"),
+            (Answer{false, R"({"kind":"io","message":"i/o error at : history is not available"})"}));
+}
+
+TEST_F(HistoryCommands, CheckpointSnapshotListAndRestore) {
+  open_the_history();
+  const std::string scene = create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Scene"}});
+  const auto first = ok("history_checkpoint", {{"reason", "manual"}});
+  EXPECT_EQ(first["kind"], "checkpoint");
+  EXPECT_EQ(first["reason"], "manual");
+  EXPECT_EQ(call("history_checkpoint", {{"reason", "manual"}}), (Answer{true, "null"}));
+  EXPECT_EQ(call("history_checkpoint", {{"reason", "sometime"}}).ok, false);
+
+  const auto snapshot = ok("history_snapshot");
+  EXPECT_EQ(snapshot["title"], nullptr);
+  EXPECT_EQ(snapshot["kind"], "snapshot");
+  EXPECT_EQ(ok("history_list", {{"id", nullptr}}).size(), 2u);
+  EXPECT_EQ(ok("history_list", {{"id", scene}}).size(), 2u);
+  EXPECT_EQ(call("history_changes", {{"version", ""}}),
+            (Answer{false, R"({"kind":"not_found","message":"not found: that version"})"}));
+
+  const std::string before = file("manuscript/Scene.md");
+  const Answer wrote = call("doc_write", {{"id", scene}, {"body", "Later words.\n"},
+                                          {"baseHash", ok("doc_read", {{"id", scene}})["hash"]}});
+  ASSERT_TRUE(wrote.ok) << wrote.json;
+  const auto changes = ok("history_changes", {{"version", first["id"]}});
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0]["id"], "{scene}");
+
+  const auto restored = ok("history_restore", {{"id", scene}, {"version", first["id"]}});
+  EXPECT_EQ(restored["checkpoint"]["reason"], "before_restore");
+  EXPECT_EQ(restored["version"]["kind"], "restore");
+  EXPECT_EQ(restored["changed"][0]["id"], "{scene}");
+  EXPECT_TRUE(restored.contains("tree"));
+  EXPECT_EQ(file("manuscript/Scene.md"), before);
+  EXPECT_EQ(long_job_count(), 0u);
+  const auto status = ok("history_status");
+  EXPECT_EQ(status["enabled"], true);
+  EXPECT_EQ(status["location"], "project");
+  EXPECT_EQ(status["last"]["kind"], "restore");
+  EXPECT_FALSE(status.contains("trouble"));
+}
+
+TEST_F(HistoryCommands, RestoreWithoutAProject) {
+  (void)state_->close_open_project();
+  EXPECT_EQ(call("history_restore", {{"version", "00"}}).ok, false);
+  EXPECT_EQ(call("history_restore", {{"version", "00"}}).json.find("no_project") != std::string::npos, true);
+  EXPECT_EQ(long_job_count(), 0u);
+}
+
+}  // namespace
+}  // namespace vorin::test

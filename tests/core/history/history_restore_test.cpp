@@ -1,0 +1,196 @@
+// Restoring versions: one document or the whole project, what a restore must
+// not touch, the roll-back when a write fails midway, and that the text of
+// the present can always be had back.
+
+#include <gtest/gtest.h>
+
+#include "core/documents/doc_operations.hpp"
+#include "core/history/history_listing.hpp"
+#include "core/history/history_restore.hpp"
+#include "core/history/version_making.hpp"
+#include "core/history/version_reading.hpp"
+#include "core/project/project_rescan.hpp"
+#include "support/fault_fs.hpp"
+#include "support/history_fixture.hpp"
+
+namespace vorin::test {
+namespace {
+
+std::string doc(const std::string& id, const std::string& body) {
+  return "---\nid: " + id + "\ntitle: T\n---\n" + body;
+}
+
+const FileList kBook = {{"manuscript/a.md", doc("a1", "alpha\n")},
+                        {"manuscript/b.md", doc("b1", "beta\n")},
+                        {"manuscript/c.md", doc("c1", "gamma\n")}};
+
+Version version_now(HistoryProject& p) {
+  auto made = run_checkpoint(p.history(), CheckpointReason::Manual);
+  EXPECT_TRUE(made.ok() && made.value());
+  return made.ok() && made.value() ? *made.value() : Version{};
+}
+
+void rescan(HistoryProject& p) {
+  auto guard = project_lock(*p.project);
+  (void)project_rescan(*guard);
+}
+
+TEST(HistoryRestore, ADocumentComesBackWithItsFrontMatterAsItIsNow) {
+  HistoryProject p;
+  p.open(kBook);
+  const Version old = version_now(p);
+  p.touch("manuscript/a.md", "---\nid: a1\ntitle: Newer title\n---\nalpha changed\n");
+  rescan(p);
+  p.project->history->write_counter->fetch_add(1);
+  const auto restored = restore_version(p.history(), old.id, std::string("a1"));
+  ASSERT_TRUE(restored.ok()) << restored.error().display();
+  ASSERT_TRUE(restored->checkpoint.has_value());
+  EXPECT_EQ(restored->checkpoint->reason, CheckpointReason::BeforeRestore);
+  ASSERT_TRUE(restored->version.has_value());
+  EXPECT_EQ(restored->version->kind, VersionKind::Restore);
+  ASSERT_EQ(restored->changed.size(), 1u);
+  EXPECT_EQ(restored->changed[0].id, "a1");
+  EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), "---\nid: a1\ntitle: Newer title\n---\nalpha\n");
+
+  // The same again: nothing to do.
+  const auto again = restore_version(p.history(), old.id, std::string("a1"));
+  ASSERT_TRUE(again.ok());
+  EXPECT_FALSE(again->checkpoint);
+  EXPECT_FALSE(again->version);
+  EXPECT_TRUE(again->changed.empty());
+}
+
+TEST(HistoryRestore, RefusalsBeforeAnythingChanges) {
+  HistoryProject p;
+  p.open(kBook);
+  const Version old = version_now(p);
+  p.touch("manuscript/d.md", doc("d1", "delta\n"));
+  rescan(p);
+  struct Case {
+    std::string name;
+    std::string version;
+    std::optional<std::string> id;
+    AppError error;
+  };
+  const std::vector<Case> cases = {
+      {"unknown version", std::string(40, 'a'), std::nullopt, AppError::not_found("that version")},
+      {"not hexadecimal", "zz", std::string("a1"), AppError::not_found("that version")},
+      {"unknown document", old.id, std::string("nope"), AppError::not_found("nope")},
+      {"a document the version lacks", old.id, std::string("d1"), AppError::not_found("this scene in that version")},
+  };
+  const auto versions = list_versions(p.history(), std::nullopt)->size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto refused = restore_version(p.history(), c.version, c.id);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), c.error);
+    EXPECT_EQ(list_versions(p.history(), std::nullopt)->size(), versions);
+  }
+}
+
+TEST(HistoryRestore, TheWholeProjectAsTheVersionHeldIt) {
+  HistoryProject p;
+  p.open(kBook);
+  p.touch(".vorin/recovery/r.md", "old recovery\n");
+  const Version old = version_now(p);
+  p.touch("manuscript/a.md", doc("a1", "alpha two\n"));
+  p.touch("manuscript/new/d.md", doc("d1", "delta\n"));
+  p.touch("research/notes/n.md", doc("n1", "note\n"));
+  p.touch(".vorin/recovery/r.md", "newer recovery\n");
+  rescan(p);
+  const auto restored = restore_version(p.history(), old.id, std::nullopt);
+  ASSERT_TRUE(restored.ok()) << restored.error().display();
+  EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "alpha\n"));
+  EXPECT_FALSE(std::filesystem::exists(p.root() / "manuscript/new"));
+  EXPECT_FALSE(std::filesystem::exists(p.root() / "research/notes"));
+  EXPECT_TRUE(std::filesystem::exists(p.root() / "research"));
+  EXPECT_EQ(read_file(p.root() / ".vorin/recovery/r.md"), "newer recovery\n");
+  std::vector<std::string> changed;
+  for (const DocChange& change : restored->changed) changed.push_back(change.id);
+  EXPECT_EQ(changed, (std::vector<std::string>{"a1"}));
+  ASSERT_TRUE(restored->version.has_value());
+
+  // The present is one restore away: the before_restore checkpoint holds it.
+  ASSERT_TRUE(restored->checkpoint.has_value());
+  const auto back = restore_version(p.history(), restored->checkpoint->id, std::nullopt);
+  ASSERT_TRUE(back.ok()) << back.error().display();
+  EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "alpha two\n"));
+  EXPECT_EQ(read_file(p.root() / "manuscript/new/d.md"), doc("d1", "delta\n"));
+  EXPECT_EQ(read_file(p.root() / "research/notes/n.md"), doc("n1", "note\n"));
+}
+
+TEST(HistoryRestore, FilesTheHistoryDoesNotHoldAsTheyAreNowStay) {
+  HistoryProject p;
+  p.open(kBook);
+  p.touch("research/big.bin", "small then");
+  const Version old = version_now(p);
+  // Grown past what versions keep: the latest version does not hold it as it is.
+  p.touch("research/big.bin", std::string(20 * 1024 * 1024 + 1, 'x'));
+  p.touch("manuscript/b.md", doc("b1", "beta two\n"));
+  rescan(p);
+  ASSERT_TRUE(restore_version(p.history(), old.id, std::nullopt).ok());
+  EXPECT_EQ(std::filesystem::file_size(p.root() / "research/big.bin"), 20u * 1024 * 1024 + 1);
+  EXPECT_EQ(read_file(p.root() / "manuscript/b.md"), doc("b1", "beta\n"));
+}
+
+TEST(HistoryRestore, ALinkedFolderIsNotWrittenThrough) {
+  HistoryProject p;
+  TempDir outside;
+  p.open({{"manuscript/a.md", doc("a1", "alpha\n")}, {"notes/x.md", doc("x1", "x\n")}});
+  const Version old = version_now(p);
+  std::filesystem::remove_all(p.root() / "notes");
+  std::filesystem::create_directory_symlink(outside.path(), p.root() / "notes");
+  rescan(p);
+  ASSERT_TRUE(restore_version(p.history(), old.id, std::nullopt).ok());
+  EXPECT_FALSE(std::filesystem::exists(outside.path() / "x.md"));
+}
+
+TEST(HistoryRestore, AFailedWriteRollsBackWhatWasWritten) {
+  HistoryProject p;
+  auto fs = std::make_shared<FaultFs>();
+  p.open(kBook, fs);
+  const Version old = version_now(p);
+  for (const char* name : {"a", "b", "c"}) {
+    write_file(p.root() / (std::string("manuscript/") + name + ".md"), doc(std::string(name) + "1", "changed\n"));
+  }
+  p.touch("manuscript/d.md", doc("d1", "new\n"));
+  rescan(p);
+  const Version present = version_now(p);
+  // The third write of the restore fails.
+  fs->before_next(FsOp::WriteNew, [fs] { fs->before_next(FsOp::WriteNew, [fs] { fs->fail(FsOp::WriteNew, EIO); }); });
+  const auto restored = restore_version(p.history(), old.id, std::nullopt);
+  ASSERT_FALSE(restored.ok());
+  EXPECT_EQ(restored.error().kind(), ErrorKind::Io);
+  for (const char* name : {"a", "b", "c"}) {
+    EXPECT_EQ(read_file(p.root() / (std::string("manuscript/") + name + ".md")),
+              doc(std::string(name) + "1", "changed\n"))
+        << name;
+  }
+  EXPECT_TRUE(std::filesystem::exists(p.root() / "manuscript/d.md"));
+  // No restore version; the history still restores.
+  EXPECT_EQ(list_versions(p.history(), std::nullopt)->front().id, present.id);
+  ASSERT_TRUE(restore_version(p.history(), old.id, std::nullopt).ok());
+  EXPECT_EQ(read_file(p.root() / "manuscript/c.md"), doc("c1", "gamma\n"));
+}
+
+TEST(HistoryRestore, ReservedAndSafePaths) {
+  for (const char* path : {".git", ".git/config", ".VORIN/Recovery/x", ".vorin/cache", ".vorin/ai/m.json"}) {
+    EXPECT_TRUE(is_reserved_path(path)) << path;
+  }
+  for (const char* path : {".gitignore", ".vorin/stats/x", ".vorin/cachex", "manuscript/.git"}) {
+    EXPECT_FALSE(is_reserved_path(path)) << path;
+  }
+  TempDir dir;
+  TempDir elsewhere;
+  std::filesystem::create_directories(dir.path() / "a/b");
+  std::filesystem::create_directory_symlink(elsewhere.path(), dir.path() / "link");
+  const ProjectFiles files = project_files_new(make_disk_fs(), dir.path());
+  EXPECT_TRUE(is_safe_project_path(files, "a/b/c.md").value());
+  EXPECT_FALSE(is_safe_project_path(files, "link/c.md").value());
+  EXPECT_FALSE(is_safe_project_path(files, "a/../c.md").value());
+  EXPECT_FALSE(is_safe_project_path(files, "a\\c.md").value());
+  EXPECT_FALSE(is_safe_project_path(files, "").value());
+}
+
+}  // namespace
+}  // namespace vorin::test
