@@ -10,7 +10,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { STEP, createProject, newNode, nodeOnDisk, openScene, typeInEditor, waitSaved } from "./desk-helpers.mjs";
-import { Keys, freshHome, start, waitFor } from "./harness.mjs";
+import { Keys, freshHome, sleep, start, waitFor } from "./harness.mjs";
 
 const FIRST = "The lighthouse keeper counted ships until dawn.";
 const SECOND = "The keeper slept through the storm.";
@@ -87,6 +87,7 @@ describe("history of a scene", { timeout: 180_000 }, () => {
   test("restoring the snapshot after confirming puts its text back on disk and in the editor", async () => {
     await app.click(await app.find('[data-testid="history-restore-doc"]', { timeout: STEP }));
     await app.find('[data-testid="confirm-dialog"]', { timeout: STEP });
+    await sleep(400); // past the sheet's entrance
     app.screenshot("history-03-confirm.png");
     await app.click(await app.find('[data-testid="confirm-accept"]'));
 

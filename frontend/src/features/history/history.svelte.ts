@@ -19,6 +19,13 @@ export function versionTime(v: Version): string {
   return d.toLocaleString(dateLocale(), { day: "numeric", month: "short", year: "numeric", hour: "2-digit", minute: "2-digit" });
 }
 
+/** The hour a version was made, for the list under its day's heading. */
+export function versionClock(v: Version): string {
+  const d = new Date(v.at);
+  if (Number.isNaN(d.getTime())) return v.at;
+  return d.toLocaleTimeString(dateLocale(), { hour: "2-digit", minute: "2-digit" });
+}
+
 async function confirmRestore(v: Version, doc: HistoryDoc | null): Promise<boolean> {
   const q = restoreQuestion(versionTime(v), doc);
   return confirmation.ask(t(q.title.key, q.title.params), t(q.body.key, q.body.params), t(q.action.key, q.action.params));
