@@ -10,6 +10,7 @@
 #include "core/documents/document_records.hpp"
 #include "core/events/change_payloads.hpp"
 #include "core/events/progress_payloads.hpp"
+#include "core/history/diff_records.hpp"
 #include "core/history/history_records.hpp"
 #include "core/history/version_record.hpp"
 #include "core/plot/plot_config.hpp"
@@ -80,6 +81,10 @@ constexpr RecordLine kFrontendRecords[] = {
     received<VersionKind>,
     received<CheckpointReason>,
     received<Version>,
+    sent<DiffGranularity>,
+    received<DiffOpKind>,
+    received<DiffOp>,
+    received<Diff>,
     received<TrashDeleted>,
     received<ConflictKind>,
     received<ConflictSource>,

@@ -13,6 +13,8 @@ import {
   type ConflictArrival,
   type ConflictInfo,
   type CreatedNode,
+  type Diff,
+  type DiffGranularity,
   type DocMeta,
   type DocRead,
   type ErrorKind,
@@ -25,11 +27,13 @@ import {
   type OpenProgress,
   type ProjectSnapshot,
   type RecentProject,
+  type RestoreResult,
   type SessionMode,
   type SessionStatus,
   type StartupProject,
   type TrashDeleted,
   type Version,
+  type VersionDoc,
   type WriteResult,
 } from "./records";
 
@@ -204,6 +208,12 @@ export const commands = {
   recoverySave: (id: string, title: string, body: string) => invoke<string>("recovery_save", { id, title, body }),
 
   historyCheckpoint: (reason: CheckpointReason) => invoke<Version | null>("history_checkpoint", { reason }),
+  historyList: (id: string | null) => invoke<Version[]>("history_list", { id }),
+  historyChanges: (version: string) => invoke<VersionDoc[]>("history_changes", { version }),
+  historySnapshot: (title: string | null) => invoke<Version>("history_snapshot", title === null ? {} : { title }),
+  historyCompare: (id: string, from: string, granularity: DiffGranularity) =>
+    invoke<Diff>("history_compare", { id, from, granularity }),
+  historyRestore: (version: string, id: string | null) => invoke<RestoreResult>("history_restore", { id, version }),
   sessionStatus: (mode: SessionMode) => invoke<SessionStatus>("session_status", { mode }),
 } as const;
 

@@ -3,13 +3,12 @@
 // writes it anew; the build fails while it is out of date); what is declared here is
 // what the core has no record for yet.
 
-import type { Counts, Version } from "./generated/records";
+import type { Counts } from "./generated/records";
 
 export * from "./generated/records";
 
-// The records of `session_status` and of the "vorin://committed" event: the core does not
-// answer that command yet (not_implemented) nor raise that event, and declares no record
-// for either. Move them to the generated table once it does.
+// The records of `session_status`: the core does not answer that command yet
+// (not_implemented) and declares no record for it. Move them to the generated table once it does.
 
 export type SessionMode = "app_opened" | "midnight";
 
@@ -18,9 +17,4 @@ export interface SessionStatus {
   session: Counts;
   mode: SessionMode;
   since: string;
-}
-
-export interface Committed {
-  version: Version;
-  docs: string[];
 }

@@ -11,6 +11,7 @@ import type { ExternalChange, ProjectSnapshot } from "$shared/records";
 import { binder } from "../binder/binder.svelte";
 import { conflicts } from "../conflicts/conflicts.svelte";
 import { editor } from "../editor/editor.svelte";
+import { followCommits, history } from "../history/history.svelte";
 import { inspector } from "../metadata/metadata-edits";
 import { start } from "../start/start.svelte";
 import { WindowLife } from "../window/window";
@@ -77,6 +78,7 @@ class Desk {
       return false;
     }
     editor.focusMode = false;
+    history.hide();
     project.clear();
     conflicts.found.reset();
     return true;
@@ -96,6 +98,7 @@ class Desk {
       events.projectReloaded((s) => this.useSnapshot(s, false)),
       events.syncConflict((list) => conflicts.found.syncConflict(list)),
       events.conflictArrival((a) => conflicts.found.arrival(a)),
+      followCommits(),
     ];
   }
 

@@ -116,17 +116,37 @@ class Editor {
     }
     if (!c.hash) return;
     if (ed.autosave.externalChange(c.hash) !== "reload") return;
+    if (await this.takeFromDisk(ed)) notices.notify(t("notice.reloaded", { title: ed.title }));
+  }
+
+  /**
+   * A restore rewrote the documents `changed` (the open text was saved before it): the open
+   * one takes its text from disk when among them, and goes when the restore removed it.
+   */
+  async restored(changed: readonly string[]): Promise<void> {
+    const ed = this.current;
+    if (!ed) return;
+    if (project.tree && !locate(project.tree, ed.id)) {
+      this.discard();
+      return;
+    }
+    if (changed.includes(ed.id)) await this.takeFromDisk(ed);
+  }
+
+  /** Reads the open document again into the editor; false when the writer's text stayed. */
+  private async takeFromDisk(ed: EditorSession): Promise<boolean> {
     try {
       const read = await commands.docRead(ed.id);
       // The writer may have started typing meanwhile: their text stays.
-      if (this.current !== ed || ed.autosave.dirty) return;
+      if (this.current !== ed || ed.autosave.dirty) return false;
       ed.autosave.reload(read.body, read.hash);
       ed.meta = read.meta;
       ed.title = read.meta.title ?? ed.title;
       ed.setText(read.body);
-      notices.notify(t("notice.reloaded", { title: ed.title }));
+      return true;
     } catch (e) {
       notices.fail(e);
+      return false;
     }
   }
 }

@@ -314,6 +314,23 @@ export interface Version {
   origin: string | null;
 }
 
+export type DiffGranularity = "word" | "char";
+export const DIFF_GRANULARITY_VALUES = ["word", "char"] as const;
+
+export type DiffOpKind = "equal" | "insert" | "delete";
+export const DIFF_OP_KIND_VALUES = ["equal", "insert", "delete"] as const;
+
+export interface DiffOp {
+  kind: DiffOpKind;
+  text: string;
+}
+
+export interface Diff {
+  ops: DiffOp[];
+  inserted: Counts;
+  deleted: Counts;
+}
+
 export interface TrashDeleted {
   removed: string[];
   checkpoint: Version | null;
