@@ -5,6 +5,7 @@
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
 #include "commands/long_job_count.hpp"
+#include "core/history/history_compare.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/history_restore.hpp"
 #include "core/history/version_making.hpp"
@@ -37,6 +38,11 @@ Result<Version> run_history_snapshot(AppState&, std::shared_ptr<OpenProject> pro
   return make_snapshot(*project->history, std::move(title));
 }
 
+Result<Diff> run_history_compare(AppState&, std::shared_ptr<OpenProject> project, std::string id,
+                                 std::string from, std::optional<std::string> to, DiffGranularity granularity) {
+  return compare_versions(*project->history, id, from, to, granularity);
+}
+
 Result<RestoreResult> run_history_restore(AppState&, std::shared_ptr<OpenProject> project,
                                           std::optional<std::string> id, std::string version) {
   auto result = restore_version(*project->history, version, id);
@@ -61,6 +67,9 @@ const CommandDef kHistoryCommands[] = {
     {"history_changes", shared_project_command(run_history_changes, arg<std::string>("version"))},
     {"history_checkpoint", shared_project_command(run_history_checkpoint, arg<CheckpointReason>("reason"))},
     {"history_snapshot", shared_project_command(run_history_snapshot, arg<std::optional<std::string>>("title"))},
+    {"history_compare",
+     shared_project_command(run_history_compare, arg<std::string>("id"), arg<std::string>("from"),
+                            arg<std::optional<std::string>>("to"), arg<DiffGranularity>("granularity"))},
     {"history_restore", history_restore_command()},
 };
 
