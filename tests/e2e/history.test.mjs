@@ -1,15 +1,17 @@
 // The history of a scene in the real window: type a scene, keep a named snapshot, change the
 // text, compare the snapshot with the present word by word and character by character, then
 // restore the snapshot after confirming, and find its text in the file on disk and in the
-// editor. Each step leaves a screenshot in build/test-artifacts/.
+// editor. Then the whole project: a new version shows in the open view as it is made, and
+// restoring the snapshot removes the scene written since. Each step leaves a screenshot in
+// build/test-artifacts/.
 
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { STEP, createProject, newNode, nodeOnDisk, openScene, typeInEditor, waitSaved } from "./desk-helpers.mjs";
+import { STEP, createProject, newNode, nodeOnDisk, openScene, rowId, typeInEditor, waitSaved } from "./desk-helpers.mjs";
 import { Keys, freshHome, sleep, start, waitFor } from "./harness.mjs";
 
 const FIRST = "The lighthouse keeper counted ships until dawn.";
@@ -101,5 +103,42 @@ describe("history of a scene", { timeout: 180_000 }, () => {
     await waitFor(async () => (await editorText()).includes(FIRST), { timeout: STEP, what: "the editor to show the restored text" });
     await waitSaved(app, "the restored text");
     assert.equal((await bodyOnDisk()).trim(), FIRST);
+  });
+
+  test("the whole project: a new version shows as it is made, and restoring the snapshot removes a later scene", async () => {
+    const later = await newNode(app, "doc", "Lighthouse");
+    await openScene(app, later);
+    await typeInEditor(app, "Written after the snapshot.");
+    await waitSaved(app, "the later scene");
+    const laterFile = (await nodeOnDisk(app, root, later)).file;
+    assert.ok(existsSync(laterFile));
+
+    await openHistory();
+    await app.click(await app.find('[data-testid="history-scope-project"]'));
+    const count = () => app.executeScript(`return document.querySelectorAll('[data-testid="history-version"]').length`);
+    await waitFor(async () => (await count()) >= 3, { timeout: STEP, what: "the project's versions" });
+    const before = await count();
+    // A checkpoint made elsewhere reaches the open view through "vorin://committed".
+    const made = await app.invoke("history_checkpoint", { reason: "manual" });
+    assert.equal(made.ok, true, JSON.stringify(made.value));
+    assert.ok(made.value, "the later scene made a checkpoint");
+    await waitFor(async () => (await count()) === before + 1, { timeout: STEP, what: "the new checkpoint in the open view" });
+
+    await app.click(await app.find('[data-testid="history-version"][data-kind="snapshot"]'));
+    await app.find('[data-testid="history-changes"]', { timeout: STEP });
+    await app.click(await app.find('[data-testid="history-restore-project"]'));
+    await app.find('[data-testid="confirm-dialog"]', { timeout: STEP });
+    await app.click(await app.find('[data-testid="confirm-accept"]'));
+
+    await waitFor(() => !existsSync(laterFile), { timeout: STEP, what: "the later scene's file to go" });
+    await waitFor(async () => (await rowId(app, "Lighthouse")) === null, { timeout: STEP, what: "the later scene's row to go" });
+    assert.equal((await bodyOnDisk()).trim(), FIRST);
+    app.screenshot("history-05-project-restored.png");
+    await app.click(await app.find('[data-testid="history-close"]'));
+    assert.equal(
+      await app.executeScript(`return document.querySelector('[data-testid="editor-host"]')?.dataset.docId ?? null`),
+      null,
+      "the removed scene's editor is gone",
+    );
   });
 });
