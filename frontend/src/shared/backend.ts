@@ -19,6 +19,7 @@ import {
   type DocRead,
   type ErrorKind,
   type ExternalChange,
+  type HistoryStatus,
   type JobProgress,
   type JsonValue,
   type MentionsUpdated,
@@ -208,6 +209,7 @@ export const commands = {
   recoverySave: (id: string, title: string, body: string) => invoke<string>("recovery_save", { id, title, body }),
 
   historyCheckpoint: (reason: CheckpointReason) => invoke<Version | null>("history_checkpoint", { reason }),
+  historyStatus: () => invoke<HistoryStatus>("history_status", {}),
   historyList: (id: string | null) => invoke<Version[]>("history_list", { id }),
   historyChanges: (version: string) => invoke<VersionDoc[]>("history_changes", { version }),
   historySnapshot: (title: string | null) => invoke<Version>("history_snapshot", title === null ? {} : { title }),

@@ -19,6 +19,7 @@ function setup(over: { backend?: Partial<HistoryBackend>; desk?: Partial<History
   const restoredResults: RestoreResult[] = [];
   let versions = [version("v2"), version("v1")];
   const backend: HistoryBackend = {
+    status: async () => ({ enabled: true, location: "project", git_dir: ".git", pending: false, last: null, error: null }),
     list: async (id) => (calls.push(`list ${id}`), versions),
     changes: async (v) => (calls.push(`changes ${v}`), [{ id: "d1", title: "One", path: "a.md", then: null, now: { words: 1, chars: 3 } }]),
     snapshot: async (title) => {
@@ -144,6 +145,18 @@ describe("the History view", () => {
     expect(failures).toHaveLength(1);
     expect(panel.loading).toBe(false);
     expect(panel.versions).toEqual([]);
+  });
+
+  it("says why the history keeps no versions instead of listing them", async () => {
+    const { panel, calls } = setup({
+      backend: {
+        status: async () => ({ enabled: false, location: null, git_dir: null, pending: false, last: null, error: "history is not set up" }),
+      },
+    });
+    await panel.show(null);
+    expect(panel.unavailable).toBe("history is not set up");
+    expect(calls).toEqual([]);
+    expect(panel.loading).toBe(false);
   });
 
   it("drops the chosen version when it is no longer listed, and reads nothing while hidden", async () => {

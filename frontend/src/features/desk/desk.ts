@@ -122,6 +122,7 @@ class Desk {
     project.info = s.project;
     project.setTree(s.tree);
     if (fresh) {
+      history.hide();
       binder.resetFor(s.tree);
       void binder.reopenLastScene();
       conflicts.found.reset();

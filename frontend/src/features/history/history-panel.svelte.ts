@@ -3,9 +3,10 @@
 // present, and the snapshot and restore steps. What it needs of the core and of the desk is
 // handed in, so the view's logic runs without either.
 
-import type { Diff, DiffGranularity, RestoreResult, Version, VersionDoc } from "$shared/records";
+import type { Diff, DiffGranularity, HistoryStatus, RestoreResult, Version, VersionDoc } from "$shared/records";
 
 export interface HistoryBackend {
+  status(): Promise<HistoryStatus>;
   list(id: string | null): Promise<Version[]>;
   changes(version: string): Promise<VersionDoc[]>;
   snapshot(title: string | null): Promise<Version>;
@@ -55,6 +56,8 @@ export class HistoryPanel {
   diff = $state<Diff | null>(null);
   comparing = $state(false);
   busy = $state(false);
+  /** Why the history makes no versions, when it does not (its own words); null while it works. */
+  unavailable = $state<string | null>(null);
 
   private readonly listing = new Latest();
   private readonly detail = new Latest();
@@ -94,6 +97,14 @@ export class HistoryPanel {
     const current = this.listing.next();
     this.loading = true;
     try {
+      const status = await this.backend.status();
+      if (!current()) return;
+      this.unavailable = status.enabled ? null : (status.error ?? "");
+      if (!status.enabled) {
+        this.versions = [];
+        this.selected = null;
+        return;
+      }
       const list = await this.backend.list(this.scope === "doc" ? (this.doc?.id ?? null) : null);
       if (!current()) return;
       this.versions = list;

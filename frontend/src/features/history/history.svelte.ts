@@ -33,6 +33,7 @@ async function confirmRestore(v: Version, doc: HistoryDoc | null): Promise<boole
 
 export const history = new HistoryPanel(
   {
+    status: () => commands.historyStatus(),
     list: (id) => commands.historyList(id),
     changes: (version) => commands.historyChanges(version),
     snapshot: (title) => commands.historySnapshot(title),

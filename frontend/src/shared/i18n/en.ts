@@ -204,6 +204,8 @@ export const english = {
   "history.restoreProjectAction": "Restore whole project",
   "history.restored": "Restored. The text before the restore is kept in the history.",
   "history.restoredNothing": "Nothing to restore: the text is already as it was then.",
+  "history.unavailable": "Vorin is not keeping versions of this project: {reason}.",
+  "history.unavailableBare": "Vorin is not keeping versions of this project.",
   "history.deltaWords": { one: "{delta} word", other: "{delta} words" },
   "history.unchanged": { one: "… {count} unchanged character …", other: "… {count} unchanged characters …" },
 } as const;

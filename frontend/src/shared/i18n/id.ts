@@ -202,6 +202,8 @@ export const id: Language = {
     "history.restoreProjectAction": "Pulihkan seluruh proyek",
     "history.restored": "Dipulihkan. Teks sebelum pemulihan tetap tersimpan di riwayat.",
     "history.restoredNothing": "Tidak ada yang dipulihkan: teksnya sudah sama seperti dulu.",
+    "history.unavailable": "Vorin tidak menyimpan versi proyek ini: {reason}.",
+    "history.unavailableBare": "Vorin tidak menyimpan versi proyek ini.",
     "history.deltaWords": { other: "{delta} kata" },
     "history.unchanged": { other: "… {count} karakter tidak berubah …" },
   },
