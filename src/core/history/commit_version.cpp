@@ -29,6 +29,7 @@ GitResult<GitSignature> make_signature(const DateTime& at, const std::optional<s
 
 struct Staging {
   std::vector<std::string> large;
+  std::vector<std::string> touched;  // every path a comparison reported
 };
 
 GitStatus stage_deltas(ProjectHistory& history, git_index* index, git_diff* diff, Staging& staging) {
@@ -39,6 +40,8 @@ GitStatus stage_deltas(ProjectHistory& history, git_index* index, git_diff* diff
     if (delta->status == GIT_DELTA_IGNORED) continue;
     const std::string path = delta->old_file.path;
     const std::string new_path = delta->new_file.path != nullptr ? delta->new_file.path : path;
+    staging.touched.push_back(path);
+    if (new_path != path) staging.touched.push_back(new_path);
     if (auto entry = history.fs->stat(history.root / new_path);
         entry.ok() && entry.value() && !entry.value()->is_dir && entry.value()->len > kLargestKeptFile) {
       staging.large.push_back(new_path);
@@ -64,9 +67,15 @@ GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& st
     GitDiff diff(raw);
     TRY(stage_deltas(history, index, diff.get(), staging));
   }
+  // The second look, at the index as the first left it: only the paths the first
+  // reported can differ now (the index changed nowhere else), so only they are compared.
+  if (staging.touched.empty()) return {};
   {
+    std::vector<char*> paths;
+    for (std::string& path : staging.touched) paths.push_back(path.data());
     git_diff_options options = GIT_DIFF_OPTIONS_INIT;
-    options.flags = GIT_DIFF_INCLUDE_TYPECHANGE;
+    options.flags = GIT_DIFF_INCLUDE_TYPECHANGE | GIT_DIFF_DISABLE_PATHSPEC_MATCH;
+    options.pathspec = git_strarray{paths.data(), paths.size()};
     git_diff* raw = nullptr;
     TRY(git_check(git_diff_index_to_workdir(&raw, history.repo.get(), index, &options)));
     GitDiff diff(raw);

@@ -117,7 +117,7 @@ Result<std::vector<VersionDoc>> version_changes(HistoryContext& context, std::st
   auto docs = version_docs(*history, tree.value());
   if (!docs.ok()) return history_store_error(docs.error());
   std::map<std::string, std::pair<std::string, DocFacts>> held;
-  for (const DocAtVersion& doc : docs.value()) {
+  for (const DocAtVersion& doc : *docs.value()) {
     auto facts = doc_facts(*history, doc.blob);
     if (!facts.ok()) return history_store_error(facts.error());
     held.emplace(doc.id, std::make_pair(doc.path, std::move(facts).value()));

@@ -69,6 +69,8 @@ struct ProjectHistory {
   std::unordered_map<OidKey, CachedVersion> versions;
   std::unordered_map<OidKey, DocFacts> facts;
   std::unordered_map<OidKey, std::shared_ptr<const TreeListing>> listings;
+  // The documents of a whole version, by its root tree.
+  std::unordered_map<OidKey, std::shared_ptr<const std::vector<struct DocAtVersion>>> doc_lists;
 };
 
 }  // namespace vorin

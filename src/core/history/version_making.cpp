@@ -34,14 +34,16 @@ GitResult<std::vector<std::string>> changed_docs(ProjectHistory& history, const 
   std::map<std::string, std::pair<std::string, OidKey>> old_docs;
   if (before) {
     const git_oid tree = TRY(commit_tree(history, *before));
-    for (const DocAtVersion& doc : TRY(version_docs(history, tree))) {
+    const auto docs = TRY(version_docs(history, tree));
+    for (const DocAtVersion& doc : *docs) {
       old_docs.emplace(doc.id, std::make_pair(doc.path, oid_key(doc.blob)));
     }
   }
   std::vector<std::string> out;
   const git_oid tree = TRY(commit_tree(history, after));
   std::set<std::string> present;
-  for (const DocAtVersion& doc : TRY(version_docs(history, tree))) {
+  const auto docs = TRY(version_docs(history, tree));
+  for (const DocAtVersion& doc : *docs) {
     present.insert(doc.id);
     const auto found = old_docs.find(doc.id);
     if (found == old_docs.end() || found->second.first != doc.path || found->second.second != oid_key(doc.blob)) {

@@ -74,13 +74,15 @@ GitResult<std::shared_ptr<const TreeListing>> tree_listing(ProjectHistory& histo
   return shared;
 }
 
+GitResult<const DocFacts*> facts_ref(ProjectHistory& history, const git_oid& blob);
+
 GitStatus collect_docs(ProjectHistory& history, const git_oid& tree, const std::string& prefix,
                        std::vector<DocAtVersion>& out) {
   const auto listing = TRY(tree_listing(history, tree));
   auto add = [&](const std::vector<TreeListing::Entry>& entries) -> GitStatus {
     for (const auto& entry : entries) {
-      const DocFacts facts = TRY(doc_facts(history, entry.id));
-      if (facts.id) out.push_back(DocAtVersion{*facts.id, prefix + entry.name, entry.id});
+      const DocFacts* facts = TRY(facts_ref(history, entry.id));
+      if (facts->id) out.push_back(DocAtVersion{*facts->id, prefix + entry.name, entry.id});
     }
     return {};
   };
@@ -251,9 +253,11 @@ GitResult<std::string> read_blob(ProjectHistory& history, const git_oid& blob_id
                      static_cast<std::size_t>(git_blob_rawsize(blob.get())));
 }
 
-GitResult<DocFacts> doc_facts(ProjectHistory& history, const git_oid& blob) {
+namespace {
+
+GitResult<const DocFacts*> facts_ref(ProjectHistory& history, const git_oid& blob) {
   const OidKey key = oid_key(blob);
-  if (auto found = history.facts.find(key); found != history.facts.end()) return found->second;
+  if (auto found = history.facts.find(key); found != history.facts.end()) return &found->second;
   const std::string bytes = TRY(read_blob(history, blob));
   DocFacts facts;
   if (is_valid_utf8(bytes)) {
@@ -265,20 +269,28 @@ GitResult<DocFacts> doc_facts(ProjectHistory& history, const git_oid& blob) {
       facts.hash = content_hash(doc.split.body);
     }
   }
-  history.facts.emplace(key, facts);
-  return facts;
+  return &history.facts.emplace(key, std::move(facts)).first->second;
 }
 
-GitResult<std::vector<DocAtVersion>> version_docs(ProjectHistory& history, const git_oid& tree) {
+}  // namespace
+
+GitResult<DocFacts> doc_facts(ProjectHistory& history, const git_oid& blob) { return *TRY(facts_ref(history, blob)); }
+
+GitResult<std::shared_ptr<const std::vector<DocAtVersion>>> version_docs(ProjectHistory& history,
+                                                                        const git_oid& tree) {
+  const OidKey key = oid_key(tree);
+  if (auto found = history.doc_lists.find(key); found != history.doc_lists.end()) return found->second;
   std::vector<DocAtVersion> all;
   TRY(collect_docs(history, tree, "", all));
   std::unordered_set<std::string> seen;
-  std::vector<DocAtVersion> out;
-  out.reserve(all.size());
+  auto out = std::make_shared<std::vector<DocAtVersion>>();
+  out->reserve(all.size());
   for (auto& doc : all) {
-    if (seen.insert(doc.id).second) out.push_back(std::move(doc));
+    if (seen.insert(doc.id).second) out->push_back(std::move(doc));
   }
-  return out;
+  std::shared_ptr<const std::vector<DocAtVersion>> shared = std::move(out);
+  history.doc_lists.emplace(key, shared);
+  return shared;
 }
 
 GitResult<std::optional<git_oid>> history_find_entry(ProjectHistory& history, const git_oid& tree_id,
@@ -304,7 +316,8 @@ GitResult<std::optional<FoundDoc>> history_find_doc(ProjectHistory& history, con
       if (facts.id && *facts.id == id) return std::optional<FoundDoc>(FoundDoc{{facts.id.value(), std::string(*hint), *blob}, facts});
     }
   }
-  for (const DocAtVersion& doc : TRY(version_docs(history, tree))) {
+  const auto docs = TRY(version_docs(history, tree));
+  for (const DocAtVersion& doc : *docs) {
     if (doc.id == id) return std::optional<FoundDoc>(FoundDoc{doc, TRY(doc_facts(history, doc.blob))});
   }
   return std::optional<FoundDoc>();
@@ -331,11 +344,12 @@ GitResult<std::vector<VersionFile>> version_files(ProjectHistory& history, const
 
 GitResult<Counts> version_counts(ProjectHistory& history, const git_oid& tree) {
   Counts total;
-  for (const DocAtVersion& doc : TRY(version_docs(history, tree))) {
+  const auto docs = TRY(version_docs(history, tree));
+  for (const DocAtVersion& doc : *docs) {
     if (!doc.path.starts_with("manuscript/")) continue;
-    const DocFacts facts = TRY(doc_facts(history, doc.blob));
-    total.words += facts.counts.words;
-    total.chars += facts.counts.chars;
+    const DocFacts* facts = TRY(facts_ref(history, doc.blob));
+    total.words += facts->counts.words;
+    total.chars += facts->counts.chars;
   }
   return total;
 }

@@ -46,7 +46,8 @@ bool commit_exists(ProjectHistory& history, const git_oid& commit);
 GitResult<git_oid> commit_tree(ProjectHistory& history, const git_oid& commit);
 
 GitResult<DocFacts> doc_facts(ProjectHistory& history, const git_oid& blob);
-GitResult<std::vector<DocAtVersion>> version_docs(ProjectHistory& history, const git_oid& tree);
+GitResult<std::shared_ptr<const std::vector<DocAtVersion>>> version_docs(ProjectHistory& history,
+                                                                        const git_oid& tree);
 GitResult<std::optional<FoundDoc>> history_find_doc(ProjectHistory& history, const git_oid& tree,
                                                     std::string_view id, std::optional<std::string_view> hint);
 GitResult<std::optional<std::string>> doc_body_at(ProjectHistory& history, const git_oid& commit,
