@@ -89,7 +89,9 @@ TEST_F(IpcSession, WritingSession) {
   ok("node_trash", {{"id", part}});
   const auto deleted = ok("trash_empty");
   EXPECT_EQ(deleted["removed"], (nlohmann::json{part, scene}));
-  EXPECT_EQ(deleted["checkpoint"], nullptr);
+  // The history keeps what the delete removes: a checkpoint just before it.
+  EXPECT_EQ(deleted["checkpoint"]["kind"], "checkpoint");
+  EXPECT_EQ(deleted["checkpoint"]["reason"], "before_delete");
   EXPECT_EQ(deleted["kept"], nlohmann::json::array());
   EXPECT_EQ(deleted["tree"]["trash"], nlohmann::json::array());
 
