@@ -2,7 +2,7 @@
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
-#include "core/project/locked_operation.hpp"
+#include "core/codex/codex_after_edit.hpp"
 #include "core/trash/trash_operations.hpp"
 
 namespace vorin {
@@ -22,7 +22,7 @@ DeleteHistory* project_history(OpenProject&) { return nullptr; }
 Result<TrashDeleted> delete_from_trash(const std::shared_ptr<OpenProject>& project,
                                        const std::optional<std::string>& id) {
   auto result = trash_delete_or_empty(*project->history, project_history(*project), id);
-  run_locked_operation(*project, CodexRefresh::Full, [](ProjectState&) { return 0; });
+  refresh_codex_after_edit(*project);
   return result;
 }
 
