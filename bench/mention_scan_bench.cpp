@@ -116,6 +116,31 @@ void BM_MentionScan(benchmark::State& state) {
 }
 BENCHMARK(BM_MentionScan)->Unit(benchmark::kMillisecond);
 
+// The parts of the scan: the automaton's pass alone (every occurrence, no
+// filter), and the matches with their filters (no blanking of review marks).
+void BM_AutomatonPass(benchmark::State& state) {
+  const ScanFixture& f = scan_fixture();
+  std::size_t occurrences = 0;
+  for (auto _ : state) {
+    occurrences = 0;
+    byte_automaton_scan(*f.matcher.automaton, f.text, [&](const ByteMatch&) { ++occurrences; });
+    benchmark::DoNotOptimize(occurrences);
+  }
+  state.counters["occurrences"] = static_cast<double>(occurrences);
+  state.counters["states"] = static_cast<double>(f.matcher.automaton->output_start.size() - 1);
+  state.counters["classes"] = static_cast<double>(f.matcher.automaton->class_count);
+}
+BENCHMARK(BM_AutomatonPass)->Unit(benchmark::kMillisecond);
+
+void BM_FindMentions(benchmark::State& state) {
+  const ScanFixture& f = scan_fixture();
+  for (auto _ : state) {
+    auto found = find_mentions(f.matcher, f.text);
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_FindMentions)->Unit(benchmark::kMillisecond);
+
 // A project of `documents` scenes of about 5,000 words and the 300 entries as files.
 OpenProjectPtr open_book(std::size_t documents, std::string& edited_id) {
   const auto parent = std::filesystem::temp_directory_path() / ("vorin-mention-bench-" + std::to_string(documents));

@@ -63,9 +63,14 @@ ByteAutomaton build_byte_automaton(const std::vector<std::string>& texts) {
     }
   }
   out[0] = own[0];
+  // The nodes are laid out in breadth-first order, so that the shallow ones, where a
+  // scan spends most of its steps, share a few cache lines.
+  std::vector<std::uint32_t> order{0};
+  order.reserve(nodes);
   while (!queue.empty()) {
     const std::uint32_t node = queue.front();
     queue.pop_front();
+    order.push_back(node);
     out[node] = own[node];
     out[node].insert(out[node].end(), out[fail[node]].begin(), out[fail[node]].end());
     for (std::uint32_t cls = 0; cls < classes; ++cls) {
@@ -80,17 +85,20 @@ ByteAutomaton build_byte_automaton(const std::vector<std::string>& texts) {
     }
   }
 
+  std::vector<std::uint32_t> place(nodes);
+  for (std::uint32_t rank = 0; rank < order.size(); ++rank) place[order[rank]] = rank;
   a.output_start.reserve(nodes + 1);
-  for (std::uint32_t node = 0; node < nodes; ++node) {
+  a.next.resize(edges.size());
+  for (std::uint32_t rank = 0; rank < order.size(); ++rank) {
+    const std::uint32_t node = order[rank];
     a.output_start.push_back(static_cast<std::uint32_t>(a.outputs.size()));
     a.outputs.insert(a.outputs.end(), out[node].begin(), out[node].end());
+    for (std::uint32_t cls = 0; cls < classes; ++cls) {
+      const std::uint32_t target = edges[node * classes + cls];
+      a.next[rank * classes + cls] = place[target] * classes | (out[target].empty() ? 0 : ByteAutomaton::kHasOutput);
+    }
   }
   a.output_start.push_back(static_cast<std::uint32_t>(a.outputs.size()));
-  a.next.resize(edges.size());
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    const std::uint32_t target = edges[i];
-    a.next[i] = target * classes | (out[target].empty() ? 0 : ByteAutomaton::kHasOutput);
-  }
   return a;
 }
 

@@ -46,16 +46,21 @@ void byte_automaton_scan(const ByteAutomaton& automaton, std::string_view text, 
   const std::uint32_t* next = automaton.next.data();
   const std::uint8_t* class_of = automaton.class_of;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
   std::uint32_t state = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::uint32_t step = next[state + class_of[bytes[i]]];
-    state = step & ~ByteAutomaton::kHasOutput;
-    if (step & ByteAutomaton::kHasOutput) {
-      const std::uint32_t node = state / automaton.class_count;
-      for (std::uint32_t k = automaton.output_start[node]; k < automaton.output_start[node + 1]; ++k) {
-        const std::uint32_t pattern = automaton.outputs[k];
-        found(ByteMatch{i + 1 - automaton.pattern_length[pattern], i + 1, pattern});
-      }
+  std::size_t i = 0;
+  while (i < size) {
+    // The tight loop runs until a state that ends a pattern, with nothing else in it.
+    std::uint32_t step = 0;
+    do {
+      step = next[state + class_of[bytes[i++]]];
+      state = step & ~ByteAutomaton::kHasOutput;
+    } while (!(step & ByteAutomaton::kHasOutput) && i < size);
+    if (!(step & ByteAutomaton::kHasOutput)) break;
+    const std::uint32_t node = state / automaton.class_count;
+    for (std::uint32_t k = automaton.output_start[node]; k < automaton.output_start[node + 1]; ++k) {
+      const std::uint32_t pattern = automaton.outputs[k];
+      found(ByteMatch{i - automaton.pattern_length[pattern], i, pattern});
     }
   }
 }

@@ -10,6 +10,7 @@ import { notices } from "$shared/notices/notices.svelte";
 import type { ExternalChange, ProjectSnapshot } from "$shared/records";
 import { binder } from "../binder/binder.svelte";
 import { conflicts } from "../conflicts/conflicts.svelte";
+import { mentions } from "../codex/mentions.svelte";
 import { editor } from "../editor/editor.svelte";
 import { inspector } from "../metadata/metadata-edits";
 import { start } from "../start/start.svelte";
@@ -79,6 +80,7 @@ class Desk {
     editor.focusMode = false;
     project.clear();
     conflicts.found.reset();
+    mentions.clear();
     return true;
   }
 
@@ -96,6 +98,8 @@ class Desk {
       events.projectReloaded((s) => this.useSnapshot(s, false)),
       events.syncConflict((list) => conflicts.found.syncConflict(list)),
       events.conflictArrival((a) => conflicts.found.arrival(a)),
+      events.codexChanged((list) => void mentions.codexChanged(list).catch((e) => notices.fail(e))),
+      events.mentionsUpdated((m) => mentions.mentionsUpdated(m.entries)),
     ];
   }
 
@@ -123,6 +127,7 @@ class Desk {
       void binder.reopenLastScene();
       conflicts.found.reset();
       void editor.refreshSession();
+      void mentions.load().catch((e) => notices.fail(e));
     }
   }
 

@@ -145,6 +145,14 @@ export const english = {
   "window.maximize": "Maximize",
   "window.close": "Close",
   "window.focus": "Focus mode (F11)",
+  "mentions.kind.character": "Character",
+  "mentions.kind.place": "Place",
+  "mentions.kind.item": "Item",
+  "mentions.kind.lore": "Lore",
+  "mentions.alsoCalled": "Also called",
+  "mentions.mentionedIn": "Mentioned in",
+  "mentions.nowhere": "Not mentioned in the manuscript yet.",
+  "mentions.times": { one: "{count} time", other: "{count} times" },
 } as const;
 
 export const en: Language = {

@@ -143,5 +143,13 @@ export const id: Language = {
     "window.maximize": "Perbesar",
     "window.close": "Tutup",
     "window.focus": "Mode fokus (F11)",
+    "mentions.kind.character": "Tokoh",
+    "mentions.kind.place": "Tempat",
+    "mentions.kind.item": "Benda",
+    "mentions.kind.lore": "Pengetahuan",
+    "mentions.alsoCalled": "Disebut juga",
+    "mentions.mentionedIn": "Disebut di",
+    "mentions.nowhere": "Belum disebut di naskah.",
+    "mentions.times": { other: "{count} kali" },
   },
 };
