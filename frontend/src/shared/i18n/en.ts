@@ -149,7 +149,7 @@ export const english = {
   "mentions.kind.place": "Place",
   "mentions.kind.item": "Item",
   "mentions.kind.lore": "Lore",
-  "mentions.alsoCalled": "Also called",
+  "mentions.alsoCalled": "Also called:",
   "mentions.mentionedIn": "Mentioned in",
   "mentions.nowhere": "Not mentioned in the manuscript yet.",
   "mentions.times": { one: "{count} time", other: "{count} times" },

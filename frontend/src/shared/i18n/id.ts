@@ -147,7 +147,7 @@ export const id: Language = {
     "mentions.kind.place": "Tempat",
     "mentions.kind.item": "Benda",
     "mentions.kind.lore": "Pengetahuan",
-    "mentions.alsoCalled": "Disebut juga",
+    "mentions.alsoCalled": "Disebut juga:",
     "mentions.mentionedIn": "Disebut di",
     "mentions.nowhere": "Belum disebut di naskah.",
     "mentions.times": { other: "{count} kali" },
