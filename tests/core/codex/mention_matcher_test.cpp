@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/codex/codex_matcher.hpp"
@@ -134,6 +136,47 @@ TEST(MentionMatcher, EveryOverlappingOccurrenceIsReportedBeforeFiltering) {
   std::vector<ByteMatch> all;
   byte_automaton_scan(automaton, "ushers his", [&](const ByteMatch& m) { all.push_back(m); });
   EXPECT_EQ(all, (std::vector<ByteMatch>{{1, 4, 1}, {2, 4, 0}, {2, 6, 2}, {7, 10, 3}}));
+}
+
+// Every occurrence of every pattern, found by trying each pattern at each place.
+std::vector<ByteMatch> occurrences_by_hand(const std::vector<std::string>& patterns, std::string_view text) {
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; };
+  std::vector<ByteMatch> found;
+  for (std::size_t end = 1; end <= text.size(); ++end) {
+    for (std::uint32_t p = 0; p < patterns.size(); ++p) {
+      const std::string& pattern = patterns[p];
+      if (pattern.empty() || pattern.size() > end) continue;
+      bool same = true;
+      for (std::size_t k = 0; k < pattern.size() && same; ++k) same = fold(pattern[k]) == fold(text[end - pattern.size() + k]);
+      if (same) found.push_back({end - pattern.size(), end, p});
+    }
+  }
+  return found;
+}
+
+TEST(MentionMatcher, TheAutomatonFindsWhatTryingEveryPlaceFinds) {
+  std::uint32_t seed = 7;
+  const auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  const std::string alphabet = "abAB \xC3\xA9";
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> patterns(1 + next(6));
+    for (auto& pattern : patterns)
+      for (std::uint32_t n = 1 + next(4); n > 0; --n) pattern.push_back(alphabet[next(alphabet.size())]);
+    std::string text;
+    for (std::uint32_t n = next(40); n > 0; --n) text.push_back(alphabet[next(alphabet.size())]);
+    std::vector<ByteMatch> scanned;
+    byte_automaton_scan(build_byte_automaton(patterns), text, [&](const ByteMatch& m) { scanned.push_back(m); });
+    std::vector<ByteMatch> expected = occurrences_by_hand(patterns, text);
+    const auto order = [](const ByteMatch& a, const ByteMatch& b) {
+      return std::tie(a.end, a.start, a.pattern) < std::tie(b.end, b.start, b.pattern);
+    };
+    std::sort(scanned.begin(), scanned.end(), order);
+    std::sort(expected.begin(), expected.end(), order);
+    ASSERT_EQ(scanned, expected) << "round " << round << ": " << text;
+  }
 }
 
 TEST(MentionMatcher, FlagWords) {
