@@ -8,6 +8,8 @@ import { buildNameFinder, type NameFinder } from "./mention-find";
 
 class Mentions {
   entries = $state<CodexEntry[]>([]);
+  /** Grows whenever some entry's places may have changed; views that list places follow it. */
+  placesVersion = $state(0);
   finder: NameFinder = buildNameFinder([]);
   private mentionedIn = new Map<string, Promise<Mention[]>>();
   private listeners = new Set<() => void>();
@@ -37,6 +39,7 @@ class Mentions {
     const generation = this.generation;
     this.entries = entries;
     this.mentionedIn.clear();
+    this.placesVersion++;
     const patterns = await commands.codexPatterns();
     if (generation === this.generation) this.setFinder(buildNameFinder(patterns));
   }
@@ -44,6 +47,7 @@ class Mentions {
   /** "vorin://mentions-updated": the listed entries' places are asked for again when shown. */
   mentionsUpdated(ids: readonly string[]): void {
     for (const id of ids) this.mentionedIn.delete(id);
+    if (ids.length) this.placesVersion++;
   }
 
   entry(id: string): CodexEntry | null {

@@ -152,6 +152,7 @@ export const english = {
   "mentions.alsoCalled": "Also called:",
   "mentions.mentionedIn": "Mentioned in",
   "mentions.nowhere": "Not mentioned in the manuscript yet.",
+  "mentions.unavailable": "Where it is mentioned can’t be shown right now.",
   "mentions.times": { one: "{count} time", other: "{count} times" },
 } as const;
 

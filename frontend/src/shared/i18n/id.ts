@@ -150,6 +150,7 @@ export const id: Language = {
     "mentions.alsoCalled": "Disebut juga:",
     "mentions.mentionedIn": "Disebut di",
     "mentions.nowhere": "Belum disebut di naskah.",
+    "mentions.unavailable": "Tempat penyebutannya tidak dapat ditampilkan sekarang.",
     "mentions.times": { other: "{count} kali" },
   },
 };
