@@ -138,6 +138,23 @@ TEST_F(CodexIndexTest, TrashingAnEntryChangesTheCodex) {
   EXPECT_EQ(events[1], R"(vorin://mentions-updated {"entries":["osaka1"]})");
 }
 
+TEST_F(CodexIndexTest, DocumentsOutsideTheManuscriptKeepNoMentions) {
+  test::FileList files = kBook;
+  files.push_back({"research/notes.md", "---\nid: notes\ntitle: Notes\n---\nNothing yet.\n"});
+  open(files);
+  {
+    ProjectGuard state = project_lock(*project_);
+    ASSERT_TRUE(state->store.nodes.count("notes"));
+  }
+  write("notes", "Anna, Anna, Anna.\n");
+  EXPECT_EQ(record_of("notes"), MentionMap{});
+  EXPECT_TRUE(take_events().empty());
+  // A later refresh of the whole index has nothing of it to drop.
+  ProjectGuard state = project_lock(*project_);
+  refresh_codex_index(*state, true);
+  EXPECT_TRUE(take_project_events(*state).empty());
+}
+
 TEST_F(CodexIndexTest, MentionsAnswerInBinderOrder) {
   open(kBook);
   write("two", "\xF0\x9F\x98\x80 Anna\n");
