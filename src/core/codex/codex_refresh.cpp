@@ -8,7 +8,6 @@
 #include "core/codex/codex_kind_list.hpp"
 #include "core/codex/codex_kind_of_path.hpp"
 #include "core/codex/pattern_map.hpp"
-#include "core/project/locked_operation.hpp"
 
 namespace vorin {
 namespace {

@@ -28,4 +28,8 @@ void update_mentions_index(ProjectState& state);
 // After one document was read, written or had its metadata changed.
 void refresh_doc_mentions(ProjectState& state, std::string_view id);
 
+// Ends an operation on one document: that document's mentions, or the whole
+// index when a rescan ran meanwhile.
+void refresh_after_doc_operation(ProjectState& state, std::string_view id, bool rescanned);
+
 }  // namespace vorin

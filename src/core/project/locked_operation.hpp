@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/codex/codex_refresh.hpp"
 #include "core/events/project_event.hpp"
 #include "core/project/open_project.hpp"
 
@@ -16,10 +17,6 @@ namespace vorin {
 enum class CodexRefresh {
   Full,  // the whole index (binder operations)
 };
-
-// Ends an operation on one document: that document's mentions, or the whole
-// index when a rescan ran meanwhile.
-void refresh_after_doc_operation(ProjectState& state, std::string_view id, bool rescanned);
 
 template <class Op>
 auto run_locked_operation(OpenProject& project, CodexRefresh, Op&& op) {
