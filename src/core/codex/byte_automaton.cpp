@@ -89,13 +89,15 @@ ByteAutomaton build_byte_automaton(const std::vector<std::string>& texts) {
   for (std::uint32_t rank = 0; rank < order.size(); ++rank) place[order[rank]] = rank;
   a.output_start.reserve(nodes + 1);
   a.next.resize(edges.size());
+  a.next_ends.resize(edges.size());
   for (std::uint32_t rank = 0; rank < order.size(); ++rank) {
     const std::uint32_t node = order[rank];
     a.output_start.push_back(static_cast<std::uint32_t>(a.outputs.size()));
     a.outputs.insert(a.outputs.end(), out[node].begin(), out[node].end());
     for (std::uint32_t cls = 0; cls < classes; ++cls) {
       const std::uint32_t target = edges[node * classes + cls];
-      a.next[rank * classes + cls] = place[target] * classes | (out[target].empty() ? 0 : ByteAutomaton::kHasOutput);
+      a.next[rank * classes + cls] = place[target] * classes;
+      a.next_ends[rank * classes + cls] = out[target].empty() ? 0 : 1;
     }
   }
   a.output_start.push_back(static_cast<std::uint32_t>(a.outputs.size()));

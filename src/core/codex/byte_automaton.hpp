@@ -27,14 +27,13 @@ struct ByteMatch {
 struct ByteAutomaton {
   std::uint8_t class_of[256] = {};
   std::uint32_t class_count = 0;
-  // Entry (state * class_count + class): the next state times class_count,
-  // with kHasOutput set when that state ends at least one pattern.
+  // Entry (state * class_count + class): the next state times class_count.
   std::vector<std::uint32_t> next;
+  // Beside each entry of `next`: 1 when its state ends at least one pattern.
+  std::vector<std::uint8_t> next_ends;
   std::vector<std::uint32_t> output_start;  // per state, into `outputs`; one extra at the end
   std::vector<std::uint32_t> outputs;       // pattern indexes
   std::vector<std::uint32_t> pattern_length;
-
-  static constexpr std::uint32_t kHasOutput = 0x80000000u;
 };
 
 // The automaton of the texts, numbered in list order. Empty texts end nothing.
@@ -44,19 +43,22 @@ ByteAutomaton build_byte_automaton(const std::vector<std::string>& texts);
 template <class Found>
 void byte_automaton_scan(const ByteAutomaton& automaton, std::string_view text, Found&& found) {
   const std::uint32_t* next = automaton.next.data();
+  const std::uint8_t* next_ends = automaton.next_ends.data();
   const std::uint8_t* class_of = automaton.class_of;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   std::uint32_t state = 0;
   std::size_t i = 0;
   while (i < size) {
-    // The tight loop runs until a state that ends a pattern, with nothing else in it.
-    std::uint32_t step = 0;
+    // The tight loop runs until a state that ends a pattern; the flag is read
+    // beside the step, off the chain of states.
+    bool ends = false;
     do {
-      step = next[state + class_of[bytes[i++]]];
-      state = step & ~ByteAutomaton::kHasOutput;
-    } while (!(step & ByteAutomaton::kHasOutput) && i < size);
-    if (!(step & ByteAutomaton::kHasOutput)) break;
+      const std::size_t at = state + class_of[bytes[i++]];
+      state = next[at];
+      ends = next_ends[at] != 0;
+    } while (!ends && i < size);
+    if (!ends) break;
     const std::uint32_t node = state / automaton.class_count;
     for (std::uint32_t k = automaton.output_start[node]; k < automaton.output_start[node + 1]; ++k) {
       const std::uint32_t pattern = automaton.outputs[k];
