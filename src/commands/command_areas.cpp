@@ -13,6 +13,7 @@ const CommandTable& app_command_table() {
     add_asset_commands(t);
     add_template_commands(t);
     add_history_commands(t);
+    add_mention_commands(t);
     return t;
   }();
   return table;

@@ -15,6 +15,7 @@ void add_project_open_commands(CommandTable& table);
 void add_asset_commands(CommandTable& table);
 void add_template_commands(CommandTable& table);
 void add_history_commands(CommandTable& table);
+void add_mention_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

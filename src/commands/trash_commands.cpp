@@ -2,7 +2,7 @@
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
-#include "core/project/locked_operation.hpp"
+#include "core/codex/codex_after_edit.hpp"
 #include "core/trash/trash_operations.hpp"
 
 namespace vorin {
@@ -20,7 +20,7 @@ Result<TrashDeleted> delete_from_trash(const std::shared_ptr<OpenProject>& proje
                                        const std::optional<std::string>& id) {
   VersionDeleteHistory history(*project->history);
   auto result = trash_delete_or_empty(*project->history, &history, id);
-  run_locked_operation(*project, CodexRefresh::Full, [](ProjectState&) { return 0; });
+  refresh_codex_after_edit(*project);
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include "core/binder/file_names.hpp"
 #include "core/binder/folder_file.hpp"
 #include "core/binder/walk_filter.hpp"
+#include "core/codex/codex_entry_order.hpp"
 #include "core/codex/codex_entry_reader.hpp"
 #include "core/codex/codex_kind_folder.hpp"
 #include "core/codex/codex_kind_list.hpp"
@@ -215,42 +216,11 @@ void Loader::build_entries(const std::vector<CodexKindDef>& kinds, ProjectView& 
     }
   }
 
-  std::map<std::string, std::size_t, std::less<>> kind_position;
-  for (std::size_t i = 0; i < kinds.size(); ++i) kind_position.try_emplace(kinds[i].id, i);
-  struct Keyed {
-    std::size_t group;
-    std::string absent_kind;  // custom kinds missing from the list: ordered by name
-    std::string lower_title;
-    ViewEntry* entry;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(entries.size());
+  order_codex_entries(entries, kinds, [](const ViewEntry& entry) -> const CodexEntry& { return entry.entry; });
+  view.entries.reserve(entries.size());
   for (auto& entry : entries) {
-    const CodexEntry& e = entry.entry;
-    std::size_t group = static_cast<std::size_t>(e.kind);
-    std::string absent;
-    if (e.kind == CodexKind::Custom) {
-      const std::string name = e.custom_kind.value_or("");
-      if (const auto it = kind_position.find(name); it != kind_position.end()) {
-        group = 4 + it->second;
-      } else {
-        group = 4 + kinds.size();
-        absent = name;
-      }
-    }
-    keyed.push_back({group, std::move(absent), to_lower_full(e.title), &entry});
-  }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.group != b.group) return a.group < b.group;
-    if (a.absent_kind != b.absent_kind) return a.absent_kind < b.absent_kind;
-    if (a.lower_title != b.lower_title) return a.lower_title < b.lower_title;
-    if (a.entry->entry.title != b.entry->entry.title) return a.entry->entry.title < b.entry->entry.title;
-    return a.entry->entry.id < b.entry->entry.id;
-  });
-  view.entries.reserve(keyed.size());
-  for (auto& k : keyed) {
-    view.known_ids.insert(k.entry->entry.id);
-    view.entries.push_back(std::move(*k.entry));
+    view.known_ids.insert(entry.entry.id);
+    view.entries.push_back(std::move(entry));
   }
 }
 

@@ -149,7 +149,9 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
     {"the research folder linked outside", [](const Places& p) { link_folder_outside(p, "research"); }},
     {"the templates folder linked outside", [](const Places& p) { link_folder_outside(p, "templates"); }, true,
      {{"template_save", {{"from", "prologue"}, {"title", "Kept"}}, "io"}}},
-    {"a codex kind folder linked outside", [](const Places& p) { link_folder_outside(p, "codex/characters"); }},
+    {"a codex kind folder linked outside", [](const Places& p) { link_folder_outside(p, "codex/characters"); }, true,
+     {{"codex_list", json::object(), "ok"}, {"codex_patterns", json::object(), "ok"},
+      {"mentions", {{"entryId", "outa"}}, "not_found"}}},
     {"the program's folder linked outside", [](const Places& p) { link_folder_outside(p, ".vorin"); }, true,
      {{"recovery_save", {{"id", "prologue"}, {"title", "Prologue"}, {"body", "unsaved"}}, "io"}}},
     {"the pictures folder linked outside", [](const Places& p) { link_folder_outside(p, "_assets"); }},
@@ -169,7 +171,8 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
        link_to("/dev/zero", p.project / "collections.yaml");
      },
      true,
-     {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"}}},
+     {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"},
+      {"codex_list", json::object(), "ok"}, {"mentions", {{"entryId", "outa"}}, "not_found"}}},
     {"FIFOs as documents, templates and project files",
      [](const Places& p) {
        make_fifo(p.project / "manuscript" / "fifo.md");

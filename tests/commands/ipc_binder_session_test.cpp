@@ -1,11 +1,14 @@
 // A scripted writing session through vorin-ipc as a child process: create a
 // project, build a binder, write and read a document (including a conflict),
-// patch metadata, trash, restore and delete, and close.
+// patch metadata, trash, restore and delete, and close; and the mentions of a
+// codex entry after a write.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,13 +25,17 @@ class IpcSession : public ::testing::Test {
  protected:
   IpcSession() : child_(kIpc, {"XDG_DATA_HOME=" + home_.path().string(), "VORIN_PROFILE="}) {}
 
-  // The answer line of the call, events skipped, without its id: {"ok":...} or {"err":...}.
+  // The answer line of the call without its id: {"ok":...} or {"err":...}. The events
+  // sent before it are kept in `events_`.
   std::string call_text(const std::string& cmd, nlohmann::json args = nlohmann::json::object()) {
     const int id = ++next_id_;
     child_.write(nlohmann::json{{"id", id}, {"cmd", cmd}, {"args", args}}.dump() + "\n");
     const std::string prefix = "{\"id\":" + std::to_string(id) + ",";
     while (auto line = child_.read_line()) {
-      if (line->starts_with("{\"event\"")) continue;
+      if (line->starts_with("{\"event\"")) {
+        events_.push_back(nlohmann::json::parse(*line));
+        continue;
+      }
       EXPECT_TRUE(line->starts_with(prefix)) << *line;
       return "{" + line->substr(prefix.size());
     }
@@ -47,6 +54,7 @@ class IpcSession : public ::testing::Test {
   test::TempDir home_;
   test::TempDir work_;
   test::ChildProcess child_;
+  std::vector<nlohmann::json> events_;
   int next_id_ = 0;
 };
 
@@ -98,6 +106,45 @@ TEST_F(IpcSession, WritingSession) {
   EXPECT_EQ(call_text("node_rename", {{"id", scene}, {"title", "x"}}),
             R"({"err":{"kind":"not_found","message":"not found: )" + scene + "\"}}");
   ok("project_close");
+  child_.close_input();
+  EXPECT_EQ(child_.wait(), 0);
+}
+
+// A codex entry placed as a file, a scene written with its name: the mentions
+// follow the write, with UTF-16 offsets (the emoji counts two).
+TEST_F(IpcSession, MentionsFollowAWrite) {
+  const auto folder = work_.path() / "Novel";
+  const auto created = call("project_create", {{"path", folder.string()}, {"title", "Novel"}});
+  if (created.contains("err") && created["err"]["kind"] == "not_implemented") GTEST_SKIP() << "not built";
+  ok("project_close");
+  std::filesystem::create_directories(folder / "codex/characters");
+  test::write_file(folder / "codex/characters/mira.md",
+                   "---\nid: mira1\ntitle: Mira\naliases:\n  - {text: Mi, case: sensitive}\n---\n");
+  const auto snapshot = ok("project_open", {{"path", folder.string()}});
+  const std::string root = snapshot["tree"]["manuscript"]["id"];
+
+  const auto list = ok("codex_list");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]["title"], "Mira");
+  EXPECT_EQ(ok("codex_patterns"),
+            nlohmann::json::parse(R"([{"entry_id":"mira1","text":"Mira","case":"auto"},)"
+                                  R"({"entry_id":"mira1","text":"Mi","case":"sensitive"}])"));
+  EXPECT_EQ(ok("mentions", {{"entryId", "mira1"}}), nlohmann::json::array());
+
+  const std::string scene = ok("node_create", {{"parent", root}, {"kind", "doc"}, {"title", "Dawn"}})["id"];
+  const auto read = ok("doc_read", {{"id", scene}});
+  events_.clear();
+  ok("doc_write", {{"id", scene}, {"body", "\xF0\x9F\x8C\x85 Mira woke. MI? Mi.\n"}, {"baseHash", read["hash"]}});
+  ASSERT_EQ(events_.size(), 1u);
+  EXPECT_EQ(events_[0]["event"], "vorin://mentions-updated");
+  EXPECT_EQ(events_[0]["payload"], nlohmann::json::parse(R"({"entries":["mira1"]})"));
+  EXPECT_EQ(ok("mentions", {{"entryId", "mira1"}}),
+            nlohmann::json::parse(R"([{"doc":")" + scene +
+                                  R"(","title":"Dawn","path":"manuscript/Dawn.md","count":2,"first_start":3,"first_end":7}])"));
+  EXPECT_EQ(call("mentions", {{"entryId", "nobody"}})["err"]["kind"], "not_found");
+
+  ok("project_close");
+  EXPECT_EQ(call("codex_list")["err"]["kind"], "no_project");
   child_.close_input();
   EXPECT_EQ(child_.wait(), 0);
 }

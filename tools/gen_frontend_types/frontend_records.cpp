@@ -5,6 +5,9 @@
 #include "commands/recent_store.hpp"
 #include "commands/startup_project.hpp"
 #include "core/binder/binder_records.hpp"
+#include "core/codex/codex_entry.hpp"
+#include "core/codex/codex_pattern.hpp"
+#include "core/codex/mention.hpp"
 #include "core/conflicts/conflict_list.hpp"
 #include "core/counts/targets.hpp"
 #include "core/documents/document_records.hpp"
@@ -60,6 +63,8 @@ constexpr RecordLine kFrontendRecords[] = {
     received<JobProgress>,
     received<AiStepProgress>,
     received<MentionsUpdated>,
+    received<CodexPattern>,
+    received<Mention>,
     received<Ink>,
     received<TagDef>,
     received<FieldType>,
@@ -70,6 +75,7 @@ constexpr RecordLine kFrontendRecords[] = {
     received<PlotStructure>,
     received<PlotConfig>,
     received<CodexKindDef>,
+    received<CodexEntry>,
     received<ProjectInfo>,
     received<ProjectBinding>,
     received<ProjectOpenContext>,

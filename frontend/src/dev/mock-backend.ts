@@ -194,6 +194,18 @@ const handlers: Record<string, (a: Record<string, any>) => unknown> = {
   },
   session_status: () => ({ project: tree.manuscript.counts, session: { words: 312, chars: 1650 }, mode: "app_opened", since: "2026-03-01T09:00:00+01:00" }),
   history_checkpoint: () => fail("not_implemented", "not implemented yet: history"),
+  codex_list: () => [
+    { id: "mira", kind: "character", title: "Mira", aliases: [{ text: "the keeper", case: "insensitive", disabled: false }],
+      summary: "Keeps the lighthouse.", tint: null, meta: {}, path: "codex/characters/mira.md", link: true, family: [], name: null },
+  ],
+  codex_patterns: () => [
+    { entry_id: "mira", text: "the keeper", case: "insensitive" },
+    { entry_id: "mira", text: "Mira", case: "auto" },
+  ],
+  mentions: (a) =>
+    a.entryId === "mira" ? [...docs.entries()].filter(([, d]) => /\bMira\b/.test(d.body)).map(([id, d]) => ({
+      doc: id, title: d.meta.title ?? id, path: id + ".md", count: (d.body.match(/\bMira\b/g) ?? []).length,
+      first_start: d.body.search(/\bMira\b/), first_end: d.body.search(/\bMira\b/) + 4 })) : fail("not_found", "not found: " + a.entryId),
 };
 
 window.__VORIN__ = {

@@ -8,6 +8,8 @@ import {
   type AiStepProgress,
   type AppCapabilities,
   type BinderTree,
+  type CodexEntry,
+  type CodexPattern,
   type CheckpointReason,
   type Committed,
   type ConflictArrival,
@@ -22,6 +24,7 @@ import {
   type HistoryStatus,
   type JobProgress,
   type JsonValue,
+  type Mention,
   type MentionsUpdated,
   type MetaPatch,
   type NodeKind,
@@ -68,7 +71,7 @@ export interface EventPayloads {
   "vorin://committed": Committed;
   "vorin://sync-conflict": ConflictInfo[];
   "vorin://conflict-arrival": ConflictArrival;
-  "vorin://codex-changed": JsonValue[];
+  "vorin://codex-changed": CodexEntry[];
   "vorin://mentions-updated": MentionsUpdated;
   "vorin://assets-changed": JsonValue[];
   "vorin://revisions-changed": JsonValue;
@@ -217,6 +220,10 @@ export const commands = {
     invoke<Diff>("history_compare", { id, from, granularity }),
   historyRestore: (version: string, id: string | null) => invoke<RestoreResult>("history_restore", { id, version }),
   sessionStatus: (mode: SessionMode) => invoke<SessionStatus>("session_status", { mode }),
+
+  codexList: () => invoke<CodexEntry[]>("codex_list", {}),
+  codexPatterns: () => invoke<CodexPattern[]>("codex_patterns", {}),
+  mentions: (entryId: string) => invoke<Mention[]>("mentions", { entryId }),
 } as const;
 
 /** The events this front end follows. */
@@ -227,6 +234,8 @@ export const events = {
   syncConflict: (cb: (p: ConflictInfo[]) => void) => listen("vorin://sync-conflict", cb),
   conflictArrival: (cb: (p: ConflictArrival) => void) => listen("vorin://conflict-arrival", cb),
   committed: (cb: (p: Committed) => void) => listen("vorin://committed", cb),
+  codexChanged: (cb: (p: CodexEntry[]) => void) => listen("vorin://codex-changed", cb),
+  mentionsUpdated: (cb: (p: MentionsUpdated) => void) => listen("vorin://mentions-updated", cb),
 } as const;
 
 /**

@@ -14,7 +14,7 @@ Result<DocMeta> doc_set_meta_locked(ProjectState& state, std::string_view id, co
 }
 
 Result<DocMeta> doc_set_meta(OpenProject& project, std::string_view id, const MetaPatch& patch) {
-  return run_locked_operation(project, CodexRefresh::ByGeneration,
+  return run_locked_doc_operation(project, id,
                               [&](ProjectState& state) { return doc_set_meta_locked(state, id, patch); });
 }
 

@@ -143,7 +143,7 @@ Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, s
 }  // namespace
 
 Result<DocRead> doc_read(OpenProject& project, std::string_view id) {
-  return run_locked_operation(project, CodexRefresh::ByGeneration, [&](ProjectState& state) -> Result<DocRead> {
+  return run_locked_doc_operation(project, id, [&](ProjectState& state) -> Result<DocRead> {
     const StoredNode* node = TRY(project_find_node(state, id));
     TRY(require_document(*node));
     TRY(node_reload(state, id));
@@ -156,7 +156,7 @@ Result<DocRead> doc_read(OpenProject& project, std::string_view id) {
 
 Result<WriteResult> doc_write(OpenProject& project, std::string_view id, std::string_view body,
                               std::string_view base_hash) {
-  auto result = run_locked_operation(project, CodexRefresh::ByGeneration, [&](ProjectState& state) {
+  auto result = run_locked_doc_operation(project, id, [&](ProjectState& state) {
     return doc_write_locked(state, id, body, base_hash);
   });
   if (result.ok()) {

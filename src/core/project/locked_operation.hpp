@@ -4,27 +4,43 @@
 // Codex refresh and the queued events taken, the lock released, and the events
 // handed to the project's emitter.
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/codex/codex_refresh.hpp"
 #include "core/events/project_event.hpp"
 #include "core/project/open_project.hpp"
 
 namespace vorin {
 
 enum class CodexRefresh {
-  Full,          // the whole index (binder operations)
-  ByGeneration,  // one document, or the whole index when a rescan ran meanwhile
+  Full,  // the whole index (binder operations)
 };
 
 template <class Op>
-auto run_locked_operation(OpenProject& project, CodexRefresh refresh, Op&& op) {
+auto run_locked_operation(OpenProject& project, CodexRefresh, Op&& op) {
+  std::vector<ProjectEvent> events;
+  auto outcome = [&] {
+    ProjectGuard state = project_lock(project);
+    auto result = std::forward<Op>(op)(*state);
+    refresh_codex_index(*state, true);
+    events = take_project_events(*state);
+    return result;
+  }();
+  emit_project_events(std::move(events), project.emitter);
+  return outcome;
+}
+
+// The same frame for an operation on the one document `id`.
+template <class Op>
+auto run_locked_doc_operation(OpenProject& project, std::string_view id, Op&& op) {
   std::vector<ProjectEvent> events;
   auto outcome = [&] {
     ProjectGuard state = project_lock(project);
     const auto generation = state->tree_generation;
     auto result = std::forward<Op>(op)(*state);
-    refresh_codex_index(*state, refresh == CodexRefresh::Full || state->tree_generation != generation);
+    refresh_after_doc_operation(*state, id, state->tree_generation != generation);
     events = take_project_events(*state);
     return result;
   }();

@@ -103,7 +103,7 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
   state.files = std::move(files);
   state.config = std::move(config);
   state.store = std::move(reconciled.store);
-  state.index = empty_project_index();
+  state.codex = CodexIndex{};
   state.conflict_notices = std::move(notices);
   state.stats = stats_state_new(opened_at);
   state.clock = clock;
@@ -113,7 +113,7 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
 
   {
     ProjectGuard guard(*shared);
-    refresh_codex_index(*guard, true);
+    refresh_codex_index(*guard, false);
     (void)take_project_events(*guard);  // opening emits no change events
   }
 

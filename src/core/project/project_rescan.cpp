@@ -37,7 +37,7 @@ std::vector<ProjectEvent> project_poll_changes(ProjectState& state) {
   if (!state.rescan_pending) return {};
   std::vector<ProjectEvent> events;
   for (const ExternalChange& change : project_rescan_and_diff(state)) events.push_back(external_change_event(change));
-  refresh_codex_index(state, false);
+  refresh_codex_index(state, true);
   for (ProjectEvent& event : take_project_events(state)) events.push_back(std::move(event));
   return events;
 }

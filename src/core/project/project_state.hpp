@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/binder/node_store.hpp"
+#include "core/codex/codex_index.hpp"
 #include "core/assets/picture_size_cache.hpp"
 #include "core/project/project_clock.hpp"
 #include "core/project/project_config.hpp"
 #include "core/project/project_event.hpp"
-#include "core/project/project_index.hpp"
 #include "core/project/project_snapshot.hpp"
 #include "core/stats/stats_state.hpp"
 #include "core/files/project_files.hpp"
@@ -28,7 +28,7 @@ struct ProjectState {
   ProjectFiles files;
   ProjectConfig config;
   NodeStore store;
-  ProjectIndex index;
+  CodexIndex codex;
   // Project-relative paths of sync-conflict copies found while loading.
   std::vector<std::string> conflict_notices;
   StatsState stats;
@@ -43,13 +43,16 @@ struct ProjectState {
   bool rescan_pending = false;
   // Sizes of the pictures in "_assets" as last read.
   PictureSizeCache picture_sizes;
-  // Events queued by the Codex refresh, taken by take_project_events.
+  // Events queued during an operation, taken by take_project_events.
   std::vector<ProjectEvent> queued_events;
 };
 
-// Brings the Codex index up to date after a change (STAND-IN: nothing yet).
-void refresh_codex_index(ProjectState& state, bool full);
-// Takes the events the refresh queued.
+// Brings the codex index up to date after a change that may have touched the
+// codex or any document (core/codex/codex_refresh.cpp): with `emit`, a changed
+// entry list is queued for "vorin://codex-changed"; changed mention counts are
+// always queued.
+void refresh_codex_index(ProjectState& state, bool emit);
+// Takes the queued events: those of the operation, then the codex index's.
 std::vector<ProjectEvent> take_project_events(ProjectState& state);
 
 }  // namespace vorin

@@ -120,7 +120,7 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
   // services; without them this step sends none of their events.
   if (reloaded) events.push_back(ProjectEvent::of(ProjectEventKind::ProjectReloaded, project_snapshot_locked(state)));
   if (has("timeline.yaml")) events.push_back(ProjectEvent::timeline_changed());
-  refresh_codex_index(state, false);
+  refresh_codex_index(state, true);
   for (auto& event : take_project_events(state)) events.push_back(std::move(event));
   return events;
 }

@@ -1,6 +1,7 @@
 #include "platform/unicode/char_properties.hpp"
 
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 namespace vorin {
 
@@ -30,6 +31,21 @@ bool is_format_char(char32_t c) {
 bool is_extended_pictographic(char32_t c) {
   if (c < 0xA9) return false;
   return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EXTENDED_PICTOGRAPHIC);
+}
+
+bool is_letter_or_number_category(char32_t c) {
+  const auto mask = U_GET_GC_MASK(static_cast<UChar32>(c));
+  return (mask & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+}
+
+bool is_uppercase_letter_category(char32_t c) {
+  return u_charType(static_cast<UChar32>(c)) == U_UPPERCASE_LETTER;
+}
+
+bool is_latin_script(char32_t c) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
+  return U_SUCCESS(status) && script == USCRIPT_LATIN;
 }
 
 }  // namespace vorin

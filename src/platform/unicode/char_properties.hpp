@@ -16,5 +16,11 @@ bool is_alphanumeric(char32_t c);
 bool is_format_char(char32_t c);
 // The Extended_Pictographic property (emoji and the like).
 bool is_extended_pictographic(char32_t c);
+// The general categories: any Letter (L*) or Number (N*).
+bool is_letter_or_number_category(char32_t c);
+// The general category Lu.
+bool is_uppercase_letter_category(char32_t c);
+// The Script property is Latin (UAX #24).
+bool is_latin_script(char32_t c);
 
 }  // namespace vorin

@@ -10,6 +10,7 @@ import { notices } from "$shared/notices/notices.svelte";
 import type { ExternalChange, ProjectSnapshot } from "$shared/records";
 import { binder } from "../binder/binder.svelte";
 import { conflicts } from "../conflicts/conflicts.svelte";
+import { mentions } from "../codex/mentions.svelte";
 import { editor } from "../editor/editor.svelte";
 import { followCommits, history } from "../history/history.svelte";
 import { inspector } from "../metadata/metadata-edits";
@@ -81,6 +82,7 @@ class Desk {
     history.hide();
     project.clear();
     conflicts.found.reset();
+    mentions.clear();
     return true;
   }
 
@@ -99,6 +101,8 @@ class Desk {
       events.syncConflict((list) => conflicts.found.syncConflict(list)),
       events.conflictArrival((a) => conflicts.found.arrival(a)),
       followCommits(),
+      events.codexChanged((list) => void mentions.codexChanged(list).catch((e) => notices.fail(e))),
+      events.mentionsUpdated((m) => mentions.mentionsUpdated(m.entries)),
     ];
   }
 
@@ -127,6 +131,7 @@ class Desk {
       void binder.reopenLastScene();
       conflicts.found.reset();
       void editor.refreshSession();
+      void mentions.load().catch((e) => notices.fail(e));
     }
   }
 

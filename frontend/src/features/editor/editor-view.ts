@@ -139,6 +139,7 @@ export function createProseEditor(
   hint: string,
   phrases: Record<string, string>,
   h: EditorHandlers,
+  extra: Extension[] = [],
 ): ProseEditor {
   const extensions = (): Extension[] => [
     EditorState.phrases.of(phrases),
@@ -163,6 +164,7 @@ export function createProseEditor(
       }
       if (u.focusChanged && !u.view.hasFocus) h.onBlur();
     }),
+    ...extra,
   ];
   const view = new EditorView({ state: EditorState.create({ doc: text, extensions: extensions() }), parent });
   return {

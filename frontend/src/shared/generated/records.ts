@@ -159,6 +159,24 @@ export interface MentionsUpdated {
   entries: string[];
 }
 
+export interface CodexPattern {
+  entry_id: string;
+  text: string;
+  case: AliasCase;
+}
+
+export type AliasCase = "auto" | "sensitive" | "insensitive";
+export const ALIAS_CASE_VALUES = ["auto", "sensitive", "insensitive"] as const;
+
+export interface Mention {
+  doc: string;
+  title: string;
+  path: string;
+  count: number;
+  first_start: number;
+  first_end: number;
+}
+
 export type Ink = "nezumi" | "ai" | "fuji" | "koke" | "kaki" | "kuchiba" | "akari" | "shu";
 export const INK_VALUES = ["nezumi", "ai", "fuji", "koke", "kaki", "kuchiba", "akari", "shu"] as const;
 
@@ -215,6 +233,74 @@ export interface CodexKindDef {
   name: string;
   color: Ink;
   listed: boolean;
+}
+
+export interface CodexEntry {
+  id: string;
+  kind: CodexKind;
+  custom_kind?: string;
+  title: string;
+  aliases: Alias[];
+  summary: string | null;
+  tint: Ink | null;
+  portrait?: string;
+  portrait_focus?: [number, number];
+  meta: Record<string, JsonValue>;
+  path: string;
+  link: boolean;
+  family: FamilyLink[];
+  name: EntryName | null;
+}
+
+export type CodexKind = "character" | "place" | "item" | "lore" | "custom";
+export const CODEX_KIND_VALUES = ["character", "place", "item", "lore", "custom"] as const;
+
+export interface Alias {
+  text: string;
+  case: AliasCase;
+  disabled: boolean;
+}
+
+export interface FamilyLink {
+  relation: FamilyRelation;
+  of: string;
+}
+
+export type FamilyRelation =
+  | "father"
+  | "mother"
+  | "parent"
+  | "child"
+  | "sibling"
+  | "spouse"
+  | "grandparent"
+  | "grandchild"
+  | "cousin"
+  | "aunt"
+  | "uncle"
+  | "nibling";
+export const FAMILY_RELATION_VALUES = [
+  "father",
+  "mother",
+  "parent",
+  "child",
+  "sibling",
+  "spouse",
+  "grandparent",
+  "grandchild",
+  "cousin",
+  "aunt",
+  "uncle",
+  "nibling",
+] as const;
+
+export interface EntryName {
+  culture: string;
+  given: string | null;
+  family: string | null;
+  single: string | null;
+  patronym: string | null;
+  native: string | null;
 }
 
 export interface ProjectInfo {

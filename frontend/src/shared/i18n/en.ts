@@ -208,6 +208,15 @@ export const english = {
   "history.unavailableBare": "Vorin is not keeping versions of this project.",
   "history.deltaWords": { one: "{delta} word", other: "{delta} words" },
   "history.unchanged": { one: "… {count} unchanged character …", other: "… {count} unchanged characters …" },
+  "mentions.kind.character": "Character",
+  "mentions.kind.place": "Place",
+  "mentions.kind.item": "Item",
+  "mentions.kind.lore": "Lore",
+  "mentions.alsoCalled": "Also called:",
+  "mentions.mentionedIn": "Mentioned in",
+  "mentions.nowhere": "Not mentioned in the manuscript yet.",
+  "mentions.unavailable": "Where it is mentioned can’t be shown right now.",
+  "mentions.times": { one: "{count} time", other: "{count} times" },
 } as const;
 
 export const en: Language = {

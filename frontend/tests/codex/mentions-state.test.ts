@@ -1,0 +1,77 @@
+import { afterEach, describe, expect, it } from "vitest";
+import { findNames } from "$features/codex/mention-find";
+import { mentions } from "$features/codex/mentions.svelte";
+
+const g = globalThis as unknown as { window?: Record<string, unknown> };
+
+// A core that answers the codex commands and records each call.
+function fakeCore(answers: Record<string, (args: Record<string, string>) => unknown>) {
+  const calls: string[] = [];
+  g.window = {
+    __VORIN__: {
+      invoke: async (cmd: string, args: Record<string, string>) => {
+        calls.push(cmd + (args.entryId ? ":" + args.entryId : ""));
+        const answer = answers[cmd];
+        if (!answer) throw { kind: "not_implemented", message: cmd };
+        return answer(args);
+      },
+      listen: () => () => {},
+    },
+  };
+  return calls;
+}
+
+const mira = { id: "mira", kind: "character", title: "Mira", aliases: [], summary: null, tint: null, meta: {}, path: "codex/characters/mira.md", link: true, family: [], name: null };
+
+afterEach(() => {
+  mentions.clear();
+  delete g.window;
+});
+
+describe("the editor's codex state", () => {
+  it("loads the entries and the patterns, and tells the editors of the new finder", async () => {
+    fakeCore({ codex_list: () => [mira], codex_patterns: () => [{ entry_id: "mira", text: "Mira", case: "auto" }] });
+    let told = 0;
+    const stop = mentions.onFinderChange(() => told++);
+    await mentions.load();
+    stop();
+    expect(mentions.entry("mira")?.title).toBe("Mira");
+    expect(findNames(mentions.finder, "Mira came.")).toEqual([{ from: 0, to: 4, entryId: "mira" }]);
+    expect(told).toBe(1);
+  });
+
+  it("asks where an entry is mentioned once, and again after the core says it changed", async () => {
+    const calls = fakeCore({ mentions: () => [] });
+    await mentions.places("mira");
+    await mentions.places("mira");
+    expect(calls).toEqual(["mentions:mira"]);
+    const version = mentions.placesVersion;
+    mentions.mentionsUpdated(["mira"]);
+    expect(mentions.placesVersion).toBe(version + 1);
+    await mentions.places("mira");
+    expect(calls).toEqual(["mentions:mira", "mentions:mira"]);
+  });
+
+  it("asks again after a failed answer", async () => {
+    const calls = fakeCore({});
+    await expect(mentions.places("mira")).rejects.toMatchObject({ kind: "not_implemented" });
+    await expect(mentions.places("mira")).rejects.toMatchObject({ kind: "not_implemented" });
+    expect(calls).toEqual(["mentions:mira", "mentions:mira"]);
+  });
+
+  it("drops the answer of a load for a project closed meanwhile", async () => {
+    fakeCore({ codex_list: () => [mira], codex_patterns: () => [{ entry_id: "mira", text: "Mira", case: "auto" }] });
+    const loading = mentions.load();
+    mentions.clear();
+    await loading;
+    expect(mentions.entries).toEqual([]);
+    expect(findNames(mentions.finder, "Mira")).toEqual([]);
+  });
+
+  it("follows a changed codex: the new list, then its patterns", async () => {
+    fakeCore({ codex_patterns: () => [{ entry_id: "mira", text: "Mira", case: "auto" }] });
+    await mentions.codexChanged([mira as never]);
+    expect(mentions.entries.map((e) => e.id)).toEqual(["mira"]);
+    expect(findNames(mentions.finder, "Mira")).toHaveLength(1);
+  });
+});

@@ -1,0 +1,58 @@
+#pragma once
+// CodexIndex: what the open project knows of its codex: the entries in
+// project order, the matcher built from their names, and every manuscript
+// document's mentions, with the change events waiting to be sent. Lives in
+// the project state and is read and changed only under the project lock.
+//
+// The expensive steps stay rare: an entry is read again only when its
+// document's id, path or front matter changed, the matcher is rebuilt only
+// when the pattern list changed, and a document is searched again only when
+// its body's hash changed or the matcher was rebuilt.
+
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/codex/codex_entry.hpp"
+#include "core/codex/codex_matcher.hpp"
+#include "core/codex/doc_mentions.hpp"
+#include "core/documents/doc_meta.hpp"
+#include "core/events/project_event.hpp"
+
+namespace vorin {
+
+// One codex document as the entries were read from it, with the entry and
+// the warnings its reading gave (kept so that an unchanged document is not
+// read again).
+struct CodexSource {
+  std::string id;
+  std::string path;
+  DocMeta meta;
+  CodexEntry entry;
+  std::vector<std::string> warnings;
+};
+
+// The mentions of one document and the body hash they were found in.
+struct MentionRecord {
+  std::string hash;
+  MentionMap mentions;
+};
+
+struct CodexIndex {
+  std::vector<CodexSource> signature;  // by document id (byte order)
+  std::vector<CodexEntry> entries;     // project order
+  CodexMatcher matcher;
+  bool matcher_changed = false;
+  std::unordered_map<std::string, MentionRecord> records;  // by document id
+  std::set<std::string> changed_entries;
+  std::optional<std::vector<CodexEntry>> pending_codex_list;
+  std::vector<CodexEntry> published;
+};
+
+// "vorin://codex-changed" with the pending list, then "vorin://mentions-updated"
+// with the changed entries, each when there is one; both are cleared.
+std::vector<ProjectEvent> codex_index_take_events(CodexIndex& index);
+
+}  // namespace vorin

@@ -1,0 +1,40 @@
+#include "core/codex/codex_index_operations.hpp"
+
+#include "platform/unicode/normalization.hpp"
+
+namespace vorin {
+
+std::vector<CodexEntry> codex_list(const ProjectState& state) { return state.codex.entries; }
+
+Result<CodexEntry> find_codex_entry(const ProjectState& state, std::string_view id) {
+  for (const CodexEntry& entry : state.codex.entries)
+    if (entry.id == id) return entry;
+  return AppError::not_found(std::string(id));
+}
+
+Result<std::vector<Mention>> mentions(const ProjectState& state, std::string_view entry_id) {
+  const CodexEntry entry = TRY(find_codex_entry(state, entry_id));
+  std::vector<Mention> found;
+  for (const std::string& id : store_manuscript_doc_ids(state.store)) {
+    const auto record = state.codex.records.find(id);
+    if (record == state.codex.records.end()) continue;
+    const auto data = record->second.mentions.find(entry.id);
+    if (data == record->second.mentions.end()) continue;
+    const StoredNode& node = state.store.nodes.at(id);
+    found.push_back(Mention{id, node_display_title(node), to_nfc(node.path), data->second.count,
+                            data->second.first_start, data->second.first_end});
+  }
+  return found;
+}
+
+std::vector<CodexPattern> codex_patterns(const ProjectState& state) { return state.codex.matcher.patterns; }
+
+bool doc_mentions_any(const ProjectState& state, std::string_view doc_id, const std::vector<std::string>& entry_ids) {
+  const auto record = state.codex.records.find(std::string(doc_id));
+  if (record == state.codex.records.end()) return false;
+  for (const std::string& id : entry_ids)
+    if (record->second.mentions.count(id)) return true;
+  return false;
+}
+
+}  // namespace vorin

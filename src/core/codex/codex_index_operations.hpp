@@ -1,0 +1,34 @@
+#pragma once
+// What the codex index answers: the entry list, where an entry is mentioned,
+// the patterns the matcher searches for, and whether a document mentions
+// given entries. Each takes the project state under a lock the caller holds.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.hpp"
+#include "core/codex/codex_entry.hpp"
+#include "core/codex/codex_pattern.hpp"
+#include "core/codex/mention.hpp"
+#include "core/project/project_state.hpp"
+
+namespace vorin {
+
+// A copy of the entries in project order; reads no file.
+std::vector<CodexEntry> codex_list(const ProjectState& state);
+
+// A copy of the entry, or `not_found` with the id.
+Result<CodexEntry> find_codex_entry(const ProjectState& state, std::string_view id);
+
+// The manuscript documents that mention the entry, in binder order; an
+// unknown entry is `not_found`.
+Result<std::vector<Mention>> mentions(const ProjectState& state, std::string_view entry_id);
+
+// The matcher's patterns, longest first.
+std::vector<CodexPattern> codex_patterns(const ProjectState& state);
+
+// True when the document's mentions hold at least one of the entries.
+bool doc_mentions_any(const ProjectState& state, std::string_view doc_id, const std::vector<std::string>& entry_ids);
+
+}  // namespace vorin

@@ -1,0 +1,181 @@
+#include "core/codex/codex_refresh.hpp"
+
+#include <algorithm>
+
+#include "base/log_line.hpp"
+#include "core/codex/codex_entry_order.hpp"
+#include "core/codex/codex_entry_reader.hpp"
+#include "core/codex/codex_kind_list.hpp"
+#include "core/codex/codex_kind_of_path.hpp"
+#include "core/codex/pattern_map.hpp"
+
+namespace vorin {
+namespace {
+
+struct CodexDoc {
+  const StoredNode* node;
+  CodexKindRef kind;
+};
+
+// The codex documents of the store (documents outside the trash in a codex
+// kind folder), by id.
+std::vector<CodexDoc> codex_docs(const NodeStore& store) {
+  std::vector<CodexDoc> docs;
+  for (const auto& [id, node] : store.nodes) {
+    if (node.is_folder() || node.in_trash) continue;
+    if (auto kind = codex_kind_of_path(node.path)) docs.push_back({&node, std::move(*kind)});
+  }
+  std::sort(docs.begin(), docs.end(), [](const CodexDoc& a, const CodexDoc& b) { return a.node->id < b.node->id; });
+  return docs;
+}
+
+bool same_source(const CodexSource& source, const StoredNode& node) {
+  return source.id == node.id && source.path == node.path && source.meta == node.meta();
+}
+
+bool signature_unchanged(const std::vector<CodexSource>& signature, const std::vector<CodexDoc>& docs) {
+  if (signature.size() != docs.size()) return false;
+  for (std::size_t i = 0; i < docs.size(); ++i)
+    if (!same_source(signature[i], *docs[i].node)) return false;
+  return true;
+}
+
+// The new signature, reading again only the documents whose source changed.
+std::vector<CodexSource> read_sources(std::vector<CodexSource> old, const std::vector<CodexDoc>& docs) {
+  std::unordered_map<std::string_view, CodexSource*> previous;
+  for (CodexSource& source : old) previous.emplace(source.id, &source);
+  std::vector<CodexSource> sources;
+  sources.reserve(docs.size());
+  for (const CodexDoc& doc : docs) {
+    const StoredNode& node = *doc.node;
+    if (auto it = previous.find(node.id); it != previous.end() && same_source(*it->second, node)) {
+      sources.push_back(std::move(*it->second));
+      continue;
+    }
+    CodexSource source{node.id, node.path, node.meta(), {}, {}};
+    source.entry =
+        read_codex_front_matter(node.id, node.path, doc.kind, node_display_title(node), node.meta(), source.warnings);
+    sources.push_back(std::move(source));
+  }
+  return sources;
+}
+
+void note_changes(const MentionMap& old_map, const MentionMap& new_map, std::set<std::string>& changed) {
+  for (const auto& [entry, data] : old_map) {
+    const auto it = new_map.find(entry);
+    if (it == new_map.end() || it->second.count != data.count) changed.insert(entry);
+  }
+  for (const auto& [entry, data] : new_map)
+    if (!old_map.count(entry)) changed.insert(entry);
+}
+
+// Stores the mentions of one document, noting the entries that changed.
+void store_doc_mentions(CodexIndex& index, const std::string& id, const DocData& doc) {
+  MentionMap mentions = doc_mentions(index.matcher, doc.body);
+  auto it = index.records.find(id);
+  if (it == index.records.end()) {
+    for (const auto& [entry, data] : mentions) index.changed_entries.insert(entry);
+    index.records.emplace(id, MentionRecord{doc.hash, std::move(mentions)});
+    return;
+  }
+  note_changes(it->second.mentions, mentions, index.changed_entries);
+  it->second = MentionRecord{doc.hash, std::move(mentions)};
+}
+
+void publish_entries(CodexIndex& index, bool emit) {
+  if (index.entries == index.published) return;
+  if (emit) index.pending_codex_list = index.entries;
+  index.published = index.entries;
+}
+
+}  // namespace
+
+void rebuild_codex_index(ProjectState& state, bool emit) {
+  CodexIndex& index = state.codex;
+  const std::vector<CodexDoc> docs = codex_docs(state.store);
+  if (!signature_unchanged(index.signature, docs)) {
+    index.signature = read_sources(std::move(index.signature), docs);
+    std::vector<CodexEntry> entries;
+    entries.reserve(index.signature.size());
+    for (const CodexSource& source : index.signature) entries.push_back(source.entry);
+    auto kinds = project_codex_kind_list(state.config, state.files);
+    order_codex_entries(entries, kinds.ok() ? kinds.value() : read_codex_kinds(state.config),
+                        [](const CodexEntry& entry) -> const CodexEntry& { return entry; });
+    if (entries != index.entries) {
+      for (const CodexSource& source : index.signature)
+        for (const std::string& warning : source.warnings) log_line(warning);
+      std::vector<CodexPattern> patterns = build_pattern_map(entries);
+      if (patterns != index.matcher.patterns) {
+        index.matcher = build_codex_matcher(std::move(patterns));
+        index.matcher_changed = true;
+      }
+      index.entries = std::move(entries);
+    }
+  }
+  publish_entries(index, emit);
+}
+
+void update_mentions_index(ProjectState& state) {
+  CodexIndex& index = state.codex;
+  const bool all = std::exchange(index.matcher_changed, false);
+  const std::vector<std::string> ids = store_manuscript_doc_ids(state.store);
+  std::unordered_map<std::string_view, bool> listed;
+  listed.reserve(ids.size());
+  for (const std::string& id : ids) {
+    listed.emplace(id, true);
+    const StoredNode& node = state.store.nodes.at(id);
+    const DocData* doc = node.doc();
+    if (doc == nullptr) continue;
+    if (!all) {
+      const auto it = index.records.find(id);
+      if (it != index.records.end() && it->second.hash == doc->hash) continue;
+    }
+    store_doc_mentions(index, id, *doc);
+  }
+  for (auto it = index.records.begin(); it != index.records.end();) {
+    if (listed.count(it->first)) {
+      ++it;
+      continue;
+    }
+    for (const auto& [entry, data] : it->second.mentions) index.changed_entries.insert(entry);
+    it = index.records.erase(it);
+  }
+}
+
+void refresh_codex_index(ProjectState& state, bool emit) {
+  rebuild_codex_index(state, emit);
+  update_mentions_index(state);
+}
+
+void refresh_doc_mentions(ProjectState& state, std::string_view id) {
+  const auto found = state.store.nodes.find(std::string(id));
+  if (found == state.store.nodes.end() || found->second.is_folder()) {
+    refresh_codex_index(state, true);
+    return;
+  }
+  const StoredNode& node = found->second;
+  if (node.in_trash || codex_kind_of_path(node.path)) {
+    rebuild_codex_index(state, true);
+    if (state.codex.matcher_changed) update_mentions_index(state);
+    return;
+  }
+  if (state.codex.matcher_changed) {
+    update_mentions_index(state);
+    return;
+  }
+  // Mentions are kept for the manuscript's documents only.
+  if (!store_is_within(state.store, node.id, state.store.root_id)) return;
+  const auto record = state.codex.records.find(node.id);
+  if (record != state.codex.records.end() && record->second.hash == node.doc()->hash) return;
+  store_doc_mentions(state.codex, node.id, *node.doc());
+}
+
+void refresh_after_doc_operation(ProjectState& state, std::string_view id, bool rescanned) {
+  if (rescanned) {
+    refresh_codex_index(state, true);
+  } else {
+    refresh_doc_mentions(state, id);
+  }
+}
+
+}  // namespace vorin

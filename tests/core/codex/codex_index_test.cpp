@@ -1,0 +1,187 @@
+// The codex index of an open project: filled when the project opens, kept
+// current after document writes and binder changes, with the events it queues.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/binder/binder_operations.hpp"
+#include "core/codex/codex_index_operations.hpp"
+#include "core/codex/codex_refresh.hpp"
+#include "core/documents/doc_operations.hpp"
+#include "core/project/content_hash.hpp"
+#include "core/trash/trash_operations.hpp"
+#include "support/project_fixture.hpp"
+#include "support/temp_dir.hpp"
+
+namespace vorin {
+namespace {
+
+using test::TempDir;
+
+class CodexIndexTest : public ::testing::Test {
+ protected:
+  void open(const test::FileList& files) {
+    test::write_project(dir_.path(), files);
+    project_ = test::open_for_test(dir_.path());
+    ASSERT_TRUE(project_);
+    project_set_emitter(*project_, std::make_shared<const ProjectEventCallback>([this](ProjectEvent event) {
+                          std::lock_guard lock(mutex_);
+                          events_.push_back(std::string(event.name()) + " " + event.payload);
+                        }));
+  }
+  std::vector<std::string> take_events() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(events_, {});
+  }
+  void write(const std::string& id, const std::string& body) {
+    std::string hash;
+    {
+      ProjectGuard state = project_lock(*project_);
+      hash = state->store.nodes.at(id).doc()->hash;
+    }
+    auto written = doc_write(*project_, id, body, hash);
+    ASSERT_TRUE(written.ok()) << written.error().display();
+  }
+  MentionMap record_of(const std::string& id) {
+    ProjectGuard state = project_lock(*project_);
+    const auto it = state->codex.records.find(id);
+    return it == state->codex.records.end() ? MentionMap{} : it->second.mentions;
+  }
+
+  TempDir dir_;
+  OpenProjectPtr project_;
+  std::mutex mutex_;
+  std::vector<std::string> events_;
+};
+
+const test::FileList kBook = {
+    {"codex/characters/anna.md", "---\nid: anna1\ntitle: Anna\naliases: [Annie]\n---\nShe is tall.\n"},
+    {"codex/places/osaka.md", "---\nid: osaka1\ntitle: \xC5\x8Csaka\n---\n"},
+    {"manuscript/one.md", "---\nid: one\ntitle: One\n---\nAnna went to Osaka.\n"},
+    {"manuscript/two.md", "---\nid: two\ntitle: Two\n---\nNobody.\n"},
+};
+
+TEST_F(CodexIndexTest, OpeningFillsTheIndexWithoutEvents) {
+  open(kBook);
+  ProjectGuard state = project_lock(*project_);
+  ASSERT_EQ(codex_list(*state).size(), 2u);
+  EXPECT_EQ(codex_list(*state)[0].id, "anna1");  // characters before places
+  EXPECT_EQ(codex_patterns(*state).size(), 5u);    // Anna, Annie and three spellings of Ōsaka
+  EXPECT_EQ(state->codex.records.at("one").mentions,
+            (MentionMap{{"anna1", {1, 0, 4}}, {"osaka1", {1, 13, 18}}}));
+  EXPECT_TRUE(doc_mentions_any(*state, "one", {"x", "osaka1"}));
+  EXPECT_FALSE(doc_mentions_any(*state, "two", {"anna1"}));
+  EXPECT_FALSE(state->codex.records.count("anna1"));  // codex documents are not under the manuscript
+  EXPECT_TRUE(take_project_events(*state).empty());
+}
+
+TEST_F(CodexIndexTest, AWriteUpdatesThatDocumentsMentions) {
+  open(kBook);
+  write("two", "Annie and Anna.\n");
+  EXPECT_EQ(record_of("two"), (MentionMap{{"anna1", {2, 0, 5}}}));
+  EXPECT_EQ(take_events(), (std::vector<std::string>{R"(vorin://mentions-updated {"entries":["anna1"]})"}));
+
+  // The same count at another place: the record moves, no event.
+  write("two", "Then Anna.\n");
+  write("two", "And then Anna and Annie.\n");
+  write("two", "Annie; Anna.\n");
+  EXPECT_EQ(record_of("two"), (MentionMap{{"anna1", {2, 0, 5}}}));
+  EXPECT_EQ(take_events(), (std::vector<std::string>{R"(vorin://mentions-updated {"entries":["anna1"]})",
+                                                     R"(vorin://mentions-updated {"entries":["anna1"]})"}));
+}
+
+TEST_F(CodexIndexTest, MovingAMentionIsNoChange) {
+  open(kBook);
+  write("one", "Osaka. Anna.\n");
+  EXPECT_EQ(record_of("one"), (MentionMap{{"anna1", {1, 7, 11}}, {"osaka1", {1, 0, 5}}}));
+  EXPECT_TRUE(take_events().empty());
+}
+
+TEST_F(CodexIndexTest, TheBodyOfAnEntryIsNotTheCodex) {
+  open(kBook);
+  write("anna1", "She is short now.\n");
+  EXPECT_TRUE(take_events().empty());
+  ProjectGuard state = project_lock(*project_);
+  EXPECT_EQ(state->codex.entries[0].title, "Anna");
+}
+
+TEST_F(CodexIndexTest, RenamingAnEntrySearchesEveryDocumentAgain) {
+  open(kBook);
+  ASSERT_TRUE(node_rename(*project_, "anna1", "Annabel").ok());
+  const auto events = take_events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_TRUE(events[0].starts_with("vorin://codex-changed [{\"id\":\"anna1\"")) << events[0];
+  EXPECT_NE(events[0].find("\"title\":\"Annabel\""), std::string::npos);
+  EXPECT_EQ(events[1], R"(vorin://mentions-updated {"entries":["anna1"]})");
+  EXPECT_EQ(record_of("one"), (MentionMap{{"osaka1", {1, 13, 18}}}));
+}
+
+TEST_F(CodexIndexTest, TrashingADocumentDropsItsRecord) {
+  open(kBook);
+  ASSERT_TRUE(node_trash(*project_, "one").ok());
+  EXPECT_EQ(take_events(), (std::vector<std::string>{R"(vorin://mentions-updated {"entries":["anna1","osaka1"]})"}));
+  ProjectGuard state = project_lock(*project_);
+  EXPECT_FALSE(state->codex.records.count("one"));
+  EXPECT_EQ(mentions(*state, "anna1").value(), std::vector<Mention>{});
+}
+
+TEST_F(CodexIndexTest, TrashingAnEntryChangesTheCodex) {
+  open(kBook);
+  ASSERT_TRUE(node_trash(*project_, "osaka1").ok());
+  const auto events = take_events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_TRUE(events[0].starts_with("vorin://codex-changed [{\"id\":\"anna1\"")) << events[0];
+  EXPECT_EQ(events[1], R"(vorin://mentions-updated {"entries":["osaka1"]})");
+}
+
+TEST_F(CodexIndexTest, DocumentsOutsideTheManuscriptKeepNoMentions) {
+  test::FileList files = kBook;
+  files.push_back({"research/notes.md", "---\nid: notes\ntitle: Notes\n---\nNothing yet.\n"});
+  open(files);
+  {
+    ProjectGuard state = project_lock(*project_);
+    ASSERT_TRUE(state->store.nodes.count("notes"));
+  }
+  write("notes", "Anna, Anna, Anna.\n");
+  EXPECT_EQ(record_of("notes"), MentionMap{});
+  EXPECT_TRUE(take_events().empty());
+  // A later refresh of the whole index has nothing of it to drop.
+  ProjectGuard state = project_lock(*project_);
+  refresh_codex_index(*state, true);
+  EXPECT_TRUE(take_project_events(*state).empty());
+}
+
+TEST_F(CodexIndexTest, MentionsAnswerInBinderOrder) {
+  open(kBook);
+  write("two", "\xF0\x9F\x98\x80 Anna\n");
+  ProjectGuard state = project_lock(*project_);
+  const auto found = mentions(*state, "anna1");
+  ASSERT_TRUE(found.ok());
+  EXPECT_EQ(found.value(), (std::vector<Mention>{{"one", "One", "manuscript/one.md", 1, 0, 4},
+                                                 {"two", "Two", "manuscript/two.md", 1, 3, 7}}));
+  EXPECT_EQ(mentions(*state, "nobody").error(), AppError::not_found("nobody"));
+  EXPECT_EQ(find_codex_entry(*state, "osaka1").value().title, "\xC5\x8Csaka");
+}
+
+TEST_F(CodexIndexTest, EntryChangesMadeByCommandsPublishWithoutTheEvent) {
+  open(kBook);
+  {
+    ProjectGuard state = project_lock(*project_);
+    state->store.nodes.at("anna1").meta().title = "Hanna";
+    refresh_codex_index(*state, false);
+    const auto events = take_project_events(*state);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name(), "vorin://mentions-updated");
+    EXPECT_EQ(state->codex.entries[0].title, "Hanna");
+    // Published: the same list later with emit on sends nothing.
+    refresh_codex_index(*state, true);
+    EXPECT_TRUE(take_project_events(*state).empty());
+  }
+}
+
+}  // namespace
+}  // namespace vorin
