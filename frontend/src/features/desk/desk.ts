@@ -9,6 +9,7 @@ import { installTestHook } from "$shared/automation/test-hook";
 import { notices } from "$shared/notices/notices.svelte";
 import type { ExternalChange, ProjectSnapshot } from "$shared/records";
 import { binder } from "../binder/binder.svelte";
+import { codex } from "../codex/codex-entries.svelte";
 import { conflicts } from "../conflicts/conflicts.svelte";
 import { editor } from "../editor/editor.svelte";
 import { inspector } from "../metadata/metadata-edits";
@@ -78,6 +79,7 @@ class Desk {
     }
     editor.focusMode = false;
     project.clear();
+    codex.clear();
     conflicts.found.reset();
     return true;
   }
@@ -123,6 +125,7 @@ class Desk {
       void binder.reopenLastScene();
       conflicts.found.reset();
       void editor.refreshSession();
+      void codex.load();
     }
   }
 

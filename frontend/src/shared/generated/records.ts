@@ -358,3 +358,142 @@ export interface ConflictArrival {
   list: ConflictList;
   fresh: ConflictInfo[];
 }
+
+export type TemplateFor = "scene" | "character" | "place" | "item" | "lore" | "custom";
+export const TEMPLATE_FOR_VALUES = ["scene", "character", "place", "item", "lore", "custom"] as const;
+
+export interface TemplateInfo {
+  id: string;
+  title: string;
+  for: TemplateFor;
+  custom_kind?: string;
+  builtin: boolean;
+  fields: string[];
+  headings: string[];
+}
+
+export interface CodexEntry {
+  id: string;
+  kind: CodexKind;
+  custom_kind?: string;
+  title: string;
+  aliases: Alias[];
+  summary: string | null;
+  tint: Ink | null;
+  portrait?: string;
+  portrait_focus?: [number, number];
+  meta: Record<string, JsonValue>;
+  path: string;
+  link: boolean;
+  family: FamilyLink[];
+  name: EntryName | null;
+}
+
+export type CodexKind = "character" | "place" | "item" | "lore" | "custom";
+export const CODEX_KIND_VALUES = ["character", "place", "item", "lore", "custom"] as const;
+
+export interface Alias {
+  text: string;
+  case: AliasCase;
+  disabled: boolean;
+}
+
+export type AliasCase = "auto" | "sensitive" | "insensitive";
+export const ALIAS_CASE_VALUES = ["auto", "sensitive", "insensitive"] as const;
+
+export interface FamilyLink {
+  relation: FamilyRelation;
+  of: string;
+}
+
+export type FamilyRelation =
+  | "father"
+  | "mother"
+  | "parent"
+  | "child"
+  | "sibling"
+  | "spouse"
+  | "grandparent"
+  | "grandchild"
+  | "cousin"
+  | "aunt"
+  | "uncle"
+  | "nibling";
+export const FAMILY_RELATION_VALUES = [
+  "father",
+  "mother",
+  "parent",
+  "child",
+  "sibling",
+  "spouse",
+  "grandparent",
+  "grandchild",
+  "cousin",
+  "aunt",
+  "uncle",
+  "nibling",
+] as const;
+
+export interface EntryName {
+  culture: string;
+  given: string | null;
+  family: string | null;
+  single: string | null;
+  patronym: string | null;
+  native: string | null;
+}
+
+export interface CodexCreated {
+  id: string;
+  entries: CodexEntry[];
+}
+
+export interface CodexPatch {
+  kind?: CodexKind | null;
+  custom_kind?: string | null;
+  aliases?: Alias[] | null;
+  summary?: string | null;
+  tint?: Ink | null;
+  portrait?: string | null;
+  portrait_focus?: [number, number] | null;
+  link?: boolean | null;
+}
+
+export interface CodexKindMade {
+  id: string;
+  project: ProjectInfo;
+}
+
+export interface CodexKindPatch {
+  name?: string | null;
+  color?: Ink | null;
+}
+
+export interface CodexKindMove {
+  kind: CodexKind;
+  custom_kind?: string | null;
+}
+
+export interface GeneratedName {
+  display: string;
+  culture: string;
+  order: NameOrder;
+  gender: NameGender;
+  parts: NamePart[];
+}
+
+export type NameOrder = "given-family" | "family-given" | "single";
+export const NAME_ORDER_VALUES = ["given-family", "family-given", "single"] as const;
+
+export type NameGender = "m" | "f" | "u";
+export const NAME_GENDER_VALUES = ["m", "f", "u"] as const;
+
+export interface NamePart {
+  kind: NamePartKind;
+  text: string;
+  native: string | null;
+  culture: string;
+}
+
+export type NamePartKind = "given" | "family" | "single" | "patronym";
+export const NAME_PART_KIND_VALUES = ["given", "family", "single", "patronym"] as const;
