@@ -30,13 +30,17 @@ describe("codex entries from the binder", { timeout: 180_000 }, () => {
     await app.type(await app.find('[data-testid="codex-new-title"]', { timeout: STEP }), "Ann Vale" + Keys.enter);
 
     // The new entry is listed under its kind, and its sheet is open.
-    const entry = await app.find('[data-testid="codex-entry"]', { timeout: STEP });
-    assert.equal(await app.text(entry), "Ann Vale");
+    const entries = () =>
+      app.executeScript(`return [...document.querySelectorAll('[data-testid="codex-shelf"][data-kind="character"] [data-testid="codex-entry"]')].map((e) => e.textContent.trim())`);
+    await waitFor(async () => JSON.stringify(await entries()) === '["Ann Vale"]', { timeout: STEP, what: "the entry under Characters" });
+    app.screenshot("codex-01-new-entry.png");
     await app.find('[data-testid="codex-sheet"]', { timeout: STEP });
-    assert.equal(await app.text(await app.find('[data-testid="codex-sheet-title"]')), "Ann Vale");
+    await waitFor(async () => (await app.text(await app.find('[data-testid="codex-sheet-title"]'))) === "Ann Vale", {
+      timeout: STEP,
+      what: "the sheet's title",
+    });
     const file = join(root, "codex", "characters", "Ann Vale.md");
     assert.match(readFileSync(file, "utf8"), /^---\nid: \w+\ntitle: Ann Vale\nkind: character\n/);
-    app.screenshot("codex-01-new-entry.png");
 
     await app.type(await app.find('[data-testid="codex-summary"]'), "A lighthouse keeper");
     await app.type(await app.find('[data-testid="codex-aliases"]'), "Annie");
