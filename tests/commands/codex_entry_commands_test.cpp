@@ -255,7 +255,19 @@ TEST_F(CodexEntryCommands, CustomKinds) {
   make("ice", {{"kind", "custom"}, {"customKind", "spells"}, {"title", "Ice"}});
   EXPECT_TRUE(fs::exists(root() / "codex/custom/spells/Fire.md"));
   EXPECT_FALSE(fs::exists(root() / "templates"));  // custom kinds write no templates
-  EXPECT_EQ(call("codex_kind_delete", {{"id", "spells"}}), invalid("kind_not_empty: 2 entries, 0 in the trash"));
+  // A template for the kind: its `template_kind` line comes along, after the fields.
+  fs::create_directories(root() / "templates");
+  write_file(root() / "templates/spell.md",
+             "---\ntitle: Spell\ntemplate_for: custom\ntemplate_kind: spells\nmeta:\n  school: fire\n---\n# {{title}}\n");
+  make("storm", {{"kind", "custom"}, {"customKind", "spells"}, {"title", "Storm"}, {"template", "templates/spell.md"}});
+  const std::string storm = file("codex/custom/spells/Storm.md");
+  EXPECT_NE(storm.find("kind: custom\nmeta:\n  school: fire\ntemplate_kind: spells\n---\n# Storm\n"), std::string::npos)
+      << storm;
+  EXPECT_EQ(call("codex_create", {{"kind", "custom"}, {"customKind", "spells-2"}, {"title", "X"}, {"aliases", json::array()},
+                                  {"template", "templates/spell.md"}}),
+            invalid("templates/spell.md is not a template for the spells-2 kind"));
+  fs::remove_all(root() / "templates");
+  EXPECT_EQ(call("codex_kind_delete", {{"id", "spells"}}), invalid("kind_not_empty: 3 entries, 0 in the trash"));
   EXPECT_EQ(call("codex_kind_delete", {{"id", "spells"}, {"moveTo", {{"kind", "custom"}, {"custom_kind", "spells"}}}}),
             invalid("kind_unknown: can't move a kind's entries to itself"));
   write_file(root() / "codex/custom/spells/.DS_Store", "litter");
@@ -265,6 +277,7 @@ TEST_F(CodexEntryCommands, CustomKinds) {
   EXPECT_FALSE(fs::exists(root() / "codex/custom/spells"));
   EXPECT_TRUE(fs::exists(root() / "codex/custom/spells-2/Fire.md"));
   EXPECT_TRUE(fs::exists(root() / "codex/custom/spells-2/Ice.md"));
+  EXPECT_TRUE(fs::exists(root() / "codex/custom/spells-2/Storm.md"));
   EXPECT_EQ(entry(fire).at("custom_kind"), "spells-2");
   EXPECT_NE(file("codex/custom/spells-2/Fire.md").find("kind: custom\n"), std::string::npos);
 
