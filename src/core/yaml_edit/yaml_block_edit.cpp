@@ -87,6 +87,94 @@ YamlBlockStep list_block_step(std::string key, std::vector<ItemEdit> edits,
   };
 }
 
+YamlLines rewrite_plot_lines(std::string_view key, const YamlBlock* old_block,
+                             const std::vector<std::optional<std::string>>& old_ids,
+                             const std::vector<ItemEdit>& edits, std::size_t indent, std::string_view eol) {
+  YamlLines out;
+  std::string comment;
+  std::optional<ListItems> split;
+  if (old_block) {
+    for (const std::string& line : old_block->leading) out.push_back(with_line_end(line, eol));
+    const std::string_view first = line_text(old_block->lines.front());
+    comment = std::string(yaml_trailing_comment(first.substr(std::min(first.size(), indent + key.size() + 1))));
+    split = split_list_items(YamlLines(old_block->lines.begin() + 1, old_block->lines.end()));
+  }
+  out.push_back(std::string(indent, ' ') + std::string(key) + ":" + comment + std::string(eol));
+  const std::size_t item_indent = split ? split->indent : indent + 2;
+  for (std::string& line : write_yaml_list_items(split, old_ids, edits, item_indent, eol)) out.push_back(std::move(line));
+  return out;
+}
+
+YamlBlockStep plot_block_step(PlotBlockEdit edit) {
+  return [edit = std::move(edit)](const YamlLines& rest, std::string_view comment,
+                                  std::string_view eol) -> std::optional<YamlLines> {
+    const bool has_columns = !edit.column_edits.empty();
+    if (!edit.structure && !has_columns && !edit.keep_beats && edit.other_entries.empty()) return std::nullopt;
+    YamlBlocks split;
+    if (auto blocks = split_yaml_blocks(rest)) split = std::move(*blocks);
+    const std::string indent(split.indent, ' ');
+    auto block_of = [&](std::string_view key) -> const YamlBlock* {
+      for (const YamlBlock& block : split.blocks)
+        if (block.key == key) return &block;
+      return nullptr;
+    };
+    auto old_value = [&](std::string_view key) -> const PlainValue* {
+      if (!edit.old_plot || !edit.old_plot->is_object()) return nullptr;
+      auto it = edit.old_plot->find(std::string(key));
+      return it == edit.old_plot->end() ? nullptr : &*it;
+    };
+    YamlLines out{"plot:" + std::string(comment) + std::string(eol)};
+    auto copy = [&](const YamlLines& lines) {
+      for (const std::string& line : lines) out.push_back(with_line_end(line, eol));
+    };
+
+    const YamlBlock* structure = block_of("structure");
+    if (edit.structure) {
+      if (structure) copy(structure->leading);
+      const PlainValue* old = old_value("structure");
+      const bool same = old && old->is_string() && trim_white(old->get_ref<const std::string&>()) == *edit.structure;
+      if (structure && structure->lines.size() == 1 && same) {
+        copy(structure->lines);
+      } else {
+        std::string text = yaml_scalar_text(nlohmann::json(*edit.structure), false);
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        out.push_back(indent + "structure: " + text + std::string(eol));
+      }
+    }
+    constexpr std::string_view kBeatOrder[] = {"id", "name", "at", "end"};
+    if (edit.custom_beats) {
+      copy(rewrite_plot_lines("beats", block_of("beats"), edit.old_beat_ids, edit.beat_edits, split.indent, eol));
+    } else if (edit.keep_beats) {
+      if (const YamlBlock* beats = block_of("beats")) {
+        copy(beats->leading);
+        copy(beats->lines);
+      } else if (const PlainValue* old = old_value("beats"); old && old->is_array()) {
+        std::vector<ItemEdit> items;
+        for (const PlainValue& item : *old) items.push_back(ItemEdit{false, std::nullopt, "", yaml_item_text(item, kBeatOrder)});
+        copy(rewrite_plot_lines("beats", nullptr, {}, items, split.indent, eol));
+      } else if (old) {
+        out.push_back(indent + "beats: " + pad_flow_braces(trim_end_white(yaml_flow_value(*old))) + std::string(eol));
+      }
+    }
+    if (has_columns)
+      copy(rewrite_plot_lines("columns", block_of("columns"), edit.old_column_ids, edit.column_edits, split.indent, eol));
+    for (const YamlBlock& block : split.blocks) {
+      if (block.key == "structure" || block.key == "beats" || block.key == "columns") continue;
+      copy(block.leading);
+      copy(block.lines);
+    }
+    for (const auto& [key, value] : edit.other_entries) {
+      if (block_of(key)) continue;
+      out.push_back(indent + yaml_key_text(key) + ": " + pad_flow_braces(trim_end_white(yaml_flow_value(value))) +
+                    std::string(eol));
+    }
+    if (structure && !edit.structure) copy(structure->leading);
+    if (const YamlBlock* columns = block_of("columns"); columns && !has_columns) copy(columns->leading);
+    copy(split.trailing);
+    return out;
+  };
+}
+
 std::string yaml_item_text(const PlainValue& value, std::span<const std::string_view> key_order) {
   if (!value.is_object()) return trim_end_white(yaml_flow_value(value));
   std::vector<std::string> parts;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/project/plain_value.hpp"
+#include "core/yaml_edit/yaml_blocks.hpp"
 #include "core/yaml_edit/yaml_lines.hpp"
 #include "core/yaml_edit/yaml_list_items.hpp"
 
@@ -37,6 +38,31 @@ YamlBlockStep book_line_step(std::string key, std::optional<std::string> value);
 // `edits`, reusing the old text where it matches `old_ids`; an empty list removes the key.
 YamlBlockStep list_block_step(std::string key, std::vector<ItemEdit> edits,
                               std::vector<std::optional<std::string>> old_ids);
+
+// The lines of a list nested in a mapping block (`beats`, `columns` of
+// `plot`): the old block's leading lines, the key line at `indent` keeping its
+// comment, then the items, reusing the old text where it matches `old_ids`.
+YamlLines rewrite_plot_lines(std::string_view key, const YamlBlock* old_block,
+                             const std::vector<std::optional<std::string>>& old_ids,
+                             const std::vector<ItemEdit>& edits, std::size_t indent, std::string_view eol);
+
+// What the `plot` mapping is to hold.
+struct PlotBlockEdit {
+  std::optional<PlainValue> old_plot;     // the mapping as the project file held it
+  std::optional<std::string> structure;  // the template id; none: no structure
+  bool custom_beats = false;             // the structure is "custom": the beats below are written
+  std::vector<ItemEdit> beat_edits;
+  std::vector<std::optional<std::string>> old_beat_ids;
+  bool keep_beats = false;  // the old `beats` stay as they are
+  std::vector<ItemEdit> column_edits;
+  std::vector<std::optional<std::string>> old_column_ids;
+  // The old mapping's entries other than `structure`, `beats` and `columns`.
+  std::vector<std::pair<std::string, PlainValue>> other_entries;
+};
+
+// The `plot` block: structure, beats, columns, then the other child blocks as
+// they stood; none removes the key when nothing is left to hold.
+YamlBlockStep plot_block_step(PlotBlockEdit edit);
 
 // The one-line text of a list item: a mapping as a flow mapping with the keys
 // of `key_order` first, the others after in key order, texts holding a single

@@ -96,6 +96,74 @@ TEST(BlockEditor, Lists) {
   }
 }
 
+TEST(BlockEditor, PlotMapping) {
+  constexpr std::string_view kPlotAfter[] = {"fields", "plotlines", "statuses", "labels", "targets", "lang", "title", "id"};
+  auto with = [](auto change) {
+    PlotBlockEdit edit;
+    change(edit);
+    return edit;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    PlotBlockEdit edit;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a flow mapping comes back as block lines", "id: p\nplot: {structure: three-act, mood: dark}\n",
+       with([](PlotBlockEdit& e) {
+         e.old_plot = PlainValue{{"structure", "three-act"}, {"mood", "dark"}};
+         e.structure = "three-act";
+         e.other_entries = {{"mood", "dark"}};
+       }),
+       "id: p\nplot:\n  structure: three-act\n  mood: dark\n"},
+      {"an unchanged structure line and unknown children stay as written",
+       "plot:  # mine\n  structure: 'three-act'  # s\n  # about x\n  x: 1\nlang: en\n",
+       with([](PlotBlockEdit& e) {
+         e.old_plot = PlainValue{{"structure", "three-act"}, {"x", 1}};
+         e.structure = "three-act";
+         e.other_entries = {{"x", 1}};
+       }),
+       "plot:  # mine\n  structure: 'three-act'  # s\n  # about x\n  x: 1\nlang: en\n"},
+      {"custom beats: the old item kept, a new one added, the key line's comment kept",
+       "plot:\n  structure: custom\n  beats:   # b\n    - {id: a, name: A}\n",
+       with([](PlotBlockEdit& e) {
+         e.old_plot = PlainValue{{"structure", "custom"}};
+         e.structure = "custom";
+         e.custom_beats = true;
+         e.beat_edits = {item("a", "{ id: a, name: A }", true, 0), item("b", "{ id: b, name: B }")};
+         e.old_beat_ids = {"a"};
+       }),
+       "plot:\n  structure: custom\n  beats:   # b\n    - {id: a, name: A}\n    - { id: b, name: B }\n"},
+      {"kept beats held in flow form are written as items", "plot: {structure: x, beats: [{id: a, name: A}]}\n",
+       with([](PlotBlockEdit& e) {
+         e.old_plot = PlainValue{{"structure", "x"}, {"beats", PlainValue::array({PlainValue{{"name", "A"}, {"id", "a"}}})}};
+         e.structure = "y";
+         e.keep_beats = true;
+       }),
+       "plot:\n  structure: y\n  beats:\n    - { id: a, name: A }\n"},
+      {"removed columns leave their comment", "plot:\n  structure: s\n  # cols\n  columns:\n    - {id: c}\n",
+       with([](PlotBlockEdit& e) {
+         e.old_plot = PlainValue{{"structure", "s"}, {"columns", PlainValue::array({PlainValue{{"id", "c"}}})}};
+         e.structure = "s";
+       }),
+       "plot:\n  structure: s\n  # cols\n"},
+      {"nothing left removes the key", "plot:\n  structure: s\nlang: en\n",
+       with([](PlotBlockEdit& e) { e.old_plot = PlainValue{{"structure", "s"}}; }), "lang: en\n"},
+      {"a new block goes after its anchor", "id: p\nlang: en\nplotlines:\n  - a\ntitle: T\n",
+       with([](PlotBlockEdit& e) {
+         e.structure = "custom";
+         e.custom_beats = true;
+         e.beat_edits = {item("b1", "{ id: b1, name: Start }")};
+       }),
+       "id: p\nlang: en\nplotlines:\n  - a\nplot:\n  structure: custom\n  beats:\n    - { id: b1, name: Start }\ntitle: T\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(edit_project_yaml_block(c.text, "plot", kPlotAfter, plot_block_step(c.edit)), c.expected);
+  }
+}
+
 TEST(BlockEditor, ListSplit) {
   EXPECT_FALSE(split_list_items({"# only a comment\n"}));
   EXPECT_FALSE(split_list_items({"  key: x\n"}));                  // content before the first item
