@@ -55,4 +55,24 @@ describe("codex entries from the binder", { timeout: 180_000 }, () => {
     assert.match(text, /## Appearance/, "the body came from the character template");
     app.screenshot("codex-02-saved.png");
   });
+
+  test("a kind of the writer's own, made from the codex's header, takes an entry in its own folder", async () => {
+    await app.click(await app.find('[data-testid="codex-new-kind"]', { timeout: STEP }));
+    await app.type(await app.find('[data-testid="codex-kind-name"]', { timeout: STEP }), "Secret Societies");
+    await app.click(await app.find('[data-testid="ink-koke"]'));
+    await app.click(await app.find('[data-testid="codex-kind-save"]'));
+    const shelf = '[data-testid="codex-shelf"][data-kind="custom:secret-societies"]';
+    await app.click(await app.find(`${shelf} [data-testid="codex-new-entry"]`, { timeout: STEP }));
+    await app.type(await app.find(`${shelf} [data-testid="codex-new-title"]`, { timeout: STEP }), "The Lamp Guild" + Keys.enter);
+    const file = join(root, "codex", "custom", "secret-societies", "The Lamp Guild.md");
+    await waitFor(() => {
+      try {
+        return /kind: custom\n/.test(readFileSync(file, "utf8"));
+      } catch {
+        return false;
+      }
+    }, { timeout: STEP, what: "the entry in the kind's folder" });
+    assert.match(readFileSync(join(root, "vorin.yaml"), "utf8"), /codex_kinds:\n  - \{ id: secret-societies, name: Secret Societies, color: koke \}\n/);
+    app.screenshot("codex-03-own-kind.png");
+  });
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { codexShelves, draftOf, entryPatch, moveTargets, parseAliasLines, templatesFor } from "$features/codex/codex-shelf";
+import { codexShelves, draftOf, entryPatch, moveTargets, parseAliasLines, portraitPosition, portraitUrl, templatesFor } from "$features/codex/codex-shelf";
 import type { CodexEntry, CodexKindDef, TemplateInfo } from "$shared/records";
 
 function entry(id: string, title: string, kind: CodexEntry["kind"] = "character", custom?: string): CodexEntry {
@@ -91,5 +91,15 @@ describe("templates for a kind", () => {
     expect(templatesFor(templates, { kind: "character", customKind: null }).map((t) => t.id)).toEqual(["builtin:character"]);
     expect(templatesFor(templates, { kind: "custom", customKind: "spells" }).map((t) => t.id)).toEqual(["templates/spell.md"]);
     expect(templatesFor(templates, { kind: "lore", customKind: null })).toEqual([]);
+  });
+});
+
+describe("the portrait", () => {
+  it("is loaded through the asset scheme, each part of its path escaped", () => {
+    expect(portraitUrl("_assets/people/Ann Vale #2.png")).toBe("vorin-asset://localhost/_assets/people/Ann%20Vale%20%232.png");
+  });
+  it("is placed at its focus point, the centre without one", () => {
+    expect(portraitPosition([0.33, 1])).toBe("33% 100%");
+    expect(portraitPosition(undefined)).toBe("50% 50%");
   });
 });

@@ -104,3 +104,14 @@ export function templatesFor(templates: TemplateInfo[], shelf: Pick<KindShelf, "
 export function moveTargets(shelves: KindShelf[], deleting: string): KindShelf[] {
   return shelves.filter((s) => !(s.kind === "custom" && s.customKind === deleting));
 }
+
+/** The address the page loads a portrait from: the project file through the asset scheme. */
+export function portraitUrl(path: string): string {
+  return "vorin-asset://localhost/" + path.split("/").map(encodeURIComponent).join("/");
+}
+
+/** The focus point as a CSS position ("50% 25%"); the centre without one. */
+export function portraitPosition(focus: [number, number] | undefined): string {
+  const [x, y] = focus ?? [0.5, 0.5];
+  return `${Math.round(x * 100)}% ${Math.round(y * 100)}%`;
+}
