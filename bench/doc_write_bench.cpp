@@ -4,23 +4,21 @@
 // Counters: ratio_to_bare_write (median over the bare write's median) and median_ms.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 
 #include "core/binder/binder_operations.hpp"
 #include "core/project/content_hash.hpp"
 #include "core/documents/doc_operations.hpp"
 #include "core/project/open_project.hpp"
+#include "support/bare_write.hpp"
 #include "support/project_generator.hpp"
 
 namespace {
 
 using vorin::Path;
+using vorin::bench::median;
 
 constexpr std::size_t kDocuments = 2000;
 constexpr std::size_t kWords = 500'000;
@@ -71,26 +69,8 @@ Fixture& fixture() {
   return made;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// The temporary file beside the target, written and flushed, renamed over it.
-void bare_atomic_write(const Path& target, const std::string& bytes) {
-  const std::string tmp = target.string() + ".bench-tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
-    std::abort();
-  ::close(fd);
-  if (std::rename(tmp.c_str(), target.string().c_str()) != 0) std::abort();
-}
-
 double time_bare_write() {
-  const Path target = fixture().file.parent_path() / "bench-baseline.bin";
-  auto start = std::chrono::steady_clock::now();
-  bare_atomic_write(target, fixture().text);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return vorin::bench::time_bare_write(fixture().file.parent_path() / "bench-baseline.bin", fixture().text);
 }
 
 double bare_write_median() {

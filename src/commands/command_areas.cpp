@@ -14,6 +14,7 @@ const CommandTable& app_command_table() {
     add_template_commands(t);
     add_history_commands(t);
     add_mention_commands(t);
+    add_codex_entry_commands(t);
     return t;
   }();
   return table;

@@ -8,6 +8,8 @@
 #include "core/codex/codex_entry.hpp"
 #include "core/codex/codex_pattern.hpp"
 #include "core/codex/mention.hpp"
+#include "core/codex/codex_entry_records.hpp"
+#include "core/codex/codex_kind_records.hpp"
 #include "core/conflicts/conflict_list.hpp"
 #include "core/counts/targets.hpp"
 #include "core/documents/document_records.hpp"
@@ -18,7 +20,9 @@
 #include "core/history/version_record.hpp"
 #include "core/plot/plot_config.hpp"
 #include "core/project/external_change.hpp"
+#include "core/names/generated_name.hpp"
 #include "core/project/project_snapshot.hpp"
+#include "core/templates/project_template.hpp"
 #include "core/trash/trash_records.hpp"
 #include "ts_type_of.hpp"
 
@@ -106,6 +110,15 @@ constexpr RecordLine kFrontendRecords[] = {
     received<VersionDoc>,
     received<RestoreResult>,
     received<Committed>,
+    received<TemplateFor>,
+    received<TemplateInfo>,
+    received<CodexEntry>,
+    received<CodexCreated>,
+    sent<CodexPatch>,
+    received<CodexKindMade>,
+    sent<CodexKindPatch>,
+    sent<CodexKindMove>,
+    sent<GeneratedName>,
 };
 
 }  // namespace

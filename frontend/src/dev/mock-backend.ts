@@ -1,7 +1,7 @@
 // Development stand-in for the desktop shell: an in-memory project so the
 // desk can be looked at with `npm run dev`. Loaded only by the dev server.
 
-import type { BinderNode, BinderTree, DocMeta, ProjectInfo, ProjectSnapshot } from "$shared/records";
+import type { BinderNode, BinderTree, CodexEntry, DocMeta, ProjectInfo, ProjectSnapshot, TemplateInfo } from "$shared/records";
 import { countText } from "$features/editor/counts";
 
 type Listener = (payload: unknown) => void;
@@ -106,6 +106,15 @@ function fail(kind: string, message: string): never {
   throw { kind, message };
 }
 
+// The sample codex: entries as the core answers them, and the four built-in templates.
+const codexEntries: CodexEntry[] = [
+  { id: "c1", kind: "character", title: "Maren Holt", aliases: [{ text: "Maren", case: "auto", disabled: false }], summary: "Keeper of the light at Gull Point.", tint: "ai", meta: { age: "52", role: "lead" }, path: "codex/characters/Maren Holt.md", link: true, family: [], name: null },
+  { id: "c2", kind: "place", title: "Gull Point", aliases: [], summary: null, tint: null, meta: {}, path: "codex/places/Gull Point.md", link: true, family: [], name: null },
+];
+const codexTemplates: TemplateInfo[] = (["character", "place", "item", "lore"] as const).map((kind) => ({
+  id: "builtin:" + kind, title: kind[0].toUpperCase() + kind.slice(1) + " sheet", for: kind, builtin: true, fields: [], headings: [],
+}));
+
 function snap(): ProjectSnapshot {
   return { project: structuredClone(project), tree: snapshotTree() };
 }
@@ -194,10 +203,6 @@ const handlers: Record<string, (a: Record<string, any>) => unknown> = {
   },
   session_status: () => ({ project: tree.manuscript.counts, session: { words: 312, chars: 1650 }, mode: "app_opened", since: "2026-03-01T09:00:00+01:00" }),
   history_checkpoint: () => fail("not_implemented", "not implemented yet: history"),
-  codex_list: () => [
-    { id: "mira", kind: "character", title: "Mira", aliases: [{ text: "the keeper", case: "insensitive", disabled: false }],
-      summary: "Keeps the lighthouse.", tint: null, meta: {}, path: "codex/characters/mira.md", link: true, family: [], name: null },
-  ],
   codex_patterns: () => [
     { entry_id: "mira", text: "the keeper", case: "insensitive" },
     { entry_id: "mira", text: "Mira", case: "auto" },
@@ -206,6 +211,34 @@ const handlers: Record<string, (a: Record<string, any>) => unknown> = {
     a.entryId === "mira" ? [...docs.entries()].filter(([, d]) => /\bMira\b/.test(d.body)).map(([id, d]) => ({
       doc: id, title: d.meta.title ?? id, path: id + ".md", count: (d.body.match(/\bMira\b/g) ?? []).length,
       first_start: d.body.search(/\bMira\b/), first_end: d.body.search(/\bMira\b/) + 4 })) : fail("not_found", "not found: " + a.entryId),
+  codex_list: () => structuredClone(codexEntries),
+  templates_list: () => structuredClone(codexTemplates),
+  codex_create: (a) => {
+    if (!String(a.title ?? "").trim()) fail("invalid", "invalid request: the title is empty");
+    const id = "c" + ++seq;
+    const folder = a.kind === "custom" ? `custom/${a.customKind}` : { character: "characters", place: "places", item: "items", lore: "lore" }[a.kind as string];
+    codexEntries.push({ id, kind: a.kind, ...(a.kind === "custom" ? { custom_kind: a.customKind } : {}), title: a.title.trim(), aliases: a.aliases ?? [], summary: null, tint: null, meta: {}, path: `codex/${folder}/${a.title.trim()}.md`, link: true, family: [], name: null });
+    return { id, entries: structuredClone(codexEntries) };
+  },
+  codex_set: (a) => {
+    const e = codexEntries.find((x) => x.id === a.id) ?? fail("not_found", "not found: " + a.id);
+    for (const k of ["summary", "tint", "portrait", "aliases", "link"] as const) if (k in a.patch) (e as any)[k] = a.patch[k];
+    return structuredClone(e);
+  },
+  codex_kind_create: (a) => {
+    const id = String(a.name).toLowerCase().replace(/[^a-z0-9]+/g, "-").replace(/^-|-$/g, "") || "kind";
+    project.codex_kinds.push({ id, name: a.name, color: a.color, listed: true });
+    return { id, project: structuredClone(project) };
+  },
+  codex_kind_set: (a) => {
+    const k = project.codex_kinds.find((x) => x.id === a.id) ?? fail("not_found", "not found: Codex kind " + a.id);
+    Object.assign(k, a.patch);
+    return structuredClone(project);
+  },
+  codex_kind_delete: (a) => {
+    project.codex_kinds = project.codex_kinds.filter((x) => x.id !== a.id);
+    return structuredClone(project);
+  },
 };
 
 window.__VORIN__ = {

@@ -24,6 +24,27 @@ TEST(KindId, Rule) {
   EXPECT_FALSE(is_valid_kind_id(std::string(41, 'a')));
 }
 
+TEST(KindId, FromName) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> taken;
+    std::string id;
+  };
+  const std::string long_name = "The Most Ancient And Honourable Order Of Lamplighters";
+  const Case cases[] = {
+      {"Secret Societies", {}, "secret-societies"},
+      {"Spells!", {"spells"}, "spells-2"},
+      {"Spells", {"SPELLS", "spells-2"}, "spells-3"},
+      {"Sc\xC3\xA8ne", {}, "scene-2"},               // "scene" is reserved
+      {"\xE5\x85\xAB\xE5\x8D\xA6", {}, "kind"},   // no ASCII letters at all
+      {"\xE5\x85\xAB\xE5\x8D\xA6", {"kind"}, "kind-2"},
+      {"--Guilds & Orders--", {}, "guilds-orders"},
+      {long_name, {}, "the-most-ancient-and-honourable-order"},
+      {std::string(45, 'a'), {std::string(40, 'a')}, std::string(38, 'a') + "-2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(new_kind_id(c.name, c.taken), c.id) << c.name;
+}
+
 TEST(KindOfPath, Table) {
   struct Case {
     const char* path;

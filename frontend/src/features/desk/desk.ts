@@ -9,6 +9,7 @@ import { installTestHook } from "$shared/automation/test-hook";
 import { notices } from "$shared/notices/notices.svelte";
 import type { ExternalChange, ProjectSnapshot } from "$shared/records";
 import { binder } from "../binder/binder.svelte";
+import { codex } from "../codex/codex-entries.svelte";
 import { conflicts } from "../conflicts/conflicts.svelte";
 import { mentions } from "../codex/mentions.svelte";
 import { editor } from "../editor/editor.svelte";
@@ -81,6 +82,7 @@ class Desk {
     editor.focusMode = false;
     history.hide();
     project.clear();
+    codex.clear();
     conflicts.found.reset();
     mentions.clear();
     return true;
@@ -132,6 +134,7 @@ class Desk {
       conflicts.found.reset();
       void editor.refreshSession();
       void mentions.load().catch((e) => notices.fail(e));
+      void codex.load();
     }
   }
 
