@@ -11,6 +11,7 @@
 #include "core/events/change_payloads.hpp"
 #include "core/events/progress_payloads.hpp"
 #include "core/history/version_record.hpp"
+#include "core/import/import_report.hpp"
 #include "core/plot/plot_config.hpp"
 #include "core/project/external_change.hpp"
 #include "core/project/project_snapshot.hpp"
@@ -87,6 +88,11 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ConflictInfo>,
     received<ConflictList>,
     received<ConflictArrival>,
+    received<ImportKind>,
+    received<ImportIssueKind>,
+    received<ImportIssue>,
+    received<ImportReport>,
+    received<ImportResult>,
 };
 
 }  // namespace

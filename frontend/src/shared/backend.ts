@@ -17,6 +17,8 @@ import {
   type DocRead,
   type ErrorKind,
   type ExternalChange,
+  type ImportKind,
+  type ImportResult,
   type JobProgress,
   type JsonValue,
   type MentionsUpdated,
@@ -181,6 +183,8 @@ export const commands = {
   projectCreate: (path: string, title: string) => invoke<ProjectSnapshot>("project_create", { path, title }),
   projectOpen: (path: string) => invoke<ProjectSnapshot>("project_open", { path }),
   projectClose: () => invoke<null>("project_close", {}),
+  importProject: (kind: ImportKind, source: string, dest: string, lang: string) =>
+    invoke<ImportResult>("import_project", { kind, source, dest, lang }),
   projectFlush: () => invoke<null>("project_flush", {}),
   projectStartup: () => invoke<StartupProject | null>("project_startup", {}),
   projectStartupDone: (opened: boolean) => invoke<null>("project_startup_done", { opened }),
@@ -215,6 +219,7 @@ export const events = {
   syncConflict: (cb: (p: ConflictInfo[]) => void) => listen("vorin://sync-conflict", cb),
   conflictArrival: (cb: (p: ConflictArrival) => void) => listen("vorin://conflict-arrival", cb),
   committed: (cb: (p: Committed) => void) => listen("vorin://committed", cb),
+  importProgress: (cb: (p: JobProgress) => void) => listen("vorin://import-progress", cb),
 } as const;
 
 /**

@@ -358,3 +358,54 @@ export interface ConflictArrival {
   list: ConflictList;
   fresh: ConflictInfo[];
 }
+
+export type ImportKind = "scrivener" | "markdown";
+export const IMPORT_KIND_VALUES = ["scrivener", "markdown"] as const;
+
+export type ImportIssueKind =
+  | "skipped"
+  | "unreadable"
+  | "malformed"
+  | "encoding"
+  | "image_missing"
+  | "image_unsupported"
+  | "too_large"
+  | "text_with_children"
+  | "wiki_links"
+  | "unsupported";
+export const IMPORT_ISSUE_KIND_VALUES = [
+  "skipped",
+  "unreadable",
+  "malformed",
+  "encoding",
+  "image_missing",
+  "image_unsupported",
+  "too_large",
+  "text_with_children",
+  "wiki_links",
+  "unsupported",
+] as const;
+
+export interface ImportIssue {
+  kind: ImportIssueKind;
+  item: string;
+  detail: string | null;
+}
+
+export interface ImportReport {
+  kind: ImportKind;
+  source: string;
+  title: string;
+  docs: number;
+  folders: number;
+  images: number;
+  trashed: number;
+  research_files: number;
+  issues: ImportIssue[];
+  saved_to: string;
+}
+
+export interface ImportResult {
+  snapshot: ProjectSnapshot;
+  report: ImportReport;
+}
