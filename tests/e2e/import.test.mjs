@@ -29,28 +29,25 @@ describe("import sheet", { timeout: 180_000 }, () => {
     if (app) await app.stop();
   });
 
+  const textOf = (testid) =>
+    app.executeScript(`return document.querySelector('[data-testid="' + arguments[0] + '"]')?.textContent ?? null;`, [testid]);
+
   async function runImport(dest) {
     await app.click(await app.find('[data-testid="start-import"]', { timeout: STEP }));
     await app.click(await app.find('[data-testid="import-kind-markdown"]', { timeout: STEP }));
     await app.executeScript("window.__vorinTest.answerDialogs([arguments[0], arguments[1]])", [source, dest]);
     await app.click(await app.find('[data-testid="import-choose-source"]'));
-    await waitFor(async () => (await app.text(await app.find('[data-testid="import-source"]'))) === source, {
-      timeout: STEP,
-      what: "the chosen source",
-    });
+    await waitFor(async () => (await textOf("import-source")) === source, { timeout: STEP, what: "the chosen source" });
     await app.click(await app.find('[data-testid="import-choose-dest"]'));
-    await waitFor(async () => (await app.text(await app.find('[data-testid="import-dest"]'))) === dest, {
-      timeout: STEP,
-      what: "the chosen destination",
-    });
+    await waitFor(async () => (await textOf("import-dest")) === dest, { timeout: STEP, what: "the chosen destination" });
     await app.click(await app.find('[data-testid="import-start"]'));
   }
 
   test("a refusal shows its sentence and writes nothing", async () => {
     const inside = join(source, "inside");
     await runImport(inside);
-    const refusal = await app.find('[data-testid="import-refusal"]', { timeout: STEP });
-    assert.equal(await app.text(refusal), "the new project can't go inside the source, or the source inside it");
+    await app.find('[data-testid="import-refusal"]', { timeout: STEP });
+    assert.equal(await textOf("import-refusal"), "the new project can't go inside the source, or the source inside it");
     assert.equal(existsSync(inside), false);
     await app.click(await app.find('[data-testid="import-cancel"]'));
   });
@@ -59,7 +56,7 @@ describe("import sheet", { timeout: 180_000 }, () => {
     const dest = join(place, "Harbour Town");
     await runImport(dest);
     await app.find('[data-testid="import-done"]', { timeout: STEP });
-    const counts = await app.text(await app.find('[data-testid="import-counts"]'));
+    const counts = await textOf("import-counts");
     assert.match(counts, /2 scenes/);
     assert.match(counts, /1 folder/);
     const kinds = await app.executeScript(
