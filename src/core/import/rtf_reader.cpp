@@ -420,11 +420,9 @@ class RtfReader {
 
   void text_run(std::string_view text) {
     if (top().kind == GroupKind::picture) {
-      Frame* owner = action_frame();
-      if (owner && owner->action == EndAction::picture) {
-        std::string& hex = pictures_[owner->action_index].hex;
+      if (Picture* picture = current_picture()) {
         for (char c : text) {
-          if (hex_value(c) >= 0) hex += c;
+          if (hex_value(c) >= 0) picture->hex += c;
         }
       }
       return;
@@ -448,8 +446,7 @@ class RtfReader {
   }
 
   void binary_data(std::string_view data) {
-    Frame* owner = action_frame();
-    if (owner && owner->action == EndAction::picture) pictures_[owner->action_index].binary.append(data);
+    if (Picture* picture = current_picture()) picture->binary.append(data);
   }
 
   void flush_bytes() {
@@ -537,13 +534,15 @@ class RtfReader {
     Frame& frame = top();
     switch (frame.kind) {
       case GroupKind::picture:
-        if (word == "pngblip") {
-          picture_of(frame).format = PictureFormat::png;
-        } else if (word == "jpegblip") {
-          picture_of(frame).format = PictureFormat::jpg;
-        } else if (word == "emfblip" || word == "wmetafile" || word == "macpict" || word == "pmmetafile" ||
-                   word == "dibitmap" || word == "wbitmap") {
-          picture_of(frame).format = PictureFormat::unsupported;
+        if (Picture* picture = current_picture()) {
+          if (word == "pngblip") {
+            picture->format = PictureFormat::png;
+          } else if (word == "jpegblip") {
+            picture->format = PictureFormat::jpg;
+          } else if (word == "emfblip" || word == "wmetafile" || word == "macpict" || word == "pmmetafile" ||
+                     word == "dibitmap" || word == "wbitmap") {
+            picture->format = PictureFormat::unsupported;
+          }
         }
         return;
       case GroupKind::attachment:
@@ -561,12 +560,10 @@ class RtfReader {
     }
   }
 
-  Picture& picture_of(Frame& frame) {
-    static Picture unused;
+  // The picture of the innermost group with an end action, when that action is a picture.
+  Picture* current_picture() {
     Frame* owner = action_frame();
-    (void)frame;
-    if (owner && owner->action == EndAction::picture) return pictures_[owner->action_index];
-    return unused;
+    return owner && owner->action == EndAction::picture ? &pictures_[owner->action_index] : nullptr;
   }
 
   Paragraph& current(std::size_t block) { return blocks_[block].current; }
