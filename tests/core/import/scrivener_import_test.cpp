@@ -338,3 +338,46 @@ TEST(ScrivenerImport, DeepBinderDoesNotExhaustTheStack) {
 
 }  // namespace
 }  // namespace vorin
+
+namespace vorin {
+namespace {
+
+TEST(ScrivenerImport, LinksAreNotFollowed) {
+  ScrivenerFixture fixture;
+  const Path outside = fixture.dir / "outside";
+  fs::create_directories(outside);
+  write_file(outside / "content.rtf", rtf("secret"));
+  fs::create_directories(fixture.project / "Files/Data/R");
+  fs::create_directory_symlink(outside, fixture.project / "Files/Data/U");
+  fs::create_symlink(outside / "content.rtf", fixture.project / "Files/Data/R/content.rtf");
+  auto tree = fixture.read({draft({Item{"U", "Text", "Linked folder", {}}, Item{"R", "Text", "Linked text", {}}})});
+  ASSERT_TRUE(tree.ok()) << tree.error().display();
+  for (const ImportedNode& node : tree->manuscript) EXPECT_EQ(node.body, "") << node.title;
+  EXPECT_EQ(tree->issues, (ImportIssues{
+                              ImportIssue{ImportIssueKind::unreadable, "Linked folder", "its UUID \"U\" is not a plain folder"},
+                              ImportIssue{ImportIssueKind::unreadable, "Linked text", "a link, not a file"},
+                          }));
+
+  ScrivenerFixture linked_data;
+  fs::create_directories(linked_data.project);
+  fs::create_directory_symlink(outside, linked_data.project / "Files");
+  write_file(linked_data.project / "P.scrivx", "<ScrivenerProject><Binder/></ScrivenerProject>");
+  auto refused = read_scrivx(*linked_data.files, ScrivenerLocation{linked_data.project, linked_data.project / "P.scrivx"},
+                             nullptr);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().message(), "Files/Data is a link out of the project");
+}
+
+TEST(ScrivenerImport, AProjectFileOfExactlyTheLimitIsRead) {
+  TempDir dir;
+  const Path scrivx = dir / "P.scrivx";
+  write_file(scrivx, "<ScrivenerProject><Binder/></ScrivenerProject>");
+  fs::resize_file(scrivx, kMaxScrivenerFileBytes);  // NUL bytes after the element end the text
+  auto files = make_disk_fs();
+  auto tree = read_scrivx(*files, ScrivenerLocation{dir.path(), scrivx}, nullptr);
+  ASSERT_TRUE(tree.ok()) << tree.error().display();
+  EXPECT_TRUE(tree->manuscript.empty());
+}
+
+}  // namespace
+}  // namespace vorin
