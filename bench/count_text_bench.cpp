@@ -18,6 +18,7 @@
 
 #include "core/counts/count_text.hpp"
 #include "support/manuscript_generator.hpp"
+#include "support/temp_file.hpp"
 
 extern char** environ;
 
@@ -29,20 +30,6 @@ constexpr uint64_t kSeed = 20240601;
 const std::string& manuscript() {
   static const std::string text = vorin::bench::generate_manuscript(kSeed, kWords);
   return text;
-}
-
-std::string write_temp(const std::string& bytes) {
-  char path[] = "/tmp/vorin-bench-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) std::abort();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) std::abort();
-    done += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  return path;
 }
 
 // Seconds of one `wc -w path` run (the fastest of several).
@@ -73,8 +60,8 @@ struct WcBaseline {
 
 const WcBaseline& wc_baseline() {
   static const WcBaseline baseline = [] {
-    const std::string full = write_temp(manuscript());
-    const std::string empty = write_temp("");
+    const std::string full = vorin::bench::write_temp_file(manuscript());
+    const std::string empty = vorin::bench::write_temp_file("");
     WcBaseline b{time_wc(full), time_wc(empty)};
     std::remove(full.c_str());
     std::remove(empty.c_str());

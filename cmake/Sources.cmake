@@ -37,7 +37,7 @@ target_link_libraries(vorin_platform PUBLIC vorin_base
   nlohmann_json::nlohmann_json PkgConfig::ICU PkgConfig::PCRE2 PkgConfig::YAMLCPP PkgConfig::IMAGES)
 
 vorin_layer(vorin_core core)
-target_link_libraries(vorin_core PUBLIC vorin_platform PkgConfig::LIBGIT2)
+target_link_libraries(vorin_core PUBLIC vorin_platform PkgConfig::LIBGIT2 PkgConfig::PUGIXML)
 
 if(VORIN_FUZZ)
   return()

@@ -15,6 +15,7 @@ const CommandTable& app_command_table() {
     add_history_commands(t);
     add_mention_commands(t);
     add_codex_entry_commands(t);
+    add_import_commands(t);
     return t;
   }();
   return table;

@@ -212,6 +212,20 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
        test::write_file(p.project / ".git", "gitdir: " + (p.outside / "repo").string() + "\n");
      }, true,
      {{"history_status", json::object(), "ok"}, {"history_snapshot", json::object(), "io"}}},
+    {"an import source whose project file is a FIFO, and one whose picture is /dev/zero",
+     [](const Places& p) {
+       fs::create_directories(p.outside / "hostile.scriv");
+       make_fifo(p.outside / "hostile.scriv" / "P.scrivx");
+       fs::create_directories(p.outside / "zero.scriv");
+       link_to("/dev/zero", p.outside / "zero.scriv" / "P.scrivx");
+     },
+     true,
+     {{"import_project",
+       {{"kind", "scrivener"}, {"source", "{outside}/hostile.scriv"}, {"dest", "{outside}/new"}, {"lang", "en"}},
+       "io"},
+      {"import_project",
+       {{"kind", "scrivener"}, {"source", "{outside}/zero.scriv"}, {"dest", "{outside}/new"}, {"lang", "en"}},
+       "io"}}},
     {"the project file a FIFO", [](const Places& p) {
        fs::remove(p.project / "vorin.yaml");
        make_fifo(p.project / "vorin.yaml");

@@ -354,7 +354,7 @@ describe("the desk's look", { timeout: 240_000 }, () => {
       const title = box(document.querySelector('[data-testid="start-brand"] h1'));
       const icon = box(document.querySelector('[data-testid="start-brand"] h1 svg'));
       const actions = box(document.querySelector('[data-testid="start-new"]').parentElement);
-      const buttons = [...document.querySelectorAll('[data-testid="start-new"], [data-testid="start-open"]')].map(box);
+      const buttons = [...document.querySelectorAll('[data-testid="start-new"], [data-testid="start-open"], [data-testid="start-import"]')].map(box);
       return {
         columnOff: (column.left + column.right) / 2 - (screen.left + screen.right) / 2,
         titleOff: (title.left + title.right) / 2 - (screen.left + screen.right) / 2,
@@ -366,7 +366,7 @@ describe("the desk's look", { timeout: 240_000 }, () => {
       };`);
     assert.ok(Math.abs(layout.columnOff) <= 2, `the column is centred (${layout.columnOff} px off)`);
     assert.ok(Math.abs(layout.titleOff) <= 2, `the title is centred over it (${layout.titleOff} px off)`);
-    assert.ok(Math.abs(layout.buttonsOff) <= 2, `the two buttons are centred (${layout.buttonsOff} px off)`);
+    assert.ok(Math.abs(layout.buttonsOff) <= 2, `the row of buttons is centred (${layout.buttonsOff} px off)`);
     assert.ok(Math.abs(layout.iconOff) <= 3, `the icon sits on the title's line (${layout.iconOff} px off)`);
     assert.ok(layout.above > layout.height * 0.15 && layout.below > layout.height * 0.15, `room above (${layout.above}) and below (${layout.below})`);
     assert.ok(layout.above <= layout.below && layout.below <= layout.above * 1.5, `the height is balanced: ${layout.above} px above, ${layout.below} below`);

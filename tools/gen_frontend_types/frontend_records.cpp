@@ -18,6 +18,7 @@
 #include "core/history/diff_records.hpp"
 #include "core/history/history_records.hpp"
 #include "core/history/version_record.hpp"
+#include "core/import/import_report.hpp"
 #include "core/plot/plot_config.hpp"
 #include "core/project/external_change.hpp"
 #include "core/names/generated_name.hpp"
@@ -119,6 +120,11 @@ constexpr RecordLine kFrontendRecords[] = {
     sent<CodexKindPatch>,
     sent<CodexKindMove>,
     sent<GeneratedName>,
+    received<ImportKind>,
+    received<ImportIssueKind>,
+    received<ImportIssue>,
+    received<ImportReport>,
+    received<ImportResult>,
 };
 
 }  // namespace

@@ -22,6 +22,8 @@ import {
   type ErrorKind,
   type ExternalChange,
   type HistoryStatus,
+  type ImportKind,
+  type ImportResult,
   type JobProgress,
   type JsonValue,
   type Mention,
@@ -189,6 +191,8 @@ export const commands = {
   projectCreate: (path: string, title: string) => invoke<ProjectSnapshot>("project_create", { path, title }),
   projectOpen: (path: string) => invoke<ProjectSnapshot>("project_open", { path }),
   projectClose: () => invoke<null>("project_close", {}),
+  importProject: (kind: ImportKind, source: string, dest: string, lang: string) =>
+    invoke<ImportResult>("import_project", { kind, source, dest, lang }),
   projectFlush: () => invoke<null>("project_flush", {}),
   projectStartup: () => invoke<StartupProject | null>("project_startup", {}),
   projectStartupDone: (opened: boolean) => invoke<null>("project_startup_done", { opened }),
@@ -236,6 +240,7 @@ export const events = {
   committed: (cb: (p: Committed) => void) => listen("vorin://committed", cb),
   codexChanged: (cb: (p: CodexEntry[]) => void) => listen("vorin://codex-changed", cb),
   mentionsUpdated: (cb: (p: MentionsUpdated) => void) => listen("vorin://mentions-updated", cb),
+  importProgress: (cb: (p: JobProgress) => void) => listen("vorin://import-progress", cb),
 } as const;
 
 /**

@@ -7,7 +7,7 @@ import { askNative } from "$shared/dialogs/native-dialog";
 import { t } from "$shared/i18n/locale.svelte";
 import { installTestHook } from "$shared/automation/test-hook";
 import { notices } from "$shared/notices/notices.svelte";
-import type { ExternalChange, ProjectSnapshot } from "$shared/records";
+import type { ExternalChange, ImportKind, ImportReport, ProjectSnapshot } from "$shared/records";
 import { binder } from "../binder/binder.svelte";
 import { codex } from "../codex/codex-entries.svelte";
 import { conflicts } from "../conflicts/conflicts.svelte";
@@ -50,6 +50,14 @@ class Desk {
 
   createProject(path: string, title: string): Promise<boolean> {
     return this.enterProject(title, () => commands.projectCreate(path, title));
+  }
+
+  /** Imports a source into a new project and opens it; answers the import's report. A failed
+   * import rejects, and the caller shows why. */
+  async importProject(kind: ImportKind, source: string, dest: string, lang: string): Promise<ImportReport> {
+    const result = await commands.importProject(kind, source, dest, lang);
+    this.useSnapshot(result.snapshot, true);
+    return result.report;
   }
 
   requestClose(): Promise<boolean> {

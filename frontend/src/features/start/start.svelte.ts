@@ -7,6 +7,8 @@ class Start {
   opening = $state<{ title: string; progress: OpenProgress | null } | null>(null);
   /** Set when the desk's "New project" closed the open one: the start screen asks for a title. */
   wantNew = $state(false);
+  /** The import sheet shows: it stays over the desk once the imported project opens. */
+  importing = $state(false);
   private reopened = false;
 
   /** Runs the start-up reopen the first time only. */
