@@ -12,6 +12,7 @@ const CommandTable& app_command_table() {
     add_project_open_commands(t);
     add_asset_commands(t);
     add_template_commands(t);
+    add_research_commands(t);
     return t;
   }();
   return table;

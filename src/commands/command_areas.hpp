@@ -14,6 +14,7 @@ void add_trash_commands(CommandTable& table);
 void add_project_open_commands(CommandTable& table);
 void add_asset_commands(CommandTable& table);
 void add_template_commands(CommandTable& table);
+void add_research_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

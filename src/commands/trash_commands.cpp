@@ -2,10 +2,15 @@
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
+#include "commands/project_history.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/trash/trash_operations.hpp"
 
 namespace vorin {
+
+// The project has no history yet: a delete asks no version.
+DeleteHistory* project_history(OpenProject&) { return nullptr; }
+
 namespace {
 
 Result<BinderTree> run_node_trash(OpenProject& project, const std::string& id) { return node_trash(project, id); }
@@ -13,9 +18,6 @@ Result<BinderTree> run_node_trash(OpenProject& project, const std::string& id) {
 Result<BinderTree> run_node_restore(OpenProject& project, const std::string& id) {
   return node_restore(project, id);
 }
-
-// The project has no history yet: a delete removes the files without a version.
-DeleteHistory* project_history(OpenProject&) { return nullptr; }
 
 // The delete on the shared context, then the Codex refresh with its events,
 // whether the delete succeeded or not.

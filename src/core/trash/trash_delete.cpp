@@ -7,19 +7,13 @@
 #include "core/project/project_flush.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
+#include "core/trash/kept_copy.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "core/trash/trash_paths.hpp"
 
 namespace vorin {
 
 namespace {
-
-ProjectGuard lock_context(HistoryContext& context) {
-  context.lock_waiters.fetch_add(1);
-  ProjectGuard guard(*context.state);
-  context.lock_waiters.fetch_sub(1);
-  return guard;
-}
 
 // What happens to each trashed file.
 struct FilePolicy {
@@ -75,15 +69,6 @@ void collect_trash_files(const NodeStore& store, const std::string& id, std::vec
   for (const std::string& child : found->second.children) collect_trash_files(store, child, out);
 }
 
-Result<std::string> keep_trashed_file(ProjectFiles& files, std::string_view path, std::string_view kept_folder) {
-  const KeptPlace place = kept_place(path, kept_folder);
-  TRY(project_files_create_dirs_synced(files, place.folder));
-  const std::vector<std::string> names = TRY(project_files_list_names(files, place.folder));
-  const std::string target = join_rel_path(place.folder, free_file_name(place.stem, place.extension, names));
-  TRY(project_files_rename(files, path, target));
-  return target;
-}
-
 Status delete_trash_path(DeleteRun& run, const std::string& path) {
   TRY(check_trash_path(path));
   ProjectFiles& files = run.state.files;
@@ -96,7 +81,7 @@ Status delete_trash_path(DeleteRun& run, const std::string& path) {
     return count_removal(run, project_files_remove_dir(files, path));
   }
   if (run.policy.removes(path)) return count_removal(run, project_files_remove_file(files, path));
-  const std::string kept = TRY(keep_trashed_file(files, path, run.kept_folder));
+  const std::string kept = TRY(move_to_kept(files, path, kept_place(path, run.kept_folder)));
   log_line(project_files_name_key(files, path) + " isn't in History: kept as " +
            project_files_name_key(files, kept));
   run.kept.push_back(kept);
@@ -106,20 +91,15 @@ Status delete_trash_path(DeleteRun& run, const std::string& path) {
 // Asks the history for its checkpoint and decides what becomes of the files.
 Result<FilePolicy> ask_history(HistoryContext& context, DeleteHistory& history, std::optional<Version>& checkpoint) {
   {
-    ProjectGuard state = lock_context(context);
+    ProjectGuard state = history_project_lock(context);
     project_flush_due(*state);
   }
   checkpoint = TRY(history.checkpoint_before_delete());
   FilePolicy policy;
-  auto head = history.head_version_paths();
-  if (checkpoint) {
-    if (!head.ok()) return std::move(head).error();
-  } else if (!head.ok()) {
-    log_line("trash delete keeps every file: the newest version isn't readable: " + head.error().display());
-  }
-  if (head.ok() && head.value()) {
+  auto held = TRY(history_held_paths(history, checkpoint.has_value(), "trash delete"));
+  if (held) {
     policy.mode = FilePolicy::Mode::KeepUnlisted;
-    policy.listed = std::move(*head.value());
+    policy.listed = std::move(*held);
   } else {
     // No list of what the history holds: nothing is removed without a copy.
     policy.mode = FilePolicy::Mode::KeepAll;
@@ -134,7 +114,7 @@ Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistor
   std::lock_guard history_lock(context.mutex);
   std::vector<std::string> targets;
   {
-    ProjectGuard state = lock_context(context);
+    ProjectGuard state = history_project_lock(context);
     if (id) {
       TRY(check_trash_delete_target(state->store, *id));
       targets.push_back(*id);
@@ -149,7 +129,7 @@ Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistor
   if (history != nullptr) policy = TRY(ask_history(context, *history, result.checkpoint));
   const std::string kept_folder = kept_folder_for(context.clock->now_local());  // the history lock is held
 
-  ProjectGuard state = lock_context(context);
+  ProjectGuard state = history_project_lock(context);
   DeleteRun run{*state, policy, kept_folder, {}};
   for (const std::string& target : targets) collect_trash_files(state->store, target, result.removed);
   // Pictures the deleted documents used: they may be left without any user.
