@@ -1,5 +1,7 @@
 #include "core/research/front_matter_block.hpp"
 
+#include <algorithm>
+
 #include "base/utf8.hpp"
 #include "platform/json/json_string_escape.hpp"
 #include "platform/unicode/char_properties.hpp"
@@ -39,8 +41,12 @@ std::string front_matter_block(const std::vector<FrontMatterField>& fields) {
 }
 
 std::string front_matter_scalar(std::string_view value) {
-  const bool plain = !value.empty() && trim_white_space(value).size() == value.size() &&
-                     value.find_first_of("\n\r\t") == std::string_view::npos && reads_back_plain(value);
+  // Control characters are never written plain: YAML streams may not hold them.
+  const bool has_control = std::any_of(value.begin(), value.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+  const bool plain = !value.empty() && trim_white_space(value).size() == value.size() && !has_control &&
+                     reads_back_plain(value);
   if (plain) return std::string(value);
   std::string quoted;
   append_json_string(quoted, value);

@@ -19,7 +19,7 @@ struct FrontMatterField {
 std::string front_matter_block(const std::vector<FrontMatterField>& fields);
 
 // The value as written after "key: ": plain when it is not empty, has no
-// white space at either end, no line feed, carriage return or tab, and the
+// white space at either end, no control character, and the
 // front-matter reader reads "k: <value>" back as that same text; otherwise a
 // JSON string literal (which YAML reads as the same text).
 std::string front_matter_scalar(std::string_view value);
