@@ -14,6 +14,7 @@
 #include "core/plot/plot_config.hpp"
 #include "core/project/external_change.hpp"
 #include "core/project/project_snapshot.hpp"
+#include "core/research/research_records.hpp"
 #include "core/trash/trash_records.hpp"
 #include "ts_type_of.hpp"
 
@@ -87,6 +88,14 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ConflictInfo>,
     received<ConflictList>,
     received<ConflictArrival>,
+    received<ResearchKind>,
+    received<ResearchItem>,
+    received<ResearchListing>,
+    received<ResearchSkipReason>,
+    received<ResearchSkip>,
+    received<ResearchAdded>,
+    received<ResearchCreated>,
+    received<ResearchRemoved>,
 };
 
 }  // namespace

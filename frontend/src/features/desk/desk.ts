@@ -11,6 +11,7 @@ import type { ExternalChange, ProjectSnapshot } from "$shared/records";
 import { binder } from "../binder/binder.svelte";
 import { conflicts } from "../conflicts/conflicts.svelte";
 import { editor } from "../editor/editor.svelte";
+import { research } from "../research/research.svelte";
 import { inspector } from "../metadata/metadata-edits";
 import { start } from "../start/start.svelte";
 import { WindowLife } from "../window/window";
@@ -77,6 +78,7 @@ class Desk {
       return false;
     }
     editor.focusMode = false;
+    research.end();
     project.clear();
     conflicts.found.reset();
     return true;
@@ -119,6 +121,8 @@ class Desk {
     project.info = s.project;
     project.setTree(s.tree);
     if (fresh) {
+      project.instance = s.open?.instance ?? null;
+      void research.start();
       binder.resetFor(s.tree);
       void binder.reopenLastScene();
       conflicts.found.reset();

@@ -358,3 +358,53 @@ export interface ConflictArrival {
   list: ConflictList;
   fresh: ConflictInfo[];
 }
+
+export type ResearchKind = "note" | "pdf" | "image" | "other";
+export const RESEARCH_KIND_VALUES = ["note", "pdf", "image", "other"] as const;
+
+export interface ResearchItem {
+  path: string;
+  kind: ResearchKind;
+  title: string;
+  id: string | null;
+  bytes: number;
+  large: boolean;
+  source: string | null;
+  fetched: string | null;
+}
+
+export interface ResearchListing {
+  items: ResearchItem[];
+}
+
+export type ResearchSkipReason = "unsupported" | "too_large" | "empty" | "not_found" | "folder" | "unreadable";
+export const RESEARCH_SKIP_REASON_VALUES = [
+  "unsupported",
+  "too_large",
+  "empty",
+  "not_found",
+  "folder",
+  "unreadable",
+] as const;
+
+export interface ResearchSkip {
+  name: string;
+  reason: ResearchSkipReason;
+}
+
+export interface ResearchAdded {
+  added: ResearchItem[];
+  skipped: ResearchSkip[];
+  listing: ResearchListing;
+}
+
+export interface ResearchCreated {
+  id: string;
+  listing: ResearchListing;
+}
+
+export interface ResearchRemoved {
+  checkpoint: Version | null;
+  kept: string[];
+  listing: ResearchListing;
+}
