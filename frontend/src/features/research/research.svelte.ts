@@ -4,6 +4,7 @@
 
 import { commands, events, shell } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
+import { askNativeFiles } from "$shared/dialogs/native-dialog";
 import type { MessageKey } from "$shared/i18n/language";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
@@ -64,7 +65,7 @@ class Research {
 
   /** Files picked in the native dialog, in batches of at most 50. */
   async importPicked(): Promise<void> {
-    const paths = await shell.openFiles(t("research.pick"));
+    const paths = await askNativeFiles(() => shell.openFiles(t("research.pick")));
     if (!paths || paths.length === 0) return;
     await this.importPaths(paths);
   }
