@@ -127,5 +127,34 @@ TEST_F(ResearchCommands, OpenRevealAndRemove) {
   app->runtime().shutdown();
 }
 
+// Research notes are documents of the binder's store that stay where research keeps them.
+TEST_F(ResearchCommands, ResearchNotesStayInTheResearchFolder) {
+  const std::string note = ok_json(call("research_note_create", {{"title", "Harbour"}}))["id"];
+  names_[note] = "{note}";
+  struct Case {
+    std::string command;
+    json args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"node_create", {{"parent", "research-folder"}, {"kind", "doc"}, {"title", "X"}},
+       "research notes are made with research_note_create"},
+      {"node_move", {{"id", note}, {"parent", root_id_}, {"index", 0}}, "research notes stay in research/ (research_remove)"},
+      {"node_trash", {{"id", note}}, "research notes aren't trashed: use research_remove"},
+      {"node_rename", {{"id", "research-folder"}, {"title", "Notes"}}, "the research folder has no metadata"},
+      {"node_rename_file", {{"id", "research-folder"}}, "Codex and research folders keep their names"},
+      {"doc_set_meta", {{"id", "research-folder"}, {"patch", {{"label", "x"}}}}, "the research folder has no metadata"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(call(c.command, c.args), (Answer{false, R"({"kind":"invalid","message":"invalid request: )" + c.message + "\"}"}))
+        << c.command;
+  }
+  // The note itself reads and saves like any document.
+  const json read = ok_json(call("doc_read", {{"id", note}}));
+  EXPECT_TRUE(ok_json(call("doc_write", {{"id", note}, {"body", "Gulls.\n"}, {"baseHash", read["hash"]}}))
+                  .contains("kind"));
+  EXPECT_TRUE(file("research/Harbour.md").ends_with("Gulls.\n"));
+}
+
 }  // namespace
 }  // namespace vorin::test
