@@ -7,35 +7,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "core/files/disk_fs.hpp"
 #include "core/research/research_index.hpp"
 #include "core/research/research_store.hpp"
+#include "support/bench_timing.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string pdf_bytes(std::size_t n, std::uint32_t seed) {
-  std::string s = "%PDF-";
-  s.resize(n);
-  std::uint32_t x = seed * 2654435761u + 1;
-  for (std::size_t i = 5; i < n; ++i) {
-    x = x * 1103515245u + 12345u;
-    s[i] = static_cast<char>(x >> 24);
-  }
-  return s;
-}
+using vorin::bench::seconds_of;
 
-template <class F>
-double seconds_of(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+std::string pdf_bytes(std::size_t n, std::uint32_t seed) { return "%PDF-" + vorin::bench::pseudo_random_bytes(n - 5, seed); }
 
 void BM_ResearchDuplicateCheck(benchmark::State& state) {
   const auto files = static_cast<std::size_t>(state.range(0));
