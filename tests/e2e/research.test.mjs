@@ -1,15 +1,15 @@
 // The research panel in the window: a file added through the picker lists with its kind
-// and size, a PDF opens in the viewer, and removing it asks first and, with no history,
-// keeps the file in ".vorin/kept" and says where.
+// and size, a PDF opens in the viewer, a new note opens in the editor, and removing a file
+// asks first and, with no history, keeps the file in ".vorin/kept" and says where.
 
 import assert from "node:assert/strict";
-import { existsSync, mkdtempSync, readdirSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { STEP, createProject } from "./desk-helpers.mjs";
-import { freshHome, start, waitFor } from "./harness.mjs";
+import { Keys, freshHome, start, waitFor } from "./harness.mjs";
 
 // A one-page PDF with a line of text in a standard font.
 const PDF = `%PDF-1.4
@@ -70,12 +70,30 @@ describe("the research panel", { timeout: 180_000 }, () => {
     );
   });
 
+  test("a new note opens in the editor and lists by its title", async () => {
+    await app.click(await app.find('[data-testid="research-new-note"]'));
+    await app.type(await app.find('[data-testid="research-note-title"]', { timeout: STEP }), "Tide tables" + Keys.enter);
+    const item = await waitFor(async () => (await researchItems(app)).find((i) => i.path === "research/Tide tables.md"), {
+      timeout: STEP,
+      what: "the new note in the research list",
+    });
+    assert.match(item.text, /Tide tables/);
+    await app.find('[data-testid="editor-host"]', { timeout: STEP });
+    const id = await app.executeScript(`return document.querySelector('[data-testid="editor-host"]').dataset.docId`);
+    assert.match(readFileSync(join(root, "research", "Tide tables.md"), "utf8"), new RegExp("^---\nid: " + id + "\ntitle: Tide tables\n---\n$"));
+    // Back to the PDF for the next step.
+    await app.click(await app.find('[data-testid="research-item"][data-path="research/Harbour scan.pdf"] button'));
+  });
+
   test("removing asks first, and without a history keeps the file and names where", async () => {
-    await app.click(await app.find('[data-testid="research-remove"]', { timeout: STEP }));
+    await app.click(await app.find('[data-testid="research-item"][data-path="research/Harbour scan.pdf"] [data-testid="research-remove"]', { timeout: STEP }));
     const dialog = await app.find('[data-testid="confirm-dialog"]', { timeout: STEP });
     assert.match(await app.text(dialog), /\.vorin\/kept/);
     await app.click(await app.find('[data-testid="confirm-accept"]'));
-    await waitFor(async () => (await researchItems(app)).length === 0, { timeout: STEP, what: "the list to empty" });
+    await waitFor(async () => (await researchItems(app)).every((i) => i.path !== "research/Harbour scan.pdf"), {
+      timeout: STEP,
+      what: "the PDF to leave the list",
+    });
     assert.ok(!existsSync(join(root, "research", "Harbour scan.pdf")));
     const stamps = readdirSync(join(root, ".vorin", "kept"));
     assert.equal(stamps.length, 1);
