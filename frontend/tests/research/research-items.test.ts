@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { ResearchItem } from "$shared/records";
-import { assetUrl, fetchedDate, importBatches, sizeText, skipsByReason, viewOf } from "$features/research/research-items";
+import { assetUrl, fetchedDate, importBatches, kindLabel, sizeText, skipsByReason, viewOf } from "$features/research/research-items";
 
 function item(kind: ResearchItem["kind"], id: string | null = null): ResearchItem {
   return { path: "research/x", kind, title: "x", id, bytes: 1, large: false, source: null, fetched: null };
@@ -14,6 +14,16 @@ describe("research items", () => {
     // A note the binder does not know (no id yet) goes to the desktop like any other file.
     expect(viewOf(item("note"))).toBe("desktop");
     expect(viewOf(item("other"))).toBe("desktop");
+  });
+
+  it("labels each item by its kind, an other file by its extension", () => {
+    const other = (path: string): ResearchItem => ({ ...item("other"), path });
+    expect(kindLabel(item("pdf"))).toBe("PDF");
+    expect(kindLabel(item("note", "n1"))).toBe("NOTE");
+    expect(kindLabel(other("research/table.xlsx"))).toBe("XLSX");
+    expect(kindLabel(other("research/v1.2/archive"))).toBe("FILE");
+    expect(kindLabel(other("research/.env"))).toBe("FILE");
+    expect(kindLabel(other("research/notes."))).toBe("FILE");
   });
 
   it("writes sizes in binary units", () => {

@@ -22,6 +22,14 @@ export function viewOf(item: ResearchItem): ResearchView {
   }
 }
 
+/** The short kind shown beside an item: NOTE, PDF, IMAGE, or an other file's extension (FILE without one). */
+export function kindLabel(item: ResearchItem): string {
+  if (item.kind !== "other") return item.kind.toUpperCase();
+  const name = item.path.slice(item.path.lastIndexOf("/") + 1);
+  const dot = name.lastIndexOf(".");
+  return dot > 0 && dot < name.length - 1 ? name.slice(dot + 1).toUpperCase() : "FILE";
+}
+
 /** "0 B", "980 B", "12.5 KB", "3.2 MB", "1.1 GB" (1 KB = 1024 bytes). */
 export function sizeText(bytes: number, numbers = "en-US"): string {
   const units = ["B", "KB", "MB", "GB"];
