@@ -6,37 +6,22 @@
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
-#include <chrono>
 #include <string>
 
 #include "platform/blake3/blake3.hpp"
 #include "platform/blake3/blake3_dispatch.hpp"
+#include "support/bench_timing.hpp"
 
 namespace {
 
-std::string make_input(std::size_t n) {
-  std::string s(n, '\0');
-  std::uint32_t x = 12345;
-  for (auto& c : s) {
-    x = x * 1103515245u + 12345u;
-    c = static_cast<char>(x >> 24);
-  }
-  return s;
-}
-
-template <class F>
-double seconds_of(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using vorin::bench::seconds_of;
 
 void run(benchmark::State& state, vorin::blake3_detail::HashManyFn hash_many) {
   if (sodium_init() < 0) {
     state.SkipWithError("libsodium did not start");
     return;
   }
-  const std::string input = make_input(1 << 20);
+  const std::string input = vorin::bench::pseudo_random_bytes(1 << 20);
   double blake3_seconds = 0;
   double blake2b_seconds = 0;
   for (auto _ : state) {

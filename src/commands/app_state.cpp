@@ -2,11 +2,17 @@
 
 #include <utility>
 
+#include "commands/open_in_os.hpp"
+
 namespace vorin {
 
 AppState::AppState(AppServices services) : services_(std::move(services)) {}
 
 AppState::~AppState() { runtime_.shutdown(); }
+
+Status AppState::open_in_desktop(const std::filesystem::path& path, bool reveal) const {
+  return services_.opener ? services_.opener(path, reveal) : open_in_os(path, reveal);
+}
 
 AppState::SlotGuard AppState::lock_project_slot() {
   std::unique_lock lock(slot_mutex_, std::try_to_lock);

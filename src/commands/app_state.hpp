@@ -5,6 +5,7 @@
 // Where the slot's lock stands among the others: docs/conventions.md, "Locks".
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,8 @@ namespace vorin {
 struct AppServices {
   EnvLookup env = process_env();
   SendEvent send_event;  // none: events are dropped
+  // Hands a file (or, revealing, the folder that holds it) to the desktop; none: open_in_os.
+  std::function<Status(const std::filesystem::path&, bool reveal)> opener;
 };
 
 class AppState {
@@ -79,6 +82,8 @@ class AppState {
   Runtime& runtime() { return runtime_; }
   const EnvLookup& env() const { return services_.env; }
   const SendEvent& send_event() const { return services_.send_event; }
+  // Through the services' opener.
+  Status open_in_desktop(const std::filesystem::path& path, bool reveal) const;
 
  private:
   AppServices services_;

@@ -16,6 +16,7 @@ const CommandTable& app_command_table() {
     add_mention_commands(t);
     add_codex_entry_commands(t);
     add_import_commands(t);
+    add_research_commands(t);
     return t;
   }();
   return table;

@@ -18,6 +18,7 @@ void add_history_commands(CommandTable& table);
 void add_mention_commands(CommandTable& table);
 void add_codex_entry_commands(CommandTable& table);
 void add_import_commands(CommandTable& table);
+void add_research_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

@@ -8,7 +8,9 @@
 #include "core/app/project_close.hpp"
 #include "core/history/open_history.hpp"
 #include "base/log_line.hpp"
+#include "core/project/project_log_text.hpp"
 #include "core/project/project_watch.hpp"
+#include "core/research/research_index.hpp"
 #include "core/project/sync_root.hpp"
 
 namespace vorin {
@@ -17,6 +19,13 @@ namespace {
 void clear_open_flag(OpenProject& project) {
   ProjectGuard guard = project_lock(project);
   guard->open = false;
+}
+
+// The research folder is listed once at open, so that a folder that cannot be listed shows in the log.
+void scan_research_folder(OpenProject& project) {
+  ProjectGuard guard = project_lock(project);
+  auto listing = research_index_scan(*guard);
+  if (!listing.ok()) log_line("research not listed: " + app_error_text(guard->files, listing.error()));
 }
 
 }  // namespace
@@ -45,6 +54,7 @@ IpcResult<ProjectSnapshot> finish_project_open(AppState& app, std::shared_ptr<Op
   // Building the snapshot cannot fail here; a failure to come would drop the project before
   // the slot, the list or the mark are touched.
   ProjectSnapshot snapshot = project_snapshot(*project);
+  scan_research_folder(*project);
 
   project_start_watch(*project, make_project_event_callback(app.send_event()));
 

@@ -3,6 +3,7 @@
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
 #include "core/codex/codex_after_edit.hpp"
+#include "core/project/locked_operation.hpp"
 #include "core/trash/trash_operations.hpp"
 
 namespace vorin {

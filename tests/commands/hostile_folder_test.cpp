@@ -146,7 +146,14 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
     {"the manuscript linked outside", [](const Places& p) { link_folder_outside(p, "manuscript"); }, false, {}, true},
     {"the trash linked outside", [](const Places& p) { link_folder_outside(p, "trash"); }, true,
      {{"trash_empty", json::object(), "ok"}, {"node_trash", {{"id", "prologue"}}, "io"}}},
-    {"the research folder linked outside", [](const Places& p) { link_folder_outside(p, "research"); }},
+    {"the research folder linked outside", [](const Places& p) { link_folder_outside(p, "research"); }, true,
+     {{"research_list", json::object(), "ok"},
+      {"research_remove", {{"path", "research/a.md"}}, "not_found"},
+      {"research_reveal", {{"path", "research/sub/b.md"}}, "not_found"},
+      {"research_open", {{"path", "research/a.docx"}}, "not_found"},
+      {"research_add", {{"name", "a.pdf"}, {"data", "JVBERi0="}}, "io"},
+      {"research_note_create", {{"title", "Notes"}}, "io"},
+      {"research_import", {{"paths", {"{outside}/plain.md"}}}, "io"}}},
     {"the templates folder linked outside", [](const Places& p) { link_folder_outside(p, "templates"); }, true,
      {{"template_save", {{"from", "prologue"}, {"title", "Kept"}}, "io"}}},
     {"a codex kind folder linked outside", [](const Places& p) { link_folder_outside(p, "codex/characters"); }, true,
@@ -180,6 +187,8 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      true,
      {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"},
       {"codex_list", json::object(), "ok"}, {"mentions", {{"entryId", "outa"}}, "not_found"}}},
+      {"research_remove", {{"path", "research/linked.md"}}, "not_found"},
+      {"research_reveal", {{"path", "research/linked.md"}}, "not_found"}}},
     {"FIFOs as documents, templates and project files",
      [](const Places& p) {
        make_fifo(p.project / "manuscript" / "fifo.md");
@@ -192,7 +201,9 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
        make_fifo(p.project / "manuscript" / "_folder.yaml.fifo.md");
      },
      true,
-     {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"}}},
+     {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"},
+      {"research_remove", {{"path", "research/fifo.md"}}, "not_found"},
+      {"research_list", json::object(), "ok"}}},
     {"pictures picked outside: a FIFO, /dev/zero and a link to it",
      [](const Places& p) {
        make_fifo(p.outside / "fifo.png");
@@ -226,6 +237,9 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"import_project",
        {{"kind", "scrivener"}, {"source", "{outside}/zero.scriv"}, {"dest", "{outside}/new"}, {"lang", "en"}},
        "io"}}},
+      {"asset_import", {{"path", "{outside}/zero.png"}}, "io"},
+      // Picked research files: each a skip, nothing stored, nothing blocks.
+      {"research_import", {{"paths", {"{outside}/fifo.png", "/dev/zero", "{outside}/zero.png"}}}, "ok"}}},
     {"the project file a FIFO", [](const Places& p) {
        fs::remove(p.project / "vorin.yaml");
        make_fifo(p.project / "vorin.yaml");

@@ -24,6 +24,7 @@
 #include "core/names/generated_name.hpp"
 #include "core/project/project_snapshot.hpp"
 #include "core/templates/project_template.hpp"
+#include "core/research/research_records.hpp"
 #include "core/trash/trash_records.hpp"
 #include "ts_type_of.hpp"
 
@@ -113,7 +114,6 @@ constexpr RecordLine kFrontendRecords[] = {
     received<Committed>,
     received<TemplateFor>,
     received<TemplateInfo>,
-    received<CodexEntry>,
     received<CodexCreated>,
     sent<CodexPatch>,
     received<CodexKindMade>,
@@ -125,6 +125,14 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ImportIssue>,
     received<ImportReport>,
     received<ImportResult>,
+    received<ResearchKind>,
+    received<ResearchItem>,
+    received<ResearchListing>,
+    received<ResearchSkipReason>,
+    received<ResearchSkip>,
+    received<ResearchAdded>,
+    received<ResearchCreated>,
+    received<ResearchRemoved>,
 };
 
 }  // namespace

@@ -34,6 +34,10 @@ import {
   type ProjectSnapshot,
   type RecentProject,
   type RestoreResult,
+  type ResearchAdded,
+  type ResearchCreated,
+  type ResearchListing,
+  type ResearchRemoved,
   type SessionMode,
   type SessionStatus,
   type StartupProject,
@@ -77,7 +81,7 @@ export interface EventPayloads {
   "vorin://mentions-updated": MentionsUpdated;
   "vorin://assets-changed": JsonValue[];
   "vorin://revisions-changed": JsonValue;
-  "vorin://research-changed": JsonValue;
+  "vorin://research-changed": ResearchListing;
   "vorin://timeline-changed": null;
 }
 
@@ -228,6 +232,14 @@ export const commands = {
   codexList: () => invoke<CodexEntry[]>("codex_list", {}),
   codexPatterns: () => invoke<CodexPattern[]>("codex_patterns", {}),
   mentions: (entryId: string) => invoke<Mention[]>("mentions", { entryId }),
+  researchList: () => invoke<ResearchListing>("research_list", {}),
+  researchAdd: (name: string, data: string, instance?: string) =>
+    invoke<ResearchAdded>("research_add", instance === undefined ? { name, data } : { name, data, instance }),
+  researchImport: (paths: string[]) => invoke<ResearchAdded>("research_import", { paths }),
+  researchNoteCreate: (title: string) => invoke<ResearchCreated>("research_note_create", { title }),
+  researchOpen: (path: string) => invoke<null>("research_open", { path }),
+  researchReveal: (path: string) => invoke<null>("research_reveal", { path }),
+  researchRemove: (path: string) => invoke<ResearchRemoved>("research_remove", { path }),
 } as const;
 
 /** The events this front end follows. */
@@ -241,6 +253,7 @@ export const events = {
   codexChanged: (cb: (p: CodexEntry[]) => void) => listen("vorin://codex-changed", cb),
   mentionsUpdated: (cb: (p: MentionsUpdated) => void) => listen("vorin://mentions-updated", cb),
   importProgress: (cb: (p: JobProgress) => void) => listen("vorin://import-progress", cb),
+  researchChanged: (cb: (p: ResearchListing) => void) => listen("vorin://research-changed", cb),
 } as const;
 
 /**
@@ -290,6 +303,12 @@ export const shell = {
   setFullscreen: (fullscreen: boolean) => invoke<null>(SHELL.windowSetFullscreen, { fullscreen }),
   /** A folder path, or null when the writer cancelled. */
   openFolder: (title: string) => invoke<string | null>(SHELL.dialogOpen, { directory: true, multiple: false, title }),
+  /** The files picked (any number), or null when the writer cancelled. */
+  openFiles: async (title: string): Promise<string[] | null> => {
+    const picked = await invoke<string[] | string | null>(SHELL.dialogOpen, { directory: false, multiple: true, title });
+    if (picked === null) return null;
+    return Array.isArray(picked) ? picked : [picked];
+  },
   /** A path to create, or null when the writer cancelled. */
   saveFile: (title: string, defaultName: string) =>
     invoke<string | null>(SHELL.dialogSave, { title, defaultPath: defaultName }),

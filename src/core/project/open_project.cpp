@@ -148,10 +148,12 @@ Result<OpenProjectPtr> project_open(const Path& folder, const ProjectLoadOptions
   return project_open(make_disk_fs(), folder, options);
 }
 
-ProjectGuard project_lock(OpenProject& project) {
-  project.history->lock_waiters.fetch_add(1);
-  ProjectGuard guard(*project.state);
-  project.history->lock_waiters.fetch_sub(1);
+ProjectGuard project_lock(OpenProject& project) { return history_project_lock(*project.history); }
+
+ProjectGuard history_project_lock(HistoryContext& context) {
+  context.lock_waiters.fetch_add(1);
+  ProjectGuard guard(*context.state);
+  context.lock_waiters.fetch_sub(1);
   return guard;
 }
 

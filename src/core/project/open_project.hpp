@@ -80,6 +80,9 @@ Result<OpenProjectPtr> project_open_with_fs(std::shared_ptr<ProjectFs> fs, const
 Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions& options = {});
 
 ProjectGuard project_lock(OpenProject& project);
+// The project lock as a history operation takes it: counted in the context's
+// lock waiters while it waits.
+ProjectGuard history_project_lock(HistoryContext& context);
 Path project_root(OpenProject& project);
 ProjectSnapshot project_snapshot(OpenProject& project);
 ProjectSnapshot project_snapshot_locked(ProjectState& state);

@@ -15,6 +15,7 @@
 #include "core/project/project_config.hpp"
 #include "core/project/project_event.hpp"
 #include "core/project/project_snapshot.hpp"
+#include "core/research/research_hash_cache.hpp"
 #include "core/stats/stats_state.hpp"
 #include "core/files/project_files.hpp"
 
@@ -43,6 +44,8 @@ struct ProjectState {
   bool rescan_pending = false;
   // Sizes of the pictures in "_assets" as last read.
   PictureSizeCache picture_sizes;
+  // Content hashes of research files as last read, for the duplicate check.
+  ResearchHashCache research_hashes;
   // Events queued during an operation, taken by take_project_events.
   std::vector<ProjectEvent> queued_events;
 };

@@ -11,6 +11,8 @@
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/project/rescan_links.hpp"
+#include "core/research/research_index.hpp"
+#include "core/research/research_names.hpp"
 
 namespace vorin {
 namespace {
@@ -116,8 +118,16 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
   });
   if (tree_touched)
     for (const ExternalChange& change : project_rescan_and_diff(state)) events.push_back(external_change_event(change));
-  // The asset list, the research index and the collections are answered by their own
-  // services; without them this step sends none of their events.
+  // The asset list and the collections are answered by their own services; without them
+  // this step sends none of their events.
+  if (std::any_of(changed.begin(), changed.end(), [](const std::string& p) { return under(p, kResearchFolder); })) {
+    auto listing = research_index_scan(state);
+    if (listing.ok()) {
+      events.push_back(ProjectEvent::of(ProjectEventKind::ResearchChanged, listing.value()));
+    } else {
+      log_line("research not listed: " + app_error_text(state.files, listing.error()));
+    }
+  }
   if (reloaded) events.push_back(ProjectEvent::of(ProjectEventKind::ProjectReloaded, project_snapshot_locked(state)));
   if (has("timeline.yaml")) events.push_back(ProjectEvent::timeline_changed());
   refresh_codex_index(state, true);

@@ -8,6 +8,7 @@
 #include "core/project/project_flush.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
+#include "core/trash/kept_copy.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "core/trash/trash_paths.hpp"
 
@@ -69,15 +70,6 @@ void collect_trash_files(const NodeStore& store, const std::string& id, std::vec
   for (const std::string& child : found->second.children) collect_trash_files(store, child, out);
 }
 
-Result<std::string> keep_trashed_file(ProjectFiles& files, std::string_view path, std::string_view kept_folder) {
-  const KeptPlace place = kept_place(path, kept_folder);
-  TRY(project_files_create_dirs_synced(files, place.folder));
-  const std::vector<std::string> names = TRY(project_files_list_names(files, place.folder));
-  const std::string target = join_rel_path(place.folder, free_file_name(place.stem, place.extension, names));
-  TRY(project_files_rename(files, path, target));
-  return target;
-}
-
 Status delete_trash_path(DeleteRun& run, const std::string& path) {
   TRY(check_trash_path(path));
   ProjectFiles& files = run.state.files;
@@ -90,7 +82,7 @@ Status delete_trash_path(DeleteRun& run, const std::string& path) {
     return count_removal(run, project_files_remove_dir(files, path));
   }
   if (run.policy.removes(path)) return count_removal(run, project_files_remove_file(files, path));
-  const std::string kept = TRY(keep_trashed_file(files, path, run.kept_folder));
+  const std::string kept = TRY(move_to_kept(files, path, kept_place(path, run.kept_folder)));
   log_line(project_files_name_key(files, path) + " isn't in History: kept as " +
            project_files_name_key(files, kept));
   run.kept.push_back(kept);
@@ -105,15 +97,10 @@ Result<FilePolicy> ask_history(HistoryContext& context, DeleteHistory& history, 
   }
   checkpoint = TRY(history.checkpoint_before_delete());
   FilePolicy policy;
-  auto head = history.head_version_paths();
-  if (checkpoint) {
-    if (!head.ok()) return std::move(head).error();
-  } else if (!head.ok()) {
-    log_line("trash delete keeps every file: the newest version isn't readable: " + head.error().display());
-  }
-  if (head.ok() && head.value()) {
+  auto held = TRY(history_held_paths(history, checkpoint.has_value(), "trash delete"));
+  if (held) {
     policy.mode = FilePolicy::Mode::KeepUnlisted;
-    policy.listed = std::move(*head.value());
+    policy.listed = std::move(*held);
   } else {
     // No list of what the history holds: nothing is removed without a copy.
     policy.mode = FilePolicy::Mode::KeepAll;

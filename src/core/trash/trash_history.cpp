@@ -10,6 +10,11 @@ Result<std::optional<Version>> VersionDeleteHistory::checkpoint_before_delete() 
   return history_run_default(*context_, VersionKind::Checkpoint, CheckpointReason::BeforeDelete, std::nullopt, true);
 }
 
+Result<std::optional<Version>> VersionDeleteHistory::checkpoint_before_research_remove() {
+  return history_run_default(*context_, VersionKind::Checkpoint, CheckpointReason::BeforeResearchRemove, std::nullopt,
+                             true);
+}
+
 Result<std::optional<VersionPaths>> VersionDeleteHistory::head_version_paths() {
   ProjectHistory* history = context_->history.get();
   if (history == nullptr) return history_io_error(kHistoryUnavailable);

@@ -46,12 +46,18 @@ TEST(ProjectWatch, BatchesAndTheirEvents) {
       {"the project file saved unchanged", {}, {}, {"vorin.yaml"}, {}},
       {"the timeline", {{"timeline.yaml", "events: []\n"}}, {}, {"timeline.yaml"}, {"vorin://timeline-changed"}},
       {"a picture", {{"_assets/p.png", "png"}}, {}, {"_assets/p.png"}, {}},
+      {"a file dropped in the research folder", {{"research/scan.pdf", "%PDF-"}}, {}, {"research/scan.pdf"},
+       {"vorin://research-changed"}},
+      {"a research note edited outside", {{"research/deep/n.md", "---\nid: n1\n---\nNote.\n"}}, {},
+       {"research/deep/n.md"}, {"vorin://research-changed"}},
+      {"the program's own write in research", {}, {"research/mine.md"}, {"research/mine.md"}, {}},
       {"a sync-conflict copy", {{"manuscript/a.sync-conflict-20240501-101500-ABCD123.md", "---\nid: doca\n---\nTheirs.\n"}},
        {}, {"manuscript/a.sync-conflict-20240501-101500-ABCD123.md"}, {"vorin://sync-conflict", "vorin://conflict-arrival"}},
   };
   for (const auto& c : cases) {
     test::TempDir dir;
-    test::write_project(dir.path(), {{"vorin.yaml", test::minimal_project_yaml("Book")}, {"manuscript/a.md", kDoc}});
+    test::write_project(dir.path(), {{"vorin.yaml", test::minimal_project_yaml("Book")}, {"manuscript/a.md", kDoc},
+                                     {"research/deep/.keep", ""}});
     auto project = test::open_for_test(dir.path());
     ASSERT_TRUE(project) << c.name;
     ProjectGuard guard = project_lock(*project);

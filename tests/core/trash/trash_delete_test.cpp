@@ -19,6 +19,7 @@ class FakeHistory final : public DeleteHistory {
   Result<std::optional<Version>> version = std::optional<Version>();
   Result<std::optional<VersionPaths>> head = std::optional<VersionPaths>();
   Result<std::optional<Version>> checkpoint_before_delete() override { return version; }
+  Result<std::optional<Version>> checkpoint_before_research_remove() override { return version; }
   Result<std::optional<VersionPaths>> head_version_paths() override { return head; }
 };
 

@@ -14,6 +14,7 @@ import { conflicts } from "../conflicts/conflicts.svelte";
 import { mentions } from "../codex/mentions.svelte";
 import { editor } from "../editor/editor.svelte";
 import { followCommits, history } from "../history/history.svelte";
+import { research } from "../research/research.svelte";
 import { inspector } from "../metadata/metadata-edits";
 import { start } from "../start/start.svelte";
 import { WindowLife } from "../window/window";
@@ -89,6 +90,7 @@ class Desk {
     }
     editor.focusMode = false;
     history.hide();
+    research.end();
     project.clear();
     codex.clear();
     conflicts.found.reset();
@@ -137,6 +139,8 @@ class Desk {
     project.setTree(s.tree);
     if (fresh) {
       history.hide();
+      project.instance = s.open?.instance ?? null;
+      void research.start();
       binder.resetFor(s.tree);
       void binder.reopenLastScene();
       conflicts.found.reset();

@@ -10,6 +10,8 @@ class OpenProject {
   info = $state<ProjectInfo | null>(null);
   tree = $state<BinderTree | null>(null);
   selectedId = $state<string | null>(null);
+  /** The open's instance, which research_add names so that a drop reaches the project it was made in. */
+  instance = $state<string | null>(null);
   private treeRefresh: ReturnType<typeof setTimeout> | null = null;
 
   node(id: string | null): BinderNode | null {
@@ -30,6 +32,7 @@ class OpenProject {
     this.selectedId = null;
     this.tree = null;
     this.info = null;
+    this.instance = null;
   }
 
   async refreshTree(): Promise<void> {

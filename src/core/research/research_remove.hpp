@@ -1,0 +1,21 @@
+#pragma once
+// Taking a file out of the research folder without losing it: a checkpoint
+// first, then the file is removed only when the history's newest version holds
+// it; otherwise (no history, a head that does not read, a file the history
+// leaves out such as one over its size limit) it is moved under
+// ".vorin/kept/<local time>/research/...".
+
+#include <string_view>
+
+#include "base/result.hpp"
+#include "core/history/history_context.hpp"
+#include "core/research/research_records.hpp"
+#include "core/trash/trash_history.hpp"
+
+namespace vorin {
+
+// Holds the history lock throughout, the project lock only for the listing,
+// the flush and the file step. `history` is null when the project has none.
+Result<ResearchRemoved> research_remove(HistoryContext& context, DeleteHistory* history, std::string_view path);
+
+}  // namespace vorin

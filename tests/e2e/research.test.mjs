@@ -1,0 +1,106 @@
+// The research panel in the window: a file added through the picker lists with its kind
+// and size, a PDF opens in the viewer, a new note opens in the editor, and removing a file
+// asks first and, with no history, keeps the file in ".vorin/kept" and says where.
+
+import assert from "node:assert/strict";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { STEP, createProject } from "./desk-helpers.mjs";
+import { Keys, freshHome, start, waitFor } from "./harness.mjs";
+
+// A one-page PDF with a line of text in a standard font.
+const PDF = `%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >> endobj
+4 0 obj << /Length 44 >> stream
+BT /F1 18 Tf 40 100 Td (Harbour notes) Tj ET
+endstream endobj
+5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj
+trailer << /Root 1 0 R >>
+%%EOF
+`;
+
+function researchItems(app) {
+  return app.executeScript(
+    `return [...document.querySelectorAll('[data-testid="research-item"]')].map((li) => ({
+       path: li.dataset.path, text: li.textContent.replace(/\\s+/g, " ").trim() }));`,
+  );
+}
+
+describe("the research panel", { timeout: 180_000 }, () => {
+  const home = freshHome();
+  const base = mkdtempSync(join(tmpdir(), "vorin-e2e-research-"));
+  const root = join(base, "Harbour");
+  let app;
+
+  before(async () => {
+    app = await start({ env: home });
+    await createProject(app, root, "Harbour");
+  });
+
+  after(async () => {
+    if (app) await app.stop();
+  });
+
+  test("a picked PDF lists with its kind and size and opens in the viewer", async () => {
+    const picked = join(base, "Harbour scan.pdf");
+    writeFileSync(picked, PDF);
+    await app.find('[data-testid="research"]', { timeout: STEP });
+    await app.executeScript("window.__vorinTest.answerDialogs([arguments[0]])", [picked]);
+    await app.click(await app.find('[data-testid="research-add"]'));
+    const items = await waitFor(async () => {
+      const now = await researchItems(app);
+      return now.length === 1 ? now : null;
+    }, { timeout: STEP, what: "the picked file in the research list" });
+    assert.equal(items[0].path, "research/Harbour scan.pdf");
+    assert.match(items[0].text, /Harbour scan/);
+    assert.match(items[0].text, /PDF/);
+    assert.match(items[0].text, /\d+ B/);
+    assert.ok(existsSync(join(root, "research", "Harbour scan.pdf")));
+
+    await app.click(await app.find('[data-testid="research-item"] button'));
+    await app.find('[data-testid="research-viewer"]', { timeout: STEP });
+    await waitFor(
+      () => app.executeScript(`return document.querySelectorAll('[data-testid="pdf-pages"] canvas').length > 0`),
+      { timeout: STEP, what: "a page drawn by the PDF viewer" },
+    );
+  });
+
+  test("a new note opens in the editor and lists by its title", async () => {
+    await app.click(await app.find('[data-testid="research-new-note"]'));
+    await app.type(await app.find('[data-testid="research-note-title"]', { timeout: STEP }), "Tide tables" + Keys.enter);
+    const item = await waitFor(async () => (await researchItems(app)).find((i) => i.path === "research/Tide tables.md"), {
+      timeout: STEP,
+      what: "the new note in the research list",
+    });
+    assert.match(item.text, /Tide tables/);
+    await app.find('[data-testid="editor-host"]', { timeout: STEP });
+    const id = await app.executeScript(`return document.querySelector('[data-testid="editor-host"]').dataset.docId`);
+    assert.match(readFileSync(join(root, "research", "Tide tables.md"), "utf8"), new RegExp("^---\nid: " + id + "\ntitle: Tide tables\n---\n$"));
+    // Back to the PDF for the next step.
+    await app.click(await app.find('[data-testid="research-item"][data-path="research/Harbour scan.pdf"] button'));
+  });
+
+  test("removing asks first, and without a history keeps the file and names where", async () => {
+    await app.click(await app.find('[data-testid="research-item"][data-path="research/Harbour scan.pdf"] [data-testid="research-remove"]', { timeout: STEP }));
+    const dialog = await app.find('[data-testid="confirm-dialog"]', { timeout: STEP });
+    assert.match(await app.text(dialog), /\.vorin\/kept/);
+    await app.click(await app.find('[data-testid="confirm-accept"]'));
+    await waitFor(async () => (await researchItems(app)).every((i) => i.path !== "research/Harbour scan.pdf"), {
+      timeout: STEP,
+      what: "the PDF to leave the list",
+    });
+    assert.ok(!existsSync(join(root, "research", "Harbour scan.pdf")));
+    const stamps = readdirSync(join(root, ".vorin", "kept"));
+    assert.equal(stamps.length, 1);
+    assert.ok(existsSync(join(root, ".vorin", "kept", stamps[0], "research", "Harbour scan.pdf")));
+    const notices = await app.executeScript(
+      `return [...document.querySelectorAll('[data-testid="notice"]')].map((n) => n.textContent).join(" | ")`,
+    );
+    assert.match(notices, /kept in \.vorin\/kept\//);
+  });
+});
