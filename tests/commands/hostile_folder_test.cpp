@@ -186,7 +186,7 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      },
      true,
      {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"},
-      {"codex_list", json::object(), "ok"}, {"mentions", {{"entryId", "outa"}}, "not_found"}}},
+      {"codex_list", json::object(), "ok"}, {"mentions", {{"entryId", "outa"}}, "not_found"},
       {"research_remove", {{"path", "research/linked.md"}}, "not_found"},
       {"research_reveal", {{"path", "research/linked.md"}}, "not_found"}}},
     {"FIFOs as documents, templates and project files",

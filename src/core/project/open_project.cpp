@@ -150,13 +150,6 @@ Result<OpenProjectPtr> project_open(const Path& folder, const ProjectLoadOptions
 
 ProjectGuard project_lock(OpenProject& project) { return history_project_lock(*project.history); }
 
-ProjectGuard history_project_lock(HistoryContext& context) {
-  context.lock_waiters.fetch_add(1);
-  ProjectGuard guard(*context.state);
-  context.lock_waiters.fetch_sub(1);
-  return guard;
-}
-
 Path project_root(OpenProject& project) {
   ProjectGuard guard = project_lock(project);
   return guard->files.root;

@@ -505,3 +505,172 @@ export interface Committed {
   version: Version;
   docs: string[];
 }
+
+export type TemplateFor = "scene" | "character" | "place" | "item" | "lore" | "custom";
+export const TEMPLATE_FOR_VALUES = ["scene", "character", "place", "item", "lore", "custom"] as const;
+
+export interface TemplateInfo {
+  id: string;
+  title: string;
+  for: TemplateFor;
+  custom_kind?: string;
+  builtin: boolean;
+  fields: string[];
+  headings: string[];
+}
+
+export interface CodexCreated {
+  id: string;
+  entries: CodexEntry[];
+}
+
+export interface CodexPatch {
+  kind?: CodexKind | null;
+  custom_kind?: string | null;
+  aliases?: Alias[] | null;
+  summary?: string | null;
+  tint?: Ink | null;
+  portrait?: string | null;
+  portrait_focus?: [number, number] | null;
+  link?: boolean | null;
+}
+
+export interface CodexKindMade {
+  id: string;
+  project: ProjectInfo;
+}
+
+export interface CodexKindPatch {
+  name?: string | null;
+  color?: Ink | null;
+}
+
+export interface CodexKindMove {
+  kind: CodexKind;
+  custom_kind?: string | null;
+}
+
+export interface GeneratedName {
+  display: string;
+  culture: string;
+  order: NameOrder;
+  gender: NameGender;
+  parts: NamePart[];
+}
+
+export type NameOrder = "given-family" | "family-given" | "single";
+export const NAME_ORDER_VALUES = ["given-family", "family-given", "single"] as const;
+
+export type NameGender = "m" | "f" | "u";
+export const NAME_GENDER_VALUES = ["m", "f", "u"] as const;
+
+export interface NamePart {
+  kind: NamePartKind;
+  text: string;
+  native: string | null;
+  culture: string;
+}
+
+export type NamePartKind = "given" | "family" | "single" | "patronym";
+export const NAME_PART_KIND_VALUES = ["given", "family", "single", "patronym"] as const;
+
+export type ImportKind = "scrivener" | "markdown";
+export const IMPORT_KIND_VALUES = ["scrivener", "markdown"] as const;
+
+export type ImportIssueKind =
+  | "skipped"
+  | "unreadable"
+  | "malformed"
+  | "encoding"
+  | "image_missing"
+  | "image_unsupported"
+  | "too_large"
+  | "text_with_children"
+  | "wiki_links"
+  | "unsupported";
+export const IMPORT_ISSUE_KIND_VALUES = [
+  "skipped",
+  "unreadable",
+  "malformed",
+  "encoding",
+  "image_missing",
+  "image_unsupported",
+  "too_large",
+  "text_with_children",
+  "wiki_links",
+  "unsupported",
+] as const;
+
+export interface ImportIssue {
+  kind: ImportIssueKind;
+  item: string;
+  detail: string | null;
+}
+
+export interface ImportReport {
+  kind: ImportKind;
+  source: string;
+  title: string;
+  docs: number;
+  folders: number;
+  images: number;
+  trashed: number;
+  research_files: number;
+  issues: ImportIssue[];
+  saved_to: string;
+}
+
+export interface ImportResult {
+  snapshot: ProjectSnapshot;
+  report: ImportReport;
+}
+
+export type ResearchKind = "note" | "pdf" | "image" | "other";
+export const RESEARCH_KIND_VALUES = ["note", "pdf", "image", "other"] as const;
+
+export interface ResearchItem {
+  path: string;
+  kind: ResearchKind;
+  title: string;
+  id: string | null;
+  bytes: number;
+  large: boolean;
+  source: string | null;
+  fetched: string | null;
+}
+
+export interface ResearchListing {
+  items: ResearchItem[];
+}
+
+export type ResearchSkipReason = "unsupported" | "too_large" | "empty" | "not_found" | "folder" | "unreadable";
+export const RESEARCH_SKIP_REASON_VALUES = [
+  "unsupported",
+  "too_large",
+  "empty",
+  "not_found",
+  "folder",
+  "unreadable",
+] as const;
+
+export interface ResearchSkip {
+  name: string;
+  reason: ResearchSkipReason;
+}
+
+export interface ResearchAdded {
+  added: ResearchItem[];
+  skipped: ResearchSkip[];
+  listing: ResearchListing;
+}
+
+export interface ResearchCreated {
+  id: string;
+  listing: ResearchListing;
+}
+
+export interface ResearchRemoved {
+  checkpoint: Version | null;
+  kept: string[];
+  listing: ResearchListing;
+}
