@@ -3,7 +3,9 @@
 // the project in the same run (the same document changed there).
 // Warm: the history has read its versions before (caches filled); cold: the
 // first checkpoint after the project and its history were opened.
-// Counters: warm_ms, cold_ms, git_ms (medians) and ratio_warm, ratio_cold
+// Also: the first checkpoint a second after opening with the history job running,
+// which reads the newest version when it starts (opened_1s_ms).
+// Counters: warm_ms, cold_ms, opened_1s_ms, git_ms (medians) and ratio_warm, ratio_cold
 // (over git_ms; the goal for warm is at most 1.0).
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "core/history/open_history.hpp"
 #include "core/history/version_making.hpp"
@@ -70,14 +73,14 @@ Copies& copies(std::size_t documents) {
   return made.emplace(documents, std::move(c)).first->second;
 }
 
-vorin::OpenProjectPtr open_with_history(const Copies& c) {
+vorin::OpenProjectPtr open_with_history(const Copies& c, bool start_job = false) {
   auto opened = vorin::project_open(c.ours.root);
   if (!opened.ok()) std::abort();
   vorin::OpenProjectPtr project = std::move(opened).value();
   vorin::CheckpointTimerConfig options;
   options.repository_folder = c.repos;
   options.env = [](const char*) -> std::optional<std::string> { return std::nullopt; };
-  options.start_job = false;
+  options.start_job = start_job;
   vorin::open_history(project->history, options);
   return project;
 }
@@ -92,7 +95,7 @@ void BM_HistoryCheckpointOneChange(benchmark::State& state) {
   Copies& c = copies(documents);
   const std::string git = "cd '" + c.git_copy.string() + "' && git add -A && git -c user.name=b -c user.email=b@b commit -q -m x";
   const std::string& changed = c.ours.documents[documents / 2];
-  std::vector<double> warm, cold, baseline;
+  std::vector<double> warm, cold, settled, baseline;
   int round = 0;
   {
     auto project = open_with_history(c);
@@ -116,6 +119,16 @@ void BM_HistoryCheckpointOneChange(benchmark::State& state) {
         }));
       }
     }
+    // Opened a second before, with the history job running (it reads the newest version at start).
+    {
+      auto project = open_with_history(c, true);
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      append_line(c.ours.root / changed, ++round);
+      project->history->write_counter->fetch_add(1);
+      settled.push_back(ms_of([&] {
+        if (!checkpoint_made(*project)) state.SkipWithError("no checkpoint after the job's start");
+      }));
+    }
     for (int i = 0; i < 4; ++i) {
       append_line(c.git_copy / changed, round);
       baseline.push_back(ms_of([&] {
@@ -126,6 +139,7 @@ void BM_HistoryCheckpointOneChange(benchmark::State& state) {
   const double git_ms = median(baseline);
   state.counters["warm_ms"] = median(warm);
   state.counters["cold_ms"] = median(cold);
+  state.counters["opened_1s_ms"] = median(settled);
   state.counters["git_ms"] = git_ms;
   state.counters["ratio_warm"] = median(warm) / git_ms;
   state.counters["ratio_cold"] = median(cold) / git_ms;

@@ -5,8 +5,17 @@
 #include "commands/long_job_count.hpp"
 #include "core/history/open_history.hpp"
 
+#include <chrono>
+#include <thread>
+
 namespace vorin::test {
 namespace {
+
+// The count is lowered as the command's task ends, just after its answer went out.
+bool long_jobs_end() {
+  for (int i = 0; i < 200 && long_job_count() != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return long_job_count() == 0;
+}
 
 class HistoryCommands : public ProjectSession {
  protected:
@@ -65,7 +74,7 @@ TEST_F(HistoryCommands, CheckpointSnapshotListAndRestore) {
   EXPECT_EQ(restored["changed"][0]["id"], "{scene}");
   EXPECT_TRUE(restored.contains("tree"));
   EXPECT_EQ(file("manuscript/Scene.md"), before);
-  EXPECT_EQ(long_job_count(), 0u);
+  EXPECT_TRUE(long_jobs_end());
   const auto status = ok("history_status");
   EXPECT_EQ(status["enabled"], true);
   EXPECT_EQ(status["location"], "project");
@@ -77,7 +86,7 @@ TEST_F(HistoryCommands, RestoreWithoutAProject) {
   (void)state_->close_open_project();
   EXPECT_EQ(call("history_restore", {{"version", "00"}}).ok, false);
   EXPECT_EQ(call("history_restore", {{"version", "00"}}).json.find("no_project") != std::string::npos, true);
-  EXPECT_EQ(long_job_count(), 0u);
+  EXPECT_TRUE(long_jobs_end());
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& st
   {
     git_diff_options options = GIT_DIFF_OPTIONS_INIT;
     options.flags = GIT_DIFF_INCLUDE_UNTRACKED | GIT_DIFF_RECURSE_UNTRACKED_DIRS | GIT_DIFF_INCLUDE_IGNORED |
-                    GIT_DIFF_INCLUDE_TYPECHANGE;
+                    GIT_DIFF_INCLUDE_TYPECHANGE | GIT_DIFF_SKIP_BINARY_CHECK;
     git_diff* raw = nullptr;
     TRY(git_check(git_diff_index_to_workdir(&raw, history.repo.get(), index, &options)));
     GitDiff diff(raw);
@@ -74,7 +74,7 @@ GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& st
     std::vector<char*> paths;
     for (std::string& path : staging.touched) paths.push_back(path.data());
     git_diff_options options = GIT_DIFF_OPTIONS_INIT;
-    options.flags = GIT_DIFF_INCLUDE_TYPECHANGE | GIT_DIFF_DISABLE_PATHSPEC_MATCH;
+    options.flags = GIT_DIFF_INCLUDE_TYPECHANGE | GIT_DIFF_DISABLE_PATHSPEC_MATCH | GIT_DIFF_SKIP_BINARY_CHECK;
     options.pathspec = git_strarray{paths.data(), paths.size()};
     git_diff* raw = nullptr;
     TRY(git_check(git_diff_index_to_workdir(&raw, history.repo.get(), index, &options)));

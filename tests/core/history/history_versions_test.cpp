@@ -282,3 +282,28 @@ TEST(HistoryVersions, LinksAndFifosAreNotFollowed) {
 
 }  // namespace
 }  // namespace vorin::test
+
+namespace vorin::test {
+namespace {
+
+TEST(HistoryVersions, WhichFilesAreDocumentsOfAVersion) {
+  HistoryProject p;
+  p.open({{"manuscript/a.md", doc("a1", "first\n")},
+          {"manuscript/c.MARKDOWN", doc("c1", "not here\n")},
+          {"Research/n.MARKDOWN", doc("n1", "a note\n")},
+          {"manuscript/bad.md", "---\nid: [x\n---\nunreadable\n"},
+          {"manuscript/.hidden/h.md", doc("h1", "hidden\n")}});
+  // Placed behind the project's back (a rescan would give it an id of its own).
+  p.touch("manuscript/b.md", doc("a1", "same id, second\n"));
+  made(checkpoint_now(p, CheckpointReason::Manual));
+  HistoryGuard guard(p.history());
+  ProjectHistory& history = *p.history().history;
+  const git_oid tree = commit_tree(history, *history_head_commit(history)).value();
+  std::vector<std::string> listed;
+  for (const DocAtVersion& d : *version_docs(history, tree).value()) listed.push_back(d.id + " " + d.path);
+  EXPECT_EQ(listed, (std::vector<std::string>{"n1 Research/n.MARKDOWN", "a1 manuscript/a.md"}));
+  EXPECT_EQ(version_counts(history, tree).value(), (Counts{1, 5}));
+}
+
+}  // namespace
+}  // namespace vorin::test
