@@ -212,7 +212,9 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      true,
      {{"asset_import", {{"path", "{outside}/fifo.png"}}, "io"},
       {"asset_import", {{"path", "/dev/zero"}}, "io"},
-      {"asset_import", {{"path", "{outside}/zero.png"}}, "io"}}},
+      {"asset_import", {{"path", "{outside}/zero.png"}}, "io"},
+      // Picked research files: each a skip, nothing stored, nothing blocks.
+      {"research_import", {{"paths", {"{outside}/fifo.png", "/dev/zero", "{outside}/zero.png"}}}, "ok"}}},
     {"the history's folder linked outside", [](const Places& p) { link_folder_outside(p, ".git"); }, true,
      {{"history_status", json::object(), "ok"},
       {"history_checkpoint", {{"reason", "manual"}}, "io"},
@@ -237,9 +239,6 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"import_project",
        {{"kind", "scrivener"}, {"source", "{outside}/zero.scriv"}, {"dest", "{outside}/new"}, {"lang", "en"}},
        "io"}}},
-      {"asset_import", {{"path", "{outside}/zero.png"}}, "io"},
-      // Picked research files: each a skip, nothing stored, nothing blocks.
-      {"research_import", {{"paths", {"{outside}/fifo.png", "/dev/zero", "{outside}/zero.png"}}}, "ok"}}},
     {"the project file a FIFO", [](const Places& p) {
        fs::remove(p.project / "vorin.yaml");
        make_fifo(p.project / "vorin.yaml");
