@@ -19,7 +19,8 @@ std::atomic<std::uint64_t> load_counter{0};
 
 // Every file of the project, depth first, passing over names beginning with
 // "."; a folder that cannot be listed is skipped.
-std::vector<std::string> list_project_files(const ProjectFiles& files) {
+// The listings are kept in `listings` for the rescan pass, which then lists no folder again.
+std::vector<std::string> list_project_files(const ProjectFiles& files, OpenPrefetch& listings) {
   std::vector<std::string> out;
   std::vector<std::string> stack{""};
   while (!stack.empty()) {
@@ -27,6 +28,7 @@ std::vector<std::string> list_project_files(const ProjectFiles& files) {
     stack.pop_back();
     auto entries = project_files_list_dir(files, folder);
     if (!entries.ok()) continue;
+    listings.listings.emplace(folder, entries.value());
     for (auto it = entries.value().rbegin(); it != entries.value().rend(); ++it) {
       if (it->name.empty() || it->name.front() == '.') continue;
       std::string path = folder.empty() ? it->name : folder + "/" + it->name;
@@ -86,9 +88,18 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
   const auto now = clock->now_system();
   const DateTime opened_at = clock->now_local();
 
-  std::vector<std::string> notices = record_conflict_notices(files, config.id, list_project_files(files), now);
+  // One walk: the listings made here serve the pass below. Those of a read-ahead are
+  // not used: the folder may have changed while it read.
+  OpenPrefetch own;
+  OpenPrefetch* prefetched = options.prefetched ? options.prefetched.get() : &own;
+  prefetched->listings.clear();
+  const std::uint64_t writes_before = files.write_counter->load();
+  std::vector<std::string> notices =
+      record_conflict_notices(files, config.id, list_project_files(files, *prefetched), now);
+  // Conflict copies moved away changed folders the listings show: list again.
+  if (files.write_counter->load() != writes_before) prefetched->listings.clear();
 
-  ReconcileResult reconciled = TRY(reconcile_tree(files, now, nullptr, options.progress));
+  ReconcileResult reconciled = TRY(reconcile_tree(files, now, nullptr, options.progress, nullptr, prefetched));
 
   auto shared = std::make_shared<ProjectShared>();
   ProjectState& state = shared->state;
@@ -97,6 +108,7 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
   state.files = std::move(files);
   state.config = std::move(config);
   state.store = std::move(reconciled.store);
+  state.rescan_memo = std::move(reconciled.memo);
   state.index = empty_project_index();
   state.conflict_notices = std::move(notices);
   state.stats = stats_state_new(opened_at);
