@@ -64,8 +64,10 @@ std::string folder_id_at(vorin::OpenProject& project, const std::string& path) {
 }
 
 Book& book(std::size_t documents) {
-  static std::map<std::size_t, std::unique_ptr<Book>> books;
-  auto& slot = books[documents];
+  // Kept open to the end of the process: closed by its exit, never by static destructors
+  // that may run after those of the file layer.
+  static auto* books = new std::map<std::size_t, std::unique_ptr<Book>>();
+  auto& slot = (*books)[documents];
   if (slot) return *slot;
   slot = std::make_unique<Book>();
   Book& b = *slot;

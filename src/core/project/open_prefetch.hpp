@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/files/project_fs.hpp"
+#include "core/project/folder_listings.hpp"
 
 namespace vorin {
 
@@ -20,7 +21,7 @@ struct PrefetchedFile {
 
 struct OpenPrefetch {
   // By project-relative path ("" for the project folder itself).
-  std::unordered_map<std::string, std::vector<FsEntry>> listings;
+  FolderListings listings;
   std::unordered_map<std::string, PrefetchedFile> files;
 };
 

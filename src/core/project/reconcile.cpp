@@ -12,6 +12,7 @@
 #include "core/codex/codex_kind_folder.hpp"
 #include "core/documents/doc_id_stamp.hpp"
 #include "core/documents/document.hpp"
+#include "core/project/folder_listings.hpp"
 #include "core/project/object_id.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/project/project_log_text.hpp"
@@ -34,13 +35,7 @@ bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::string join(std::string_view folder, std::string_view name) {
-  if (folder.empty()) return std::string(name);
-  std::string out(folder);
-  out += '/';
-  out += name;
-  return out;
-}
+std::string join(std::string_view folder, std::string_view name) { return join_listed_path(folder, name); }
 
 std::string_view last_component(std::string_view path) {
   auto slash = path.rfind('/');
@@ -151,7 +146,7 @@ const FsEntry* find_entry(const std::vector<FsEntry>& entries, std::string_view 
 
 class Pass {
  public:
-  Pass(ProjectFiles& files, Clock::time_point now, const NodeStore* previous, const RescanMemo* memo,
+  Pass(ProjectFiles& files, Clock::time_point now, const NodeStore* previous, RescanMemo* memo,
        OpenPrefetch* prefetched)
       : files_(files),
         now_(now),
@@ -185,7 +180,7 @@ class Pass {
   // Reads a reused document's bytes for a write; false (look again) when they changed.
   bool reread_reused(ScanNode& node);
   // The reads of this pass that the next one may reuse.
-  RescanMemo remember_reads() const;
+  RescanMemo remember_reads();
   void assign_ids();
   void adopt_id(ScanNode& node);
   // True when the file has not changed for kAdoptSettleTime (always while opening).
@@ -196,6 +191,8 @@ class Pass {
   Result<bool> is_folder(std::string_view rel);
   // The folder's entries, from the read-ahead's listing when it made one.
   Result<std::vector<FsEntry>> list_dir(std::string_view rel);
+  // Lists the walked folders ahead, on several threads.
+  void list_ahead();
   void remove_orphan_temp(std::string_view folder, const FsEntry& entry);
   // Logs, on the first load, a link or special file the walk passes over.
   void log_passed_over(std::string_view folder, const FsEntry& entry);
@@ -215,8 +212,9 @@ class Pass {
   ProjectFiles& files_;
   Clock::time_point now_;
   const NodeStore* previous_;
-  const RescanMemo* memo_;
+  RescanMemo* memo_;  // its entries for reused files move to the next memo
   OpenPrefetch* prefetched_;
+  FolderListings ahead_;
   bool first_load_;
   bool look_again_ = false;
   std::unordered_map<std::string, const StoredNode*> prev_by_path_;
@@ -255,11 +253,22 @@ void Pass::remove_orphan_temp(std::string_view folder, const FsEntry& entry) {
 }
 
 Result<std::vector<FsEntry>> Pass::list_dir(std::string_view rel) {
-  if (prefetched_) {
-    auto found = prefetched_->listings.find(std::string(rel));
-    if (found != prefetched_->listings.end()) return found->second;
+  for (const FolderListings* listings : {&ahead_, prefetched_ ? &prefetched_->listings : nullptr}) {
+    if (!listings) continue;
+    auto found = listings->find(std::string(rel));
+    if (found != listings->end()) return found->second;
   }
   return project_files_list_dir(files_, rel);
+}
+
+void Pass::list_ahead() {
+  if (prefetched_ && prefetched_->listings.count("manuscript")) return;  // the opening listed them
+  ahead_ = list_folders_ahead(
+      files_, {"manuscript", "trash", "codex", "research"},
+      [](std::string_view, const FsEntry& entry) {
+        return !starts_with(entry.name, ".") && !ends_with(entry.name, kTmpSuffix);
+      },
+      kWarmWorkers);
 }
 
 Status Pass::walk_root_for_temps() {
@@ -558,13 +567,17 @@ bool Pass::reread_reused(ScanNode& node) {
   return true;
 }
 
-RescanMemo Pass::remember_reads() const {
+RescanMemo Pass::remember_reads() {
   RescanMemo memo;
+  memo.documents.reserve(nodes_.size());
   for (const ScanNode& node : nodes_) {
     if (node.dropped || node.stale || node.rewritten || !node.vouched || !node.read_stamp) continue;
     if (node.is_folder) {
       if (node.made_up || !node.folder_file) continue;
       memo.folder_files.emplace(node.path, MemoFolderFile{*node.read_stamp, node.text, *node.folder_file});
+    } else if (node.reused) {
+      auto kept = memo_->documents.extract(node.path);
+      memo.documents.insert(std::move(kept));
     } else {
       memo.documents.emplace(node.path, MemoDocument{*node.read_stamp, node.doc.meta, node.doc.hash,
                                                      node.doc.counts, node.has_id_line});
@@ -797,6 +810,7 @@ Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
   }
   auto manuscript = TRY(project_files_stat(files_, "manuscript"));
   if (!manuscript) return AppError::not_found("manuscript/");
+  list_ahead();
   manuscript_ = *TRY(walk_binder_entry("manuscript", true, std::nullopt, false, std::nullopt));
   TRY(walk_trash());
   for (const auto& kind : builtin_codex_kind_roots()) TRY(add_codex_kind_root(kind));
@@ -853,7 +867,7 @@ std::string derive_folder_id(std::string_view path, const std::function<bool(std
 
 Result<ReconcileResult> reconcile_tree(ProjectFiles& files, std::chrono::system_clock::time_point now,
                                        const NodeStore* previous, const ProgressFn& progress,
-                                       const RescanMemo* memo, OpenPrefetch* prefetched) {
+                                       RescanMemo* memo, OpenPrefetch* prefetched) {
   Pass pass(files, now, previous, memo, prefetched);
   return pass.run(progress);
 }
