@@ -15,13 +15,18 @@ std::string join_listed_path(std::string_view folder, std::string_view name) {
 }
 
 FolderListings list_folders_ahead(const ProjectFiles& files, const std::vector<std::string>& roots,
-                                  const std::function<bool(std::string_view, const FsEntry&)>& descend,
-                                  std::size_t workers) {
+                                  const DescendFn& descend, std::size_t workers) {
+  return list_folders_ahead([&files](const std::string& folder) { return project_files_list_dir(files, folder); },
+                            roots, descend, workers);
+}
+
+FolderListings list_folders_ahead(const ListFolderFn& list, const std::vector<std::string>& roots,
+                                  const DescendFn& descend, std::size_t workers) {
   FolderListings listings;
   std::vector<std::string> level = roots;
   while (!level.empty()) {
     std::vector<std::optional<Result<std::vector<FsEntry>>>> listed(level.size());
-    parallel_for(level.size(), workers, [&](std::size_t k) { listed[k] = project_files_list_dir(files, level[k]); });
+    parallel_for(level.size(), workers, [&](std::size_t k) { listed[k] = list(level[k]); });
     std::vector<std::string> next;
     for (std::size_t k = 0; k < level.size(); ++k) {
       if (listed[k]->ok()) {
