@@ -205,7 +205,7 @@ class Pass {
                            std::optional<FileStamp> stamp);
   std::string log_path(std::string_view rel) const { return project_files_name_key(files_, rel); }
   const StoredNode* previous_at(std::string_view path) const {
-    auto it = prev_by_path_.find(std::string(path));
+    auto it = prev_by_path_.find(path);
     return it == prev_by_path_.end() ? nullptr : it->second;
   }
 
@@ -217,7 +217,7 @@ class Pass {
   FolderListings ahead_;
   bool first_load_;
   bool look_again_ = false;
-  std::unordered_map<std::string, const StoredNode*> prev_by_path_;
+  std::unordered_map<std::string_view, const StoredNode*> prev_by_path_;  // into *previous_
   std::vector<ScanNode> nodes_;
   std::optional<std::size_t> manuscript_;
   std::vector<std::size_t> trash_items_;
@@ -500,14 +500,22 @@ void Pass::read_documents(const ProgressFn& progress) {
     if (!nodes_[i].is_folder) docs.push_back(i);
   }
   std::vector<DocReadOutcome> outcomes(docs.size());
+  // Records reused here are cheap to take; only the rest go to the reading threads.
+  std::vector<std::size_t> to_read;
   std::atomic<std::size_t> done{0};
-  parallel_for(docs.size(), kWarmWorkers, [&](std::size_t k) {
-    ScanNode& node = nodes_[docs[k]];
-    if (reuse_document(node)) {
-      outcomes[k].ok = true;
-    } else {
-      outcomes[k] = read_document_at(files_, node.path, prefetched_file(prefetched_, node.path, node.listed_stamp));
+  for (std::size_t k = 0; k < docs.size(); ++k) {
+    if (!reuse_document(nodes_[docs[k]])) {
+      to_read.push_back(k);
+      continue;
     }
+    outcomes[k].ok = true;
+    std::size_t now_done = done.fetch_add(1) + 1;
+    if (progress) progress(now_done, docs.size());
+  }
+  parallel_for(to_read.size(), kWarmWorkers, [&](std::size_t r) {
+    const std::size_t k = to_read[r];
+    const ScanNode& node = nodes_[docs[k]];
+    outcomes[k] = read_document_at(files_, node.path, prefetched_file(prefetched_, node.path, node.listed_stamp));
     std::size_t now_done = done.fetch_add(1) + 1;
     if (progress) progress(now_done, docs.size());
   });
@@ -811,6 +819,13 @@ Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
   auto manuscript = TRY(project_files_stat(files_, "manuscript"));
   if (!manuscript) return AppError::not_found("manuscript/");
   list_ahead();
+  // One node per listed entry at most: the nodes never move while the walk adds them.
+  std::size_t listed = 0;
+  for (const FolderListings* listings : {&ahead_, prefetched_ ? &prefetched_->listings : nullptr}) {
+    if (!listings) continue;
+    for (const auto& [folder, entries] : *listings) listed += entries.ok() ? entries.value().size() : 0;
+  }
+  nodes_.reserve(listed + 16);
   manuscript_ = *TRY(walk_binder_entry("manuscript", true, std::nullopt, false, std::nullopt));
   TRY(walk_trash());
   for (const auto& kind : builtin_codex_kind_roots()) TRY(add_codex_kind_root(kind));
