@@ -1,6 +1,7 @@
-// One `search` tool call of vorin-mcp over a book of 2,000 documents and
-// 500,000 words (the project is loaded afresh inside the call), against
-// `rg -c` counting the same word over the same folder, spawned in this run.
+// `search` tool calls of vorin-mcp over a book of 2,000 documents and 500,000
+// words, against `rg -c` counting the same word over the same folder, spawned in
+// this run: searches after the first (the ratio line; the view and index are
+// kept) and the first search of a fresh server (its median beside rg's).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -63,26 +64,44 @@ void BM_RipgrepCount(benchmark::State& state) {
   posix_spawn_file_actions_destroy(&actions);
 }
 
+bool search_once(benchmark::State& state, vorin::mcp::McpHandler& handler) {
+  const nlohmann::json result = handler.call_tool("search", nlohmann::json{{"query", kTerm}});
+  if (result["isError"] != false) {
+    state.SkipWithError("the search failed");
+    return false;
+  }
+  benchmark::DoNotOptimize(result);
+  return true;
+}
+
+// Searches after the first: the server keeps its view and index while no file changed.
 void BM_McpSearch(benchmark::State& state) {
   vorin::mcp::McpHandler handler(book_project().string(), vorin::mcp::make_read_only_fs());
-  const nlohmann::json arguments = {{"query", kTerm}};
+  // The first calls load the view (again while the files are fresh from the generator).
+  for (int warm = 0; warm < 2; ++warm) {
+    if (!search_once(state, handler)) return;
+  }
   for (auto _ : state) {
-    const nlohmann::json result = handler.call_tool("search", arguments);
-    if (result["isError"] != false) {
-      state.SkipWithError("the search failed");
-      break;
-    }
-    benchmark::DoNotOptimize(result);
+    if (!search_once(state, handler)) break;
+  }
+}
+
+// The first search of a server: the project loaded and indexed inside the call.
+void BM_McpFirstSearch(benchmark::State& state) {
+  for (auto _ : state) {
+    vorin::mcp::McpHandler handler(book_project().string(), vorin::mcp::make_read_only_fs());
+    if (!search_once(state, handler)) break;
   }
 }
 
 BENCHMARK(BM_RipgrepCount)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_McpSearch)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_McpFirstSearch)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using vorin::bench::RatioReporter;
   return vorin::bench::run_with_ratio(
-      argc, argv, RatioReporter("BM_RipgrepCount", "BM_McpSearch", "search / rg -c", "within 3x"));
+      argc, argv, RatioReporter("BM_RipgrepCount", "BM_McpSearch", "search after the first / rg -c", "at most 1.0x"));
 }

@@ -23,9 +23,11 @@ void send_progress(const SendEvent& send, std::size_t done, std::size_t total) {
 
 }  // namespace
 
-void warm_up_project_files(ProjectFs& fs, const Path& folder, const SendEvent& send, OpenThrottle throttle) {
+std::shared_ptr<OpenPrefetch> warm_up_project_files(ProjectFs& fs, const Path& folder, const SendEvent& send,
+                                                    OpenThrottle throttle) {
+  auto prefetched = std::make_shared<OpenPrefetch>();
   auto project_file = fs.stat(folder / "vorin.yaml");
-  if (!project_file.ok() || !project_file.value() || !project_file.value()->is_file) return;
+  if (!project_file.ok() || !project_file.value() || !project_file.value()->is_file) return prefetched;
   const auto start = ProgressClock::now();
   throttle.start = start;
   throttle.last.reset();
@@ -40,7 +42,7 @@ void warm_up_project_files(ProjectFs& fs, const Path& folder, const SendEvent& s
       emitted = true;
     }
     send_progress(send, done, total);
-  });
+  }, prefetched.get(), folder);
   if (emitted) send_progress(send, files.size(), files.size());
 
   const auto took = std::chrono::duration<double>(ProgressClock::now() - start).count();
@@ -50,11 +52,12 @@ void warm_up_project_files(ProjectFs& fs, const Path& folder, const SendEvent& s
     log_line("read the project's " + std::to_string(files.size()) + " files first in " + seconds +
              " s (a folder that downloads them?)");
   }
+  return prefetched;
 }
 
-void warm_up_project_files(const Path& folder, const SendEvent& send) {
+std::shared_ptr<OpenPrefetch> warm_up_project_files(const Path& folder, const SendEvent& send) {
   DiskFs fs(folder);
-  warm_up_project_files(fs, folder, send);
+  return warm_up_project_files(fs, folder, send);
 }
 
 }  // namespace vorin

@@ -36,8 +36,9 @@ IpcResult<ProjectSnapshot> run_project_open(AppState& app, std::string path) {
   auto opened = reword_unfinished(
       run_blocking(app.runtime(),
                    [&app, path]() -> Result<std::shared_ptr<OpenProject>> {
-                     warm_up_project_files(Path(path), app.send_event());
-                     return std::shared_ptr<OpenProject>(TRY(project_open(Path(path))));
+                     ProjectLoadOptions options;
+                     options.prefetched = warm_up_project_files(Path(path), app.send_event());
+                     return std::shared_ptr<OpenProject>(TRY(project_open(Path(path), options)));
                    }),
       "the project didn't open: ");
   if (!opened.ok()) return std::move(opened).error();

@@ -33,10 +33,10 @@ json mcp_server_info() {
 }
 
 ToolResult<json> call_tool_by_name(ProjectFs& fs, const ProjectView& view, const std::string& name,
-                                   const json& arguments, std::size_t threads) {
+                                   const json& arguments, std::size_t threads, SearchCache* search_cache) {
   if (name == "list_scenes") return list_scenes(view);
   if (name == "read_scene") return read_scene(view, arguments);
-  if (name == "search") return search(fs, view, arguments, threads);
+  if (name == "search") return search(fs, view, arguments, threads, search_cache);
   if (name == "list_codex") return list_codex(view, arguments);
   if (name == "read_codex") return read_codex(view, arguments);
   if (name == "read_memory") return read_memory(fs, view, arguments);
@@ -54,12 +54,27 @@ json tool_call_result(const std::string& text, bool is_error) {
 
 json McpHandler::list_tools() { return mcp_list_tools(); }
 
+const McpHandler::LoadedView* McpHandler::current_view(std::size_t threads) {
+  auto fingerprint = project_fingerprint(*fs_, folder_, threads);
+  if (loaded_ && loaded_->fingerprint.settled && fingerprint && fingerprint->entries == loaded_->fingerprint.entries) {
+    return loaded_.get();
+  }
+  loaded_.reset();
+  auto view = load_project_view(*fs_, folder_, threads);
+  if (!view) return nullptr;
+  loaded_ = std::make_unique<LoadedView>();
+  loaded_->view = std::move(view).value();
+  // Without stamps the view is never kept past this call.
+  if (fingerprint) loaded_->fingerprint = std::move(*fingerprint);
+  return loaded_.get();
+}
+
 json McpHandler::call_tool(const std::string& name, const json& arguments) {
   const json args = arguments.is_object() ? arguments : json::object();
   const std::size_t threads = call_threads();
-  auto view = load_project_view(*fs_, folder_, threads);
-  if (!view) return tool_call_result("the project folder can't be read", true);
-  auto answer = call_tool_by_name(*fs_, *view, name, args, threads);
+  const LoadedView* loaded = current_view(threads);
+  if (!loaded) return tool_call_result("the project folder can't be read", true);
+  auto answer = call_tool_by_name(*fs_, loaded->view, name, args, threads, &loaded_->search);
   if (!answer) return tool_call_result(answer.error().text, true);
   return tool_call_result(json_value_text(*answer), false);
 }

@@ -235,10 +235,7 @@ std::string last_component(const std::string& root) {
 
 Result<ProjectView> Loader::load(std::size_t threads) {
   const Path root(root_);
-  auto bytes = read_within_cap(fs_, root / "vorin.yaml");
-  if (!bytes || !is_valid_utf8(*bytes)) return AppError::not_a_project(root_);
-  auto config = read_project_file(root_, *bytes);
-  if (!config) return AppError::not_a_project(root_);
+  const ProjectConfig config = TRY(read_view_project_file(fs_, root_));
 
   ProjectView view;
   view.root = root_;
@@ -267,18 +264,30 @@ Result<ProjectView> Loader::load(std::size_t threads) {
       if (auto id = valid_id(doc->meta.id)) view.known_ids.insert(*id);
     }
   }
-  build_entries(collect_kind_rows(read_codex_kinds(*config), custom_folders), view);
+  build_entries(collect_kind_rows(read_codex_kinds(config), custom_folders), view);
 
-  view.title = display_title(config->title, last_component(root_));
-  view.logline = read_text_setting(*config, "logline");
-  view.synopsis = read_text_setting(*config, "synopsis");
-  view.plotlines = read_plotlines(*config);
-  view.plot = read_plot_config(*config);
-  view.targets = config->targets;
+  read_view_settings(config, view);
   return view;
 }
 
 }  // namespace
+
+void read_view_settings(const ProjectConfig& config, ProjectView& view) {
+  view.title = display_title(config.title, last_component(view.root));
+  view.logline = read_text_setting(config, "logline");
+  view.synopsis = read_text_setting(config, "synopsis");
+  view.plotlines = read_plotlines(config);
+  view.plot = read_plot_config(config);
+  view.targets = config.targets;
+}
+
+Result<ProjectConfig> read_view_project_file(ProjectFs& fs, const std::string& root) {
+  auto bytes = read_within_cap(fs, Path(root) / "vorin.yaml");
+  if (!bytes || !is_valid_utf8(*bytes)) return AppError::not_a_project(root);
+  auto config = read_project_file(root, *bytes);
+  if (!config) return AppError::not_a_project(root);
+  return std::move(config).value();
+}
 
 Result<ProjectView> load_project_view(ProjectFs& fs, const std::string& root, std::size_t threads) {
   return Loader(fs, root).load(threads);

@@ -3,6 +3,7 @@
 
 #include "base/result.hpp"
 #include "core/files/project_fs.hpp"
+#include "core/project/project_config.hpp"
 #include "mcp/project_view.hpp"
 
 namespace vorin::mcp {
@@ -13,5 +14,11 @@ namespace vorin::mcp {
 // cap (links, FIFOs and devices are left out); the documents are read on up to
 // `threads` threads.
 Result<ProjectView> load_project_view(ProjectFs& fs, const std::string& root, std::size_t threads = 1);
+
+// The project settings, read as the load reads them; `not_a_project` as it fails.
+Result<ProjectConfig> read_view_project_file(ProjectFs& fs, const std::string& root);
+// The view's title, logline, synopsis, plotlines, plot and targets from the settings
+// (warnings about them are logged); `view.root` names the folder.
+void read_view_settings(const ProjectConfig& config, ProjectView& view);
 
 }  // namespace vorin::mcp

@@ -26,10 +26,16 @@ int run_mcp_server(const std::vector<std::string>& args) {
   }
   const std::string& folder = args[0];
   std::shared_ptr<ProjectFs> fs = make_read_only_fs(folder);
-  if (!load_project_view(*fs, folder)) {
+  // Only the project file is read here (its warnings logged as a load logs them): the
+  // first tool call loads the rest, so the client's initialize is answered at once.
+  auto config = read_view_project_file(*fs, folder);
+  if (!config.ok()) {
     write_error_line("vorin-mcp: not a Vorin project: " + folder);
     return 2;
   }
+  ProjectView settings;
+  settings.root = folder;
+  read_view_settings(config.value(), settings);
   // A client that closes its end makes writes fail instead of ending the process.
   std::signal(SIGPIPE, SIG_IGN);
   McpHandler handler(folder, fs);

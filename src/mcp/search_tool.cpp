@@ -101,13 +101,11 @@ RetrievalCorpus search_corpus(const ProjectView& view, const std::map<std::strin
   return corpus;
 }
 
-ToolResult<json> search(ProjectFs& fs, const ProjectView& view, const json& arguments, std::size_t threads) {
-  const std::string query = TRY(required_tool_arg(arguments, "query"));
-  const std::size_t limit = search_limit(arguments);
-  const auto kinds = TRY(search_kinds(arguments));
+namespace {
 
-  // Every scene with an id: its memory, when a readable one is stored.
-  // Only the ids with a file are read: a missing file is no memory anyway.
+// Every scene with an id: its memory, when a readable one is stored.
+// Only the ids with a file are read: a missing file is no memory anyway.
+std::map<std::string, SceneMemory> read_memories(ProjectFs& fs, const ProjectView& view, std::size_t threads) {
   const Path root(view.root);
   const std::set<std::string> stored = stored_memory_ids(fs, root);
   std::vector<const ViewScene*> with_id;
@@ -120,8 +118,26 @@ ToolResult<json> search(ProjectFs& fs, const ProjectView& view, const json& argu
   for (auto& memory : found) {
     if (memory) memories.try_emplace(memory->id, std::move(*memory));
   }
+  return memories;
+}
 
-  const RetrievalIndex index = build_retrieval_index(search_corpus(view, memories), threads);
+}  // namespace
+
+ToolResult<json> search(ProjectFs& fs, const ProjectView& view, const json& arguments, std::size_t threads,
+                        SearchCache* cache) {
+  const std::string query = TRY(required_tool_arg(arguments, "query"));
+  const std::size_t limit = search_limit(arguments);
+  const auto kinds = TRY(search_kinds(arguments));
+
+  SearchCache fresh;
+  SearchCache& built = cache ? *cache : fresh;
+  if (!built.built) {
+    built.memories = read_memories(fs, view, threads);
+    built.index = build_retrieval_index(search_corpus(view, built.memories), threads);
+    built.built = true;
+  }
+  const std::map<std::string, SceneMemory>& memories = built.memories;
+  const RetrievalIndex& index = built.index;
   json hits = json::array();
   for (const auto& hit : retrieve_passages(index, query, kinds, limit)) {
     json entry = json::object();

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <thread>
+
+#include "core/project/rescan_memo.hpp"
+#include "support/fault_fs.hpp"
+
 #include "mcp/read_only_fs.hpp"
 #include "platform/json/json_io.hpp"
 #include "support/mcp_fixture.hpp"
@@ -154,6 +160,46 @@ TEST_F(ToolsTest, SearchLimits) {
     ASSERT_EQ(result["isError"], false);
     EXPECT_EQ(json::parse(result["content"][0]["text"].get<std::string>()).size(), count);
   }
+}
+
+// Waits until every file below the folder changed longer ago than a stamp's tick.
+void wait_until_settled(const std::filesystem::path& folder) {
+  DiskFs disk;
+  for (int tries = 0; tries < 100; ++tries) {
+    bool settled = true;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+      auto entry = disk.stat(item.path());
+      settled = settled && entry.ok() && entry.value() && entry.value()->stamp &&
+                stamp_vouches_for_read(*entry.value()->stamp, std::chrono::system_clock::now());
+    }
+    if (settled) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+// The view and the search index serve later calls while no file changed, and a
+// change is seen by the next call.
+TEST(McpHandlerView, KeptUntilAFileChanges) {
+  test::TempDir dir;
+  const auto root = test::copy_mcp_fixture(dir);
+  wait_until_settled(root);
+  auto fs = std::make_shared<test::FaultFs>();
+  McpHandler handler(root.string(), fs);
+  auto hits = [&](const char* query) {
+    const json result = handler.call_tool("search", json{{"query", query}, {"limit", 500u}});
+    EXPECT_EQ(result["isError"], false);
+    return json::parse(result["content"][0]["text"].get<std::string>()).size();
+  };
+  EXPECT_EQ(hits("the"), 12u);
+  const std::size_t reads = fs->calls_of(test::FsOp::ReadRegularCapped).size();
+  EXPECT_GT(reads, 0u);
+  EXPECT_EQ(hits("the"), 12u);
+  EXPECT_EQ(hits("zebrafish"), 0u);
+  EXPECT_EQ(fs->calls_of(test::FsOp::ReadRegularCapped).size(), reads);
+
+  std::ofstream(root / "manuscript/prologue.md", std::ios::app) << "\nA zebrafish in the lamp.\n";
+  EXPECT_EQ(hits("zebrafish"), 1u);
+  EXPECT_GT(fs->calls_of(test::FsOp::ReadRegularCapped).size(), reads);
 }
 
 }  // namespace

@@ -62,6 +62,11 @@ FsResult<std::string> FaultFs::read_regular_capped(const Path& p, std::uint64_t 
   VORIN_FAULT(FsOp::ReadRegularCapped, p);
   return disk_.read_regular_capped(p, max);
 }
+FsResult<StampedBytes> FaultFs::read_regular_stamped(const Path& p, std::uint64_t max) {
+  if (!pass_stamps_) return ProjectFs::read_regular_stamped(p, max);
+  VORIN_FAULT(FsOp::ReadRegularStamped, p);
+  return disk_.read_regular_stamped(p, max);
+}
 FsStatus FaultFs::write_new(const Path& p, std::string_view bytes) {
   VORIN_FAULT(FsOp::WriteNew, p);
   return disk_.write_new(p, bytes);

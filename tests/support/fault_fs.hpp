@@ -15,7 +15,7 @@ namespace vorin::test {
 
 enum class FsOp {
   Read, ReadCapped, ReadRegularCapped, WriteNew, Rename, SyncDir, CreateDirAll, Append,
-  ListDir, RemoveFile, RemoveDir, Stat, IsLink, RemoveLink, Watch, Exchange,
+  ListDir, RemoveFile, RemoveDir, Stat, IsLink, RemoveLink, Watch, Exchange, ReadRegularStamped,
 };
 
 class FaultFs final : public ProjectFs {
@@ -34,6 +34,10 @@ class FaultFs final : public ProjectFs {
   FsResult<std::string> read(const Path& path) override;
   FsResult<std::string> read_capped(const Path& path, std::uint64_t max) override;
   FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) override;
+  // Without pass_stamps, as the provided behaviour (a read_regular_capped, no stamp).
+  FsResult<StampedBytes> read_regular_stamped(const Path& path, std::uint64_t max) override;
+  // Stamped reads reach the disk with their stamps (logged as ReadRegularStamped).
+  void pass_stamps() { pass_stamps_ = true; }
   FsStatus write_new(const Path& path, std::string_view bytes) override;
   FsStatus rename(const Path& from, const Path& to) override;
   FsStatus sync_dir(const Path& folder) override;
@@ -62,6 +66,7 @@ class FaultFs final : public ProjectFs {
   std::optional<OsError> enter(FsOp op, const Path& path);
 
   DiskFs disk_;
+  bool pass_stamps_ = false;
   mutable std::mutex mutex_;
   std::map<FsOp, std::deque<int>> failures_;
   std::vector<Call> calls_;

@@ -28,6 +28,20 @@ std::uint64_t plus_one_saturating(std::uint64_t max) {
   return max == std::numeric_limits<std::uint64_t>::max() ? max : max + 1;
 }
 
+std::int64_t nanoseconds_of(const struct timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(time.tv_nsec);
+}
+
+FileStamp stamp_from_stat(const struct stat& st) {
+  FileStamp stamp;
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  stamp.modified_ns = nanoseconds_of(st.st_mtim);
+  stamp.changed_ns = nanoseconds_of(st.st_ctim);
+  return stamp;
+}
+
 FsEntry entry_from_stat(std::string name, const struct stat& st) {
   FsEntry e;
   e.name = std::move(name);
@@ -39,6 +53,7 @@ FsEntry entry_from_stat(std::string name, const struct stat& st) {
   e.is_dir = S_ISDIR(st.st_mode);
   e.is_file = S_ISREG(st.st_mode);
   e.len = e.is_dir ? 0 : static_cast<std::uint64_t>(st.st_size);
+  e.stamp = stamp_from_stat(st);
   return e;
 }
 
@@ -186,6 +201,16 @@ FsResult<DiskFs::Place> DiskFs::place_of(const Path& path) const {
 // never below the root), checked to be a regular file once open, and read up to
 // max+1 bytes. Anything else is "not a regular file", as if it could not be read.
 FsResult<std::string> DiskFs::read_regular_file(const Path& path, std::uint64_t max, bool follow_link) {
+  auto read = read_regular_file_stamped(path, max, follow_link);
+  if (!read) return read.error();
+  return std::move(read.value().bytes);
+}
+
+FsResult<StampedBytes> DiskFs::read_regular_stamped(const Path& path, std::uint64_t max) {
+  return read_regular_file_stamped(path, max, /*follow_link=*/false);
+}
+
+FsResult<StampedBytes> DiskFs::read_regular_file_stamped(const Path& path, std::uint64_t max, bool follow_link) {
   auto place = place_of(path);
   if (!place) return place.error();
   const bool follow = follow_link && !place->inside;
@@ -199,7 +224,9 @@ FsResult<std::string> DiskFs::read_regular_file(const Path& path, std::uint64_t 
   if (!S_ISREG(opened.st_mode)) return OsError::custom(kNotARegularFile);
   // The size found here sizes the buffer: the file is not asked again.
   const std::uint64_t size = opened.st_size > 0 ? static_cast<std::uint64_t>(opened.st_size) : 0;
-  return read_up_to(file->get(), plus_one_saturating(max), size);
+  auto bytes = read_up_to(file->get(), plus_one_saturating(max), size);
+  if (!bytes) return bytes.error();
+  return StampedBytes{std::move(bytes).value(), stamp_from_stat(opened)};
 }
 
 FsResult<std::string> DiskFs::read(const Path& path) {

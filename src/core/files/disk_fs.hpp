@@ -37,6 +37,7 @@ class DiskFs final : public ProjectFs {
   FsResult<std::string> read(const Path& path) override;
   FsResult<std::string> read_capped(const Path& path, std::uint64_t max) override;
   FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) override;
+  FsResult<StampedBytes> read_regular_stamped(const Path& path, std::uint64_t max) override;
   FsStatus write_new(const Path& path, std::string_view bytes) override;
   FsStatus rename(const Path& from, const Path& to) override;
   FsStatus sync_dir(const Path& folder) override;
@@ -76,6 +77,7 @@ class DiskFs final : public ProjectFs {
 
  private:
   FsResult<std::string> read_regular_file(const Path& path, std::uint64_t max, bool follow_link);
+  FsResult<StampedBytes> read_regular_file_stamped(const Path& path, std::uint64_t max, bool follow_link);
   FsStatus write_fresh(const Path& path, std::string_view bytes, bool private_mode);
   FsStatus make_dirs_inside(const Path& folder);
 

@@ -119,6 +119,23 @@ Result<std::string> project_files_read_regular(const ProjectFiles& files, std::s
   return read_whole(files, rel, /*regular_only=*/true);
 }
 
+Result<StampedBytes> project_files_read_regular_stamped(const ProjectFiles& files, std::string_view rel) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  auto read = files.fs->read_regular_stamped(abs, std::numeric_limits<std::uint64_t>::max());
+  if (!read) return io_at(abs, read.error());
+  return std::move(read).value();
+}
+
+Result<std::optional<StampedBytes>> project_files_read_regular_stamped_opt(const ProjectFiles& files,
+                                                                          std::string_view rel) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  auto read = files.fs->read_regular_stamped(abs, std::numeric_limits<std::uint64_t>::max());
+  if (read) return std::optional<StampedBytes>(std::move(read).value());
+  if (read.error().code == ENOENT) return std::optional<StampedBytes>();
+  if (read.error().code == EBUSY) return AppError::busy(abs.string());
+  return io_at(abs, read.error());
+}
+
 Result<std::optional<std::string>> project_files_read_regular_opt(const ProjectFiles& files, std::string_view rel) {
   return read_whole_opt(files, rel, /*regular_only=*/true);
 }

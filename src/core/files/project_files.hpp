@@ -58,6 +58,11 @@ Result<std::optional<std::string>> project_files_read_opt(const ProjectFiles& fi
 // blocking (anything else fails with "not a regular file"); no size cap.
 Result<std::string> project_files_read_regular(const ProjectFiles& files, std::string_view rel);
 Result<std::optional<std::string>> project_files_read_regular_opt(const ProjectFiles& files, std::string_view rel);
+// As project_files_read_regular, with the stamp of the file read (none where the
+// file system layer keeps none).
+Result<StampedBytes> project_files_read_regular_stamped(const ProjectFiles& files, std::string_view rel);
+Result<std::optional<StampedBytes>> project_files_read_regular_stamped_opt(const ProjectFiles& files,
+                                                                          std::string_view rel);
 Result<std::vector<FsEntry>> project_files_list_dir(const ProjectFiles& files, std::string_view rel);
 Result<std::vector<std::string>> project_files_list_names(const ProjectFiles& files, std::string_view rel);
 Result<std::optional<FsEntry>> project_files_stat(const ProjectFiles& files, std::string_view rel);

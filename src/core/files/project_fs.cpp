@@ -60,6 +60,12 @@ FsStatus ProjectFs::exchange(const Path&, const Path&) { return OsError::from_er
 
 FsResult<std::optional<unsigned>> ProjectFs::file_mode(const Path&) { return std::optional<unsigned>(); }
 
+FsResult<StampedBytes> ProjectFs::read_regular_stamped(const Path& path, std::uint64_t max) {
+  auto bytes = read_regular_capped(path, max);
+  if (!bytes) return bytes.error();
+  return StampedBytes{std::move(bytes).value(), std::nullopt};
+}
+
 FsStatus ProjectFs::set_mode(const Path&, unsigned) { return {}; }
 
 FsResult<std::shared_ptr<HeldLock>> ProjectFs::hold_lock(const Path&) { return std::shared_ptr<HeldLock>(); }

@@ -35,6 +35,13 @@ inline constexpr const char* kFileTooLarge = "file too large";
 // in one process or two, never share one.
 Path tmp_path_for(const Path& target);
 
+// A whole read together with the stamp of the file it came from, taken on the open
+// file before its bytes were read.
+struct StampedBytes {
+  std::string bytes;
+  std::optional<FileStamp> stamp;
+};
+
 class ProjectFs {
  public:
   virtual ~ProjectFs() = default;
@@ -77,6 +84,9 @@ class ProjectFs {
   virtual std::shared_ptr<ProjectFs> within_root(const Path& root);
 
   // Provided behaviour.
+
+  // As read_regular_capped, with the stamp of the opened file; here without one.
+  virtual FsResult<StampedBytes> read_regular_stamped(const Path& path, std::uint64_t max);
 
   // Swaps the two names atomically (both must exist). Implementations that cannot
   // answer EINVAL, and callers then fall back to a plain rename.

@@ -20,15 +20,21 @@ std::atomic<std::uint64_t> load_counter{0};
 
 // Every file of the project, depth first, passing over names beginning with
 // "."; a folder that cannot be listed is skipped.
-std::vector<std::string> list_project_files(const ProjectFiles& files) {
+// The folders are listed ahead on several threads; the listings are kept in
+// `prefetch` for the rescan pass, which then lists no folder again.
+std::vector<std::string> list_project_files(const ProjectFiles& files, OpenPrefetch& prefetch) {
+  prefetch.listings = list_folders_ahead(
+      files, {""}, [](std::string_view, const FsEntry& entry) { return !entry.name.empty() && entry.name.front() != '.'; },
+      kWarmWorkers);
   std::vector<std::string> out;
   std::vector<std::string> stack{""};
   while (!stack.empty()) {
     std::string folder = std::move(stack.back());
     stack.pop_back();
-    auto entries = project_files_list_dir(files, folder);
-    if (!entries.ok()) continue;
-    for (auto it = entries.value().rbegin(); it != entries.value().rend(); ++it) {
+    auto found = prefetch.listings.find(folder);
+    if (found == prefetch.listings.end() || !found->second.ok()) continue;
+    const std::vector<FsEntry>* entries = &found->second.value();
+    for (auto it = entries->rbegin(); it != entries->rend(); ++it) {
       if (it->name.empty() || it->name.front() == '.') continue;
       std::string path = folder.empty() ? it->name : folder + "/" + it->name;
       if (it->is_dir) {
@@ -92,9 +98,17 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
   const auto now = clock->now_system();
   const DateTime opened_at = clock->now_local();
 
-  std::vector<std::string> notices = record_conflict_notices(files, config.id, list_project_files(files), now);
+  // One walk: the listings made here serve the pass below. Those of a read-ahead are
+  // not used: the folder may have changed while it read.
+  OpenPrefetch own;
+  OpenPrefetch* prefetched = options.prefetched ? options.prefetched.get() : &own;
+  const std::uint64_t writes_before = files.write_counter->load();
+  std::vector<std::string> notices =
+      record_conflict_notices(files, config.id, list_project_files(files, *prefetched), now);
+  // Conflict copies moved away changed folders the listings show: list again.
+  if (files.write_counter->load() != writes_before) prefetched->listings.clear();
 
-  ReconcileResult reconciled = TRY(reconcile_tree(files, now, nullptr, options.progress));
+  ReconcileResult reconciled = TRY(reconcile_tree(files, now, nullptr, options.progress, nullptr, prefetched));
 
   auto shared = std::make_shared<ProjectShared>();
   ProjectState& state = shared->state;
@@ -104,6 +118,7 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
   state.config = std::move(config);
   state.store = std::move(reconciled.store);
   state.codex = CodexIndex{};
+  state.rescan_memo = std::move(reconciled.memo);
   state.conflict_notices = std::move(notices);
   state.stats = stats_state_new(opened_at);
   state.clock = clock;

@@ -16,6 +16,7 @@
 #include "core/history/history_context.hpp"
 #include "core/project/project_state.hpp"
 #include "core/project/sync_root.hpp"
+#include "core/project/open_prefetch.hpp"
 #include "core/project/warm_files.hpp"
 #include "platform/watch/fs_event.hpp"
 
@@ -61,6 +62,8 @@ struct ProjectLoadOptions {
   ProgressFn progress;
   // The project's clock; the system clock when none.
   std::shared_ptr<ProjectClock> clock;
+  // What a read-ahead of the same folder found; its files are not read again.
+  std::shared_ptr<OpenPrefetch> prefetched;
 };
 
 struct SyncDetectOptions {

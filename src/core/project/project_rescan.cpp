@@ -10,7 +10,7 @@
 namespace vorin {
 
 std::optional<NodeStore> project_rescan(ProjectState& state) {
-  auto result = reconcile_tree(state.files, state.clock->now_system(), &state.store);
+  auto result = reconcile_tree(state.files, state.clock->now_system(), &state.store, {}, &state.rescan_memo);
   if (!result.ok()) {
     log_line("rescan failed, keeping the current view: " + app_error_text(state.files, result.error()));
     state.rescan_pending = true;
@@ -20,6 +20,7 @@ std::optional<NodeStore> project_rescan(ProjectState& state) {
   ++state.tree_generation;
   NodeStore old = std::move(state.store);
   state.store = std::move(result.value().store);
+  state.rescan_memo = std::move(result.value().memo);
   return old;
 }
 

@@ -15,6 +15,7 @@
 #include "core/project/project_config.hpp"
 #include "core/project/project_event.hpp"
 #include "core/project/project_snapshot.hpp"
+#include "core/project/rescan_memo.hpp"
 #include "core/research/research_hash_cache.hpp"
 #include "core/stats/stats_state.hpp"
 #include "core/files/project_files.hpp"
@@ -42,6 +43,8 @@ struct ProjectState {
   std::uint64_t tree_generation = 0;
   bool open = true;
   bool rescan_pending = false;
+  // What the last rescan read, for the next one to reuse.
+  RescanMemo rescan_memo;
   // Sizes of the pictures in "_assets" as last read.
   PictureSizeCache picture_sizes;
   // Content hashes of research files as last read, for the duplicate check.

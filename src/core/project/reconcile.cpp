@@ -12,6 +12,7 @@
 #include "core/codex/codex_kind_folder.hpp"
 #include "core/documents/doc_id_stamp.hpp"
 #include "core/documents/document.hpp"
+#include "core/project/folder_listings.hpp"
 #include "core/project/object_id.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/project/project_log_text.hpp"
@@ -34,13 +35,7 @@ bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::string join(std::string_view folder, std::string_view name) {
-  if (folder.empty()) return std::string(name);
-  std::string out(folder);
-  out += '/';
-  out += name;
-  return out;
-}
+std::string join(std::string_view folder, std::string_view name) { return join_listed_path(folder, name); }
 
 std::string_view last_component(std::string_view path) {
   auto slash = path.rfind('/');
@@ -77,6 +72,13 @@ struct ScanNode {
   // Folder: the folder file's text and record.
   std::optional<FolderFile> folder_file;
   std::string id;
+  // The stamp of the document (or of the folder file) as listed, and as found on
+  // the file read; `vouched` when that read may be remembered for the next pass.
+  std::optional<FileStamp> listed_stamp;
+  std::optional<FileStamp> read_stamp;
+  bool vouched = false;
+  bool reused = false;     // the record came from the last pass, not from a read
+  bool rewritten = false;  // its file was written by this pass
 };
 
 // What reading one document gave.
@@ -86,12 +88,72 @@ struct DocReadOutcome {
   std::string text;
   DocData doc;
   bool has_id_line = false;
+  std::optional<FileStamp> stamp;
+  bool vouched = false;
 };
+
+// The bytes the read-ahead took of the file, while its stamp is the one listed now.
+PrefetchedFile* prefetched_file(OpenPrefetch* prefetched, const std::string& path,
+                                const std::optional<FileStamp>& listed) {
+  if (!prefetched || !listed) return nullptr;
+  auto found = prefetched->files.find(path);
+  if (found == prefetched->files.end() || !found->second.read.stamp || !(*found->second.read.stamp == *listed)) {
+    return nullptr;
+  }
+  return &found->second;
+}
+
+DocReadOutcome read_document_at(const ProjectFiles& files, const std::string& path,
+                                PrefetchedFile* prefetched = nullptr) {
+  DocReadOutcome out;
+  if (prefetched) {
+    out.stamp = prefetched->read.stamp;
+    out.vouched = stamp_vouches_for_read(*out.stamp, prefetched->read_start);
+    out.text = std::move(prefetched->read.bytes);
+  } else {
+    const auto read_start = Clock::now();
+    // Whole, without the cap vorin-mcp reads with: the app must not lose a large document.
+    auto bytes = project_files_read_regular_stamped(files, path);
+    if (!bytes.ok()) {
+      out.error = bytes.error();
+      return out;
+    }
+    out.stamp = bytes.value().stamp;
+    out.vouched = out.stamp && stamp_vouches_for_read(*out.stamp, read_start);
+    out.text = std::move(bytes.value().bytes);
+  }
+  auto parsed = read_document(out.text);
+  if (!parsed.ok()) {
+    out.error = project_error_with_path(files, path, parsed.error().text());
+  } else if (!is_valid_utf8(parsed.value().split.body)) {
+    out.error = project_error_with_path(files, path, "body is not valid UTF-8");
+  } else {
+    const ParsedDocument& doc = parsed.value();
+    out.has_id_line = doc.split.has_front_matter && rescan_has_id_line(doc.split.yaml);
+    DocRecord record = doc_record_with_hash(path, doc.meta, std::string(doc.split.body));
+    out.doc = std::move(record.data);
+    out.ok = true;
+  }
+  return out;
+}
+
+// The listed entry of that name, if any (entries come sorted by their names' bytes).
+const FsEntry* find_entry(const std::vector<FsEntry>& entries, std::string_view name) {
+  auto it = std::lower_bound(entries.begin(), entries.end(), name,
+                             [](const FsEntry& entry, std::string_view key) { return entry.name < key; });
+  return it != entries.end() && it->name == name ? &*it : nullptr;
+}
 
 class Pass {
  public:
-  Pass(ProjectFiles& files, Clock::time_point now, const NodeStore* previous)
-      : files_(files), now_(now), previous_(previous), first_load_(previous == nullptr) {
+  Pass(ProjectFiles& files, Clock::time_point now, const NodeStore* previous, RescanMemo* memo,
+       OpenPrefetch* prefetched)
+      : files_(files),
+        now_(now),
+        previous_(previous),
+        memo_(memo),
+        prefetched_(prefetched),
+        first_load_(previous == nullptr) {
     if (previous_) {
       prev_by_path_.reserve(previous_->nodes.size());
       for (const auto& [id, node] : previous_->nodes) prev_by_path_.emplace(node.path, &node);
@@ -104,7 +166,8 @@ class Pass {
   Status walk_root_for_temps();
   Status ensure_binder_folders();
   Result<std::optional<std::size_t>> walk_binder_entry(const std::string& path, bool is_folder,
-                                                       std::optional<std::size_t> parent, bool in_trash);
+                                                       std::optional<std::size_t> parent, bool in_trash,
+                                                       std::optional<FileStamp> stamp);
   Status walk_trash();
   Status add_codex_kind_root(const CodexKindRoot& kind);
   Status walk_codex_folder(const std::string& folder, std::size_t root);
@@ -112,6 +175,12 @@ class Pass {
   Status warn_stray_codex_entries();
   Status walk_research();
   void read_documents(const ProgressFn& progress);
+  // The last pass's record of the document, while its stamp and body still hold.
+  bool reuse_document(ScanNode& node) const;
+  // Reads a reused document's bytes for a write; false (look again) when they changed.
+  bool reread_reused(ScanNode& node);
+  // The reads of this pass that the next one may reuse.
+  RescanMemo remember_reads();
   void assign_ids();
   void adopt_id(ScanNode& node);
   // True when the file has not changed for kAdoptSettleTime (always while opening).
@@ -120,27 +189,35 @@ class Pass {
   NodeStore assemble();
 
   Result<bool> is_folder(std::string_view rel);
+  // The folder's entries, from the read-ahead's listing when it made one.
+  Result<std::vector<FsEntry>> list_dir(std::string_view rel);
+  // Lists the walked folders ahead, on several threads.
+  void list_ahead();
   void remove_orphan_temp(std::string_view folder, const FsEntry& entry);
   // Logs, on the first load, a link or special file the walk passes over.
   void log_passed_over(std::string_view folder, const FsEntry& entry);
-  void scan_folder_file(ScanNode& node);
+  void scan_folder_file(ScanNode& node, const FsEntry* listed);
   std::size_t add_node(ScanNode node) {
     nodes_.push_back(std::move(node));
     return nodes_.size() - 1;
   }
-  std::size_t add_document(const std::string& path, std::optional<std::size_t> parent, bool in_trash);
+  std::size_t add_document(const std::string& path, std::optional<std::size_t> parent, bool in_trash,
+                           std::optional<FileStamp> stamp);
   std::string log_path(std::string_view rel) const { return project_files_name_key(files_, rel); }
   const StoredNode* previous_at(std::string_view path) const {
-    auto it = prev_by_path_.find(std::string(path));
+    auto it = prev_by_path_.find(path);
     return it == prev_by_path_.end() ? nullptr : it->second;
   }
 
   ProjectFiles& files_;
   Clock::time_point now_;
   const NodeStore* previous_;
+  RescanMemo* memo_;  // its entries for reused files move to the next memo
+  OpenPrefetch* prefetched_;
+  FolderListings ahead_;
   bool first_load_;
   bool look_again_ = false;
-  std::unordered_map<std::string, const StoredNode*> prev_by_path_;
+  std::unordered_map<std::string_view, const StoredNode*> prev_by_path_;  // into *previous_
   std::vector<ScanNode> nodes_;
   std::optional<std::size_t> manuscript_;
   std::vector<std::size_t> trash_items_;
@@ -175,8 +252,27 @@ void Pass::remove_orphan_temp(std::string_view folder, const FsEntry& entry) {
   }
 }
 
+Result<std::vector<FsEntry>> Pass::list_dir(std::string_view rel) {
+  for (const FolderListings* listings : {&ahead_, prefetched_ ? &prefetched_->listings : nullptr}) {
+    if (!listings) continue;
+    auto found = listings->find(std::string(rel));
+    if (found != listings->end()) return found->second;
+  }
+  return project_files_list_dir(files_, rel);
+}
+
+void Pass::list_ahead() {
+  if (prefetched_ && prefetched_->listings.count("manuscript")) return;  // the opening listed them
+  ahead_ = list_folders_ahead(
+      files_, {"manuscript", "trash", "codex", "research"},
+      [](std::string_view, const FsEntry& entry) {
+        return !starts_with(entry.name, ".") && !ends_with(entry.name, kTmpSuffix);
+      },
+      kWarmWorkers);
+}
+
 Status Pass::walk_root_for_temps() {
-  auto entries = TRY(project_files_list_dir(files_, ""));
+  auto entries = TRY(list_dir(""));
   for (const FsEntry& entry : entries) remove_orphan_temp("", entry);
   return {};
 }
@@ -189,15 +285,37 @@ Status Pass::ensure_binder_folders() {
   return {};
 }
 
-void Pass::scan_folder_file(ScanNode& node) {
+void Pass::scan_folder_file(ScanNode& node, const FsEntry* listed) {
   std::string rel = join(node.path, kFolderFileName);
-  auto read = project_files_read_regular_opt(files_, rel);
+  if (!listed) return;  // no folder file: nothing to keep
+  if (listed->is_file) node.listed_stamp = listed->stamp;
+  if (memo_ && node.listed_stamp) {
+    auto kept = memo_->folder_files.find(node.path);
+    if (kept != memo_->folder_files.end() && kept->second.stamp == *node.listed_stamp) {
+      node.text = kept->second.text;
+      node.folder_file = kept->second.file;
+      node.read_stamp = node.listed_stamp;
+      node.vouched = true;
+      node.reused = true;
+      return;
+    }
+  }
+  auto read_start = Clock::now();
+  Result<std::optional<StampedBytes>> read = std::optional<StampedBytes>();
+  if (PrefetchedFile* ahead = prefetched_file(prefetched_, rel, node.listed_stamp)) {
+    read_start = ahead->read_start;
+    read = std::optional<StampedBytes>(std::move(ahead->read));
+  } else {
+    read = project_files_read_regular_stamped_opt(files_, rel);
+  }
   std::optional<AppError> error;
   if (read.ok()) {
     if (!read.value()) return;  // no folder file: nothing to keep
-    auto parsed = read_folder_file(*read.value());
+    auto parsed = read_folder_file(read.value()->bytes);
     if (parsed.ok()) {
-      node.text = std::move(*read.value());
+      node.read_stamp = read.value()->stamp;
+      node.vouched = node.read_stamp && stamp_vouches_for_read(*node.read_stamp, read_start);
+      node.text = std::move(read.value()->bytes);
       node.folder_file = std::move(parsed).value();
       return;
     }
@@ -216,50 +334,53 @@ void Pass::scan_folder_file(ScanNode& node) {
   }
 }
 
-std::size_t Pass::add_document(const std::string& path, std::optional<std::size_t> parent, bool in_trash) {
+std::size_t Pass::add_document(const std::string& path, std::optional<std::size_t> parent, bool in_trash,
+                               std::optional<FileStamp> stamp) {
   ScanNode node;
   node.parent = parent;
   node.path = path;
   node.in_trash = in_trash;
+  node.listed_stamp = stamp;
   std::size_t index = add_node(std::move(node));
   if (parent) nodes_[*parent].children.push_back(index);
   return index;
 }
 
 Result<std::optional<std::size_t>> Pass::walk_binder_entry(const std::string& path, bool is_folder,
-                                                           std::optional<std::size_t> parent, bool in_trash) {
-  if (!is_folder) return std::optional<std::size_t>(add_document(path, parent, in_trash));
+                                                           std::optional<std::size_t> parent, bool in_trash,
+                                                           std::optional<FileStamp> stamp) {
+  if (!is_folder) return std::optional<std::size_t>(add_document(path, parent, in_trash, stamp));
+  // A folder that cannot be listed fails the pass (vorin-mcp shows it empty instead).
+  auto entries = TRY(list_dir(path));
   ScanNode folder;
   folder.parent = parent;
   folder.path = path;
   folder.is_folder = true;
   folder.in_trash = in_trash;
-  scan_folder_file(folder);
+  scan_folder_file(folder, find_entry(entries, kFolderFileName));
   std::size_t index = add_node(std::move(folder));
   if (parent) nodes_[*parent].children.push_back(index);
-  // A folder that cannot be listed fails the pass (vorin-mcp shows it empty instead).
-  auto entries = TRY(project_files_list_dir(files_, path));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp(path, entry);
     if (is_skipped_entry(files_, path, entry)) {
       log_passed_over(path, entry);
       continue;
     }
-    TRY(walk_binder_entry(join(path, entry.name), entry.is_dir, index, in_trash));
+    TRY(walk_binder_entry(join(path, entry.name), entry.is_dir, index, in_trash, entry.stamp));
   }
   return std::optional<std::size_t>(index);
 }
 
 Status Pass::walk_trash() {
   if (!TRY(is_folder("trash"))) return {};
-  auto entries = TRY(project_files_list_dir(files_, "trash"));
+  auto entries = TRY(list_dir("trash"));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp("trash", entry);
     if (is_skipped_entry(files_, "trash", entry)) {
       log_passed_over("trash", entry);
       continue;
     }
-    auto made = TRY(walk_binder_entry(join("trash", entry.name), entry.is_dir, std::nullopt, true));
+    auto made = TRY(walk_binder_entry(join("trash", entry.name), entry.is_dir, std::nullopt, true, entry.stamp));
     if (made) trash_items_.push_back(*made);
   }
   return {};
@@ -281,7 +402,7 @@ Status Pass::add_codex_kind_root(const CodexKindRoot& kind) {
 }
 
 Status Pass::walk_codex_folder(const std::string& folder, std::size_t root) {
-  auto entries = TRY(project_files_list_dir(files_, folder));
+  auto entries = TRY(list_dir(folder));
   for (const FsEntry& entry : entries) {
     remove_orphan_temp(folder, entry);
     std::string path = join(folder, entry.name);
@@ -295,21 +416,21 @@ Status Pass::walk_codex_folder(const std::string& folder, std::size_t root) {
       }
       continue;
     }
-    add_document(path, root, false);
+    add_document(path, root, false, entry.stamp);
   }
   return {};
 }
 
 Status Pass::add_custom_kinds() {
   if (!TRY(is_folder("codex/custom"))) return {};
-  const auto kinds = custom_kind_folders_in(TRY(project_files_list_dir(files_, "codex/custom")));
+  const auto kinds = custom_kind_folders_in(TRY(list_dir("codex/custom")));
   for (const auto& kind : kinds) TRY(add_codex_kind_root(custom_codex_kind_root(kind)));
   return {};
 }
 
 Status Pass::warn_stray_codex_entries() {
   if (TRY(is_folder("codex"))) {
-    auto entries = TRY(project_files_list_dir(files_, "codex"));
+    auto entries = TRY(list_dir("codex"));
     for (const FsEntry& entry : entries) {
       std::string path = join("codex", entry.name);
       bool expected = false;
@@ -323,7 +444,7 @@ Status Pass::warn_stray_codex_entries() {
     }
   }
   if (TRY(is_folder("codex/custom"))) {
-    auto entries = TRY(project_files_list_dir(files_, "codex/custom"));
+    auto entries = TRY(list_dir("codex/custom"));
     for (const FsEntry& entry : entries) {
       if (starts_with(entry.name, ".") || (entry.is_dir && rescan_is_kind_id(entry.name))) continue;
       log_line(log_path(join("codex/custom", entry.name)) +
@@ -349,7 +470,7 @@ Status Pass::walk_research() {
   while (!stack.empty()) {
     std::string folder = std::move(stack.back());
     stack.pop_back();
-    auto entries = TRY(project_files_list_dir(files_, folder));
+    auto entries = TRY(list_dir(folder));
     for (const FsEntry& entry : entries) {
       remove_orphan_temp(folder, entry);
       // Research takes more names than the binder (".markdown", any case, "~"), on purpose:
@@ -365,7 +486,7 @@ Status Pass::walk_research() {
       std::string ext = lower_extension(entry.name);
       if (ext != "md" && ext != "markdown") continue;
       if (rescan_is_conflict_name(entry.name) || rescan_is_onedrive_copy(files_, folder, entry.name)) continue;
-      add_document(path, index, false);
+      add_document(path, index, false, entry.stamp);
     }
   }
   return {};
@@ -379,39 +500,35 @@ void Pass::read_documents(const ProgressFn& progress) {
     if (!nodes_[i].is_folder) docs.push_back(i);
   }
   std::vector<DocReadOutcome> outcomes(docs.size());
+  // Records reused here are cheap to take; only the rest go to the reading threads.
+  std::vector<std::size_t> to_read;
   std::atomic<std::size_t> done{0};
-  parallel_for(docs.size(), kWarmWorkers, [&](std::size_t k) {
-    DocReadOutcome& out = outcomes[k];
-    const std::string& path = nodes_[docs[k]].path;
-    // Whole, without the cap vorin-mcp reads with: the app must not lose a large document.
-    auto bytes = project_files_read_regular(files_, path);
-    if (!bytes.ok()) {
-      out.error = bytes.error();
-    } else {
-      out.text = std::move(bytes).value();
-      auto parsed = read_document(out.text);
-      if (!parsed.ok()) {
-        out.error = project_error_with_path(files_, path, parsed.error().text());
-      } else if (!is_valid_utf8(parsed.value().split.body)) {
-        out.error = project_error_with_path(files_, path, "body is not valid UTF-8");
-      } else {
-        const ParsedDocument& doc = parsed.value();
-        out.has_id_line = doc.split.has_front_matter && rescan_has_id_line(doc.split.yaml);
-        DocRecord record = doc_record_with_hash(path, doc.meta, std::string(doc.split.body));
-        out.doc = std::move(record.data);
-        out.ok = true;
-      }
+  for (std::size_t k = 0; k < docs.size(); ++k) {
+    if (!reuse_document(nodes_[docs[k]])) {
+      to_read.push_back(k);
+      continue;
     }
+    outcomes[k].ok = true;
+    std::size_t now_done = done.fetch_add(1) + 1;
+    if (progress) progress(now_done, docs.size());
+  }
+  parallel_for(to_read.size(), kWarmWorkers, [&](std::size_t r) {
+    const std::size_t k = to_read[r];
+    const ScanNode& node = nodes_[docs[k]];
+    outcomes[k] = read_document_at(files_, node.path, prefetched_file(prefetched_, node.path, node.listed_stamp));
     std::size_t now_done = done.fetch_add(1) + 1;
     if (progress) progress(now_done, docs.size());
   });
   for (std::size_t k = 0; k < docs.size(); ++k) {
     ScanNode& node = nodes_[docs[k]];
     DocReadOutcome& out = outcomes[k];
+    if (node.reused) continue;
     if (out.ok) {
       node.text = std::move(out.text);
       node.doc = std::move(out.doc);
       node.has_id_line = out.has_id_line;
+      node.read_stamp = out.stamp;
+      node.vouched = out.vouched;
       continue;
     }
     look_again_ = true;
@@ -425,6 +542,56 @@ void Pass::read_documents(const ProgressFn& progress) {
       node.dropped = true;
     }
   }
+}
+
+bool Pass::reuse_document(ScanNode& node) const {
+  if (!memo_ || !node.listed_stamp) return false;
+  auto kept = memo_->documents.find(node.path);
+  if (kept == memo_->documents.end() || !(kept->second.stamp == *node.listed_stamp)) return false;
+  const StoredNode* prev = previous_at(node.path);
+  const DocData* before = prev ? prev->doc() : nullptr;
+  // The store's body is the one read only while it still has the hash of that read.
+  if (!before || before->hash != kept->second.hash) return false;
+  node.doc.meta = kept->second.meta;
+  node.doc.body = before->body;
+  node.doc.hash = kept->second.hash;
+  node.doc.counts = kept->second.counts;
+  node.has_id_line = kept->second.has_id_line;
+  node.read_stamp = node.listed_stamp;
+  node.vouched = true;
+  node.reused = true;
+  return true;
+}
+
+bool Pass::reread_reused(ScanNode& node) {
+  if (!node.reused || !node.text.empty()) return true;
+  if (node.is_folder) return true;  // a folder file's text is kept with its record
+  DocReadOutcome out = read_document_at(files_, node.path);
+  if (!out.ok || out.doc.hash != node.doc.hash || out.doc.meta != node.doc.meta) {
+    look_again_ = true;
+    return false;
+  }
+  node.text = std::move(out.text);
+  return true;
+}
+
+RescanMemo Pass::remember_reads() {
+  RescanMemo memo;
+  memo.documents.reserve(nodes_.size());
+  for (const ScanNode& node : nodes_) {
+    if (node.dropped || node.stale || node.rewritten || !node.vouched || !node.read_stamp) continue;
+    if (node.is_folder) {
+      if (node.made_up || !node.folder_file) continue;
+      memo.folder_files.emplace(node.path, MemoFolderFile{*node.read_stamp, node.text, *node.folder_file});
+    } else if (node.reused) {
+      auto kept = memo_->documents.extract(node.path);
+      memo.documents.insert(std::move(kept));
+    } else {
+      memo.documents.emplace(node.path, MemoDocument{*node.read_stamp, node.doc.meta, node.doc.hash,
+                                                     node.doc.counts, node.has_id_line});
+    }
+  }
+  return memo;
 }
 
 std::optional<std::string> claim_of(const ScanNode& node) {
@@ -519,6 +686,7 @@ bool Pass::is_settled(std::string_view rel) {
 void Pass::adopt_id(ScanNode& node) {
   std::string rel;
   std::string text;
+  if (!reread_reused(node)) return;
   if (!node.is_folder) {
     // An empty file is one being written (or truncated to be rewritten): its writer's
     // next change brings it back.
@@ -560,6 +728,7 @@ void Pass::adopt_id(ScanNode& node) {
   }
   log_line("adopted " + log_path(rel) + " as " + id_text(files_, node.id));
   node.text = std::move(text);
+  node.rewritten = true;
   if (node.is_folder) {
     node.folder_file->meta.id = node.id;
   } else {
@@ -649,7 +818,15 @@ Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
   }
   auto manuscript = TRY(project_files_stat(files_, "manuscript"));
   if (!manuscript) return AppError::not_found("manuscript/");
-  manuscript_ = *TRY(walk_binder_entry("manuscript", true, std::nullopt, false));
+  list_ahead();
+  // One node per listed entry at most: the nodes never move while the walk adds them.
+  std::size_t listed = 0;
+  for (const FolderListings* listings : {&ahead_, prefetched_ ? &prefetched_->listings : nullptr}) {
+    if (!listings) continue;
+    for (const auto& [folder, entries] : *listings) listed += entries.ok() ? entries.value().size() : 0;
+  }
+  nodes_.reserve(listed + 16);
+  manuscript_ = *TRY(walk_binder_entry("manuscript", true, std::nullopt, false, std::nullopt));
   TRY(walk_trash());
   for (const auto& kind : builtin_codex_kind_roots()) TRY(add_codex_kind_root(kind));
   TRY(add_custom_kinds());
@@ -660,6 +837,7 @@ Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
   settle_orders();
   for (std::size_t index : roots_made_up_) nodes_[index].made_up = true;
   ReconcileResult result;
+  result.memo = remember_reads();
   result.store = assemble();
   result.look_again = look_again_;
   return result;
@@ -703,8 +881,9 @@ std::string derive_folder_id(std::string_view path, const std::function<bool(std
 }
 
 Result<ReconcileResult> reconcile_tree(ProjectFiles& files, std::chrono::system_clock::time_point now,
-                                       const NodeStore* previous, const ProgressFn& progress) {
-  Pass pass(files, now, previous);
+                                       const NodeStore* previous, const ProgressFn& progress,
+                                       RescanMemo* memo, OpenPrefetch* prefetched) {
+  Pass pass(files, now, previous, memo, prefetched);
   return pass.run(progress);
 }
 

@@ -12,6 +12,8 @@
 
 #include "base/result.hpp"
 #include "core/binder/node_store.hpp"
+#include "core/project/open_prefetch.hpp"
+#include "core/project/rescan_memo.hpp"
 #include "core/project/warm_files.hpp"
 #include "core/files/project_files.hpp"
 
@@ -20,12 +22,18 @@ namespace vorin {
 struct ReconcileResult {
   NodeStore store;
   bool look_again = false;  // a file failed to read or an adopted id failed to be written
+  RescanMemo memo;          // the reads the next pass may reuse
 };
 
 // `previous` is the current store, or null when the project is being opened.
 // Documents are read on up to 16 threads; `progress` hears of each one read.
+// With `memo` (the last pass's), a file whose stamp is the one remembered is not
+// read again: its record is taken from the memo and its body from `previous`
+// (the memo's entries of such files move to the result's memo).
+// With `prefetched` (while opening), listings and bytes of the read-ahead are used.
 Result<ReconcileResult> reconcile_tree(ProjectFiles& files, std::chrono::system_clock::time_point now,
-                                       const NodeStore* previous, const ProgressFn& progress = {});
+                                       const NodeStore* previous, const ProgressFn& progress = {},
+                                       RescanMemo* memo = nullptr, OpenPrefetch* prefetched = nullptr);
 
 // The entries the binder and the Codex pass over: those of `is_skipped_listed_entry`
 // (shared with vorin-mcp), and files that are OneDrive conflict copies within their folder.

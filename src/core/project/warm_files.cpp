@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "core/parallel/parallel_for.hpp"
@@ -20,6 +21,17 @@ std::string ascii_lower(std::string_view text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return out;
+}
+
+// The path below the project folder ("" for the folder itself); none elsewhere.
+std::optional<std::string> relative_to(const Path& project_folder, const Path& path) {
+  const std::string& base = project_folder.native();
+  const std::string& text = path.native();
+  if (text == base) return std::string();
+  if (text.size() > base.size() + 1 && text.compare(0, base.size(), base) == 0 && text[base.size()] == '/') {
+    return text.substr(base.size() + 1);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,18 +71,43 @@ std::vector<Path> warm_file_list(ProjectFs& fs, const Path& project_folder) {
   collect_files(fs, project_folder / "codex", text_files, true, out);
   collect_files(fs, project_folder / "research", markdown, true, out);
   collect_files(fs, project_folder / ".vorin" / "stats", {"csv"}, true, out);
-  // Path's ordering compares component by component.
-  std::sort(out.begin(), out.end());
-  return out;
+  // Sorted as paths sort (component by component), on keys made once: the text
+  // with each "/" as a NUL, which sorts below every byte a name may hold.
+  std::vector<std::pair<std::string, std::size_t>> keys;
+  keys.reserve(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    std::string key = out[i].native();
+    std::replace(key.begin(), key.end(), '/', '\0');
+    keys.emplace_back(std::move(key), i);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<Path> sorted;
+  sorted.reserve(out.size());
+  for (const auto& [key, index] : keys) sorted.push_back(std::move(out[index]));
+  return sorted;
 }
 
-void warm_files(ProjectFs& fs, const std::vector<Path>& files, std::size_t workers, const ProgressFn& progress) {
+void warm_files(ProjectFs& fs, const std::vector<Path>& files, std::size_t workers, const ProgressFn& progress,
+                OpenPrefetch* keep, const Path& project_folder) {
   std::atomic<std::size_t> done{0};
+  std::vector<std::optional<PrefetchedFile>> kept(keep ? files.size() : 0);
   parallel_for(files.size(), workers, [&](std::size_t index) {
-    (void)fs.read(files[index]);
+    if (keep) {
+      const auto read_start = std::chrono::system_clock::now();
+      auto read = fs.read_regular_stamped(files[index], kWarmFileMaxBytes);
+      if (read && read.value().stamp && read.value().bytes.size() <= kWarmFileMaxBytes) {
+        kept[index] = PrefetchedFile{std::move(read).value(), read_start};
+      }
+    } else {
+      (void)fs.read(files[index]);
+    }
     std::size_t now_done = done.fetch_add(1) + 1;
     if (progress) progress(now_done, files.size());
   });
+  for (std::size_t index = 0; index < kept.size(); ++index) {
+    if (!kept[index]) continue;
+    if (auto rel = relative_to(project_folder, files[index])) keep->files.emplace(std::move(*rel), std::move(*kept[index]));
+  }
 }
 
 }  // namespace vorin

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files/project_fs.hpp"
+#include "core/project/open_prefetch.hpp"
 
 namespace vorin {
 
@@ -30,8 +31,11 @@ std::vector<Path> warm_file_list(ProjectFs& fs, const Path& project_folder);
 // and the total; the caller throttles what it reports.
 using ProgressFn = std::function<void(std::size_t done, std::size_t total)>;
 
-// Reads every file once on up to `workers` threads, discarding the bytes and
-// any error; returns when all have been read.
-void warm_files(ProjectFs& fs, const std::vector<Path>& files, std::size_t workers, const ProgressFn& progress);
+// Reads every file once on up to `workers` threads, discarding any error; returns
+// when all have been read. The bytes are discarded, or with `keep` kept there with
+// their stamps (as regular files, not links) under their paths relative to
+// `project_folder`.
+void warm_files(ProjectFs& fs, const std::vector<Path>& files, std::size_t workers, const ProgressFn& progress,
+                OpenPrefetch* keep = nullptr, const Path& project_folder = {});
 
 }  // namespace vorin

@@ -1,0 +1,238 @@
+// Binder changes on a book of 2,300 documents (570,000 words) and on one ten
+// times its size, against the same file work done by hand in the same run: a
+// move is a rename and two folder-file writes, a new document one new file and
+// one folder-file write, a trash a rename, a document write and a folder-file
+// write, each write atomic. The hand work acts on a file the project passes
+// over, in the same folders.
+// Counters: median_ms and ratio_to_by_hand (median over median) for each change
+// and size; the memory case reports the resident size after the first move and
+// after sixteen (rss_growth_pct).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "core/binder/binder_operations.hpp"
+#include "core/files/disk_fs.hpp"
+#include "core/project/open_project.hpp"
+#include "core/trash/trash_operations.hpp"
+#include "support/project_generator.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kBaseDocuments = 2300;
+constexpr std::size_t kBaseWords = 570'000;
+constexpr std::size_t kParts = 20;
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A generated book, open, with the ids the changes use.
+struct Book {
+  vorin::bench::GeneratedProject generated;
+  vorin::OpenProjectPtr project;
+  std::string part1, part2;  // folder ids
+  std::string mover;         // a document moved back and forth
+  std::string trashed;       // a document trashed and restored
+};
+
+std::string folder_id_at(vorin::OpenProject& project, const std::string& path) {
+  auto guard = vorin::project_lock(project);
+  for (const auto& [id, node] : guard->store.nodes) {
+    if (node.path == path) return id;
+  }
+  std::abort();
+}
+
+Book& book(std::size_t documents) {
+  // Kept open to the end of the process: closed by its exit, never by static destructors
+  // that may run after those of the file layer.
+  static auto* books = new std::map<std::size_t, std::unique_ptr<Book>>();
+  auto& slot = (*books)[documents];
+  if (slot) return *slot;
+  slot = std::make_unique<Book>();
+  Book& b = *slot;
+  b.generated = vorin::bench::generate_project(fs::temp_directory_path() / ("vorin-binder-bench-" + std::to_string(documents)),
+                                               documents, kBaseWords * documents / kBaseDocuments, kParts, 20240611);
+  auto opened = vorin::project_open(b.generated.root);
+  if (!opened.ok()) std::abort();
+  b.project = std::move(opened).value();
+  b.part1 = folder_id_at(*b.project, "manuscript/Part 01");
+  b.part2 = folder_id_at(*b.project, "manuscript/Part 02");
+  b.mover = folder_id_at(*b.project, b.generated.documents[0]);
+  b.trashed = folder_id_at(*b.project, b.generated.documents[2]);
+  std::ofstream(b.generated.root / "manuscript/Part 01/by-hand.txt") << "A file the binder passes over.\n";
+  // The first change after opening reads what the opening could not yet trust.
+  if (!vorin::node_move(*b.project, b.mover, b.part1, 0).ok()) std::abort();
+  return b;
+}
+
+// Medians of the hand work, per size, measured once per run.
+struct ByHand {
+  double move = 0, create = 0, trash = 0;
+};
+
+ByHand by_hand(std::size_t documents) {
+  static std::map<std::size_t, ByHand> measured;
+  if (auto found = measured.find(documents); found != measured.end()) return found->second;
+  Book& b = book(documents);
+  vorin::DiskFs disk;
+  const fs::path part1 = b.generated.root / "manuscript/Part 01";
+  const fs::path part2 = b.generated.root / "manuscript/Part 02";
+  const std::string doc_text = read_text(b.generated.root / b.generated.documents[4]);
+  std::vector<double> moves, creates, trashes;
+  for (int round = 0; round < 21; ++round) {
+    const std::string order1 = read_text(part1 / "_folder.yaml");
+    const std::string order2 = read_text(part2 / "_folder.yaml");
+    const fs::path from = (round % 2 ? part2 : part1) / "by-hand.txt";
+    const fs::path to = (round % 2 ? part1 : part2) / "by-hand.txt";
+    auto start = Clock::now();
+    if (!disk.rename(from, to) || !disk.write_atomic(part1 / "_folder.yaml", order1).ok() ||
+        !disk.write_atomic(part2 / "_folder.yaml", order2).ok()) {
+      std::abort();
+    }
+    moves.push_back(seconds_since(start));
+
+    const fs::path made = part1 / ("by-hand-" + std::to_string(round) + ".txt");
+    start = Clock::now();
+    if (!disk.write_atomic(made, doc_text).ok() || !disk.write_atomic(part1 / "_folder.yaml", order1).ok()) {
+      std::abort();
+    }
+    creates.push_back(seconds_since(start));
+
+    const fs::path in_trash = b.generated.root / "trash/by-hand.txt";
+    start = Clock::now();
+    if (!disk.rename(to, in_trash) || !disk.write_atomic(in_trash, doc_text).ok() ||
+        !disk.write_atomic(part1 / "_folder.yaml", order1).ok()) {
+      std::abort();
+    }
+    trashes.push_back(seconds_since(start));
+    if (!disk.rename(in_trash, to)) std::abort();
+    fs::remove(made);
+  }
+  return measured[documents] = ByHand{median(moves), median(creates), median(trashes)};
+}
+
+void report(benchmark::State& state, const std::vector<double>& times, double hand) {
+  state.counters["median_ms"] = median(times) * 1e3;
+  state.counters["by_hand_ms"] = hand * 1e3;
+  state.counters["ratio_to_by_hand"] = median(times) / hand;
+}
+
+void BM_MoveByHand(benchmark::State& state) {
+  const ByHand hand = by_hand(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(hand);
+  state.counters["move_ms"] = hand.move * 1e3;
+  state.counters["create_ms"] = hand.create * 1e3;
+  state.counters["trash_ms"] = hand.trash * 1e3;
+}
+
+// Times `change(round)` once per iteration; `undo(round)` runs untimed after it.
+template <class Change, class Undo>
+void time_changes(benchmark::State& state, double hand, Change change, Undo undo) {
+  std::vector<double> times;
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    const auto start = Clock::now();
+    const bool done = change(round);
+    times.push_back(seconds_since(start));
+    state.PauseTiming();
+    const bool undone = undo(round);
+    state.ResumeTiming();
+    if (!done || !undone) {
+      state.SkipWithError("the change failed");
+      return;
+    }
+  }
+  report(state, times, hand);
+}
+
+bool nothing_to_undo(int) { return true; }
+
+void BM_Move(benchmark::State& state) {
+  const auto documents = static_cast<std::size_t>(state.range(0));
+  Book& b = book(documents);
+  time_changes(state, by_hand(documents).move,
+               [&](int round) { return vorin::node_move(*b.project, b.mover, round % 2 ? b.part2 : b.part1, 0).ok(); },
+               nothing_to_undo);
+}
+
+void BM_Create(benchmark::State& state) {
+  const auto documents = static_cast<std::size_t>(state.range(0));
+  Book& b = book(documents);
+  time_changes(state, by_hand(documents).create,
+               [&](int round) {
+                 vorin::NewNode request;
+                 request.parent = b.part1;
+                 request.title = "A new scene " + std::to_string(round);
+                 return vorin::node_create(*b.project, request).ok();
+               },
+               nothing_to_undo);
+}
+
+void BM_Trash(benchmark::State& state) {
+  const auto documents = static_cast<std::size_t>(state.range(0));
+  Book& b = book(documents);
+  time_changes(state, by_hand(documents).trash, [&](int) { return vorin::node_trash(*b.project, b.trashed).ok(); },
+               [&](int) { return vorin::node_restore(*b.project, b.trashed).ok(); });
+}
+
+std::size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Sixteen moves: the resident size after the last against the size after the first.
+void BM_MoveMemory(benchmark::State& state) {
+  Book& b = book(static_cast<std::size_t>(state.range(0)));
+  double first = 0, last = 0;
+  for (auto _ : state) {
+    for (int round = 1; round <= 16; ++round) {
+      if (!vorin::node_move(*b.project, b.mover, round % 2 ? b.part2 : b.part1, 0).ok()) {
+        state.SkipWithError("move failed");
+        return;
+      }
+      if (round == 1) first = static_cast<double>(resident_bytes());
+    }
+    last = static_cast<double>(resident_bytes());
+  }
+  state.counters["rss_first_mib"] = first / (1024 * 1024);
+  state.counters["rss_sixteenth_mib"] = last / (1024 * 1024);
+  state.counters["rss_growth_pct"] = (last - first) / first * 100;
+}
+
+void sizes(benchmark::internal::Benchmark* bench) {
+  bench->Arg(kBaseDocuments)->Arg(kBaseDocuments * 10)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_MoveByHand)->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_Move)->Apply(sizes)->Iterations(30);
+BENCHMARK(BM_Create)->Apply(sizes)->Iterations(30);
+BENCHMARK(BM_Trash)->Apply(sizes)->Iterations(30);
+BENCHMARK(BM_MoveMemory)->Arg(kBaseDocuments * 10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,44 @@
+#include "core/project/folder_listings.hpp"
+
+#include <optional>
+
+#include "core/parallel/parallel_for.hpp"
+
+namespace vorin {
+
+std::string join_listed_path(std::string_view folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  std::string out(folder);
+  out += '/';
+  out += name;
+  return out;
+}
+
+FolderListings list_folders_ahead(const ProjectFiles& files, const std::vector<std::string>& roots,
+                                  const DescendFn& descend, std::size_t workers) {
+  return list_folders_ahead([&files](const std::string& folder) { return project_files_list_dir(files, folder); },
+                            roots, descend, workers);
+}
+
+FolderListings list_folders_ahead(const ListFolderFn& list, const std::vector<std::string>& roots,
+                                  const DescendFn& descend, std::size_t workers) {
+  FolderListings listings;
+  std::vector<std::string> level = roots;
+  while (!level.empty()) {
+    std::vector<std::optional<Result<std::vector<FsEntry>>>> listed(level.size());
+    parallel_for(level.size(), workers, [&](std::size_t k) { listed[k] = list(level[k]); });
+    std::vector<std::string> next;
+    for (std::size_t k = 0; k < level.size(); ++k) {
+      if (listed[k]->ok()) {
+        for (const FsEntry& entry : listed[k]->value()) {
+          if (entry.is_dir && descend(level[k], entry)) next.push_back(join_listed_path(level[k], entry.name));
+        }
+      }
+      listings.emplace(std::move(level[k]), std::move(*listed[k]));
+    }
+    level = std::move(next);
+  }
+  return listings;
+}
+
+}  // namespace vorin
