@@ -6,9 +6,9 @@
 
 #include "base/log_line.hpp"
 #include "core/binder/file_names.hpp"
-#include "core/codex/codex_entries_of_store.hpp"
 #include "core/codex/codex_entry_reader.hpp"
 #include "core/codex/codex_entry_writer.hpp"
+#include "core/codex/codex_index_operations.hpp"
 #include "core/codex/codex_kind_folder.hpp"
 #include "core/codex/codex_kind_list.hpp"
 #include "core/codex/codex_kind_of_path.hpp"
@@ -319,6 +319,13 @@ Status move_entry(ProjectState& state, std::string_view id, const std::string& p
   return {};
 }
 
+// The answer of a command that made an entry: its id and the entry list after
+// the refresh, which queues no list of its own.
+CodexCreated codex_created(ProjectState& state, std::string id) {
+  refresh_codex_index(state, false);
+  return CodexCreated{std::move(id), codex_list(state)};
+}
+
 }  // namespace
 
 Result<std::vector<Alias>> check_alias_list(const std::vector<Alias>& aliases) {
@@ -376,7 +383,7 @@ Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry&
 }
 
 Result<CodexEntry> codex_apply_patch(ProjectState& state, std::string_view id, const CodexPatch& patch,
-                                     bool rescan) {
+                                     bool rescan, bool emit) {
   const StoredNode* node = TRY(store_find_node(state.store, id));
   const std::optional<CodexKindRef> old_kind = codex_kind_of_path(node->path);
   if (!old_kind || node->in_trash || node->doc() == nullptr)
@@ -416,42 +423,38 @@ Result<CodexEntry> codex_apply_patch(ProjectState& state, std::string_view id, c
   } else {
     TRY(move_entry(state, id, path, new_kind, rescan));
   }
-  refresh_codex_index(state, true);
-  return codex_entry_of_node(state.store, id);
+  refresh_codex_index(state, emit);
+  return find_codex_entry(state, id);
 }
 
 Result<CodexCreated> codex_create(OpenProject& project, CodexKind kind, const std::optional<std::string>& custom_kind,
                                   std::string_view title, const std::vector<Alias>& aliases,
                                   const std::optional<std::string>& template_ref) {
-  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<CodexCreated> {
+  return run_locked_operation(project, CodexRefresh::Answered, [&](ProjectState& state) -> Result<CodexCreated> {
     const auto kinds = TRY(project_codex_kind_list(state.config, state.files));
     NewCodexEntry request;
     request.kind = TRY(resolve_codex_kind(kinds, kind, custom_kind));
     request.title = std::string(title);
     request.aliases = aliases;
     request.template_ref = template_ref;
-    std::string id = TRY(create_codex_entry(state, request));
-    refresh_codex_index(state, true);
-    return CodexCreated{std::move(id), codex_entries_of_store(state.store)};
+    return codex_created(state, TRY(create_codex_entry(state, request)));
   });
 }
 
 Result<CodexCreated> codex_from_name(OpenProject& project, const GeneratedName& name) {
-  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<CodexCreated> {
+  return run_locked_operation(project, CodexRefresh::Answered, [&](ProjectState& state) -> Result<CodexCreated> {
     NewCodexEntry request;
     request.kind = CodexKindRef::builtin(CodexKind::Character);
     request.title = TRY(nonblank_title(name.display));
     request.aliases = aliases_from_name(name, request.title);
     request.name = name;
-    std::string id = TRY(create_codex_entry(state, request));
-    refresh_codex_index(state, true);
-    return CodexCreated{std::move(id), codex_entries_of_store(state.store)};
+    return codex_created(state, TRY(create_codex_entry(state, request)));
   });
 }
 
 Result<CodexEntry> codex_set(OpenProject& project, std::string_view id, const CodexPatch& patch) {
-  return run_locked_operation(project, CodexRefresh::Full,
-                              [&](ProjectState& state) { return codex_apply_patch(state, id, patch, true); });
+  return run_locked_operation(project, CodexRefresh::Answered,
+                              [&](ProjectState& state) { return codex_apply_patch(state, id, patch, true, false); });
 }
 
 }  // namespace vorin
