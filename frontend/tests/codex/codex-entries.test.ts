@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { codex } from "$features/codex/codex-entries.svelte";
 import { findNames } from "$features/codex/mention-find";
 import { mentions } from "$features/codex/mentions.svelte";
+import type { CodexEntry } from "$shared/records";
 
 const g = globalThis as unknown as { window?: Record<string, unknown> };
 
@@ -19,7 +20,7 @@ function fakeCore(answers: Record<string, (args: Record<string, unknown>) => unk
   };
 }
 
-const mira = { id: "mira", kind: "character", title: "Mira", aliases: [], summary: null, tint: null, meta: {}, path: "codex/characters/Mira.md", link: true, family: [], name: null };
+const mira: CodexEntry = { id: "mira", kind: "character", title: "Mira", aliases: [], summary: null, tint: null, meta: {}, path: "codex/characters/Mira.md", link: true, family: [], name: null };
 
 afterEach(() => {
   codex.clear();
