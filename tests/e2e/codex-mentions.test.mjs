@@ -1,6 +1,6 @@
 // Names of codex entries in the editor: an entry placed as a file, its name typed in a
 // scene, the name marked in the text, and its card (with the scene that mentions it) shown
-// while the pointer rests on it.
+// while the pointer rests on it, and the scene listed on the entry's sheet.
 
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
@@ -66,5 +66,17 @@ describe("names of codex entries in the editor", { timeout: 180_000 }, () => {
     await waitFor(async () => /Dawn/.test(await app.text(card)), { timeout: STEP, what: "the scene in the card" });
     assert.match(await app.text(card), /Keeps the light\./);
     app.screenshot("mentions-02-card.png");
+
+    // The entry's sheet lists the scene among the places that mention it.
+    const shelf = '[data-testid="codex-shelf"][data-kind="character"]';
+    await app.click(await app.find(`${shelf} [data-testid="codex-shelf-toggle"]`, { timeout: STEP }));
+    await app.click(await app.find(`${shelf} [data-testid="codex-entry"]`, { timeout: STEP }));
+    await app.find('[data-testid="codex-sheet"]', { timeout: STEP });
+    await waitFor(async () => (await app.findAll('[data-testid="mentioned-in-doc"]')).length === 1, {
+      timeout: STEP,
+      what: "the scene in the sheet's mentions",
+    });
+    assert.match(await app.text(await app.find('[data-testid="mentioned-in-doc"]')), /Dawn/);
+    app.screenshot("mentions-03-sheet.png");
   });
 });

@@ -6,9 +6,9 @@
 
 #include "base/log_line.hpp"
 #include "core/binder/file_names.hpp"
-#include "core/codex/codex_entries_of_store.hpp"
 #include "core/codex/codex_entry_reader.hpp"
 #include "core/codex/codex_entry_writer.hpp"
+#include "core/codex/codex_index_operations.hpp"
 #include "core/codex/codex_kind_folder.hpp"
 #include "core/codex/codex_kind_list.hpp"
 #include "core/codex/codex_kind_of_path.hpp"
@@ -157,23 +157,6 @@ std::string new_entry_yaml(const std::string& id, const std::string& title, cons
   return yaml;
 }
 
-// The alias list as the line of render_alias_list reads back.
-PlainValue alias_list_value(const std::vector<Alias>& aliases) {
-  PlainValue list = PlainValue::array();
-  for (const Alias& alias : aliases) {
-    if (alias.case_ == AliasCase::Auto && !alias.disabled) {
-      list.push_back(alias.text);
-      continue;
-    }
-    PlainValue item = {{"text", alias.text}};
-    if (alias.case_ == AliasCase::Sensitive) item["case"] = "sensitive";
-    if (alias.case_ == AliasCase::Insensitive) item["case"] = "insensitive";
-    if (alias.disabled) item["disabled"] = true;
-    list.push_back(std::move(item));
-  }
-  return list;
-}
-
 std::string_view ink_word(Ink ink) { return kInkNames[static_cast<std::size_t>(ink)]; }
 
 PlainValue focus_value(std::pair<float, float> focus) {
@@ -282,10 +265,35 @@ void set_front_matter_key(DocMeta& meta, std::string_view key, const std::option
   }
 }
 
+// The last component of an entry's path without ".md".
+std::string entry_file_stem(std::string_view path) {
+  std::string stem(path.substr(path.rfind('/') + 1));
+  if (stem.ends_with(".md")) stem.resize(stem.size() - 3);
+  return stem;
+}
+
+// The path of a new file of the stem in the kind's folder (the first free
+// name there), the folder made when missing.
+Result<std::string> free_entry_path(ProjectState& state, const CodexKindRef& kind, const std::string& stem) {
+  const std::string folder = codex_kind_folder(kind);
+  TRY(ensure_folder(state.files, folder));
+  const std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
+  return folder + "/" + free_file_name(stem, ".md", names);
+}
+
+// The entry joins the end of its kind folder node's children, when the store has that node.
+void append_to_kind_folder(NodeStore& store, const std::string& tag, std::string_view id) {
+  if (auto parent = store_find_node(store, tag); parent.ok()) {
+    std::vector<std::string> children = parent.value()->children;
+    children.push_back(std::string(id));
+    store_set_children(store, tag, children);
+  }
+}
+
 std::string whole_block_text(DocMeta meta, std::string_view body, std::string_view path, const EntryValues& next,
                              CodexKind kind) {
   set_front_matter_key(meta, "aliases",
-                       next.aliases.empty() ? std::nullopt : std::optional(alias_list_value(next.aliases)));
+                       next.aliases.empty() ? std::nullopt : std::optional(PlainValue(alias_list_json(next.aliases))));
   set_front_matter_key(meta, "summary", next.summary ? std::optional<PlainValue>(*next.summary) : std::nullopt);
   set_front_matter_key(meta, "tint",
                        next.tint ? std::optional<PlainValue>(std::string(ink_word(*next.tint))) : std::nullopt);
@@ -293,30 +301,26 @@ std::string whole_block_text(DocMeta meta, std::string_view body, std::string_vi
   set_front_matter_key(meta, "portrait_focus", next.focus ? std::optional(focus_value(*next.focus)) : std::nullopt);
   set_front_matter_key(meta, "kind", PlainValue(std::string(codex_kind_word(kind))));
   set_front_matter_key(meta, "link", next.link ? std::nullopt : std::optional<PlainValue>(false));
-  std::string stem(path.substr(path.rfind('/') + 1));
-  if (stem.ends_with(".md")) stem.resize(stem.size() - 3);
-  return render_codex_entry(meta, kind, stem) + std::string(body);
+  return render_codex_entry(meta, kind, entry_file_stem(path)) + std::string(body);
 }
 
 Status move_entry(ProjectState& state, std::string_view id, const std::string& path, const CodexKindRef& kind,
                   bool rescan) {
-  const std::string folder = codex_kind_folder(kind);
-  TRY(ensure_folder(state.files, folder));
-  const std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
-  std::string stem(path.substr(path.rfind('/') + 1));
-  stem.resize(stem.size() - 3);
-  const std::string new_path = folder + "/" + free_file_name(stem, ".md", names);
+  const std::string new_path = TRY(free_entry_path(state, kind, entry_file_stem(path)));
   TRY(project_files_rename(state.files, path, new_path));
   const std::string tag = codex_kind_tag(kind);
   store_move_subtree_paths(state.store, id, new_path, false);
   store_set_parent(state.store, id, tag);
-  if (auto parent = store_find_node(state.store, tag); parent.ok()) {
-    std::vector<std::string> children = parent.value()->children;
-    children.push_back(std::string(id));
-    store_set_children(state.store, tag, children);
-  }
+  append_to_kind_folder(state.store, tag, id);
   if (rescan) (void)project_rescan(state);
   return {};
+}
+
+// The answer of a command that made an entry: its id and the entry list after
+// the refresh, which queues no list of its own.
+CodexCreated codex_created(ProjectState& state, std::string id) {
+  refresh_codex_index(state, false);
+  return CodexCreated{std::move(id), codex_list(state)};
 }
 
 }  // namespace
@@ -353,10 +357,7 @@ Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry&
   if (!parsed.ok()) return AppError::invalid("the new entry doesn't parse: " + parsed.error().text());
   TRY(keep_templates_folder(state, choice.upkeep));
 
-  const std::string folder = codex_kind_folder(request.kind);
-  TRY(ensure_folder(state.files, folder));
-  const std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
-  const std::string path = folder + "/" + free_file_name(file_stem_from_title(title), ".md", names);
+  const std::string path = TRY(free_entry_path(state, request.kind, file_stem_from_title(title)));
   TRY(project_files_write_recorded(state.files, path, text));
 
   const std::string tag = codex_kind_tag(request.kind);
@@ -366,17 +367,13 @@ Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry&
   node.parent = tag;
   node.data = doc_record_with_hash(path, std::move(parsed.value().meta), std::string(parsed.value().split.body)).data;
   state.store.nodes.insert_or_assign(id, std::move(node));
-  if (auto parent = store_find_node(state.store, tag); parent.ok()) {
-    std::vector<std::string> children = parent.value()->children;
-    children.push_back(id);
-    store_set_children(state.store, tag, children);
-  }
+  append_to_kind_folder(state.store, tag, id);
   (void)project_rescan(state);
   return id;
 }
 
 Result<CodexEntry> codex_apply_patch(ProjectState& state, std::string_view id, const CodexPatch& patch,
-                                     bool rescan) {
+                                     bool rescan, bool emit) {
   const StoredNode* node = TRY(store_find_node(state.store, id));
   const std::optional<CodexKindRef> old_kind = codex_kind_of_path(node->path);
   if (!old_kind || node->in_trash || node->doc() == nullptr)
@@ -416,42 +413,38 @@ Result<CodexEntry> codex_apply_patch(ProjectState& state, std::string_view id, c
   } else {
     TRY(move_entry(state, id, path, new_kind, rescan));
   }
-  refresh_codex_index(state, true);
-  return codex_entry_of_node(state.store, id);
+  refresh_codex_index(state, emit);
+  return find_codex_entry(state, id);
 }
 
 Result<CodexCreated> codex_create(OpenProject& project, CodexKind kind, const std::optional<std::string>& custom_kind,
                                   std::string_view title, const std::vector<Alias>& aliases,
                                   const std::optional<std::string>& template_ref) {
-  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<CodexCreated> {
+  return run_locked_operation(project, CodexRefresh::Answered, [&](ProjectState& state) -> Result<CodexCreated> {
     const auto kinds = TRY(project_codex_kind_list(state.config, state.files));
     NewCodexEntry request;
     request.kind = TRY(resolve_codex_kind(kinds, kind, custom_kind));
     request.title = std::string(title);
     request.aliases = aliases;
     request.template_ref = template_ref;
-    std::string id = TRY(create_codex_entry(state, request));
-    refresh_codex_index(state, true);
-    return CodexCreated{std::move(id), codex_entries_of_store(state.store)};
+    return codex_created(state, TRY(create_codex_entry(state, request)));
   });
 }
 
 Result<CodexCreated> codex_from_name(OpenProject& project, const GeneratedName& name) {
-  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<CodexCreated> {
+  return run_locked_operation(project, CodexRefresh::Answered, [&](ProjectState& state) -> Result<CodexCreated> {
     NewCodexEntry request;
     request.kind = CodexKindRef::builtin(CodexKind::Character);
     request.title = TRY(nonblank_title(name.display));
     request.aliases = aliases_from_name(name, request.title);
     request.name = name;
-    std::string id = TRY(create_codex_entry(state, request));
-    refresh_codex_index(state, true);
-    return CodexCreated{std::move(id), codex_entries_of_store(state.store)};
+    return codex_created(state, TRY(create_codex_entry(state, request)));
   });
 }
 
 Result<CodexEntry> codex_set(OpenProject& project, std::string_view id, const CodexPatch& patch) {
-  return run_locked_operation(project, CodexRefresh::Full,
-                              [&](ProjectState& state) { return codex_apply_patch(state, id, patch, true); });
+  return run_locked_operation(project, CodexRefresh::Answered,
+                              [&](ProjectState& state) { return codex_apply_patch(state, id, patch, true, false); });
 }
 
 }  // namespace vorin

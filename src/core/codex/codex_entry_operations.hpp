@@ -34,12 +34,16 @@ Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry&
 
 // Under the caller's lock: applies the patch to the entry's file (in place
 // where the lines allow, else the whole front matter block), moves the file
-// when the kind changes and gives the entry afterwards.
+// when the kind changes (rescanning the tree when `rescan` is set), refreshes
+// the codex index (queuing a changed entry list when `emit` is set) and gives
+// the entry as the index holds it afterwards.
 Result<CodexEntry> codex_apply_patch(ProjectState& state, std::string_view id, const CodexPatch& patch,
-                                     bool rescan);
+                                     bool rescan, bool emit);
 
 // The commands' operations: each holds the project lock for its whole run,
-// refreshes the codex index and hands the queued events over afterwards.
+// refreshes the codex index and hands the queued events over afterwards. They
+// answer the entries themselves, so their refresh queues no entry list (only
+// changed mention counts).
 Result<CodexCreated> codex_create(OpenProject& project, CodexKind kind, const std::optional<std::string>& custom_kind,
                                   std::string_view title, const std::vector<Alias>& aliases,
                                   const std::optional<std::string>& template_ref);

@@ -74,8 +74,7 @@ std::string format_focus_pair(std::pair<float, float> focus) {
   return "portrait_focus: [" + short_float_text(focus.first) + ", " + short_float_text(focus.second) + "]";
 }
 
-std::optional<std::string> render_alias_list(const std::vector<Alias>& aliases) {
-  if (aliases.empty()) return std::nullopt;
+nlohmann::ordered_json alias_list_json(const std::vector<Alias>& aliases) {
   auto list = nlohmann::ordered_json::array();
   for (const Alias& alias : aliases) {
     if (alias.case_ == AliasCase::Auto && !alias.disabled) {
@@ -88,7 +87,12 @@ std::optional<std::string> render_alias_list(const std::vector<Alias>& aliases) 
     if (alias.disabled) item["disabled"] = true;
     list.push_back(std::move(item));
   }
-  return flow_list_line("aliases", list);
+  return list;
+}
+
+std::optional<std::string> render_alias_list(const std::vector<Alias>& aliases) {
+  if (aliases.empty()) return std::nullopt;
+  return flow_list_line("aliases", alias_list_json(aliases));
 }
 
 std::optional<std::string> render_family_links(const std::vector<FamilyLink>& links) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/codex/alias.hpp"
 #include "core/codex/family_link.hpp"
 #include "core/codex/codex_kind.hpp"
@@ -28,6 +30,11 @@ std::string render_meta_block(const PlainMap& meta);
 
 // One line ("aliases: [Bob, { text: Robert, case: sensitive }]"), however
 // long; none for an empty list.
+// The alias list as its line writes it: the text alone for an enabled alias of
+// the "auto" case, else a mapping of `text`, `case` (when not "auto") and
+// `disabled` (when set).
+nlohmann::ordered_json alias_list_json(const std::vector<Alias>& aliases);
+
 std::optional<std::string> render_alias_list(const std::vector<Alias>& aliases);
 std::optional<std::string> render_family_links(const std::vector<FamilyLink>& links);
 

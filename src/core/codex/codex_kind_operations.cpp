@@ -122,7 +122,7 @@ Result<ProjectInfo> delete_kind_locked(ProjectState& state, std::string_view id,
     CodexPatch patch;
     patch.kind = target->kind;
     if (target->kind == CodexKind::Custom) patch.custom_kind = target->custom_id;
-    for (const std::string& entry : entries) TRY(codex_apply_patch(state, entry, patch, false));
+    for (const std::string& entry : entries) TRY(codex_apply_patch(state, entry, patch, false, true));
     const std::string target_tag = codex_kind_tag(*target);
     for (const std::string& item : trashed)
       TRY(rewrite_node_meta(state, item, [&](DocMeta& meta) { meta.trashed_from = target_tag; }));

@@ -15,16 +15,17 @@
 namespace vorin {
 
 enum class CodexRefresh {
-  Full,  // the whole index (binder operations)
+  Full,      // the whole index, a changed entry list sent (binder operations, kinds)
+  Answered,  // the whole index, the entry list not sent: the command answers it itself
 };
 
 template <class Op>
-auto run_locked_operation(OpenProject& project, CodexRefresh, Op&& op) {
+auto run_locked_operation(OpenProject& project, CodexRefresh refresh, Op&& op) {
   std::vector<ProjectEvent> events;
   auto outcome = [&] {
     ProjectGuard state = project_lock(project);
     auto result = std::forward<Op>(op)(*state);
-    refresh_codex_index(*state, true);
+    refresh_codex_index(*state, refresh == CodexRefresh::Full);
     events = take_project_events(*state);
     return result;
   }();

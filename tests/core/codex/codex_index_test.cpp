@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/binder/binder_operations.hpp"
+#include "core/codex/codex_entry_operations.hpp"
 #include "core/codex/codex_index_operations.hpp"
+#include "core/codex/codex_kind_operations.hpp"
 #include "core/codex/codex_refresh.hpp"
 #include "core/documents/doc_operations.hpp"
 #include "core/project/content_hash.hpp"
@@ -181,6 +183,44 @@ TEST_F(CodexIndexTest, EntryChangesMadeByCommandsPublishWithoutTheEvent) {
     refresh_codex_index(*state, true);
     EXPECT_TRUE(take_project_events(*state).empty());
   }
+}
+
+// The entry commands answer the entries themselves: their refresh sends only the
+// changed mention counts. Moving entries by deleting their kind answers no
+// entries, so there the list is sent.
+TEST_F(CodexIndexTest, EntryCommandsAnswerTheListAndSendOnlyMentionCounts) {
+  open(kBook);
+  const auto made = codex_create(*project_, CodexKind::Place, std::nullopt, "Nobody", {}, std::string());
+  ASSERT_TRUE(made.ok()) << made.error().display();
+  const std::string nobody = made.value().id;
+  EXPECT_EQ(take_events(), (std::vector<std::string>{R"(vorin://mentions-updated {"entries":[")" + nobody + R"("]})"}));
+  {
+    ProjectGuard state = project_lock(*project_);
+    EXPECT_EQ(made.value().entries, codex_list(*state));
+    EXPECT_EQ(made.value().entries.size(), 3u);
+  }
+
+  CodexPatch patch;
+  patch.aliases = std::vector<Alias>{{"Annie", AliasCase::Auto, false}, {"went", AliasCase::Insensitive, false}};
+  const auto changed = codex_set(*project_, "anna1", patch);
+  ASSERT_TRUE(changed.ok()) << changed.error().display();
+  EXPECT_EQ(changed.value().aliases.size(), 2u);
+  {
+    ProjectGuard state = project_lock(*project_);
+    EXPECT_EQ(changed.value(), find_codex_entry(*state, "anna1").value());
+  }
+  EXPECT_EQ(take_events(), (std::vector<std::string>{R"(vorin://mentions-updated {"entries":["anna1"]})"}));
+
+  const auto kind = codex_kind_create(*project_, "Guilds", Ink::Kaki);
+  ASSERT_TRUE(kind.ok()) << kind.error().display();
+  const auto guild = codex_create(*project_, CodexKind::Custom, kind.value().id, "Masons", {}, std::string());
+  ASSERT_TRUE(guild.ok()) << guild.error().display();
+  (void)take_events();
+  ASSERT_TRUE(codex_kind_delete(*project_, kind.value().id, CodexKindMove{CodexKind::Item, std::nullopt}).ok());
+  const auto after_delete = take_events();
+  ASSERT_EQ(after_delete.size(), 1u);
+  EXPECT_TRUE(after_delete[0].starts_with("vorin://codex-changed [")) << after_delete[0];
+  EXPECT_NE(after_delete[0].find("\"path\":\"codex/items/Masons.md\""), std::string::npos) << after_delete[0];
 }
 
 }  // namespace

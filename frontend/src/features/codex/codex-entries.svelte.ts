@@ -19,6 +19,7 @@ import type {
 } from "$shared/records";
 import { project } from "../desk/project.svelte";
 import { editor } from "../editor/editor.svelte";
+import { mentions } from "./mentions.svelte";
 
 class Codex {
   entries = $state<CodexEntry[]>([]);
@@ -54,6 +55,13 @@ class Codex {
     }
   }
 
+  /** A new entry list, answered by an entry command or sent with "vorin://codex-changed";
+   * the editor's names follow it. */
+  useEntries(entries: CodexEntry[]): void {
+    this.entries = entries;
+    void mentions.codexChanged(entries).catch((e) => notices.fail(e));
+  }
+
   clear(): void {
     this.entries = [];
     this.templates = [];
@@ -77,7 +85,7 @@ class Codex {
         aliases: [],
         ...(template === undefined ? {} : { template }),
       });
-      this.entries = made.entries;
+      this.useEntries(made.entries);
       void this.loadTemplates(); // the first entry may have made the templates folder
       await this.show(made.id);
       return made.id;
@@ -91,9 +99,11 @@ class Codex {
   async change(id: string, patch: CodexPatch): Promise<boolean> {
     try {
       const changed = await invoke<CodexEntry>("codex_set", { id, patch });
-      this.entries = this.entries.some((e) => e.id === id)
-        ? this.entries.map((e) => (e.id === id ? changed : e))
-        : [...this.entries, changed];
+      this.useEntries(
+        this.entries.some((e) => e.id === id)
+          ? this.entries.map((e) => (e.id === id ? changed : e))
+          : [...this.entries, changed],
+      );
       return true;
     } catch (e) {
       notices.fail(e);
@@ -148,7 +158,7 @@ class Codex {
 
   private async reread(): Promise<void> {
     try {
-      this.entries = await invoke<CodexEntry[]>("codex_list");
+      this.useEntries(await invoke<CodexEntry[]>("codex_list"));
     } catch {
       // Without the list, ask each known entry for its state.
       const fresh: CodexEntry[] = [];

@@ -113,7 +113,7 @@ class Desk {
       events.syncConflict((list) => conflicts.found.syncConflict(list)),
       events.conflictArrival((a) => conflicts.found.arrival(a)),
       followCommits(),
-      events.codexChanged((list) => void mentions.codexChanged(list).catch((e) => notices.fail(e))),
+      events.codexChanged((list) => codex.useEntries(list)),
       events.mentionsUpdated((m) => mentions.mentionsUpdated(m.entries)),
     ];
   }
