@@ -39,7 +39,7 @@ std::vector<RevisionMark> marks_of(std::string_view text, const Rounds& rounds) 
 TEST(RevisionText, CutsAnnotationsAndFindsParagraphs) {
   const RevisionText prepared = prepare_revision_text("One {==two==}{>>note<<} three.\n\n  \nFour\r\nfive\r\n");
   EXPECT_EQ(prepared.text, "One two three.\n\n  \nFour\r\nfive\r\n");
-  EXPECT_EQ(prepared.cuts, (std::vector<std::size_t>{4, 7, 7, 7}));
+  EXPECT_EQ(prepared.cuts, (std::vector<std::size_t>{4, 7, 7}));
   EXPECT_EQ(prepared.segments.front(), (OffsetPair{0, 0}));
   EXPECT_EQ(prepared.segments.back(), (OffsetPair{7, 23}));
   EXPECT_EQ(prepared.paragraphs, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 14}, {19, 29}}));
@@ -62,7 +62,7 @@ TEST(RevisionMarks, EdgeCases) {
       {"a new comment", "The cat sat.\n", "The cat{>>fat?<<} sat.\n", {}, {}},
       {"new highlight delimiters", "The cat sat.\n", "The {==cat==} sat.\n", {}, {}},
       {"highlighted words that changed", "The cat sat.\n", "The {==cot==} sat.\n", {}, {{8, 9, 1}}},
-      {"a comment inside a changed span", "Old words here.\n", "New{>>c<<}stuff here.\n", {}, {{0, 3, 1}, {10, 15, 1}}},
+      {"a comment inside a changed span", "111 here.\n", "AB{>>c<<}CD here.\n", {}, {{0, 2, 1}, {9, 11, 1}}},
       {"a new paragraph", "One.\n", "One.\n\nTwo.\n", {}, {{6, 10, 1}}},
       {"moved from another document", "One.\n", "One.\n\nMoved here.\n", {"Moved here.\n"}, {}},
       {"moved and changed", "One.\n\nThree.\n", "One.\n\nMoved there.\n\nThree.\n", {"Moved here.\n"}, {{6, 18, 1}}},
@@ -86,11 +86,12 @@ TEST(RevisionMarks, NoRoundsNoMarksAndNoBaselineMarksWhole) {
 }
 
 TEST(RevisionMarks, TheLatestRoundLabelsASpan) {
-  // Round 2 began with "A cat sat." and round 3 with "A cart sat."; since then "sat" became "sits".
+  // Round 2 began with "A cat sat." and round 3 with "A cart sat."; since then "sat" became
+  // "sits", its new letters marked one by one.
   Rounds rounds;
   rounds.add(3, "A cart sat.\n");
   rounds.add(2, "A cat sat.\n");
-  EXPECT_EQ(marks_of("A cart sits.\n", rounds), (std::vector<RevisionMark>{{4, 5, 2}, {9, 11, 3}}));
+  EXPECT_EQ(marks_of("A cart sits.\n", rounds), (std::vector<RevisionMark>{{4, 5, 2}, {8, 9, 3}, {10, 11, 3}}));
 }
 
 TEST(RevisionMarks, OffsetsCountUtf16Units) {
