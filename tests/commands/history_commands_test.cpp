@@ -1,9 +1,8 @@
 // The history commands through the dispatcher: arguments as the front end
 // sends them, answers in their JSON forms, and the history's own refusals.
 
-#include "commands/binder_session_fixture.hpp"
+#include "commands/history_session_fixture.hpp"
 #include "commands/long_job_count.hpp"
-#include "core/history/open_history.hpp"
 
 #include <chrono>
 #include <thread>
@@ -17,22 +16,13 @@ bool long_jobs_end() {
   return long_job_count() == 0;
 }
 
-class HistoryCommands : public ProjectSession {
+class HistoryCommands : public HistorySession {
  protected:
-  void open_the_history() {
-    auto project = state_->lock_project_slot().project();
-    CheckpointTimerConfig options;
-    options.repository_folder = data_.path();
-    options.env = [](const char*) -> std::optional<std::string> { return std::nullopt; };
-    options.start_job = false;
-    open_history(project->history, options);
-  }
   nlohmann::json ok(const std::string& name, nlohmann::json args = nlohmann::json::object()) {
     const Answer answer = call(name, std::move(args));
     EXPECT_TRUE(answer.ok) << name << ": " << answer.json;
     return nlohmann::json::parse(answer.json);
   }
-  TempDir data_;
 };
 
 TEST_F(HistoryCommands, BeforeTheHistoryIsSetUp) {

@@ -215,6 +215,22 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"asset_import", {{"path", "{outside}/zero.png"}}, "io"},
       // Picked research files: each a skip, nothing stored, nothing blocks.
       {"research_import", {{"paths", {"{outside}/fifo.png", "/dev/zero", "{outside}/zero.png"}}}, "ok"}}},
+    {"revision rounds: a round folder linked outside, a FIFO round file, a FIFO and a link as baselines",
+     [](const Places& p) {
+       if (is_free_place(p.project / ".vorin" / "revisions" / "r1")) link_folder_outside(p, ".vorin/revisions/r1");
+       make_fifo(p.project / ".vorin" / "revisions" / "r2" / "round.yaml");
+       const fs::path r3 = p.project / ".vorin" / "revisions" / "r3";
+       if (is_free_place(r3 / "round.yaml")) {
+         fs::create_directories(r3);
+         test::write_file(r3 / "round.yaml", "round: 3\nstarted: 2025-03-04T10:20:30+00:00\ndocs: 2\n");
+       }
+       make_fifo(r3 / "prologue.md");
+       link_to(p.outside / "linked-r1" / "a.md", r3 / "other.md");
+     },
+     true,
+     // Alone, every revision command answers "io" here; with ".vorin" linked outside as well
+     // only the start still does, and the pass over every command covers the rest.
+     {{"revision_start", json::object(), "io"}}},
     {"the history's folder linked outside", [](const Places& p) { link_folder_outside(p, ".git"); }, true,
      {{"history_status", json::object(), "ok"},
       {"history_checkpoint", {{"reason", "manual"}}, "io"},

@@ -7,76 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app/app_identity.hpp"
-#include "support/child_process.hpp"
+#include "commands/ipc_session.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vorin {
 namespace {
 
+using test::IpcCalls;
+
 using namespace std::chrono_literals;
 using nlohmann::json;
-
-const std::string kIpc = std::string(VORIN_BIN_DIR) + "/vorin-ipc";
-
-// One run of vorin-ipc: calls answered in turn, events gathered on the way.
-class Session {
- public:
-  explicit Session(const test::TempDir& home)
-      : child_(kIpc, {"XDG_DATA_HOME=" + home.path().string(), "VORIN_PROFILE=", "HOSTNAME=testbox"}) {}
-  ~Session() { end(); }
-
-  // {"ok": value} or {"err": rejection}.
-  json call(const std::string& cmd, const json& args = json::object()) {
-    const int id = ++next_id_;
-    child_.write(json{{"id", id}, {"cmd", cmd}, {"args", args}}.dump() + "\n");
-    while (auto line = child_.read_line(60s)) {
-      json message = json::parse(*line);
-      if (message.contains("event")) {
-        events.push_back(std::move(message));
-      } else if (message.value("id", json()) == id) {
-        return message;
-      }
-    }
-    ADD_FAILURE() << "no answer to " << cmd;
-    return json::object();
-  }
-  json ok(const std::string& cmd, const json& args = json::object()) {
-    json answer = call(cmd, args);
-    EXPECT_TRUE(answer.contains("ok")) << cmd << ": " << answer.dump();
-    return answer.value("ok", json());
-  }
-  // Waits for an event by name, reading further lines for at most `timeout`.
-  bool wait_event(const std::string& name, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!has_event(name)) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left <= 0ms) return false;
-      auto line = child_.read_line(left);
-      if (!line) return false;
-      json message = json::parse(*line);
-      if (message.contains("event")) events.push_back(std::move(message));
-    }
-    return true;
-  }
-  bool has_event(const std::string& name) const {
-    return std::any_of(events.begin(), events.end(), [&](const json& e) { return e["event"] == name; });
-  }
-  int end() {
-    if (ended_) return 0;
-    ended_ = true;
-    child_.close_input();
-    (void)child_.read_all();
-    return child_.wait();
-  }
-
-  std::vector<json> events;
-
- private:
-  test::ChildProcess child_;
-  int next_id_ = 0;
-  bool ended_ = false;
-};
 
 class ProjectCommands : public ::testing::Test {
  protected:
@@ -89,7 +30,7 @@ class ProjectCommands : public ::testing::Test {
 };
 
 TEST_F(ProjectCommands, CreateOpenCloseAndReopenFromRecent) {
-  Session s(home_);
+  IpcCalls s(home_);
   const json created = s.ok("project_create", {{"path", folder("One")}, {"title", "One"}});
   EXPECT_EQ(created["project"]["title"], "One");
   EXPECT_EQ(created["open"]["instance"], "1");
@@ -130,7 +71,7 @@ TEST_F(ProjectCommands, CreateOpenCloseAndReopenFromRecent) {
 // A folder named with a trailing "/" or through a link to it by that name is one
 // entry of the recent list, kept without the "/".
 TEST_F(ProjectCommands, OneRecentEntryWhateverTheTrailingSlash) {
-  Session s(home_);
+  IpcCalls s(home_);
   s.ok("project_create", {{"path", folder("Book")}, {"title", "Book"}});
   std::filesystem::create_symlink(books_ / "Book", books_ / "Link");
   for (const std::string path : {folder("Link"), folder("Link") + "/", folder("Link") + "//", folder("Link")}) {
@@ -145,32 +86,32 @@ TEST_F(ProjectCommands, OneRecentEntryWhateverTheTrailingSlash) {
 
 TEST_F(ProjectCommands, StartupReopenFlow) {
   {
-    Session s(home_);
+    IpcCalls s(home_);
     EXPECT_EQ(s.ok("project_startup"), json());
     s.ok("project_create", {{"path", folder("Saga")}, {"title", "The Saga"}});
   }  // the program ends with the project open: the mark names it
   {
-    Session s(home_);
+    IpcCalls s(home_);
     EXPECT_EQ(s.ok("project_startup"), json::parse(R"({"path":")" + folder("Saga") + R"(","title":"The Saga","outcome":"open"})"));
     s.ok("project_open", {{"path", folder("Saga")}});
     s.ok("project_startup_done", {{"opened", true}});
   }
   {
-    Session s(home_);
+    IpcCalls s(home_);
     EXPECT_EQ(s.ok("project_startup")["outcome"], "open");
   }  // ends before the reopen is reported: counts as a crash
   {
-    Session s(home_);
+    IpcCalls s(home_);
     EXPECT_EQ(s.ok("project_startup"), json::parse(R"({"path":")" + folder("Saga") + R"(","title":"The Saga","outcome":"crashed"})"));
   }
   {
-    Session s(home_);
+    IpcCalls s(home_);
     EXPECT_EQ(s.ok("project_startup"), json());
     s.ok("project_open", {{"path", folder("Saga")}});
   }
   std::filesystem::remove_all(books_ / "Saga");
   {
-    Session s(home_);
+    IpcCalls s(home_);
     EXPECT_EQ(s.ok("project_startup")["outcome"], "missing");
     EXPECT_EQ(s.ok("project_startup"), json());
     EXPECT_EQ(s.ok("recent_projects"), json::array());
@@ -178,7 +119,7 @@ TEST_F(ProjectCommands, StartupReopenFlow) {
 }
 
 TEST_F(ProjectCommands, OutsideChangesWhileOpen) {
-  Session s(home_);
+  IpcCalls s(home_);
   s.ok("project_create", {{"path", folder("Book")}, {"title", "Book"}});
   std::this_thread::sleep_for(1500ms);  // the creation's own writes pass the watcher silently
   EXPECT_EQ(s.call("recent_projects").count("ok"), 1u);
@@ -200,7 +141,7 @@ TEST_F(ProjectCommands, OpenProgressOnALargerProject) {
     files.push_back({"manuscript/c" + std::to_string(i) + ".md",
                      "---\nid: c" + std::to_string(i) + "\n---\n" + body + "\n"});
   test::write_project(books_ / "Big", files);
-  Session s(home_);
+  IpcCalls s(home_);
   s.ok("project_open", {{"path", folder("Big")}});
   // Reads that finish within 300 ms send nothing; when anything was sent, the last says all.
   std::vector<json> progress;

@@ -25,6 +25,7 @@
 #include "core/project/project_snapshot.hpp"
 #include "core/templates/project_template.hpp"
 #include "core/research/research_records.hpp"
+#include "core/revisions/revision_records.hpp"
 #include "core/trash/trash_records.hpp"
 #include "ts_type_of.hpp"
 
@@ -133,6 +134,11 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ResearchAdded>,
     received<ResearchCreated>,
     received<ResearchRemoved>,
+    received<RevisionRound>,
+    received<RevisionStatus>,
+    received<RevisionMark>,
+    received<RevisionMarks>,
+    received<RevisionEnded>,
 };
 
 }  // namespace

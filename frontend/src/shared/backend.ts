@@ -34,6 +34,9 @@ import {
   type ProjectSnapshot,
   type RecentProject,
   type RestoreResult,
+  type RevisionEnded,
+  type RevisionMarks,
+  type RevisionStatus,
   type ResearchAdded,
   type ResearchCreated,
   type ResearchListing,
@@ -80,7 +83,7 @@ export interface EventPayloads {
   "vorin://codex-changed": CodexEntry[];
   "vorin://mentions-updated": MentionsUpdated;
   "vorin://assets-changed": JsonValue[];
-  "vorin://revisions-changed": JsonValue;
+  "vorin://revisions-changed": RevisionStatus;
   "vorin://research-changed": ResearchListing;
   "vorin://timeline-changed": null;
 }
@@ -233,6 +236,12 @@ export const commands = {
   codexPatterns: () => invoke<CodexPattern[]>("codex_patterns", {}),
   mentions: (entryId: string) => invoke<Mention[]>("mentions", { entryId }),
   researchList: () => invoke<ResearchListing>("research_list", {}),
+  revisionStart: () => invoke<RevisionStatus>("revision_start", {}),
+  revisionStatus: () => invoke<RevisionStatus>("revision_status", {}),
+  revisionMarks: (id: string, body: string) => invoke<RevisionMarks>("revision_marks", { id, body }),
+  revisionCompare: (id: string, round: number, granularity: DiffGranularity) =>
+    invoke<Diff>("revision_compare", { id, round, granularity }),
+  revisionEnd: () => invoke<RevisionEnded>("revision_end", {}),
   researchAdd: (name: string, data: string, instance?: string) =>
     invoke<ResearchAdded>("research_add", instance === undefined ? { name, data } : { name, data, instance }),
   researchImport: (paths: string[]) => invoke<ResearchAdded>("research_import", { paths }),
@@ -254,6 +263,7 @@ export const events = {
   mentionsUpdated: (cb: (p: MentionsUpdated) => void) => listen("vorin://mentions-updated", cb),
   importProgress: (cb: (p: JobProgress) => void) => listen("vorin://import-progress", cb),
   researchChanged: (cb: (p: ResearchListing) => void) => listen("vorin://research-changed", cb),
+  revisionsChanged: (cb: (p: RevisionStatus) => void) => listen("vorin://revisions-changed", cb),
 } as const;
 
 /**

@@ -128,6 +128,12 @@ Result<std::optional<Version>> checkpoint_if_ready(HistoryContext& context, Chec
   return checkpoint(context, reason);
 }
 
+Result<std::optional<Version>> forced_checkpoint_if_ready(HistoryContext& context, CheckpointReason reason) {
+  if (context.history == nullptr) return std::optional<Version>();
+  flush_pending_saves(context);
+  return history_run_default(context, VersionKind::Checkpoint, reason, std::nullopt, true);
+}
+
 Result<std::optional<Version>> record_apply_version_locked(HistoryContext& context, std::optional<std::string> title,
                                                            std::optional<std::string> origin) {
   title = trimmed_title(title);

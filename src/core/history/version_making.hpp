@@ -34,6 +34,10 @@ Result<std::optional<Version>> record_apply_version_locked(HistoryContext& conte
 Result<std::optional<Version>> record_apply_version(HistoryContext& context, std::optional<std::string> title,
                                                     std::optional<std::string> origin);
 
+// Held. None when there is no history; else the pending saves written and a
+// checkpoint made even when nothing changed since the last version.
+Result<std::optional<Version>> forced_checkpoint_if_ready(HistoryContext& context, CheckpointReason reason);
+
 // The checkpoint the front end asks for.
 Result<std::optional<Version>> run_checkpoint(HistoryContext& context, CheckpointReason reason);
 // The checkpoint when the project closes; a failure is only logged.

@@ -17,6 +17,7 @@
 #include "core/project/project_snapshot.hpp"
 #include "core/project/rescan_memo.hpp"
 #include "core/research/research_hash_cache.hpp"
+#include "core/revisions/round_state.hpp"
 #include "core/stats/stats_state.hpp"
 #include "core/files/project_files.hpp"
 
@@ -49,6 +50,8 @@ struct ProjectState {
   PictureSizeCache picture_sizes;
   // Content hashes of research files as last read, for the duplicate check.
   ResearchHashCache research_hashes;
+  // The states of the last revision rounds loaded, keyed by their round files.
+  RoundStateCache round_state_cache;
   // Events queued during an operation, taken by take_project_events.
   std::vector<ProjectEvent> queued_events;
 };

@@ -13,6 +13,7 @@
 #include "core/project/rescan_links.hpp"
 #include "core/research/research_index.hpp"
 #include "core/research/research_names.hpp"
+#include "core/revisions/revision_rounds.hpp"
 
 namespace vorin {
 namespace {
@@ -81,9 +82,19 @@ std::vector<std::filesystem::path> map_batch_paths(const std::vector<std::filesy
 }
 
 std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vector<std::filesystem::path>& paths) {
-  // Revision rounds changed from outside: the history job hears of it through the write counter.
-  // (The rounds themselves are reloaded by their own service, which this program does not have.)
-  if (revisions_changed(state, paths)) state.files.write_counter->fetch_add(1);
+  // Revision rounds changed from outside: the history job hears of it through the write counter,
+  // the cached round states go and the front end gets the rounds as they now stand.
+  std::optional<ProjectEvent> revisions_event;
+  if (revisions_changed(state, paths)) {
+    state.files.write_counter->fetch_add(1);
+    state.round_state_cache.clear();
+    auto status = revision_rounds_load(state.files);
+    if (status.ok()) {
+      revisions_event = ProjectEvent::of(ProjectEventKind::RevisionsChanged, status.value());
+    } else {
+      log_line("revisions not listed: " + app_error_text(state.files, status.error()));
+    }
+  }
 
   std::vector<std::string> changed;
   for (const auto& abs : paths) {
@@ -97,7 +108,10 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
     if (std::find(changed.begin(), changed.end(), text) == changed.end()) changed.push_back(std::move(text));
   }
   std::vector<ProjectEvent> events;
-  if (changed.empty()) return events;
+  if (changed.empty()) {
+    if (revisions_event) events.push_back(std::move(*revisions_event));
+    return events;
+  }
 
   state.files.write_counter->fetch_add(1);
   auto notices = record_conflict_notices(state.files, state.config.id, changed, state.clock->now_system());
@@ -132,6 +146,7 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
   if (has("timeline.yaml")) events.push_back(ProjectEvent::timeline_changed());
   refresh_codex_index(state, true);
   for (auto& event : take_project_events(state)) events.push_back(std::move(event));
+  if (revisions_event) events.push_back(std::move(*revisions_event));
   return events;
 }
 

@@ -15,6 +15,7 @@ import { mentions } from "../codex/mentions.svelte";
 import { editor } from "../editor/editor.svelte";
 import { followCommits, history } from "../history/history.svelte";
 import { research } from "../research/research.svelte";
+import { revisions } from "../revisions/revisions.svelte";
 import { inspector } from "../metadata/metadata-edits";
 import { start } from "../start/start.svelte";
 import { WindowLife } from "../window/window";
@@ -91,6 +92,7 @@ class Desk {
     editor.focusMode = false;
     history.hide();
     research.end();
+    revisions.end();
     project.clear();
     codex.clear();
     conflicts.found.reset();
@@ -141,6 +143,7 @@ class Desk {
       history.hide();
       project.instance = s.open?.instance ?? null;
       void research.start();
+      void revisions.start();
       binder.resetFor(s.tree);
       void binder.reopenLastScene();
       conflicts.found.reset();

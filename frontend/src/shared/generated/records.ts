@@ -674,3 +674,31 @@ export interface ResearchRemoved {
   kept: string[];
   listing: ResearchListing;
 }
+
+export interface RevisionRound {
+  n: number;
+  started: string;
+  docs: number;
+}
+
+export interface RevisionStatus {
+  rounds: RevisionRound[];
+  current: number | null;
+}
+
+export interface RevisionMark {
+  from: number;
+  to: number;
+  round: number;
+}
+
+export interface RevisionMarks {
+  id: string;
+  rounds: number[];
+  marks: RevisionMark[];
+}
+
+export interface RevisionEnded {
+  checkpoint: Version | null;
+  status: RevisionStatus;
+}
