@@ -22,6 +22,7 @@
 #include "core/plot/plot_config.hpp"
 #include "core/project/external_change.hpp"
 #include "core/names/generated_name.hpp"
+#include "core/names/names_records.hpp"
 #include "core/project/project_snapshot.hpp"
 #include "core/templates/project_template.hpp"
 #include "core/research/research_records.hpp"
@@ -133,6 +134,10 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ResearchAdded>,
     received<ResearchCreated>,
     received<ResearchRemoved>,
+    received<NameSource>,
+    received<CultureInfo>,
+    received<NamesInfo>,
+    sent<NameFilter>,
 };
 
 }  // namespace

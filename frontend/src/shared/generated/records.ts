@@ -674,3 +674,49 @@ export interface ResearchRemoved {
   kept: string[];
   listing: ResearchListing;
 }
+
+export interface NameSource {
+  id: string;
+  title: string;
+  url: string;
+  licence: string;
+  cultures: string[];
+}
+
+export interface CultureInfo {
+  code: string;
+  name: string;
+  order: NameOrder;
+  families: number;
+  given: number;
+  family: number;
+  single: number;
+  macrons: boolean;
+}
+
+export interface NamesInfo {
+  version: number;
+  cultures: CultureInfo[];
+  sources: NameSource[];
+}
+
+export interface NameFilter {
+  cultures: string[];
+  gender: GenderFilter;
+  commonness: Commonness;
+  count: number;
+  mix: boolean;
+  seed?: number | null;
+  fixed?: FixedParts | null;
+}
+
+export type GenderFilter = "any" | "m" | "f";
+export const GENDER_FILTER_VALUES = ["any", "m", "f"] as const;
+
+export type Commonness = "common" | "any" | "rare";
+export const COMMONNESS_VALUES = ["common", "any", "rare"] as const;
+
+export interface FixedParts {
+  given: NamePart | null;
+  family: NamePart | null;
+}
