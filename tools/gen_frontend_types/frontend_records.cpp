@@ -23,6 +23,7 @@
 #include "core/project/external_change.hpp"
 #include "core/names/generated_name.hpp"
 #include "core/names/names_records.hpp"
+#include "core/families/family_records.hpp"
 #include "core/project/project_snapshot.hpp"
 #include "core/templates/project_template.hpp"
 #include "core/research/research_records.hpp"
@@ -120,7 +121,7 @@ constexpr RecordLine kFrontendRecords[] = {
     received<CodexKindMade>,
     sent<CodexKindPatch>,
     sent<CodexKindMove>,
-    sent<GeneratedName>,
+    received<GeneratedName>,
     received<ImportKind>,
     received<ImportIssueKind>,
     received<ImportIssue>,
@@ -138,6 +139,9 @@ constexpr RecordLine kFrontendRecords[] = {
     received<CultureInfo>,
     received<NamesInfo>,
     sent<NameFilter>,
+    sent<FamilyRequest>,
+    received<FamilyNote>,
+    received<FamilySuggestion>,
 };
 
 }  // namespace
