@@ -1,9 +1,6 @@
 #include "core/names/names_data.hpp"
 
-#include <cstdlib>
-
-#include "base/log_line.hpp"
-#include "platform/json/json_io.hpp"
+#include "core/names/carried_json.hpp"
 
 namespace vorin {
 
@@ -14,14 +11,7 @@ std::string_view names_data_text() { return kNamesDataText; }
 Result<NamesData, JsonReadError> read_names_data(std::string_view text) { return read_json_text<NamesData>(text); }
 
 const NamesData& names_data() {
-  static const NamesData data = [] {
-    auto read = read_names_data(kNamesDataText);
-    if (!read) {
-      log_line("names.v1.json parses: " + read.error().text());
-      std::abort();
-    }
-    return std::move(*read);
-  }();
+  static const NamesData data = read_carried_json<NamesData>(kNamesDataText, "names.v1.json");
   return data;
 }
 
