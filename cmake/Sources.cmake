@@ -38,6 +38,7 @@ target_link_libraries(vorin_platform PUBLIC vorin_base
 
 vorin_layer(vorin_core core)
 target_link_libraries(vorin_core PUBLIC vorin_platform PkgConfig::LIBGIT2 PkgConfig::PUGIXML)
+include(${PROJECT_SOURCE_DIR}/cmake/NamesData.cmake)
 
 if(VORIN_FUZZ)
   return()

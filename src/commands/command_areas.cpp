@@ -18,6 +18,8 @@ const CommandTable& app_command_table() {
     add_import_commands(t);
     add_research_commands(t);
     add_revision_commands(t);
+    add_names_commands(t);
+    add_family_commands(t);
     return t;
   }();
   return table;

@@ -20,6 +20,8 @@ void add_codex_entry_commands(CommandTable& table);
 void add_import_commands(CommandTable& table);
 void add_research_commands(CommandTable& table);
 void add_revision_commands(CommandTable& table);
+void add_names_commands(CommandTable& table);
+void add_family_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

@@ -135,6 +135,11 @@ void plant_folder(const fs::path& path, const std::string& id) {
   plant_doc(path / "inside.md", id + "-doc");
 }
 
+// A name for the shortlist commands.
+const json kShortlistName = json::parse(
+    R"({"display":"Ann Lee","culture":"en","order":"given-family","gender":"f","parts":[)"
+    R"({"kind":"given","text":"Ann","native":null,"culture":"en"},{"kind":"family","text":"Lee","culture":"en"}]})");
+
 HostileCase every_trap_at_once(const std::vector<HostileCase>& cases);
 
 std::vector<HostileCase> with_every_trap_at_once(std::vector<HostileCase> cases) {
@@ -167,7 +172,9 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"codex_set", {{"id", "prologue"}, {"patch", {{"summary", "x"}}}}, "invalid"},
       {"codex_kind_delete", {{"id", "spells"}}, "ok"}}},
     {"the program's folder linked outside", [](const Places& p) { link_folder_outside(p, ".vorin"); }, true,
-     {{"recovery_save", {{"id", "prologue"}, {"title", "Prologue"}, {"body", "unsaved"}}, "io"}}},
+     {{"recovery_save", {{"id", "prologue"}, {"title", "Prologue"}, {"body", "unsaved"}}, "io"},
+      {"names_shortlist", json::object(), "io"},
+      {"names_shortlist_toggle", {{"name", kShortlistName}, {"on", true}}, "io"}}},
     {"the pictures folder linked outside", [](const Places& p) { link_folder_outside(p, "_assets"); }},
     {"documents and templates linked outside and to /dev/zero",
      [](const Places& p) {
@@ -199,9 +206,12 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
        make_fifo(p.project / "research" / "fifo.md");
        make_fifo(p.project / "collections.yaml");
        make_fifo(p.project / "manuscript" / "_folder.yaml.fifo.md");
+       make_fifo(p.project / ".vorin" / "names-shortlist.yaml");
      },
      true,
      {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"},
+      {"names_shortlist", json::object(), "io"},
+      {"names_shortlist_set", {{"names", json::array()}}, "io"},
       {"research_remove", {{"path", "research/fifo.md"}}, "not_found"},
       {"research_list", json::object(), "ok"}}},
     {"pictures picked outside: a FIFO, /dev/zero and a link to it",

@@ -22,6 +22,8 @@
 #include "core/plot/plot_config.hpp"
 #include "core/project/external_change.hpp"
 #include "core/names/generated_name.hpp"
+#include "core/names/names_records.hpp"
+#include "core/families/family_records.hpp"
 #include "core/project/project_snapshot.hpp"
 #include "core/templates/project_template.hpp"
 #include "core/research/research_records.hpp"
@@ -120,7 +122,7 @@ constexpr RecordLine kFrontendRecords[] = {
     received<CodexKindMade>,
     sent<CodexKindPatch>,
     sent<CodexKindMove>,
-    sent<GeneratedName>,
+    received<GeneratedName>,
     received<ImportKind>,
     received<ImportIssueKind>,
     received<ImportIssue>,
@@ -139,6 +141,13 @@ constexpr RecordLine kFrontendRecords[] = {
     received<RevisionMark>,
     received<RevisionMarks>,
     received<RevisionEnded>,
+    received<NameSource>,
+    received<CultureInfo>,
+    received<NamesInfo>,
+    sent<NameFilter>,
+    sent<FamilyRequest>,
+    received<FamilyNote>,
+    received<FamilySuggestion>,
 };
 
 }  // namespace
