@@ -702,3 +702,115 @@ export interface RevisionEnded {
   checkpoint: Version | null;
   status: RevisionStatus;
 }
+
+export interface NameSource {
+  id: string;
+  title: string;
+  url: string;
+  licence: string;
+  cultures: string[];
+}
+
+export interface CultureInfo {
+  code: string;
+  name: string;
+  order: NameOrder;
+  families: number;
+  given: number;
+  family: number;
+  single: number;
+  macrons: boolean;
+}
+
+export interface NamesInfo {
+  version: number;
+  cultures: CultureInfo[];
+  sources: NameSource[];
+}
+
+export interface NameFilter {
+  cultures: string[];
+  gender: GenderFilter;
+  commonness: Commonness;
+  count: number;
+  mix: boolean;
+  seed?: number | null;
+  fixed?: FixedParts | null;
+}
+
+export type GenderFilter = "any" | "m" | "f";
+export const GENDER_FILTER_VALUES = ["any", "m", "f"] as const;
+
+export type Commonness = "common" | "any" | "rare";
+export const COMMONNESS_VALUES = ["common", "any", "rare"] as const;
+
+export interface FixedParts {
+  given: NamePart | null;
+  family: NamePart | null;
+}
+
+export interface FamilyRequest {
+  person: GeneratedName;
+  members: FamilyMember[];
+  role: FamilyRole;
+  side?: FamilySide | null;
+  culture: string;
+  gender: GenderFilter;
+  rules: FamilyRules;
+  count: number;
+  seed?: number | null;
+  fixed?: FixedParts | null;
+}
+
+export interface FamilyMember {
+  role: FamilyRole;
+  side: FamilySide | null;
+  name: GeneratedName;
+}
+
+export type FamilyRole = "father" | "mother" | "sibling" | "spouse" | "child" | "grandparent";
+export const FAMILY_ROLE_VALUES = ["father", "mother", "sibling", "spouse", "child", "grandparent"] as const;
+
+export type FamilySide = "paternal" | "maternal";
+export const FAMILY_SIDE_VALUES = ["paternal", "maternal"] as const;
+
+export interface FamilyRules {
+  keep_surname: boolean;
+  generation: GenerationRule;
+  reading: boolean;
+  birth_order: boolean;
+  nasab: NasabStyle;
+  line: LineRule;
+  child_culture: string | null;
+}
+
+export type GenerationRule = "off" | "first" | "second";
+export const GENERATION_RULE_VALUES = ["off", "first", "second"] as const;
+
+export type NasabStyle = "off" | "plain" | "bin" | "ibn";
+export const NASAB_STYLE_VALUES = ["off", "plain", "bin", "ibn"] as const;
+
+export type LineRule = "none" | "clan" | "patronym";
+export const LINE_RULE_VALUES = ["none", "clan", "patronym"] as const;
+
+export type FamilyNote =
+  | "no_generation_match"
+  | "no_reading_match"
+  | "no_birth_order_name"
+  | "no_father"
+  | "no_mother"
+  | "no_family_name";
+export const FAMILY_NOTE_VALUES = [
+  "no_generation_match",
+  "no_reading_match",
+  "no_birth_order_name",
+  "no_father",
+  "no_mother",
+  "no_family_name",
+] as const;
+
+export interface FamilySuggestion {
+  names: GeneratedName[];
+  derived: NamePartKind[];
+  notes: FamilyNote[];
+}
