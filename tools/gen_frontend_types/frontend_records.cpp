@@ -25,6 +25,7 @@
 #include "core/project/project_snapshot.hpp"
 #include "core/templates/project_template.hpp"
 #include "core/research/research_records.hpp"
+#include "core/search/search_records.hpp"
 #include "core/trash/trash_records.hpp"
 #include "ts_type_of.hpp"
 
@@ -133,6 +134,14 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ResearchAdded>,
     received<ResearchCreated>,
     received<ResearchRemoved>,
+    received<TextScope>,
+    received<SearchScope>,
+    sent<SearchQuery>,
+    received<SearchHit>,
+    received<SearchDoc>,
+    received<SearchResults>,
+    sent<HitRef>,
+    received<ReplaceResult>,
 };
 
 }  // namespace

@@ -674,3 +674,61 @@ export interface ResearchRemoved {
   kept: string[];
   listing: ResearchListing;
 }
+
+export type TextScope = "title" | "synopsis" | "body";
+export const TEXT_SCOPE_VALUES = ["title", "synopsis", "body"] as const;
+
+export type SearchScope =
+  | { kind: "manuscript" }
+  | { kind: "folders"; ids: string[] }
+  | { kind: "collection"; id: string }
+  | { kind: "docs"; ids: string[] };
+
+export interface SearchQuery {
+  text: string;
+  regex: boolean;
+  case: boolean;
+  whole_word: boolean;
+  fields: TextScope[];
+  scope: SearchScope;
+}
+
+export interface SearchHit {
+  field: TextScope;
+  start: number;
+  end: number;
+  line: number;
+  before: string;
+  text: string;
+  after: string;
+  replacement: string | null;
+}
+
+export interface SearchDoc {
+  id: string;
+  title: string;
+  path: string;
+  hits: SearchHit[];
+}
+
+export interface SearchResults {
+  docs: SearchDoc[];
+  total: number;
+  truncated: boolean;
+}
+
+export interface HitRef {
+  doc: string;
+  field: TextScope;
+  start: number;
+  end: number;
+}
+
+export interface ReplaceResult {
+  replaced: number;
+  skipped: number;
+  checkpoint: Version | null;
+  version: Version | null;
+  changed: DocChange[];
+  tree: BinderTree;
+}
