@@ -14,6 +14,7 @@ import { conflicts } from "../conflicts/conflicts.svelte";
 import { mentions } from "../codex/mentions.svelte";
 import { editor } from "../editor/editor.svelte";
 import { followCommits, history } from "../history/history.svelte";
+import { search } from "../search/search.svelte";
 import { research } from "../research/research.svelte";
 import { inspector } from "../metadata/metadata-edits";
 import { start } from "../start/start.svelte";
@@ -90,6 +91,7 @@ class Desk {
     }
     editor.focusMode = false;
     history.hide();
+    search.clear();
     research.end();
     project.clear();
     codex.clear();
@@ -139,6 +141,7 @@ class Desk {
     project.setTree(s.tree);
     if (fresh) {
       history.hide();
+      search.clear();
       project.instance = s.open?.instance ?? null;
       void research.start();
       binder.resetFor(s.tree);
