@@ -2,9 +2,6 @@
 // 500,000 words (the project is loaded afresh inside the call), against
 // `rg -c` counting the same word over the same folder, spawned in this run.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,9 +10,8 @@
 #include "mcp/mcp_handler.hpp"
 #include "mcp/read_only_fs.hpp"
 #include "support/ratio_reporter.hpp"
+#include "support/ripgrep_run.hpp"
 #include "support/document_generator.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -46,21 +42,7 @@ const fs::path& book_project() {
 
 // Baseline: ripgrep counting the word in every file of the project.
 void BM_RipgrepCount(benchmark::State& state) {
-  const std::string folder = book_project().string();
-  const char* argv[] = {"rg", "-c", kTerm, folder.c_str(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "rg", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-      state.SkipWithError("rg could not be started");
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  vorin::bench::run_ripgrep(state, {"-c", kTerm}, book_project().string());
 }
 
 void BM_McpSearch(benchmark::State& state) {
