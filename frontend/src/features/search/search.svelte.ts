@@ -22,7 +22,7 @@ export const search = new SearchPanel(
   {
     saveOpen: () => editor.saveOpenText(),
     confirmApply: (hits, docs) =>
-      confirmation.ask(t("search.confirmTitle"), t("search.confirmBody", { count: hits, docs }), t("search.replaceAll")),
+      confirmation.ask(t("search.confirmTitle"), t("search.confirmBody", { count: hits, where: t("search.totalDocs", { count: docs }) }), t("search.replaceAll")),
     replaced: (result) => {
       project.setTree(result.tree);
       void editor.restored(result.changed.map((c) => c.id));
