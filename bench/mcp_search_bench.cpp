@@ -3,9 +3,6 @@
 // this run: searches after the first (the ratio line; the view and index are
 // kept) and the first search of a fresh server (its median beside rg's).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,9 +11,8 @@
 #include "mcp/mcp_handler.hpp"
 #include "mcp/read_only_fs.hpp"
 #include "support/ratio_reporter.hpp"
+#include "support/ripgrep_run.hpp"
 #include "support/document_generator.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -47,21 +43,7 @@ const fs::path& book_project() {
 
 // Baseline: ripgrep counting the word in every file of the project.
 void BM_RipgrepCount(benchmark::State& state) {
-  const std::string folder = book_project().string();
-  const char* argv[] = {"rg", "-c", kTerm, folder.c_str(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "rg", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-      state.SkipWithError("rg could not be started");
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  vorin::bench::run_ripgrep(state, {"-c", kTerm}, book_project().string());
 }
 
 bool search_once(benchmark::State& state, vorin::mcp::McpHandler& handler) {

@@ -8,36 +8,48 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vorin::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // One measured benchmark against its baseline.
+  struct Pair {
+    std::string baseline, measured, label, goal;
+    double base = 0, value = 0;
+  };
+
   RatioReporter(std::string baseline, std::string measured, std::string label, std::string goal)
-      : baseline_(std::move(baseline)), measured_(std::move(measured)), label_(std::move(label)), goal_(std::move(goal)) {}
+      : pairs_{Pair{std::move(baseline), std::move(measured), std::move(label), std::move(goal)}} {}
+  // Several pairs, one closing line each.
+  explicit RatioReporter(std::vector<Pair> pairs) : pairs_(std::move(pairs)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       const std::string& name = run.run_name.function_name;
-      if (name == baseline_) base_ = run.GetAdjustedRealTime();
-      if (name == measured_) value_ = run.GetAdjustedRealTime();
+      for (Pair& pair : pairs_) {
+        if (name == pair.baseline) pair.base = run.GetAdjustedRealTime();
+        if (name == pair.measured) pair.value = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    if (base_ <= 0 || value_ <= 0) return;
-    std::ostringstream line;
-    line << measured_ << " median " << value_ << " ms; ratio " << label_ << ": " << value_ / base_ << " (goal: "
-         << goal_ << ")\n";
-    GetOutputStream() << line.str();
+    for (const Pair& pair : pairs_) {
+      if (pair.base <= 0 || pair.value <= 0) continue;
+      std::ostringstream line;
+      line << pair.measured << " median " << pair.value << " ms; ratio " << pair.label << ": "
+           << pair.value / pair.base << " (goal: " << pair.goal << ")\n";
+      GetOutputStream() << line.str();
+    }
   }
 
  private:
-  std::string baseline_, measured_, label_, goal_;
-  double base_ = 0, value_ = 0;
+  std::vector<Pair> pairs_;
 };
 
 // Runs the benchmarks of the program with the ratio reporter.

@@ -20,6 +20,7 @@ const CommandTable& app_command_table() {
     add_revision_commands(t);
     add_names_commands(t);
     add_family_commands(t);
+    add_search_commands(t);
     return t;
   }();
   return table;

@@ -140,6 +140,12 @@ const json kShortlistName = json::parse(
     R"({"display":"Ann Lee","culture":"en","order":"given-family","gender":"f","parts":[)"
     R"({"kind":"given","text":"Ann","native":null,"culture":"en"},{"kind":"family","text":"Lee","culture":"en"}]})");
 
+// A search of every field of the manuscript for a plain text.
+json search_query(const std::string& text) {
+  return {{"text", text}, {"regex", false}, {"case", false}, {"whole_word", false},
+          {"fields", {"title", "synopsis", "body"}}, {"scope", {{"kind", "manuscript"}}}};
+}
+
 HostileCase every_trap_at_once(const std::vector<HostileCase>& cases);
 
 std::vector<HostileCase> with_every_trap_at_once(std::vector<HostileCase> cases) {
@@ -195,7 +201,10 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"},
       {"codex_list", json::object(), "ok"}, {"mentions", {{"entryId", "outa"}}, "not_found"},
       {"research_remove", {{"path", "research/linked.md"}}, "not_found"},
-      {"research_reveal", {{"path", "research/linked.md"}}, "not_found"}}},
+      {"research_reveal", {{"path", "research/linked.md"}}, "not_found"},
+      {"search", {{"query", search_query("secret")}}, "ok"},
+      {"replace_preview", {{"query", search_query("secret")}, {"replacement", "x"}}, "ok"},
+      {"replace_apply", {{"query", search_query("secret")}, {"replacement", "x"}, {"hits", nullptr}}, "ok"}}},
     {"FIFOs as documents, templates and project files",
      [](const Places& p) {
        make_fifo(p.project / "manuscript" / "fifo.md");
@@ -213,7 +222,9 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"names_shortlist", json::object(), "io"},
       {"names_shortlist_set", {{"names", json::array()}}, "io"},
       {"research_remove", {{"path", "research/fifo.md"}}, "not_found"},
-      {"research_list", json::object(), "ok"}}},
+      {"research_list", json::object(), "ok"},
+      {"search", {{"query", search_query("Text")}}, "ok"},
+      {"replace_apply", {{"query", search_query("lamp")}, {"replacement", "lantern"}, {"hits", nullptr}}, "ok"}}},
     {"pictures picked outside: a FIFO, /dev/zero and a link to it",
      [](const Places& p) {
        make_fifo(p.outside / "fifo.png");

@@ -1,7 +1,8 @@
 // A scripted writing session through vorin-ipc as a child process: create a
 // project, build a binder, write and read a document (including a conflict),
-// patch metadata, trash, restore and delete, and close; and the mentions of a
-// codex entry after a write.
+// patch metadata, trash, restore and delete, and close; the mentions of a
+// codex entry after a write; and a replace across documents undone from the
+// history.
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,78 @@ TEST_F(IpcSession, MentionsFollowAWrite) {
 
   ok("project_close");
   EXPECT_EQ(call("codex_list")["err"]["kind"], "no_project");
+  child_.close_input();
+  EXPECT_EQ(child_.wait(), 0);
+}
+
+// Search, preview and apply a replacement across three scenes, then bring the
+// text before it back from the checkpoint the replace made.
+TEST_F(IpcSession, ReplaceAcrossDocumentsAndRestoreFromTheHistory) {
+  const std::string folder = (work_.path() / "Novel").string();
+  const std::string root = ok("project_create", {{"path", folder}, {"title", "Novel"}})["tree"]["manuscript"]["id"];
+  const std::vector<std::string> bodies = {"The cat sat.\n", "No cat here? A cat!\n", "Nothing.\n",
+                                           "Ca\xF0\x9F\x98\x80 cat.\n"};
+  std::vector<std::string> scenes;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const std::string id =
+        ok("node_create", {{"parent", root}, {"kind", "doc"}, {"title", "Scene " + std::to_string(i)}})["id"];
+    const auto read = ok("doc_read", {{"id", id}});
+    ok("doc_write", {{"id", id}, {"body", bodies[i]}, {"baseHash", read["hash"]}});
+    scenes.push_back(id);
+  }
+  const nlohmann::json query = {{"text", "cat"}, {"regex", false}, {"case", true}, {"whole_word", true},
+                                {"fields", nlohmann::json::array()}, {"scope", {{"kind", "manuscript"}}}};
+  const auto found = ok("search", {{"query", query}});
+  EXPECT_EQ(found["total"], 4);
+  EXPECT_EQ(found["truncated"], false);
+  ASSERT_EQ(found["docs"].size(), 3u);
+  EXPECT_EQ(found["docs"][2]["hits"][0]["start"], 5);  // after an emoji of two UTF-16 units
+  EXPECT_EQ(found["docs"][0]["hits"][0]["replacement"], nullptr);
+
+  const auto preview = ok("replace_preview", {{"query", query}, {"replacement", "dog"}});
+  ASSERT_EQ(preview["total"], 4);
+  EXPECT_EQ(preview["docs"][1]["hits"][1]["replacement"], "dog");
+  nlohmann::json hits = nlohmann::json::array();
+  for (const auto& doc : preview["docs"]) {
+    for (const auto& hit : doc["hits"]) {
+      hits.push_back({{"doc", doc["id"]}, {"field", hit["field"]}, {"start", hit["start"]}, {"end", hit["end"]}});
+    }
+  }
+  const auto applied = ok("replace_apply", {{"query", query}, {"replacement", "dog"}, {"hits", hits}});
+  EXPECT_EQ(applied["replaced"], 4);
+  EXPECT_EQ(applied["skipped"], 0);
+  EXPECT_EQ(applied["checkpoint"]["reason"], "before_replace");
+  EXPECT_EQ(applied["version"]["kind"], "replace");
+  EXPECT_EQ(applied["version"]["title"], "cat \xE2\x86\x92 dog");
+  ASSERT_EQ(applied["changed"].size(), 3u);
+  EXPECT_EQ(ok("doc_read", {{"id", scenes[1]}})["body"], "No dog here? A dog!\n");
+  EXPECT_EQ(ok("search", {{"query", query}})["total"], 0);
+
+  // Applying the same hits again finds none of them.
+  const auto again = ok("replace_apply", {{"query", query}, {"replacement", "dog"}, {"hits", hits}});
+  EXPECT_EQ(again["replaced"], 0);
+  EXPECT_EQ(again["skipped"], 4);
+  EXPECT_EQ(again["version"], nullptr);
+
+  ok("history_restore", {{"id", nullptr}, {"version", applied["checkpoint"]["id"]}});
+  for (std::size_t i = 0; i < bodies.size(); ++i) EXPECT_EQ(ok("doc_read", {{"id", scenes[i]}})["body"], bodies[i]);
+
+  // A pattern that would run away on a scene fails the search instead of ending it early.
+  const auto read = ok("doc_read", {{"id", scenes[2]}});
+  ok("doc_write", {{"id", scenes[2]}, {"body", std::string(40, 'a') + "b\n"}, {"baseHash", read["hash"]}});
+  const auto bad = call("search", {{"query", {{"text", "(a+)+$"}, {"regex", true}, {"case", true},
+                                              {"whole_word", false}, {"fields", {"body"}},
+                                              {"scope", {{"kind", "manuscript"}}}}}});
+  ASSERT_TRUE(bad.contains("err")) << bad.dump();
+  EXPECT_EQ(bad["err"]["kind"], "invalid");
+  const auto unknown = call("search", {{"query", {{"text", "x"}, {"regex", false}, {"case", true},
+                                                  {"whole_word", false}, {"fields", {"body"}},
+                                                  {"scope", {{"kind", "folders"}, {"ids", {"nope"}}}}}}});
+  EXPECT_EQ(unknown["err"]["kind"], "not_found");
+  EXPECT_EQ(ok("regex_check", {{"pattern", "a+"}}), nullptr);
+  EXPECT_TRUE(ok("regex_check", {{"pattern", "("}}).is_string());
+  ok("project_close");
+  EXPECT_EQ(call("search", {{"query", query}})["err"]["kind"], "no_project");
   child_.close_input();
   EXPECT_EQ(child_.wait(), 0);
 }

@@ -28,6 +28,7 @@
 #include "core/templates/project_template.hpp"
 #include "core/research/research_records.hpp"
 #include "core/revisions/revision_records.hpp"
+#include "core/search/search_records.hpp"
 #include "core/trash/trash_records.hpp"
 #include "ts_type_of.hpp"
 
@@ -148,6 +149,14 @@ constexpr RecordLine kFrontendRecords[] = {
     sent<FamilyRequest>,
     received<FamilyNote>,
     received<FamilySuggestion>,
+    received<TextScope>,
+    received<SearchScope>,
+    sent<SearchQuery>,
+    received<SearchHit>,
+    received<SearchDoc>,
+    received<SearchResults>,
+    sent<HitRef>,
+    received<ReplaceResult>,
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ import {
   type DocRead,
   type ErrorKind,
   type ExternalChange,
+  type HitRef,
   type HistoryStatus,
   type ImportKind,
   type ImportResult,
@@ -33,6 +34,7 @@ import {
   type OpenProgress,
   type ProjectSnapshot,
   type RecentProject,
+  type ReplaceResult,
   type RestoreResult,
   type RevisionEnded,
   type RevisionMarks,
@@ -41,6 +43,8 @@ import {
   type ResearchCreated,
   type ResearchListing,
   type ResearchRemoved,
+  type SearchQuery,
+  type SearchResults,
   type SessionMode,
   type SessionStatus,
   type StartupProject,
@@ -249,6 +253,13 @@ export const commands = {
   researchOpen: (path: string) => invoke<null>("research_open", { path }),
   researchReveal: (path: string) => invoke<null>("research_reveal", { path }),
   researchRemove: (path: string) => invoke<ResearchRemoved>("research_remove", { path }),
+
+  search: (query: SearchQuery) => invoke<SearchResults>("search", { query }),
+  regexCheck: (pattern: string) => invoke<string | null>("regex_check", { pattern }),
+  replacePreview: (query: SearchQuery, replacement: string) =>
+    invoke<SearchResults>("replace_preview", { query, replacement }),
+  replaceApply: (query: SearchQuery, replacement: string, hits: HitRef[]) =>
+    invoke<ReplaceResult>("replace_apply", { query, replacement, hits }),
 } as const;
 
 /** The events this front end follows. */

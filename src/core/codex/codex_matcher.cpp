@@ -11,21 +11,10 @@
 namespace vorin {
 namespace {
 
-char32_t first_char(std::string_view text) {
-  if (text.empty()) return U' ';
-  char32_t c;
-  decode_utf8(text, 0, c);
-  return c;
-}
+char32_t first_char(std::string_view text) { return utf8_char_at(text, 0).value_or(U' '); }
 
 // The character that ends just before `end`; U+FFFD for a broken sequence.
-char32_t char_before(std::string_view text, std::size_t end) {
-  std::size_t start = end - 1;
-  while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-  char32_t c;
-  const std::size_t n = decode_utf8(text, start, c);
-  return start + n == end ? c : U'\uFFFD';
-}
+char32_t char_before(std::string_view text, std::size_t end) { return utf8_char_before(text, end).value_or(U' '); }
 
 char32_t last_char(std::string_view text) { return text.empty() ? U' ' : char_before(text, text.size()); }
 

@@ -197,4 +197,10 @@ bool project_ready(OpenProject& project) {
   return !state->rescan_pending;
 }
 
+Status check_body_base_hash(ProjectState& state, std::string_view id, std::string_view base_hash) {
+  const DiskDoc disk = TRY(read_disk_doc(state, id));
+  if (disk.hash != base_hash) return AppError::conflict(std::string(id));
+  return {};
+}
+
 }  // namespace vorin

@@ -27,6 +27,11 @@ Result<WriteResult> doc_write(OpenProject& project, std::string_view id, std::st
 // statistics row; none when the body on disk already equals it.
 Result<std::optional<DocChange>> write_doc_body(ProjectState& state, std::string_view id, std::string_view body);
 
+// Succeeds when the body in the document's file still has the content hash
+// `base_hash`: a missing file is `not_found`, another body `conflict`, both
+// with the id.
+Status check_body_base_hash(ProjectState& state, std::string_view id, std::string_view base_hash);
+
 // Keeps the body in ".vorin/recovery"; the id need not name a node.
 Result<std::string> recovery_save(OpenProject& project, std::string_view id, std::string_view title,
                                   std::string_view body);

@@ -58,6 +58,7 @@ struct Regex::Compiled {
 Result<Regex> Regex::compile(std::string_view pattern, RegexOptions options) {
   uint32_t flags = PCRE2_UTF | PCRE2_UCP;
   if (options.case_insensitive) flags |= PCRE2_CASELESS;
+  if (options.dollar_end_only) flags |= PCRE2_DOLLAR_ENDONLY;
   int error_code = 0;
   PCRE2_SIZE error_offset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
@@ -85,16 +86,42 @@ std::optional<RegexMatch> Regex::search_valid(std::string_view subject, std::siz
   return run(subject, from, PCRE2_NO_UTF_CHECK);
 }
 
-// pcre2_match runs the JIT code when the pattern has it.
 std::optional<RegexMatch> Regex::run(std::string_view subject, std::size_t from,
                                      uint32_t flags) const {
-  if (from > subject.size()) return std::nullopt;
+  auto found = run_checked(subject, from, flags);
+  if (!found.ok()) return std::nullopt;
+  return std::move(found).value();
+}
+
+Result<std::optional<RegexMatch>> Regex::search_valid_checked(std::string_view subject,
+                                                              std::size_t from) const {
+  return run_checked(subject, from, PCRE2_NO_UTF_CHECK);
+}
+
+std::optional<std::size_t> Regex::group_number(std::string_view name) const {
+  const std::string key(name);
+  const int number = pcre2_substring_number_from_name(compiled_->code,
+                                                      reinterpret_cast<PCRE2_SPTR>(key.c_str()));
+  if (number < 0) return std::nullopt;
+  return static_cast<std::size_t>(number);
+}
+
+// pcre2_match runs the JIT code when the pattern has it.
+Result<std::optional<RegexMatch>> Regex::run_checked(std::string_view subject, std::size_t from,
+                                                     uint32_t flags) const {
+  if (from > subject.size()) return std::optional<RegexMatch>();
   thread_local ThreadMatchData match_data;
   pcre2_match_data* data = match_data.get(compiled_->captures + 1);
   const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.empty() ? "" : subject.data());
   const int rc = pcre2_match(compiled_->code, bytes, subject.size(), from, flags, data,
                              shared_match_context());
-  if (rc < 0) return std::nullopt;
+  if (rc == PCRE2_ERROR_NOMATCH) return std::optional<RegexMatch>();
+  if (rc < 0) {
+    PCRE2_UCHAR message[256];
+    pcre2_get_error_message(rc, message, sizeof message);
+    return AppError::invalid(std::string("the pattern is too costly to match: ") +
+                             reinterpret_cast<const char*>(message));
+  }
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
   RegexMatch match;
   match.groups.resize(compiled_->captures + 1);
@@ -103,7 +130,7 @@ std::optional<RegexMatch> Regex::run(std::string_view subject, std::size_t from,
       match.groups[i] = {ovector[2 * i], ovector[2 * i + 1], true};
     }
   }
-  return match;
+  return std::optional<RegexMatch>(std::move(match));
 }
 
 Regex fixed_regex(std::string_view pattern, RegexOptions options) {

@@ -17,6 +17,8 @@ namespace vorin {
 
 struct RegexOptions {
   bool case_insensitive = false;
+  // "$" matches only at the very end of the subject, not before a final line break.
+  bool dollar_end_only = false;
 };
 
 // One capture group of a match: byte offsets into the subject, or unset.
@@ -52,12 +54,20 @@ class Regex {
   // of it that start and end on character boundaries.
   std::optional<RegexMatch> search_valid(std::string_view subject, std::size_t from = 0) const;
 
+  // The same on a validated subject, telling a failed match apart from no
+  // match: a match that ran into the match or depth limit is `invalid`.
+  Result<std::optional<RegexMatch>> search_valid_checked(std::string_view subject, std::size_t from = 0) const;
+
   std::size_t group_count() const;
+  // The number of the group with this name; none when the pattern has no such group.
+  std::optional<std::size_t> group_number(std::string_view name) const;
 
  private:
   struct Compiled;
   std::optional<RegexMatch> run(std::string_view subject, std::size_t from,
                                 uint32_t flags) const;
+  Result<std::optional<RegexMatch>> run_checked(std::string_view subject, std::size_t from,
+                                                uint32_t flags) const;
   explicit Regex(std::shared_ptr<const Compiled> compiled) : compiled_(std::move(compiled)) {}
   std::shared_ptr<const Compiled> compiled_;
 };

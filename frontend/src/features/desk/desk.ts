@@ -14,6 +14,7 @@ import { conflicts } from "../conflicts/conflicts.svelte";
 import { mentions } from "../codex/mentions.svelte";
 import { editor } from "../editor/editor.svelte";
 import { followCommits, history } from "../history/history.svelte";
+import { search } from "../search/search.svelte";
 import { research } from "../research/research.svelte";
 import { revisions } from "../revisions/revisions.svelte";
 import { inspector } from "../metadata/metadata-edits";
@@ -91,6 +92,7 @@ class Desk {
     }
     editor.focusMode = false;
     history.hide();
+    search.clear();
     research.end();
     revisions.end();
     project.clear();
@@ -141,6 +143,7 @@ class Desk {
     project.setTree(s.tree);
     if (fresh) {
       history.hide();
+      search.clear();
       project.instance = s.open?.instance ?? null;
       void research.start();
       void revisions.start();

@@ -10,7 +10,8 @@ export type ShortcutAction =
   | "escape"
   | "openProject"
   | "closeProject"
-  | "quit";
+  | "quit"
+  | "search";
 
 export interface KeyLike {
   key: string;
@@ -31,6 +32,7 @@ export function shortcutFor(e: KeyLike): ShortcutAction | null {
   if ((key === "\\" || e.code === "Backslash") && !e.altKey) return "binder";
   if (key === "i" && e.altKey) return "inspector";
   if (key === "n" && !e.altKey) return e.shiftKey ? "newFolder" : "newDoc";
+  if (key === "f" && e.shiftKey && !e.altKey) return "search";
   if (e.altKey || e.shiftKey) return null;
   if (key === "o") return "openProject";
   if (key === "w") return "closeProject";

@@ -24,6 +24,8 @@ export class EditorSession {
   setText: (body: string, keepCursor?: boolean) => void = () => {};
   /** Gives the editor the keyboard (set by the editor view while it is mounted). */
   focus: (() => void) | null = null;
+  /** Selects and shows a range of the text (set by the editor view while it is mounted). */
+  showRange: ((from: number, to: number) => void) | null = null;
 
   constructor(id: string, meta: DocMeta, body: string, hash: string, on: EditorSessionEvents) {
     this.id = id;

@@ -128,6 +128,8 @@ export interface ProseEditor {
    * selection) and the scroll stay where they were, kept within the new text.
    */
   setText(text: string, keepCursor?: boolean): void;
+  /** Selects the range (offsets in UTF-16 code units, kept within the text) and scrolls it into view. */
+  showRange(from: number, to: number): void;
   focus(): void;
   destroy(): void;
 }
@@ -177,6 +179,12 @@ export function createProseEditor(
       const selection = keepCursor ? EditorSelection.single(within(anchor), within(head)) : undefined;
       view.setState(EditorState.create({ doc: next, selection, extensions: extensions() }));
       if (keepCursor) view.scrollDOM.scrollTop = top;
+    },
+    showRange(from: number, to: number) {
+      const length = view.state.doc.length;
+      const a = Math.min(from, length);
+      const b = Math.min(Math.max(to, a), length);
+      view.dispatch({ selection: EditorSelection.single(a, b), effects: EditorView.scrollIntoView(a, { y: "center" }) });
     },
     focus: () => view.focus(),
     destroy: () => view.destroy(),

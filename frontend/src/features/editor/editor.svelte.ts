@@ -22,6 +22,39 @@ class Editor {
    * its row); a plain click leaves the keyboard in the binder. */
   private focusFor: string | null = null;
 
+  /**
+   * Saves the open text before the core reads the stored documents (a restore, a search);
+   * false, with a notice, when it could not be kept.
+   */
+  async saveOpenText(): Promise<boolean> {
+    const ed = this.current;
+    if (!ed) return true;
+    await this.flush();
+    if (ed.autosave.canClose()) return true;
+    notices.notify(t("notice.saveFirst", { title: ed.title }), "warn");
+    return false;
+  }
+
+  /** The range to show in the editor of a document once it opens (a search hit). */
+  private rangeFor: { id: string; from: number; to: number } | null = null;
+
+  /** Shows a range of the body of `id`: at once when its editor is open, else when it opens. */
+  showRange(id: string, from: number, to: number): void {
+    if (this.current?.id === id && this.current.showRange) {
+      this.current.showRange(from, to);
+      this.rangeFor = null;
+    } else {
+      this.rangeFor = { id, from, to };
+    }
+  }
+
+  /** The range waiting for the editor of `id`, just mounted (taken once). */
+  takeRange(id: string): { from: number; to: number } | null {
+    const wanted = this.rangeFor?.id === id ? this.rangeFor : null;
+    if (wanted) this.rangeFor = null;
+    return wanted;
+  }
+
   /** Asks for the keyboard in the editor of `id`: at once when it is open, else when it opens. */
   focusText(id: string): void {
     if (this.current?.id === id && this.current.focus) this.current.focus();

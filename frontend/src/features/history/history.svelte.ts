@@ -41,14 +41,7 @@ export const history = new HistoryPanel(
     restore: (version, id) => commands.historyRestore(version, id),
   },
   {
-    saveText: async () => {
-      const ed = editor.current;
-      if (!ed) return true;
-      await editor.flush();
-      if (ed.autosave.canClose()) return true;
-      notices.notify(t("notice.saveFirst", { title: ed.title }), "warn");
-      return false;
-    },
+    saveText: () => editor.saveOpenText(),
     confirmRestore,
     restored: (result) => {
       project.setTree(result.tree);

@@ -1,0 +1,195 @@
+#include "core/search/replace_operations.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/codex/codex_after_edit.hpp"
+#include "core/documents/doc_load.hpp"
+#include "core/documents/doc_operations.hpp"
+#include "core/documents/node_meta_rewrite.hpp"
+#include "core/history/history_project_lock.hpp"
+#include "core/history/version_making.hpp"
+
+namespace vorin {
+namespace {
+
+struct HitKey {
+  std::string_view doc;
+  TextScope field;
+  std::uint32_t start;
+  std::uint32_t end;
+  bool operator==(const HitKey&) const = default;
+};
+
+struct HitKeyHash {
+  std::size_t operator()(const HitKey& key) const {
+    std::size_t h = std::hash<std::string_view>{}(key.doc);
+    h = h * 31 + static_cast<std::size_t>(key.field);
+    h = h * 1000003 + key.start;
+    return h * 1000003 + key.end;
+  }
+};
+
+// The hits of one document, split by field, in field order.
+std::vector<std::pair<TextScope, std::vector<SearchHit>>> hits_by_field(std::vector<SearchHit> hits) {
+  std::vector<std::pair<TextScope, std::vector<SearchHit>>> fields;
+  for (SearchHit& hit : hits) {
+    if (fields.empty() || fields.back().first != hit.field) fields.emplace_back(hit.field, std::vector<SearchHit>{});
+    fields.back().second.push_back(std::move(hit));
+  }
+  return fields;
+}
+
+// Writes the replaced text of one field of a document; a body's change, if
+// its file was rewritten.
+Result<std::optional<DocChange>> write_field(ProjectState& state, const std::string& id, TextScope field,
+                                             const std::vector<SearchHit>& hits) {
+  const std::string text = doc_field_text(state, id, field).value_or(std::string());
+  std::string changed = apply_replacements(text, hits);
+  if (field == TextScope::Body) return write_doc_body(state, id, changed);
+  TRY(rewrite_node_meta(state, id, [&](DocMeta& meta) {
+    if (field == TextScope::Title) {
+      meta.title = std::move(changed);
+    } else {
+      meta.synopsis = std::move(changed);
+    }
+  }));
+  TRY(node_reload(state, id));
+  return std::optional<DocChange>();
+}
+
+std::string replace_title(const SearchQuery& query, const std::string& replacement) {
+  return query.text + " \u2192 " + replacement;
+}
+
+BinderTree binder_tree_now(HistoryContext& context) {
+  ProjectGuard state = history_project_lock(context);
+  return store_binder_tree(state->store);
+}
+
+// Runs the apply with the history lock held, then refreshes the codex after
+// it is released, whatever the outcome.
+template <class Op>
+auto with_history_then_codex(OpenProject& project, Op&& op) {
+  auto outcome = [&] {
+    HistoryGuard history(*project.history);
+    return std::forward<Op>(op)(*project.history);
+  }();
+  refresh_codex_after_edit(project);
+  return outcome;
+}
+
+}  // namespace
+
+std::string apply_replacements(std::string_view text, std::span<const SearchHit> hits) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  for (const SearchHit& hit : hits) {
+    if (hit.byte_start < pos || hit.byte_end > text.size() || hit.byte_end < hit.byte_start) continue;
+    out.append(text.substr(pos, hit.byte_start - pos));
+    if (hit.replacement) out.append(*hit.replacement);
+    pos = hit.byte_end;
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+Result<ReplaceHits> replace_collect_hits(ProjectState& state, const SearchQuery& query, const std::string& replacement,
+                                         const std::optional<std::vector<HitRef>>& refs) {
+  const std::vector<std::string> ids = TRY(search_scope_docs(state, query));
+  for (const std::string& id : ids) TRY(node_reload(state, id));
+  SearchResults found = TRY(search_project(state, query, replacement, std::nullopt));
+  std::unordered_set<HitKey, HitKeyHash> wanted;
+  if (refs) {
+    for (const HitRef& ref : *refs) wanted.insert(HitKey{ref.doc, ref.field, ref.start, ref.end});
+  }
+  ReplaceHits out;
+  for (SearchDoc& doc : found.docs) {
+    if (refs) {
+      std::erase_if(doc.hits, [&](const SearchHit& hit) {
+        return !wanted.contains(HitKey{doc.id, hit.field, hit.start, hit.end});
+      });
+    }
+    if (doc.hits.empty()) continue;
+    out.count += static_cast<std::uint32_t>(doc.hits.size());
+    out.docs.push_back(DocFieldHits{std::move(doc.id), std::move(doc.hits)});
+  }
+  if (refs && refs->size() > out.count) out.skipped = static_cast<std::uint32_t>(refs->size() - out.count);
+  return out;
+}
+
+Result<SearchResults> replace_preview(OpenProject& project, const SearchQuery& query, const std::string& replacement) {
+  ProjectGuard state = project_lock(project);
+  return search_project(*state, query, replacement, kSearchHitLimit);
+}
+
+Result<ReplaceResult> replace_apply(OpenProject& project, const SearchQuery& query, const std::string& replacement,
+                                    const std::optional<std::vector<HitRef>>& hits) {
+  return with_history_then_codex(project, [&](HistoryContext& context) -> Result<ReplaceResult> {
+    ReplaceResult result;
+    {
+      ProjectGuard state = history_project_lock(context);
+      const ReplaceHits first = TRY(replace_collect_hits(*state, query, replacement, hits));
+      if (first.docs.empty()) {
+        result.skipped = first.skipped;
+        result.tree = store_binder_tree(state->store);
+        return result;
+      }
+    }
+    result.checkpoint = TRY(checkpoint_if_ready(context, CheckpointReason::BeforeReplace));
+    {
+      ProjectGuard state = history_project_lock(context);
+      ReplaceHits current = TRY(replace_collect_hits(*state, query, replacement, hits));
+      result.replaced = current.count;
+      result.skipped = current.skipped;
+      for (DocFieldHits& doc : current.docs) {
+        for (const auto& [field, field_hits] : hits_by_field(std::move(doc.hits))) {
+          if (auto change = TRY(write_field(*state, doc.id, field, field_hits))) {
+            result.changed.push_back(std::move(*change));
+          }
+        }
+      }
+    }
+    result.version = TRY(make_version_if_ready(context, VersionKind::Replace, replace_title(query, replacement)));
+    result.tree = binder_tree_now(context);
+    return result;
+  });
+}
+
+Result<ApplyOutcome> apply_new_bodies(OpenProject& project, std::span<const ApplyItem> items, const ApplyLabel& label) {
+  return with_history_then_codex(project, [&](HistoryContext& context) -> Result<ApplyOutcome> {
+    ApplyOutcome outcome;
+    {
+      ProjectGuard state = history_project_lock(context);
+      for (const ApplyItem& item : items) TRY(check_body_base_hash(*state, item.id, item.base_hash));
+    }
+    if (!items.empty() && label.origin) {
+      outcome.checkpoint = TRY(checkpoint_if_ready(context, CheckpointReason::BeforeApply));
+    }
+    {
+      ProjectGuard state = history_project_lock(context);
+      for (const ApplyItem& item : items) TRY(check_body_base_hash(*state, item.id, item.base_hash));
+      for (const ApplyItem& item : items) {
+        if (auto change = TRY(write_doc_body(*state, item.id, item.body))) outcome.changed.push_back(std::move(*change));
+      }
+    }
+    if (label.origin && !outcome.changed.empty()) {
+      outcome.version = TRY(record_apply_version_locked(context, label.title, label.origin));
+    }
+    return outcome;
+  });
+}
+
+Result<ApplyOneOutcome> apply_new_body(OpenProject& project, std::string_view id, std::string_view base_hash,
+                                       std::string_view body, const ApplyLabel& label) {
+  const ApplyItem item{std::string(id), std::string(base_hash), std::string(body)};
+  ApplyOutcome all = TRY(apply_new_bodies(project, std::span<const ApplyItem>(&item, 1), label));
+  ApplyOneOutcome one;
+  if (!all.changed.empty()) one.changed = std::move(all.changed.front());
+  one.checkpoint = std::move(all.checkpoint);
+  one.version = std::move(all.version);
+  return one;
+}
+
+}  // namespace vorin

@@ -1,0 +1,16 @@
+#pragma once
+// The documents of a saved collection, as the collection scope of a search
+// takes them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.hpp"
+#include "core/project/project_state.hpp"
+
+namespace vorin {
+
+Result<std::vector<std::string>> search_collection_docs(ProjectState& state, std::string_view id);
+
+}  // namespace vorin
