@@ -63,7 +63,9 @@ TEST(CollectionsFile, ReadingKeepsWhatItCannotRead) {
                          Bad{"- { id: \"\xff\" }\n", ""}}) {
     auto read = collections_read_text(bad.text, false);
     ASSERT_FALSE(read.ok()) << bad.text;
-    if (*bad.message) EXPECT_EQ(read.error(), bad.message);
+    if (*bad.message) {
+      EXPECT_EQ(read.error(), bad.message);
+    }
   }
   EXPECT_TRUE(read_ok("").empty());
   EXPECT_TRUE(read_ok("# only a comment\n").empty());
