@@ -29,4 +29,27 @@ describe("metadata queue", () => {
     ]);
     expect(q.idle).toBe(true);
   });
+
+  it("keeps every custom field edited while a send is on its way", async () => {
+    const sent: unknown[] = [];
+    let release: () => void = () => {};
+    const q = new MetaQueue({
+      send: (id, patch) => {
+        sent.push([id, patch]);
+        return new Promise<DocMeta>((r) => (release = () => r({ id } as DocMeta)));
+      },
+    });
+    void q.edit("a", { label: "x" });
+    void q.edit("a", { meta: { pov: "mira1" } });
+    void q.edit("a", { meta: { location: "Harbour" } });
+    const settled = q.settle();
+    release();
+    await vi.advanceTimersByTimeAsync(0);
+    release();
+    await settled;
+    expect(sent).toEqual([
+      ["a", { label: "x" }],
+      ["a", { meta: { pov: "mira1", location: "Harbour" } }],
+    ]);
+  });
 });
