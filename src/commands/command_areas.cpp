@@ -21,6 +21,8 @@ const CommandTable& app_command_table() {
     add_names_commands(t);
     add_family_commands(t);
     add_search_commands(t);
+    add_stats_commands(t);
+    add_collection_commands(t);
     return t;
   }();
   return table;

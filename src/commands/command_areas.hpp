@@ -23,6 +23,8 @@ void add_revision_commands(CommandTable& table);
 void add_names_commands(CommandTable& table);
 void add_family_commands(CommandTable& table);
 void add_search_commands(CommandTable& table);
+void add_stats_commands(CommandTable& table);
+void add_collection_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

@@ -17,6 +17,8 @@ import { followCommits, history } from "../history/history.svelte";
 import { search } from "../search/search.svelte";
 import { research } from "../research/research.svelte";
 import { revisions } from "../revisions/revisions.svelte";
+import { collections } from "../collections/collections.svelte";
+import { stats } from "../stats/stats.svelte";
 import { inspector } from "../metadata/metadata-edits";
 import { start } from "../start/start.svelte";
 import { WindowLife } from "../window/window";
@@ -95,6 +97,8 @@ class Desk {
     search.clear();
     research.end();
     revisions.end();
+    collections.end();
+    stats.end();
     project.clear();
     codex.clear();
     conflicts.found.reset();
@@ -147,6 +151,7 @@ class Desk {
       project.instance = s.open?.instance ?? null;
       void research.start();
       void revisions.start();
+      void collections.start();
       binder.resetFor(s.tree);
       void binder.reopenLastScene();
       conflicts.found.reset();
