@@ -1,11 +1,12 @@
 #include "core/search/search_collection_scope.hpp"
 
+#include "core/collections/collection_operations.hpp"
+
 namespace vorin {
 
-// Collections are evaluated by the collections feature; until it answers here,
-// no collection is known.
-Result<std::vector<std::string>> search_collection_docs(ProjectState&, std::string_view id) {
-  return AppError::not_found("collection " + std::string(id));
+// The documents of a collection, in the order the collection gives them.
+Result<std::vector<std::string>> search_collection_docs(ProjectState& state, std::string_view id) {
+  return collection_eval_by_id(state, id);
 }
 
 }  // namespace vorin
