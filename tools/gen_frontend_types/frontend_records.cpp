@@ -25,6 +25,7 @@
 #include "core/project/project_snapshot.hpp"
 #include "core/templates/project_template.hpp"
 #include "core/research/research_records.hpp"
+#include "core/boards/board_records.hpp"
 #include "core/trash/trash_records.hpp"
 #include "ts_type_of.hpp"
 
@@ -133,6 +134,13 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ResearchAdded>,
     received<ResearchCreated>,
     received<ResearchRemoved>,
+    sent<BookPatch>,
+    received<BoardNodeKind>,
+    received<BoardEdgeKind>,
+    received<BoardNode>,
+    received<BoardEdge>,
+    received<BoardInfo>,
+    received<BoardData>,
 };
 
 }  // namespace

@@ -674,3 +674,58 @@ export interface ResearchRemoved {
   kept: string[];
   listing: ResearchListing;
 }
+
+export interface BookPatch {
+  logline?: string | null;
+  synopsis?: string | null;
+}
+
+export type BoardNodeKind = "file" | "text" | "group" | "link";
+export const BOARD_NODE_KIND_VALUES = ["file", "text", "group", "link"] as const;
+
+export type BoardEdgeKind = "ally" | "secret" | "tension" | "custom";
+export const BOARD_EDGE_KIND_VALUES = ["ally", "secret", "tension", "custom"] as const;
+
+export interface BoardNode {
+  id: string;
+  type: BoardNodeKind;
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  color?: string;
+  file?: string;
+  text?: string;
+  label?: string;
+  url?: string;
+  vorinId?: string;
+}
+
+export interface BoardEdge {
+  id: string;
+  fromNode: string;
+  toNode: string;
+  fromSide?: string;
+  toSide?: string;
+  fromEnd?: string;
+  toEnd?: string;
+  color?: string;
+  label?: string;
+  vorinKind?: BoardEdgeKind;
+}
+
+export interface BoardInfo {
+  id: string;
+  name: string;
+  path: string;
+  node_count: number;
+  edge_count: number;
+  rev: string;
+  has_conflict: boolean;
+}
+
+export interface BoardData {
+  info: BoardInfo;
+  nodes: BoardNode[];
+  edges: BoardEdge[];
+}
