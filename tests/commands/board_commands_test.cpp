@@ -5,6 +5,7 @@
 
 #include "commands/binder_session_fixture.hpp"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -176,6 +177,19 @@ TEST_F(BoardCommands, ListingSkipsWhatItCannotRead) {
   EXPECT_EQ(ids, (std::vector<std::string>{"array", "empty", "Plot"}));
   EXPECT_NE(log.find("codex/boards/nowidth.canvas: invalid JSON Canvas, skipped: "), std::string::npos) << log;
   EXPECT_NE(log.find("codex/boards/twice.canvas: invalid JSON Canvas, skipped: "), std::string::npos) << log;
+}
+
+TEST_F(BoardCommands, OtherJsonCanvasReadersOpenEveryBoardWritten) {
+  const json node = {{"id", "n"}, {"type", "group"}, {"x", 2.5}, {"y", 0}, {"width", 10}, {"height", 10},
+                     {"label", "Allies"}, {"vorinId", "abc"}};
+  const json edge = {{"id", "e"}, {"fromNode", "n"}, {"toNode", "n"}, {"fromSide", "top"}, {"toEnd", "arrow"},
+                     {"vorinKind", "ally"}};
+  make("Empty");
+  make("Full", {node, node}, {edge});
+  const std::string check = std::string(VORIN_SOURCE_DIR) + "/tests/data/boards/json_canvas_check.py";
+  const std::string command = "/usr/bin/python3 '" + check + "' '" + (boards() / "Empty.canvas").string() + "' '" +
+                              (boards() / "Full.canvas").string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 }  // namespace

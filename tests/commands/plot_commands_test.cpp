@@ -5,6 +5,7 @@
 
 #include "commands/binder_session_fixture.hpp"
 
+#include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -231,6 +232,33 @@ TEST_F(PlotCommands, ColumnsMustHangInTheManuscript) {
   answer = info(call("plot_set", {{"plot", {{"columns", {{{"id", "kept"}, {"parent", doc}, {"title", "Kept"}}}}}}}));
   EXPECT_EQ(answer.at("plot").at("columns").at(0).at("title"), "Kept");
   EXPECT_NE(yaml().find("    - { id: kept, title: Kept, parent: " + doc + " }\n"), std::string::npos) << yaml();
+}
+
+// A YAML 1.2 reader of another make reads what the commands wrote to the values meant.
+TEST_F(PlotCommands, AnotherYamlReaderReadsTheEditedFile) {
+  ASSERT_TRUE(call("book_set", {{"patch", {{"logline", "It's: a #tale"}, {"synopsis", "yes"}}}}).ok);
+  ASSERT_TRUE(call("plotlines_set", {{"plotlines", {{{"id", "love"}, {"name", "Love: 'true'"}, {"color", "fuji"}},
+                                                    {{"id", "no"}, {"name", "null"}}}}}).ok);
+  ASSERT_TRUE(call("plot_set", {{"plot", {{"structure", {{"template", "custom"},
+                                                         {"beats", {{{"id", "a"}, {"name", "On"}, {"at", 12.5}},
+                                                                    {{"id", "b"}, {"name", "B"}, {"at", 25}}}}}},
+                                          {"columns", json::array()}}}}).ok);
+  const std::string command = "/usr/bin/python3 '" + std::string(VORIN_SOURCE_DIR) + "/tests/data/boards/json_canvas_check.py' '" +
+                              (root() / "vorin.yaml").string() + "'";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ASSERT_EQ(pclose(pipe), 0) << out;
+  const json read = json::parse(out);
+  EXPECT_EQ(read.at("logline"), "It's: a #tale");
+  EXPECT_EQ(read.at("synopsis"), "yes");
+  EXPECT_EQ(read.at("extra"), "kept");
+  EXPECT_EQ(read.at("plotlines"), json::parse(R"([{"id":"love","name":"Love: 'true'","color":"fuji","mood":"warm"},
+      {"id":"no","name":"null"}])"));
+  EXPECT_EQ(read.at("plot"), json::parse(R"({"structure":"custom","beats":[{"id":"a","name":"On","at":12.5},
+      {"id":"b","name":"B","at":25}]})"));
 }
 
 }  // namespace
