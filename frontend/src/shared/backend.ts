@@ -8,6 +8,11 @@ import {
   type AiStepProgress,
   type AppCapabilities,
   type BinderTree,
+  type BoardData,
+  type BoardEdge,
+  type BoardInfo,
+  type BoardNode,
+  type BookPatch,
   type CodexEntry,
   type CodexPattern,
   type CheckpointReason,
@@ -31,6 +36,9 @@ import {
   type MetaPatch,
   type NodeKind,
   type OpenProgress,
+  type PlotConfig,
+  type PlotlineDef,
+  type ProjectInfo,
   type ProjectSnapshot,
   type RecentProject,
   type RestoreResult,
@@ -240,6 +248,18 @@ export const commands = {
   researchOpen: (path: string) => invoke<null>("research_open", { path }),
   researchReveal: (path: string) => invoke<null>("research_reveal", { path }),
   researchRemove: (path: string) => invoke<ResearchRemoved>("research_remove", { path }),
+
+  bookSet: (patch: BookPatch) => invoke<ProjectInfo>("book_set", { patch }),
+  plotlinesSet: (plotlines: PlotlineDef[]) => invoke<ProjectInfo>("plotlines_set", { plotlines }),
+  plotSet: (plot: PlotConfig) => invoke<ProjectInfo>("plot_set", { plot }),
+  boardList: () => invoke<BoardInfo[]>("board_list", {}),
+  boardRead: (id: string) => invoke<BoardData>("board_read", { id }),
+  boardCreate: (name: string, nodes: BoardNode[], edges: BoardEdge[]) =>
+    invoke<BoardData>("board_create", { name, nodes, edges }),
+  boardSave: (id: string, nodes: BoardNode[], edges: BoardEdge[], expectedRev?: string) =>
+    invoke<BoardData>("board_save", expectedRev === undefined ? { id, nodes, edges } : { id, nodes, edges, expectedRev }),
+  boardRename: (id: string, name: string) => invoke<BoardInfo>("board_rename", { id, name }),
+  boardDelete: (id: string) => invoke<null>("board_delete", { id }),
 } as const;
 
 /** The events this front end follows. */
