@@ -291,6 +291,8 @@ export const SHELL = {
   dialogOpen: "shell:dialog.open",
   dialogSave: "shell:dialog.save",
   dialogMessage: "shell:dialog.message",
+  /** Opens a web address in the desktop browser; the shell refuses anything but http(s). */
+  openUrl: "shell:opener.open_url",
   storeLoad: "shell:store.load",
   storeGet: "shell:store.get",
   storeSet: "shell:store.set",
@@ -315,6 +317,7 @@ function loadSettingsStore(): Promise<unknown> {
 }
 
 export const shell = {
+  openUrl: (url: string) => invoke<null>(SHELL.openUrl, { url }),
   minimize: () => invoke<null>(SHELL.windowMinimize, {}),
   toggleMaximize: () => invoke<null>(SHELL.windowToggleMaximize, {}),
   close: () => invoke<null>(SHELL.windowDestroy, {}),
