@@ -179,6 +179,24 @@ TEST_F(BoardCommands, ListingSkipsWhatItCannotRead) {
   EXPECT_NE(log.find("codex/boards/twice.canvas: invalid JSON Canvas, skipped: "), std::string::npos) << log;
 }
 
+TEST_F(BoardCommands, ARecordedConflictMarksItsBoardInEveryAnswer) {
+  make("Plot");
+  make("Other");
+  const fs::path store = root() / ".vorin" / "conflicts";
+  fs::create_directories(store);
+  test::write_file(store / "Plot.syncthing.1700000000.theirs.canvas", "{}");
+  test::write_file(store / "Plot.syncthing.1700000000.theirs.canvas.json",
+                   R"({"path":"codex/boards/Plot.canvas","source":"syncthing","found_at":"2023-11-14T22:13:20Z"})");
+  const auto flag = [](const json& info) { return info.at("has_conflict").get<bool>(); };
+  const json list = ok(call("board_list"));
+  EXPECT_TRUE(flag(list.at(1)));
+  EXPECT_FALSE(flag(list.at(0)));
+  EXPECT_TRUE(flag(ok(call("board_read", {{"id", "Plot"}})).at("info")));
+  EXPECT_TRUE(flag(ok(call("board_save", {{"id", "Plot"}, {"nodes", json::array()}, {"edges", json::array()}})).at("info")));
+  EXPECT_FALSE(flag(ok(call("board_rename", {{"id", "Plot"}, {"name", "Moved"}}))));
+  EXPECT_TRUE(flag(make("Plot").at("info")));
+}
+
 TEST_F(BoardCommands, OtherJsonCanvasReadersOpenEveryBoardWritten) {
   const json node = {{"id", "n"}, {"type", "group"}, {"x", 2.5}, {"y", 0}, {"width", 10}, {"height", 10},
                      {"label", "Allies"}, {"vorinId", "abc"}};
