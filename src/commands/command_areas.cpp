@@ -23,6 +23,8 @@ const CommandTable& app_command_table() {
     add_search_commands(t);
     add_stats_commands(t);
     add_collection_commands(t);
+    add_plot_commands(t);
+    add_board_commands(t);
     return t;
   }();
   return table;

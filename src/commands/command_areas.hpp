@@ -25,6 +25,8 @@ void add_family_commands(CommandTable& table);
 void add_search_commands(CommandTable& table);
 void add_stats_commands(CommandTable& table);
 void add_collection_commands(CommandTable& table);
+void add_plot_commands(CommandTable& table);
+void add_board_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

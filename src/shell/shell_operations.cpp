@@ -1,5 +1,6 @@
 // The shell operations the page calls as "shell:<area>.<operation>": window actions and
-// queries, native dialogs, the key-value store and the window state. Operations of the
+// queries, native dialogs, the key-value store, the window state and web addresses opened
+// in the desktop browser. Operations of the
 // capability that are not built answer not_implemented.
 
 #include <map>
@@ -9,6 +10,8 @@
 #include "core/app/app_identity.hpp"
 #include "core/app/data_folders.hpp"
 #include "base/log_line.hpp"
+#include "shell/logic/browser_url.hpp"
+#include "shell/logic/open_in_browser.hpp"
 #include "shell/shell_dispatch.hpp"
 #include "shell/window_state_service.hpp"
 
@@ -302,6 +305,15 @@ void window_state_operation(Shell& s, const std::string& op, const Json& args, c
   answer(reply, nullptr);
 }
 
+// A web address from a card or a note, in the desktop browser; anything else is refused.
+void open_url(const Json& args, const ReplyFn& reply) {
+  const auto it = args.find("url");
+  const auto url = it != args.end() && it->is_string() ? browser_url(it->get<std::string>()) : std::nullopt;
+  if (!url) return reject_with_error(reply, "invalid", "invalid request: only http and https addresses open");
+  if (auto opened = open_in_browser(*url); !opened) return reject_with_error(reply, "io", opened.error());
+  answer(reply, nullptr);
+}
+
 }  // namespace
 
 void run_shell_operation(Shell& s, const std::string& op, const std::string& args_json, const ReplyFn& reply) {
@@ -327,6 +339,7 @@ void run_shell_operation(Shell& s, const std::string& op, const std::string& arg
   if (area == "window" && window_query(s, op, reply)) return;
   if (op == "dialog.open" || op == "dialog.save") return file_dialog(s, op, args, reply);
   if (op == "dialog.message") return message_dialog(s, op, args, reply);
+  if (op == "opener.open_url") return open_url(args, reply);
   if (area == "store") return store_operation(s, op, args, reply);
   if (area == "window_state") return window_state_operation(s, op, args, reply);
   reject_with_error(reply, "not_implemented", "not implemented yet: shell:" + op);

@@ -300,6 +300,31 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"import_project",
        {{"kind", "scrivener"}, {"source", "{outside}/zero.scriv"}, {"dest", "{outside}/new"}, {"lang", "en"}},
        "io"}}},
+    {"board files: a FIFO, a link outside, a link to /dev/zero and a huge file",
+     [](const Places& p) {
+       const fs::path boards = p.project / "codex" / "boards";
+       make_fifo(boards / "fifo.canvas");
+       test::write_file(p.outside / "outside.canvas",
+                        "{\"nodes\":[{\"id\":\"n\",\"type\":\"text\",\"x\":0,\"y\":0,\"width\":1,\"height\":1,"
+                        "\"text\":\"" + std::string(kOutsideText) + "\"}]}");
+       link_to(p.outside / "outside.canvas", boards / "linked.canvas");
+       link_to("/dev/zero", boards / "zero.canvas");
+       if (is_free_place(boards / "huge.canvas")) {
+         fs::create_directories(boards);
+         fs::resize_file((test::write_file(boards / "huge.canvas", "{}"), boards / "huge.canvas"), 200ull * 1024 * 1024);
+       }
+     },
+     true,
+     {{"board_list", json::object(), "ok"},
+      {"board_read", {{"id", "fifo"}}, "io"},
+      {"board_read", {{"id", "linked"}}, "io"},
+      {"board_read", {{"id", "zero"}}, "io"},
+      {"board_read", {{"id", "huge"}}, "io"},
+      {"board_save", {{"id", "linked"}, {"nodes", json::array()}, {"edges", json::array()}}, "io"},
+      {"board_rename", {{"id", "linked"}, {"name", "Taken"}}, "io"}}},
+    {"the boards folder linked outside", [](const Places& p) { link_folder_outside(p, "codex/boards"); }, true,
+     {{"board_list", json::object(), "ok"},
+      {"board_create", {{"name", "Plot"}, {"nodes", json::array()}, {"edges", json::array()}}, "io"}}},
     {"the project file a FIFO", [](const Places& p) {
        fs::remove(p.project / "vorin.yaml");
        make_fifo(p.project / "vorin.yaml");

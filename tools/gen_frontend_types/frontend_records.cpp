@@ -31,6 +31,7 @@
 #include "core/research/research_records.hpp"
 #include "core/revisions/revision_records.hpp"
 #include "core/search/search_records.hpp"
+#include "core/boards/board_records.hpp"
 #include "core/trash/trash_records.hpp"
 #include "ts_type_of.hpp"
 
@@ -169,6 +170,13 @@ constexpr RecordLine kFrontendRecords[] = {
     received<StatsSeries>,
     received<SessionMode>,
     received<SessionStatus>,
+    sent<BookPatch>,
+    received<BoardNodeKind>,
+    received<BoardEdgeKind>,
+    received<BoardNode>,
+    received<BoardEdge>,
+    received<BoardInfo>,
+    received<BoardData>,
 };
 
 }  // namespace

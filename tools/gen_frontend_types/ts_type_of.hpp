@@ -219,7 +219,7 @@ TsType ts_type_of(TsModule& module, std::string_view wanted_by) {
     return {"boolean"};
   } else if constexpr (std::is_same_v<T, std::string>) {
     return {"string"};
-  } else if constexpr (is_json_integer<T> || std::is_floating_point_v<T>) {
+  } else if constexpr (is_json_integer<T> || std::is_floating_point_v<T> || requires { T::is_json_number; }) {
     return {"number"};
   } else if constexpr (std::is_same_v<T, nlohmann::json>) {
     return {"JsonValue"};

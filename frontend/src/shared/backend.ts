@@ -8,6 +8,11 @@ import {
   type AiStepProgress,
   type AppCapabilities,
   type BinderTree,
+  type BoardData,
+  type BoardEdge,
+  type BoardInfo,
+  type BoardNode,
+  type BookPatch,
   type CodexEntry,
   type Collection,
   type CollectionSaved,
@@ -39,6 +44,9 @@ import {
   type MetaPatch,
   type NodeKind,
   type OpenProgress,
+  type PlotConfig,
+  type PlotlineDef,
+  type ProjectInfo,
   type ProjectSnapshot,
   type RecentProject,
   type ReplaceResult,
@@ -276,6 +284,17 @@ export const commands = {
     invoke<SearchResults>("replace_preview", { query, replacement }),
   replaceApply: (query: SearchQuery, replacement: string, hits: HitRef[]) =>
     invoke<ReplaceResult>("replace_apply", { query, replacement, hits }),
+  bookSet: (patch: BookPatch) => invoke<ProjectInfo>("book_set", { patch }),
+  plotlinesSet: (plotlines: PlotlineDef[]) => invoke<ProjectInfo>("plotlines_set", { plotlines }),
+  plotSet: (plot: PlotConfig) => invoke<ProjectInfo>("plot_set", { plot }),
+  boardList: () => invoke<BoardInfo[]>("board_list", {}),
+  boardRead: (id: string) => invoke<BoardData>("board_read", { id }),
+  boardCreate: (name: string, nodes: BoardNode[], edges: BoardEdge[]) =>
+    invoke<BoardData>("board_create", { name, nodes, edges }),
+  boardSave: (id: string, nodes: BoardNode[], edges: BoardEdge[], expectedRev?: string) =>
+    invoke<BoardData>("board_save", expectedRev === undefined ? { id, nodes, edges } : { id, nodes, edges, expectedRev }),
+  boardRename: (id: string, name: string) => invoke<BoardInfo>("board_rename", { id, name }),
+  boardDelete: (id: string) => invoke<null>("board_delete", { id }),
 } as const;
 
 /** The events this front end follows. */
@@ -309,6 +328,8 @@ export const SHELL = {
   dialogOpen: "shell:dialog.open",
   dialogSave: "shell:dialog.save",
   dialogMessage: "shell:dialog.message",
+  /** Opens a web address in the desktop browser; the shell refuses anything but http(s). */
+  openUrl: "shell:opener.open_url",
   storeLoad: "shell:store.load",
   storeGet: "shell:store.get",
   storeSet: "shell:store.set",
@@ -333,6 +354,7 @@ function loadSettingsStore(): Promise<unknown> {
 }
 
 export const shell = {
+  openUrl: (url: string) => invoke<null>(SHELL.openUrl, { url }),
   minimize: () => invoke<null>(SHELL.windowMinimize, {}),
   toggleMaximize: () => invoke<null>(SHELL.windowToggleMaximize, {}),
   close: () => invoke<null>(SHELL.windowDestroy, {}),

@@ -43,7 +43,6 @@ std::size_t prefix_bytes(std::string_view s, std::size_t n) {
   return pos;
 }
 
-std::string folded(std::string_view name) { return to_lower_full(to_nfc(name)); }
 
 std::vector<char32_t> utf8_chars(std::string_view text) {
   std::vector<char32_t> chars;
@@ -170,12 +169,12 @@ std::string title_slug(std::string_view title) {
 std::string free_file_name(std::string_view stem, std::string_view extension,
                            const std::vector<std::string>& names_in_folder) {
   std::unordered_set<std::string> taken;
-  for (const auto& name : names_in_folder) taken.insert(folded(name));
+  for (const auto& name : names_in_folder) taken.insert(folded_file_name(name));
   // A name the walks could never take (an extension other than ".md") is only kept free of clashes.
   const bool walk_checked = !is_skipped_stem("untitled", extension);
   const std::string base = walk_checked ? stem_the_walk_takes(std::string(stem), extension) : std::string(stem);
   const auto is_free = [&](const std::string& name) {
-    return taken.count(folded(name)) == 0 && !(walk_checked && is_skipped_name(name, extension.empty()));
+    return taken.count(folded_file_name(name)) == 0 && !(walk_checked && is_skipped_name(name, extension.empty()));
   };
   std::string candidate = base + std::string(extension);
   for (std::uint64_t n = 2; !is_free(candidate); ++n)
@@ -224,5 +223,7 @@ std::pair<std::string, std::string> split_node_file_name(std::string_view rel_pa
   if (is_folder) return {std::string(name), std::string()};
   return {std::string(strip_md_suffix(name)), ".md"};
 }
+
+std::string folded_file_name(std::string_view name) { return to_lower_full(to_nfc(name)); }
 
 }  // namespace vorin

@@ -37,6 +37,9 @@ std::string file_stem_or_file(std::string_view title);
 // The title's ASCII letters, digits, "-" and "_", at most 32; "x" when none.
 std::string title_slug(std::string_view title);
 
+// A file name as free_file_name compares names: NFC, full lower case.
+std::string folded_file_name(std::string_view name);
+
 // The first of stem + extension, stem-2 + extension, stem-3 + extension, ...
 // that no name in the folder takes, comparing NFC and full lower case, and
 // that the project's walks take (walk_filter.hpp: a folder when `extension`

@@ -11,7 +11,6 @@
 #include "platform/unicode/normalization.hpp"
 
 namespace vorin {
-namespace {
 
 ConflictNodes conflict_nodes(const NodeStore& store) {
   ConflictNodes nodes;
@@ -20,6 +19,8 @@ ConflictNodes conflict_nodes(const NodeStore& store) {
     nodes.push_back({id, node.path, node.is_folder(), node_display_title(node)});
   return nodes;
 }
+
+namespace {
 
 Result<ConflictList> current_list(ProjectState& state) {
   ++state.conflict_counter;

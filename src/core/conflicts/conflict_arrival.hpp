@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "core/conflicts/conflict_list.hpp"
+#include "core/conflicts/conflict_listing.hpp"
 #include "core/project/project_state.hpp"
 
 namespace vorin {
+
+// What the conflict listing needs of the store's nodes.
+ConflictNodes conflict_nodes(const NodeStore& store);
 
 // `notices` are the project-relative paths the new copies had before they were moved into the
 // conflict store. No notices, or a project that is closing: no events. Otherwise the conflict

@@ -73,4 +73,15 @@ constexpr auto json_form(JsonFormOf<PlotConfig>) {
                      json_field("custom_beats", &PlotConfig::custom_beats).omit_when_absent());
 }
 
+// The argument of `book_set`: each text absent (kept), null (removed) or set.
+struct BookPatch {
+  std::optional<std::optional<std::string>> logline;
+  std::optional<std::optional<std::string>> synopsis;
+};
+
+constexpr auto json_form(JsonFormOf<BookPatch>) {
+  return json_record("BookPatch", json_field("logline", &BookPatch::logline),
+                     json_field("synopsis", &BookPatch::synopsis));
+}
+
 }  // namespace vorin

@@ -39,13 +39,6 @@ std::optional<std::string> trimmed_text(const PlainValue* value) {
   return std::string(t);
 }
 
-std::size_t char_count(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-  return count;
-}
-
 bool blank(std::string_view text) { return trim_white_space(text).empty(); }
 
 std::optional<double> number(const PlainValue* value) {
@@ -54,6 +47,15 @@ std::optional<double> number(const PlainValue* value) {
 }
 
 }  // namespace
+
+std::size_t plot_char_count(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+std::span<const std::string_view> plotline_inks() { return kPlotlineInks; }
 
 std::optional<std::string> read_text_setting(const ProjectConfig& config, std::string_view key) {
   const PlainValue* value = kept(config, key);
@@ -114,7 +116,7 @@ std::vector<PlotlineDef> read_plotlines(const ProjectConfig& config) {
       log_line("vorin.yaml: a plotline without an `id` was skipped");
       continue;
     }
-    if (char_count(*id) > 64 || id->find_first_of("\r\n") != std::string::npos) {
+    if (plot_char_count(*id) > 64 || id->find_first_of("\r\n") != std::string::npos) {
       log_line("vorin.yaml: a plotline id over 64 chars or with a line break was skipped");
       continue;
     }

@@ -4,6 +4,7 @@
 // nothing here fails.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,12 @@ PlotConfig read_plot_config(const ProjectConfig& config);
 // choice field. The second form takes the plot configuration already read.
 std::vector<FieldDef> plot_field_defs(const ProjectConfig& config);
 std::vector<FieldDef> plot_field_defs(const ProjectConfig& config, const PlotConfig& plot);
+
+// The number of characters of a UTF-8 text (plot line ids are limited in characters).
+std::size_t plot_char_count(std::string_view text);
+
+// The seven plot line inks, in their order.
+std::span<const std::string_view> plotline_inks();
 
 // The pieces (a null pointer is a missing value).
 // 1 to 40 bytes; a-z or 0-9 first, then a-z, 0-9 or "-".

@@ -21,6 +21,11 @@ std::string new_object_id(const std::function<bool(std::string_view)>& is_taken)
   }
 }
 
+std::string new_object_id_plot(const std::set<std::string, std::less<>>& in_use,
+                               const std::set<std::string, std::less<>>& issued) {
+  return new_object_id([&](std::string_view id) { return in_use.contains(id) || issued.contains(id); });
+}
+
 bool is_safe_id(std::string_view text) { return !text.empty() && text.size() <= 64 && !skip_id_chars(text); }
 
 }  // namespace vorin

@@ -3,6 +3,7 @@
 // alphabet without i, l, o and u (so an id never starts with a digit).
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ std::string new_object_id(const std::function<bool(std::string_view)>& is_taken)
 
 // A fresh random id, with no test (for the first id of a new collection).
 std::string new_object_id();
+
+// A fresh id for a plot column: in neither the ids in use nor those the caller
+// issued before in the same change.
+std::string new_object_id_plot(const std::set<std::string, std::less<>>& in_use,
+                               const std::set<std::string, std::less<>>& issued);
 
 // Ids read from file names, links and stored data are used only when this
 // holds: 1 to 64 bytes, each an ASCII letter, digit, "-" or "_".

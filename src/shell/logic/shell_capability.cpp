@@ -6,7 +6,7 @@
 namespace vorin {
 namespace {
 
-constexpr std::array<std::string_view, 119> kOperations = {
+constexpr std::array<std::string_view, 120> kOperations = {
     // application (8)
     "app.name", "app.version", "app.identifier", "app.shell_version", "app.bundle_type",
     "app.supports_multiple_windows", "app.register_listener", "app.remove_listener",
@@ -43,6 +43,8 @@ constexpr std::array<std::string_view, 119> kOperations = {
     "window.start_dragging", "window.start_resize_dragging",
     // native dialogs (3)
     "dialog.message", "dialog.open", "dialog.save",
+    // the desktop browser, for web addresses only (1)
+    "opener.open_url",
     // key-value store (14)
     "store.load", "store.get_store", "store.set", "store.get", "store.has", "store.delete", "store.clear",
     "store.reset", "store.keys", "store.values", "store.entries", "store.length", "store.reload", "store.save",

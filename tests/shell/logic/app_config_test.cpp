@@ -32,8 +32,8 @@ TEST(AppConfig, PolicyText) {
 
 TEST(AppConfig, CapabilityGrantsExactlyTheTableToMainOnly) {
   const auto ops = shell_capability();
-  EXPECT_EQ(ops.size(), 119u);
-  EXPECT_EQ(std::set<std::string_view>(ops.begin(), ops.end()).size(), 119u);
+  EXPECT_EQ(ops.size(), 120u);
+  EXPECT_EQ(std::set<std::string_view>(ops.begin(), ops.end()).size(), 120u);
   struct Case {
     std::string_view op, window;
     bool granted;
@@ -41,7 +41,7 @@ TEST(AppConfig, CapabilityGrantsExactlyTheTableToMainOnly) {
   const std::vector<Case> cases = {
       {"window.minimize", "main", true},  {"dialog.open", "main", true},     {"store.entries", "main", true},
       {"window_state.save", "main", true}, {"window.minimize", "other", false}, {"updater.check", "main", false},
-      {"fs.read_file", "main", false},     {"shell.open", "main", false},    {"", "main", false},
+      {"fs.read_file", "main", false},     {"shell.open", "main", false},   {"opener.open_url", "main", true},    {"", "main", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_shell_operation_granted(c.op, c.window), c.granted) << c.op;
 }

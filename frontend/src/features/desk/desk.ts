@@ -2,6 +2,8 @@
 // projects (each feature taking the fresh project its own way), hands the window its close
 // steps and puts the test hook on the page in automation builds.
 
+import { boards } from "../boards/boards.svelte";
+import { plotViews } from "../plot/plot.svelte";
 import { commands, events, shell } from "$shared/backend";
 import { askNative } from "$shared/dialogs/native-dialog";
 import { t } from "$shared/i18n/locale.svelte";
@@ -100,6 +102,8 @@ class Desk {
     collections.end();
     stats.end();
     project.clear();
+    plotViews.hide();
+    boards.close();
     codex.clear();
     conflicts.found.reset();
     mentions.clear();
