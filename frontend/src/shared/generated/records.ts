@@ -814,3 +814,169 @@ export interface FamilySuggestion {
   derived: NamePartKind[];
   notes: FamilyNote[];
 }
+
+export type TextScope = "title" | "synopsis" | "body";
+export const TEXT_SCOPE_VALUES = ["title", "synopsis", "body"] as const;
+
+export type SearchScope =
+  | { kind: "manuscript" }
+  | { kind: "folders"; ids: string[] }
+  | { kind: "collection"; id: string }
+  | { kind: "docs"; ids: string[] };
+
+export interface SearchQuery {
+  text: string;
+  regex: boolean;
+  case: boolean;
+  whole_word: boolean;
+  fields: TextScope[];
+  scope: SearchScope;
+}
+
+export interface SearchHit {
+  field: TextScope;
+  start: number;
+  end: number;
+  line: number;
+  before: string;
+  text: string;
+  after: string;
+  replacement: string | null;
+}
+
+export interface SearchDoc {
+  id: string;
+  title: string;
+  path: string;
+  hits: SearchHit[];
+}
+
+export interface SearchResults {
+  docs: SearchDoc[];
+  total: number;
+  truncated: boolean;
+}
+
+export interface HitRef {
+  doc: string;
+  field: TextScope;
+  start: number;
+  end: number;
+}
+
+export interface ReplaceResult {
+  replaced: number;
+  skipped: number;
+  checkpoint: Version | null;
+  version: Version | null;
+  changed: DocChange[];
+  tree: BinderTree;
+}
+
+export type CollectionKind = "manual" | "smart";
+export const COLLECTION_KIND_VALUES = ["manual", "smart"] as const;
+
+export interface SmartQuery {
+  text: string | null;
+  regex: boolean;
+  case: boolean;
+  scope: TextScope[];
+  filters: Record<string, string[]>;
+}
+
+export interface Collection {
+  id: string;
+  name: string;
+  kind: CollectionKind;
+  color: Ink;
+  items: string[];
+  query: SmartQuery | null;
+}
+
+export interface CollectionSaved {
+  id: string;
+  collections: Collection[];
+}
+
+export interface DayStat {
+  date: string;
+  words: number;
+  chars: number;
+}
+
+export interface Streak {
+  current: number;
+  longest: number;
+}
+
+export interface StatsSeries {
+  days: DayStat[];
+  today: string;
+  streak: Streak;
+  devices: number;
+}
+
+export type SessionMode = "app_opened" | "midnight";
+export const SESSION_MODE_VALUES = ["app_opened", "midnight"] as const;
+
+export interface SessionStatus {
+  project: Counts;
+  session: Counts;
+  mode: SessionMode;
+  since: string;
+}
+
+export interface BookPatch {
+  logline?: string | null;
+  synopsis?: string | null;
+}
+
+export type BoardNodeKind = "file" | "text" | "group" | "link";
+export const BOARD_NODE_KIND_VALUES = ["file", "text", "group", "link"] as const;
+
+export type BoardEdgeKind = "ally" | "secret" | "tension" | "custom";
+export const BOARD_EDGE_KIND_VALUES = ["ally", "secret", "tension", "custom"] as const;
+
+export interface BoardNode {
+  id: string;
+  type: BoardNodeKind;
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  color?: string;
+  file?: string;
+  text?: string;
+  label?: string;
+  url?: string;
+  vorinId?: string;
+}
+
+export interface BoardEdge {
+  id: string;
+  fromNode: string;
+  toNode: string;
+  fromSide?: string;
+  toSide?: string;
+  fromEnd?: string;
+  toEnd?: string;
+  color?: string;
+  label?: string;
+  vorinKind?: BoardEdgeKind;
+}
+
+export interface BoardInfo {
+  id: string;
+  name: string;
+  path: string;
+  node_count: number;
+  edge_count: number;
+  rev: string;
+  has_conflict: boolean;
+}
+
+export interface BoardData {
+  info: BoardInfo;
+  nodes: BoardNode[];
+  edges: BoardEdge[];
+}
