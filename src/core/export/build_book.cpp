@@ -67,7 +67,7 @@ std::string slug(std::string_view label) {
   std::string out;
   for (std::size_t i = 0; i < label.size();) {
     char32_t c = 0;
-    std::size_t next = decode_utf8(label, i, c);
+    std::size_t next = i + std::max<std::size_t>(1, decode_utf8(label, i, c));
     if (c == '-' || is_alphanumeric(c)) out.append(label.substr(i, next - i));
     else out += '_';
     i = next;

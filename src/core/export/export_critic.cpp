@@ -1,5 +1,7 @@
 #include "core/export/export_critic.hpp"
 
+#include <algorithm>
+
 #include "base/utf8.hpp"
 #include "core/critic/critic_mark.hpp"
 #include "core/critic/critic_resolve.hpp"
@@ -88,7 +90,7 @@ std::vector<MarkerSegment> segment_markers(std::string_view text) {
       if (reserved_at(text, i)) i += 3;
       else {
         char32_t skipped = 0;
-        i = decode_utf8(text, i, skipped);
+        i += std::max<std::size_t>(1, decode_utf8(text, i, skipped));
       }
     }
     if (digits > 0 && kind <= kPoint)
