@@ -16,12 +16,14 @@ namespace vorin {
 struct PlannedChapter {
   std::optional<std::string> title;
   std::vector<std::string> doc_ids;
+  bool operator==(const PlannedChapter&) const = default;
 };
 
 // A part (`part_title` set, one or more chapters) or one chapter outside any part.
 struct PlannedDivision {
   std::optional<std::string> part_title;
   std::vector<PlannedChapter> chapters;
+  bool operator==(const PlannedDivision&) const = default;
 };
 
 struct CompileInput {
