@@ -17,6 +17,8 @@ const CommandTable& app_command_table() {
     add_codex_entry_commands(t);
     add_import_commands(t);
     add_research_commands(t);
+    add_stats_commands(t);
+    add_collection_commands(t);
     return t;
   }();
   return table;

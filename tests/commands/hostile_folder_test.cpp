@@ -188,7 +188,12 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"},
       {"codex_list", json::object(), "ok"}, {"mentions", {{"entryId", "outa"}}, "not_found"},
       {"research_remove", {{"path", "research/linked.md"}}, "not_found"},
-      {"research_reveal", {{"path", "research/linked.md"}}, "not_found"}}},
+      {"research_reveal", {{"path", "research/linked.md"}}, "not_found"},
+      {"collections_list", json::object(), "io"},
+      {"collection_save", {{"collection", {{"id", ""}, {"name", "N"}, {"kind", "manual"}, {"color", "ai"},
+                                           {"items", json::array()}}}}, "io"},
+      {"collection_eval", {{"id", "c1"}}, "io"},
+      {"collection_delete", {{"id", "c1"}}, "io"}}},
     {"FIFOs as documents, templates and project files",
      [](const Places& p) {
        make_fifo(p.project / "manuscript" / "fifo.md");
@@ -203,7 +208,26 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      true,
      {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"},
       {"research_remove", {{"path", "research/fifo.md"}}, "not_found"},
-      {"research_list", json::object(), "ok"}}},
+      {"research_list", json::object(), "ok"},
+      {"collections_list", json::object(), "io"},
+      {"collection_save", {{"collection", {{"id", ""}, {"name", "N"}, {"kind", "manual"}, {"color", "ai"},
+                                           {"items", json::array()}}}}, "io"},
+      {"collection_preview", {{"query", {{"text", "x"}, {"regex", false}, {"case", false}, {"scope", json::array()},
+                                         {"filters", json::object()}}}}, "ok"}}},
+    {"statistics logs as a FIFO, a link to /dev/zero and a link outside",
+     [](const Places& p) {
+       fs::create_directories(p.project / ".vorin" / "stats");
+       make_fifo(p.project / ".vorin" / "stats" / "fifo.csv");
+       link_to("/dev/zero", p.project / ".vorin" / "stats" / "zero.csv");
+       test::write_file(p.outside / "log.csv", std::string(kOutsideText) + "\n");
+       link_to(p.outside / "log.csv", p.project / ".vorin" / "stats" / "out.csv");
+     },
+     true,
+     // (The logs themselves are read by stats_series: see the statistics commands' own test; with
+     // the program's folder linked outside, as in the last row, the answers differ.)
+     {{"session_status", {{"mode", "app_opened"}}, "ok"},
+      {"targets_set", {{"targets", {{"project", 1000}, {"session", nullptr}, {"unit", "words"}}}}, "ok"},
+      {"fields_set", {{"fields", json::array()}}, "invalid"}}},
     {"pictures picked outside: a FIFO, /dev/zero and a link to it",
      [](const Places& p) {
        make_fifo(p.outside / "fifo.png");

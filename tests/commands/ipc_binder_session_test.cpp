@@ -149,5 +149,42 @@ TEST_F(IpcSession, MentionsFollowAWrite) {
   EXPECT_EQ(child_.wait(), 0);
 }
 
+// Collections through vorin-ipc: a manual and a smart one saved, evaluated,
+// listed and deleted; the file keeps one flow line per collection.
+TEST_F(IpcSession, CollectionsSavedEvaluatedAndDeleted) {
+  const auto folder = work_.path() / "Novel";
+  const auto created = call("project_create", {{"path", folder.string()}, {"title", "Novel"}});
+  if (created.contains("err") && created["err"]["kind"] == "not_implemented") GTEST_SKIP() << "not built";
+  const std::string root = created["ok"]["tree"]["manuscript"]["id"];
+  const std::string storm = ok("node_create", {{"parent", root}, {"kind", "doc"}, {"title", "Storm"}})["id"];
+  const std::string calm = ok("node_create", {{"parent", root}, {"kind", "doc"}, {"title", "Calm"}})["id"];
+  ok("doc_set_meta", {{"id", calm}, {"patch", {{"status", "Draft"}}}});
+
+  const auto picks = ok("collection_save", {{"collection", {{"id", ""}, {"name", "Picks"}, {"kind", "manual"},
+                                                            {"color", "koke"}, {"items", {calm, storm}}}}});
+  const std::string picks_id = picks["id"];
+  const auto drafts = ok("collection_save",
+                         {{"collection",
+                           {{"id", ""}, {"name", "Drafts"}, {"kind", "smart"}, {"color", "fuji"},
+                            {"items", nlohmann::json::array()},
+                            {"query", {{"text", nullptr}, {"regex", false}, {"case", false},
+                                       {"scope", nlohmann::json::array()}, {"filters", {{"status", {"draft"}}}}}}}}});
+  const std::string drafts_id = drafts["id"];
+  EXPECT_EQ(drafts["collections"].size(), 2u);
+  EXPECT_EQ(ok("collection_eval", {{"id", picks_id}}), (nlohmann::json{calm, storm}));
+  EXPECT_EQ(ok("collection_eval", {{"id", drafts_id}}), (nlohmann::json{calm}));
+  EXPECT_EQ(test::read_file(folder / "collections.yaml"),
+            "- { id: " + picks_id + ", name: Picks, kind: manual, color: koke, items: [" + calm + ", " + storm +
+                "] }\n- { id: " + drafts_id + ", name: Drafts, kind: smart, query: { filters: { status: [draft] } } }\n");
+
+  EXPECT_EQ(ok("collection_delete", {{"id", picks_id}}).size(), 1u);
+  EXPECT_EQ(call("collection_eval", {{"id", picks_id}})["err"]["kind"], "not_found");
+  EXPECT_EQ(ok("collections_list")[0]["name"], "Drafts");
+  ok("project_close");
+  EXPECT_EQ(call("collections_list")["err"]["kind"], "no_project");
+  child_.close_input();
+  EXPECT_EQ(child_.wait(), 0);
+}
+
 }  // namespace
 }  // namespace vorin

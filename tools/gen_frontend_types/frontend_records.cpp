@@ -6,6 +6,8 @@
 #include "commands/startup_project.hpp"
 #include "core/binder/binder_records.hpp"
 #include "core/codex/codex_entry.hpp"
+#include "core/collections/collection_records.hpp"
+#include "core/stats/stats_series.hpp"
 #include "core/codex/codex_pattern.hpp"
 #include "core/codex/mention.hpp"
 #include "core/codex/codex_entry_records.hpp"
@@ -133,6 +135,16 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ResearchAdded>,
     received<ResearchCreated>,
     received<ResearchRemoved>,
+    received<TextScope>,
+    received<CollectionKind>,
+    received<SmartQuery>,
+    received<Collection>,
+    received<CollectionSaved>,
+    received<DayStat>,
+    received<Streak>,
+    received<StatsSeries>,
+    received<SessionMode>,
+    received<SessionStatus>,
 };
 
 }  // namespace

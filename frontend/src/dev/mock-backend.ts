@@ -1,7 +1,7 @@
 // Development stand-in for the desktop shell: an in-memory project so the
 // desk can be looked at with `npm run dev`. Loaded only by the dev server.
 
-import type { BinderNode, BinderTree, CodexEntry, DocMeta, ProjectInfo, ProjectSnapshot, TemplateInfo } from "$shared/records";
+import type { BinderNode, BinderTree, CodexEntry, Collection, DocMeta, ProjectInfo, ProjectSnapshot, SmartQuery, TemplateInfo } from "$shared/records";
 import { countText } from "$features/editor/counts";
 
 type Listener = (payload: unknown) => void;
@@ -119,6 +119,14 @@ function snap(): ProjectSnapshot {
   return { project: structuredClone(project), tree: snapshotTree() };
 }
 
+const mockCollections: Collection[] = [];
+
+/** The mock's smart query: the text in the body, any case. */
+function mockQuery(query: SmartQuery | null): string[] {
+  const text = query?.text?.toLowerCase() ?? "";
+  return [...docs.entries()].filter(([, d]) => d.body.toLowerCase().includes(text)).map(([id]) => id);
+}
+
 const handlers: Record<string, (a: Record<string, any>) => unknown> = {
   project_startup: () =>
     demo.has("open") ? { path: project.root, title: project.title, outcome: "open" } : null,
@@ -203,6 +211,48 @@ const handlers: Record<string, (a: Record<string, any>) => unknown> = {
   },
   session_status: () => ({ project: tree.manuscript.counts, session: { words: 312, chars: 1650 }, mode: "app_opened", since: "2026-03-01T09:00:00+01:00" }),
   history_checkpoint: () => fail("not_implemented", "not implemented yet: history"),
+  stats_series: (a) => {
+    const days = [];
+    for (let i = a.days - 1; i >= 0; i--) {
+      const d = new Date(Date.now() - i * 86400000).toISOString().slice(0, 10);
+      days.push({ date: d, words: i % 3 === 2 ? 0 : 200 + ((i * 137) % 900), chars: 0 });
+    }
+    return { days, today: days[days.length - 1].date, streak: { current: 2, longest: 9 }, devices: 1 };
+  },
+  targets_set: (a) => {
+    project.targets = a.targets;
+    return structuredClone(project);
+  },
+  fields_set: (a) => {
+    project.fields = a.fields;
+    return structuredClone(project);
+  },
+  collections_list: () => structuredClone(mockCollections),
+  collection_save: (a) => {
+    const c = structuredClone(a.collection);
+    if (!c.name.trim()) fail("invalid", "invalid request: the collection name is empty");
+    if (c.id === "") {
+      c.id = "col" + seq++;
+      mockCollections.push(c);
+    } else {
+      const i = mockCollections.findIndex((x) => x.id === c.id);
+      if (i < 0) fail("not_found", "not found: collection " + c.id);
+      mockCollections[i] = c;
+    }
+    return { id: c.id, collections: structuredClone(mockCollections) };
+  },
+  collection_delete: (a) => {
+    const i = mockCollections.findIndex((x) => x.id === a.id);
+    if (i < 0) fail("not_found", "not found: collection " + a.id);
+    mockCollections.splice(i, 1);
+    return structuredClone(mockCollections);
+  },
+  collection_eval: (a) => {
+    const c = mockCollections.find((x) => x.id === a.id);
+    if (!c) return fail("not_found", "not found: collection " + a.id);
+    return c.kind === "manual" ? c.items.filter((id) => docs.has(id)) : mockQuery(c.query);
+  },
+  collection_preview: (a) => mockQuery(a.query),
   codex_patterns: () => [
     { entry_id: "mira", text: "the keeper", case: "insensitive" },
     { entry_id: "mira", text: "Mira", case: "auto" },

@@ -9,6 +9,13 @@ import {
   type AppCapabilities,
   type BinderTree,
   type CodexEntry,
+  type Collection,
+  type CollectionSaved,
+  type FieldDef,
+  type ProjectInfo,
+  type SmartQuery,
+  type StatsSeries,
+  type Targets,
   type CodexPattern,
   type CheckpointReason,
   type Committed,
@@ -73,7 +80,7 @@ export interface EventPayloads {
   "vorin://update-changed": JsonValue;
   "vorin://external-change": ExternalChange;
   "vorin://project-reloaded": ProjectSnapshot;
-  "vorin://collections-changed": JsonValue[];
+  "vorin://collections-changed": Collection[];
   "vorin://committed": Committed;
   "vorin://sync-conflict": ConflictInfo[];
   "vorin://conflict-arrival": ConflictArrival;
@@ -228,6 +235,15 @@ export const commands = {
     invoke<Diff>("history_compare", { id, from, granularity }),
   historyRestore: (version: string, id: string | null) => invoke<RestoreResult>("history_restore", { id, version }),
   sessionStatus: (mode: SessionMode) => invoke<SessionStatus>("session_status", { mode }),
+  statsSeries: (days: number) => invoke<StatsSeries>("stats_series", { days }),
+  targetsSet: (targets: Targets) => invoke<ProjectInfo>("targets_set", { targets }),
+
+  collectionsList: () => invoke<Collection[]>("collections_list", {}),
+  collectionSave: (collection: Collection) => invoke<CollectionSaved>("collection_save", { collection }),
+  collectionDelete: (id: string) => invoke<Collection[]>("collection_delete", { id }),
+  collectionEval: (id: string) => invoke<string[]>("collection_eval", { id }),
+  collectionPreview: (query: SmartQuery) => invoke<string[]>("collection_preview", { query }),
+  fieldsSet: (fields: FieldDef[]) => invoke<ProjectInfo>("fields_set", { fields }),
 
   codexList: () => invoke<CodexEntry[]>("codex_list", {}),
   codexPatterns: () => invoke<CodexPattern[]>("codex_patterns", {}),
@@ -254,6 +270,7 @@ export const events = {
   mentionsUpdated: (cb: (p: MentionsUpdated) => void) => listen("vorin://mentions-updated", cb),
   importProgress: (cb: (p: JobProgress) => void) => listen("vorin://import-progress", cb),
   researchChanged: (cb: (p: ResearchListing) => void) => listen("vorin://research-changed", cb),
+  collectionsChanged: (cb: (p: Collection[]) => void) => listen("vorin://collections-changed", cb),
 } as const;
 
 /**

@@ -1,5 +1,7 @@
 #include "core/binder/node_store.hpp"
 
+#include "core/binder/collect_leaf_docs.hpp"
+
 #include <algorithm>
 
 #include "core/project/content_hash.hpp"
@@ -193,20 +195,7 @@ BinderTree store_binder_tree(const NodeStore& store) {
 
 std::vector<std::string> store_manuscript_doc_ids(const NodeStore& store) {
   std::vector<std::string> ids;
-  std::vector<std::string> stack{store.root_id};
-  while (!stack.empty()) {
-    std::string id = std::move(stack.back());
-    stack.pop_back();
-    auto it = store.nodes.find(id);
-    if (it == store.nodes.end()) continue;
-    if (!it->second.is_folder()) {
-      ids.push_back(id);
-      continue;
-    }
-    for (auto child = it->second.children.rbegin(); child != it->second.children.rend(); ++child) {
-      stack.push_back(*child);
-    }
-  }
+  collect_leaf_docs(store, store.root_id, ids);
   return ids;
 }
 

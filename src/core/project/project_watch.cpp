@@ -1,5 +1,8 @@
 #include "core/project/project_watch.hpp"
 
+#include "core/collections/collection_operations.hpp"
+#include "core/collections/collections_file.hpp"
+
 #include <algorithm>
 #include <system_error>
 #include <thread>
@@ -114,12 +117,18 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
     }
   }
   const bool tree_touched = std::any_of(changed.begin(), changed.end(), [](const std::string& p) {
-    return p != kProjectFileName && p != "collections.yaml" && !under(p, "_assets");
+    return p != kProjectFileName && p != kCollectionsFile && !under(p, "_assets");
   });
   if (tree_touched)
     for (const ExternalChange& change : project_rescan_and_diff(state)) events.push_back(external_change_event(change));
-  // The asset list and the collections are answered by their own services; without them
-  // this step sends none of their events.
+  // The asset list is answered by its own service; without it this step sends none of its events.
+  if (has(kCollectionsFile)) {
+    auto collections = collections_load(state);
+    if (!collections.ok())
+      log_line(std::string(kCollectionsFile) + ": " + app_error_text(state.files, collections.error()));
+    events.push_back(ProjectEvent::of(ProjectEventKind::CollectionsChanged,
+                                      collections.ok() ? collections.value() : std::vector<Collection>{}));
+  }
   if (std::any_of(changed.begin(), changed.end(), [](const std::string& p) { return under(p, kResearchFolder); })) {
     auto listing = research_index_scan(state);
     if (listing.ok()) {

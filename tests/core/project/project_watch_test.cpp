@@ -51,6 +51,11 @@ TEST(ProjectWatch, BatchesAndTheirEvents) {
       {"a research note edited outside", {{"research/deep/n.md", "---\nid: n1\n---\nNote.\n"}}, {},
        {"research/deep/n.md"}, {"vorin://research-changed"}},
       {"the program's own write in research", {}, {"research/mine.md"}, {"research/mine.md"}, {}},
+      {"collections edited outside", {{"collections.yaml", "- { id: c1, name: Red, kind: manual }\n"}}, {},
+       {"collections.yaml"}, {"vorin://collections-changed"}},
+      {"collections that do not read", {{"collections.yaml", "[unclosed\n"}}, {}, {"collections.yaml"},
+       {"vorin://collections-changed"}},
+      {"the program's own collections write", {}, {"collections.yaml"}, {"collections.yaml"}, {}},
       {"a sync-conflict copy", {{"manuscript/a.sync-conflict-20240501-101500-ABCD123.md", "---\nid: doca\n---\nTheirs.\n"}},
        {}, {"manuscript/a.sync-conflict-20240501-101500-ABCD123.md"}, {"vorin://sync-conflict", "vorin://conflict-arrival"}},
   };
@@ -67,6 +72,22 @@ TEST(ProjectWatch, BatchesAndTheirEvents) {
     for (const auto& rel : c.batch) paths.push_back(dir / rel);
     EXPECT_EQ(names_of(handle_watch_batch(*guard, paths)), c.events) << c.name;
   }
+}
+
+TEST(ProjectWatch, CollectionsChangedCarriesTheList) {
+  test::TempDir dir;
+  test::write_project(dir.path(), {{"vorin.yaml", test::minimal_project_yaml("Book")}, {"manuscript/a.md", kDoc}});
+  auto project = test::open_for_test(dir.path());
+  ASSERT_TRUE(project);
+  ProjectGuard guard = project_lock(*project);
+  test::write_file(dir / "collections.yaml", "- { id: c1, name: Red, kind: manual, items: [doca] }\n- 7\n");
+  auto events = handle_watch_batch(*guard, {dir / "collections.yaml"});
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].payload, R"([{"id":"c1","name":"Red","kind":"manual","color":"fuji","items":["doca"],"query":null}])");
+  test::write_file(dir / "collections.yaml", "{not: a list}\n");
+  events = handle_watch_batch(*guard, {dir / "collections.yaml"});
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].payload, "[]");
 }
 
 TEST(ProjectWatch, ConflictArrivalCarriesTheNewCopy) {

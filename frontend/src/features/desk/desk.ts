@@ -15,6 +15,8 @@ import { mentions } from "../codex/mentions.svelte";
 import { editor } from "../editor/editor.svelte";
 import { followCommits, history } from "../history/history.svelte";
 import { research } from "../research/research.svelte";
+import { collections } from "../collections/collections.svelte";
+import { stats } from "../stats/stats.svelte";
 import { inspector } from "../metadata/metadata-edits";
 import { start } from "../start/start.svelte";
 import { WindowLife } from "../window/window";
@@ -91,6 +93,8 @@ class Desk {
     editor.focusMode = false;
     history.hide();
     research.end();
+    collections.end();
+    stats.end();
     project.clear();
     codex.clear();
     conflicts.found.reset();
@@ -141,6 +145,7 @@ class Desk {
       history.hide();
       project.instance = s.open?.instance ?? null;
       void research.start();
+      void collections.start();
       binder.resetFor(s.tree);
       void binder.reopenLastScene();
       conflicts.found.reset();

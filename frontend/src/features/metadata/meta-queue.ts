@@ -17,7 +17,9 @@ export class MetaQueue {
 
   /** Queues a patch; later keys win over earlier ones of the same node. */
   edit(id: string, patch: MetaPatch): Promise<void> {
-    this.waiting.set(id, { ...(this.waiting.get(id) ?? {}), ...patch });
+    const waiting = this.waiting.get(id) ?? {};
+    const meta = waiting.meta && patch.meta ? { ...waiting.meta, ...patch.meta } : (patch.meta ?? waiting.meta);
+    this.waiting.set(id, { ...waiting, ...patch, ...(meta ? { meta } : {}) });
     return this.pump(id);
   }
 

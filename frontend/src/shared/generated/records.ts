@@ -674,3 +674,59 @@ export interface ResearchRemoved {
   kept: string[];
   listing: ResearchListing;
 }
+
+export type TextScope = "title" | "synopsis" | "body";
+export const TEXT_SCOPE_VALUES = ["title", "synopsis", "body"] as const;
+
+export type CollectionKind = "manual" | "smart";
+export const COLLECTION_KIND_VALUES = ["manual", "smart"] as const;
+
+export interface SmartQuery {
+  text: string | null;
+  regex: boolean;
+  case: boolean;
+  scope: TextScope[];
+  filters: Record<string, string[]>;
+}
+
+export interface Collection {
+  id: string;
+  name: string;
+  kind: CollectionKind;
+  color: Ink;
+  items: string[];
+  query: SmartQuery | null;
+}
+
+export interface CollectionSaved {
+  id: string;
+  collections: Collection[];
+}
+
+export interface DayStat {
+  date: string;
+  words: number;
+  chars: number;
+}
+
+export interface Streak {
+  current: number;
+  longest: number;
+}
+
+export interface StatsSeries {
+  days: DayStat[];
+  today: string;
+  streak: Streak;
+  devices: number;
+}
+
+export type SessionMode = "app_opened" | "midnight";
+export const SESSION_MODE_VALUES = ["app_opened", "midnight"] as const;
+
+export interface SessionStatus {
+  project: Counts;
+  session: Counts;
+  mode: SessionMode;
+  since: string;
+}

@@ -1,0 +1,106 @@
+// The project's collections as the binder shows them: the list, kept fresh by
+// the core's "vorin://collections-changed", the chosen collection's documents,
+// and saving and deleting.
+
+import { commands, events } from "$shared/backend";
+import { notices } from "$shared/notices/notices.svelte";
+import type { Collection, SmartQuery } from "$shared/records";
+import { withItem } from "./collection-query";
+
+class Collections {
+  list = $state<Collection[]>([]);
+  /** The collection whose documents are shown, and those documents' ids. */
+  chosenId = $state<string | null>(null);
+  members = $state<string[]>([]);
+  /** The collection being edited (a copy), or null. */
+  editing = $state<Collection | null>(null);
+  busy = $state(false);
+  private stop: (() => void) | null = null;
+
+  async start(): Promise<void> {
+    this.stop?.();
+    this.stop = events.collectionsChanged((list) => this.take(list));
+    try {
+      this.take(await commands.collectionsList());
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  end(): void {
+    this.stop?.();
+    this.stop = null;
+    this.list = [];
+    this.chosenId = null;
+    this.members = [];
+    this.editing = null;
+  }
+
+  private take(list: Collection[]): void {
+    this.list = list;
+    if (this.chosenId && !list.some((c) => c.id === this.chosenId)) {
+      this.chosenId = null;
+      this.members = [];
+    } else if (this.chosenId) {
+      void this.refreshMembers();
+    }
+  }
+
+  async choose(id: string | null): Promise<void> {
+    this.chosenId = this.chosenId === id ? null : id;
+    this.members = [];
+    await this.refreshMembers();
+  }
+
+  async refreshMembers(): Promise<void> {
+    const id = this.chosenId;
+    if (!id) return;
+    try {
+      const ids = await commands.collectionEval(id);
+      if (this.chosenId === id) this.members = ids;
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  /** Saves a collection (a new one when its id is empty); true when it was saved. */
+  async save(collection: Collection): Promise<boolean> {
+    this.busy = true;
+    try {
+      const saved = await commands.collectionSave(collection);
+      this.take(saved.collections);
+      if (this.chosenId === saved.id) await this.refreshMembers();
+      return true;
+    } catch (e) {
+      notices.fail(e);
+      return false;
+    } finally {
+      this.busy = false;
+    }
+  }
+
+  async remove(id: string): Promise<void> {
+    try {
+      this.take(await commands.collectionDelete(id));
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  async addDocument(id: string, docId: string): Promise<void> {
+    const collection = this.list.find((c) => c.id === id);
+    if (!collection || collection.kind !== "manual") return;
+    await this.save(withItem(collection, docId));
+  }
+
+  /** The documents an unsaved query selects, or an error's message. */
+  async preview(query: SmartQuery): Promise<string[] | string> {
+    try {
+      return await commands.collectionPreview(query);
+    } catch (e) {
+      return e instanceof Error ? e.message : String((e as { message?: string })?.message ?? e);
+    }
+  }
+}
+
+export const collections = new Collections();
