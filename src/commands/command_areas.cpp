@@ -19,6 +19,7 @@ const CommandTable& app_command_table() {
     add_research_commands(t);
     add_stats_commands(t);
     add_collection_commands(t);
+    add_compile_commands(t);
     return t;
   }();
   return table;

@@ -21,6 +21,7 @@ void add_import_commands(CommandTable& table);
 void add_research_commands(CommandTable& table);
 void add_stats_commands(CommandTable& table);
 void add_collection_commands(CommandTable& table);
+void add_compile_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

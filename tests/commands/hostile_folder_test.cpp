@@ -190,6 +190,7 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"research_remove", {{"path", "research/linked.md"}}, "not_found"},
       {"research_reveal", {{"path", "research/linked.md"}}, "not_found"},
       {"collections_list", json::object(), "io"},
+      {"compile_config", json::object(), "ok"},
       {"collection_save", {{"collection", {{"id", ""}, {"name", "N"}, {"kind", "manual"}, {"color", "ai"},
                                            {"items", json::array()}}}}, "io"},
       {"collection_eval", {{"id", "c1"}}, "io"},
