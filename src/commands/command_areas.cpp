@@ -25,6 +25,7 @@ const CommandTable& app_command_table() {
     add_collection_commands(t);
     add_plot_commands(t);
     add_board_commands(t);
+    add_compile_commands(t);
     return t;
   }();
   return table;

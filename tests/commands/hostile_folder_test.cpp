@@ -206,6 +206,7 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"replace_preview", {{"query", search_query("secret")}, {"replacement", "x"}}, "ok"},
       {"replace_apply", {{"query", search_query("secret")}, {"replacement", "x"}, {"hits", nullptr}}, "ok"},
       {"collections_list", json::object(), "io"},
+      {"compile_config", json::object(), "ok"},
       {"collection_save", {{"collection", {{"id", ""}, {"name", "N"}, {"kind", "manual"}, {"color", "ai"},
                                            {"items", json::array()}}}}, "io"},
       {"collection_eval", {{"id", "c1"}}, "io"},
