@@ -46,7 +46,6 @@ import {
   type OpenProgress,
   type PlotConfig,
   type PlotlineDef,
-  type ProjectInfo,
   type ProjectSnapshot,
   type RecentProject,
   type ReplaceResult,
