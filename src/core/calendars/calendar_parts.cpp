@@ -8,6 +8,7 @@
 #include "core/calendars/calendar.hpp"
 #include "core/calendars/gregorian_days.hpp"
 #include "platform/calendar/world_calendar.hpp"
+#include "platform/unicode/trim.hpp"
 
 namespace vorin {
 namespace {
@@ -161,17 +162,12 @@ Result<std::int64_t> calendar_parse_date(const Calendar& c, const EraEntry* era,
 Result<std::int64_t> calendar_parse_parts(const Calendar& c, const std::optional<std::string>& era,
                                           std::int64_t year, std::int64_t month, std::int64_t day) {
   if (c.system == CalendarSystem::relative) return AppError::invalid("a relative calendar counts days only");
-  if (!era) return calendar_parse_date(c, nullptr, year, month, day);
-  if (is_world_calendar(c.system)) {
-    const EraEntry entry{*era, 0, false};
-    return calendar_parse_date(c, &entry, year, month, day);
-  }
+  const std::string_view name = era ? trim_white_space(*era) : std::string_view{};
+  if (name.empty()) return calendar_parse_date(c, nullptr, year, month, day);
   const auto entries = calendar_era_names(c);
   for (const EraEntry& entry : entries)
-    if (entry.name == *era) return calendar_parse_date(c, &entry, year, month, day);
-  for (const EraEntry& entry : entries)
-    if (same_ascii_case_insensitive(entry.name, *era)) return calendar_parse_date(c, &entry, year, month, day);
-  return AppError::invalid(std::string(kNotInCalendar));
+    if (same_ascii_case_insensitive(entry.name, name)) return calendar_parse_date(c, &entry, year, month, day);
+  return AppError::invalid("unknown era: " + std::string(name));
 }
 
 std::vector<std::vector<std::string>> calendar_month_vocabulary(const Calendar& c) {

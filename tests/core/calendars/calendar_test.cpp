@@ -115,7 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                     WorldCase{CalendarSystem::persian, "2024-03-05", "15 Esfand 1402 AP"},
                     WorldCase{CalendarSystem::hebrew, "2024-03-05", "25 Adar I 5784 AM"},
                     WorldCase{CalendarSystem::hijri_umm_al_qura, "2024-03-22", "12 Ramadan 1445 AH"},
-                    WorldCase{CalendarSystem::japanese, "1500-03-05", "5 Mar 1500"},
                     WorldCase{CalendarSystem::japanese, "1989-01-08", "8 Jan Heisei 1"},
                     WorldCase{CalendarSystem::buddhist, "1000-03-05", "5 Mar 1543 BE"},
                     WorldCase{CalendarSystem::dangi, "2024-03-05", "25 Month 1 2024 甲辰"}));
@@ -148,6 +147,9 @@ TEST(WorldCalendar, EraListsAndPickers) {
                                              "Taisho", "Meiji"}));
   EXPECT_EQ(calendar_parse_parts(japanese, "Showa", 64, 1, 7).value(), day_of("1989-01-07"));
   EXPECT_EQ(calendar_era_picker_names(japanese).front(), "Reiwa");
+  // Before the modern eras the year is the Gregorian one.
+  EXPECT_EQ(format_when(japanese, at("1500-03-05")), "5 Mar 1500");
+  EXPECT_EQ(calendar_parse_parts(japanese, "Before Christ", 1, 1, 1).error().message(), "unknown era: Before Christ");
   EXPECT_TRUE(calendar_month_vocabulary(calendar_of(CalendarSystem::chinese)).empty());
   EXPECT_EQ(calendar_year_start(calendar_of(CalendarSystem::chinese), 2024), day_of("2024-02-10"));
   EXPECT_EQ(calendar_date_from_fixed(calendar_of(CalendarSystem::chinese), day_of("2024-03-05")),
