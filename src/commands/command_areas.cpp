@@ -17,6 +17,7 @@ const CommandTable& app_command_table() {
     add_codex_entry_commands(t);
     add_import_commands(t);
     add_research_commands(t);
+    add_timeline_commands(t);
     return t;
   }();
   return table;

@@ -19,6 +19,7 @@ void add_mention_commands(CommandTable& table);
 void add_codex_entry_commands(CommandTable& table);
 void add_import_commands(CommandTable& table);
 void add_research_commands(CommandTable& table);
+void add_timeline_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

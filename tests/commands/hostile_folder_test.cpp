@@ -204,6 +204,21 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      {{"trash_empty", json::object(), "ok"}, {"templates_list", json::object(), "ok"},
       {"research_remove", {{"path", "research/fifo.md"}}, "not_found"},
       {"research_list", json::object(), "ok"}}},
+    {"the timeline file as a FIFO", [](const Places& p) { make_fifo(p.project / "timeline.yaml"); }, true,
+     {{"timeline_snapshot", json::object(), "io"},
+      {"timeline_parse", {{"text", "5 March 1850"}}, "ok"},
+      {"timeline_calendar_set", {{"calendar", {{"system", "hebrew"}}}}, "io"}}},
+    {"the timeline file linked outside and to /dev/zero",
+     [](const Places& p) {
+       link_folder_outside(p, "elsewhere");
+       fs::remove(p.project / "elsewhere");
+       test::write_file(p.outside / "timeline.yaml", "events:\n  - { id: out, title: Out, when: 1850 }\n");
+       link_to(p.outside / "timeline.yaml", p.project / "timeline.yaml");
+     },
+     true,
+     {{"timeline_snapshot", json::object(), "io"},
+      {"timeline_format", {{"calendar", {{"system", "gregorian"}}}, {"whens", {"1850"}}}, "ok"},
+      {"timeline_presets", json::object(), "ok"}}},
     {"pictures picked outside: a FIFO, /dev/zero and a link to it",
      [](const Places& p) {
        make_fifo(p.outside / "fifo.png");

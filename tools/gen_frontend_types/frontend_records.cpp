@@ -26,6 +26,8 @@
 #include "core/templates/project_template.hpp"
 #include "core/research/research_records.hpp"
 #include "core/trash/trash_records.hpp"
+#include "core/calendars/parsed_when.hpp"
+#include "core/timeline/timeline_snapshot.hpp"
 #include "ts_type_of.hpp"
 
 namespace vorin {
@@ -133,6 +135,9 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ResearchAdded>,
     received<ResearchCreated>,
     received<ResearchRemoved>,
+    received<TimelineSnapshot>,
+    received<ParsedWhen>,
+    sent<DateInput>,
 };
 
 }  // namespace

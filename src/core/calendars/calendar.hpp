@@ -16,6 +16,7 @@
 #include "core/calendars/custom_calendar.hpp"
 #include "core/calendars/era_entry.hpp"
 #include "core/calendars/story_instant.hpp"
+#include "core/calendars/timeline_mark.hpp"
 
 namespace vorin {
 
@@ -32,16 +33,6 @@ struct CalendarDate {
   std::uint32_t day = 1;
   bool operator==(const CalendarDate&) const = default;
 };
-
-struct DayMark {
-  std::int64_t day = 0;
-  std::string label;
-  bool operator==(const DayMark&) const = default;
-};
-
-constexpr auto json_form(JsonFormOf<DayMark>) {
-  return json_record("DayMark", json_field("day", &DayMark::day), json_field("label", &DayMark::label));
-}
 
 Result<Calendar> read_calendar_config(const CalendarConfig& config, LabelLang lang);
 std::uint32_t calendar_hours_per_day(const Calendar& calendar);
@@ -63,8 +54,8 @@ std::vector<std::vector<std::string>> calendar_month_vocabulary(const Calendar& 
 std::vector<EraEntry> calendar_era_names(const Calendar& calendar);
 std::vector<std::string> calendar_month_name_list(const Calendar& calendar);
 std::vector<std::string> calendar_era_picker_names(const Calendar& calendar);
-std::vector<DayMark> calendar_month_marks(const Calendar& calendar, std::int64_t day);
-std::vector<DayMark> calendar_year_marks(const Calendar& calendar, std::int64_t first, std::int64_t last,
+std::vector<TimelineMark> calendar_month_marks(const Calendar& calendar, std::int64_t day);
+std::vector<TimelineMark> calendar_year_marks(const Calendar& calendar, std::int64_t first, std::int64_t last,
                                          std::uint32_t limit);
 double calendar_mean_year(const Calendar& calendar);
 std::int64_t calendar_age_years(const Calendar& calendar, std::int64_t from, std::int64_t to);

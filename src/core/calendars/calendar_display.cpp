@@ -128,12 +128,11 @@ std::string calendar_format_short(const Calendar& c, const StoryInstant& instant
   return text;
 }
 
-std::vector<DayMark> calendar_month_marks(const Calendar& c, std::int64_t day) {
-  std::vector<DayMark> marks;
+std::vector<TimelineMark> calendar_month_marks(const Calendar& c, std::int64_t day) {
+  std::vector<TimelineMark> marks;
   if (c.system == CalendarSystem::relative) return marks;
   if (c.custom) {
-    for (auto& m : custom_months_of_year(*c.custom, day)) marks.push_back({m.day, m.label});
-    return marks;
+    return custom_months_of_year(*c.custom, day);
   }
   if (is_world_calendar(c.system)) {
     for (const WorldMonthStart& m : world_months_of_year(cldr_calendar_id(c.system), day)) {

@@ -237,9 +237,9 @@ std::int64_t calendar_age_years(const Calendar& c, std::int64_t from, std::int64
   return from <= to ? years : -years;
 }
 
-std::vector<DayMark> calendar_year_marks(const Calendar& c, std::int64_t first, std::int64_t last,
+std::vector<TimelineMark> calendar_year_marks(const Calendar& c, std::int64_t first, std::int64_t last,
                                          std::uint32_t limit) {
-  std::vector<DayMark> marks;
+  std::vector<TimelineMark> marks;
   if (last < first) return marks;
   auto step_for = [&](std::int64_t span) {
     const std::int64_t most = std::max<std::int64_t>(limit, 1);

@@ -11,6 +11,7 @@
 #include "core/calendars/calendar_config.hpp"
 #include "core/calendars/era_entry.hpp"
 #include "core/calendars/story_instant.hpp"
+#include "core/calendars/timeline_mark.hpp"
 
 namespace vorin {
 
@@ -47,12 +48,6 @@ struct CustomEraYear {
   std::int64_t year = 0;
 };
 
-struct CustomDayMark {
-  std::int64_t day = 0;
-  std::string label;
-  bool operator==(const CustomDayMark&) const = default;
-};
-
 Result<CheckedCustomCalendar> validate_custom_calendar(const CustomCalendar& calendar);
 
 std::int64_t custom_calendar_day_number(const CheckedCustomCalendar& c, std::int64_t year);
@@ -74,7 +69,7 @@ std::string custom_year_label(const CheckedCustomCalendar& c, std::int64_t year)
 std::string custom_format_date(const CheckedCustomCalendar& c, std::int64_t day, DatePrecision precision);
 std::string custom_format_day_month(const CheckedCustomCalendar& c, std::int64_t day);
 std::optional<std::string> custom_weekday(const CheckedCustomCalendar& c, std::int64_t day);
-std::vector<CustomDayMark> custom_months_of_year(const CheckedCustomCalendar& c, std::int64_t day);
+std::vector<TimelineMark> custom_months_of_year(const CheckedCustomCalendar& c, std::int64_t day);
 std::vector<std::vector<std::string>> custom_month_names(const CheckedCustomCalendar& c);
 std::vector<std::string> custom_name_list(const CheckedCustomCalendar& c);
 std::vector<EraEntry> custom_era_names(const CheckedCustomCalendar& c);

@@ -132,11 +132,11 @@ std::optional<std::string> custom_weekday(const CheckedCustomCalendar& c, std::i
   return c.weekdays[static_cast<std::size_t>(floor_mod(day - c.epoch_day, n))];
 }
 
-std::vector<CustomDayMark> custom_months_of_year(const CheckedCustomCalendar& c, std::int64_t day) {
+std::vector<TimelineMark> custom_months_of_year(const CheckedCustomCalendar& c, std::int64_t day) {
   const std::int64_t y = custom_year_estimate(c, day);
   std::int64_t first = custom_calendar_day_number(c, y);
   const auto lengths = custom_calendar_month_lengths(c, y);
-  std::vector<CustomDayMark> marks;
+  std::vector<TimelineMark> marks;
   for (std::size_t k = 0; k < lengths.size(); ++k) {
     marks.push_back({first, c.months[k].name});
     first += lengths[k];

@@ -48,6 +48,8 @@ struct ProjectState {
   ResearchHashCache research_hashes;
   // Events queued during an operation, taken by take_project_events.
   std::vector<ProjectEvent> queued_events;
+  // The interface language the timeline last asked in; labels follow it.
+  std::optional<std::string> timeline_lang;
 };
 
 // Brings the codex index up to date after a change that may have touched the

@@ -54,7 +54,7 @@ TEST(GregorianCalendar, RulerMarks) {
   const Calendar c = calendar_of(CalendarSystem::gregorian);
   const std::int64_t d = day_of("2024-03-05");
   EXPECT_EQ(calendar_year_marks(c, d, d, 80),
-            (std::vector<DayMark>{{day_of("2024-01-01"), "2024"}, {day_of("2025-01-01"), "2025"}}));
+            (std::vector<TimelineMark>{{day_of("2024-01-01"), "2024"}, {day_of("2025-01-01"), "2025"}}));
   EXPECT_TRUE(calendar_year_marks(c, d, d - 1, 80).empty());
   const auto wide = calendar_year_marks(c, day_of("1800-06-01"), day_of("2024-01-01"), 10);
   ASSERT_FALSE(wide.empty());
