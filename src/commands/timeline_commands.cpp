@@ -5,6 +5,7 @@
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
 #include "core/calendars/parsed_when.hpp"
+#include "core/timeline/timeline_event_operations.hpp"
 #include "core/timeline/timeline_operations.hpp"
 
 namespace vorin {
@@ -21,6 +22,11 @@ const CommandDef kTimelineCommands[] = {
     {"timeline_presets", command(run_timeline_presets)},
     {"timeline_calendar_set", project_command(timeline_calendar_set, arg<CalendarConfig>("calendar"),
                                               arg<std::optional<CalendarConfig>>("secondary"))},
+    {"timeline_event_create", project_command(timeline_event_create, arg<TimelineEventInput>("event"))},
+    {"timeline_event_update",
+     project_command(timeline_event_update, arg<std::string>("id"), arg<TimelineEventPatch>("patch"))},
+    {"timeline_event_delete", project_command(timeline_event_delete, arg<std::string>("id"))},
+    {"timeline_event_restore", project_command(timeline_event_restore, arg<std::string>("id"))},
 };
 
 }  // namespace

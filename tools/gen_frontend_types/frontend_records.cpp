@@ -28,6 +28,7 @@
 #include "core/trash/trash_records.hpp"
 #include "core/calendars/parsed_when.hpp"
 #include "core/timeline/timeline_snapshot.hpp"
+#include "core/timeline/timeline_event_operations.hpp"
 #include "ts_type_of.hpp"
 
 namespace vorin {
@@ -138,6 +139,8 @@ constexpr RecordLine kFrontendRecords[] = {
     received<TimelineSnapshot>,
     received<ParsedWhen>,
     sent<DateInput>,
+    sent<TimelineEventInput>,
+    sent<TimelineEventPatch>,
 };
 
 }  // namespace

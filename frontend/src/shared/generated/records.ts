@@ -875,3 +875,28 @@ export interface DateInput {
   minute?: number | null;
   circa?: boolean;
 }
+
+export interface TimelineEvent {
+  id?: string;
+  title: string;
+  when: string;
+  when_end?: string | null;
+  circa?: boolean;
+  plotlines?: string[];
+  participants?: string[];
+  location?: string | null;
+  notes?: string | null;
+  is_memory?: boolean;
+}
+
+export interface TimelineEventPatch {
+  title?: string | null;
+  when?: string | null;
+  when_end?: string | null;
+  circa?: boolean | null;
+  plotlines?: string[] | null;
+  participants?: string[] | null;
+  location?: string | null;
+  notes?: string | null;
+  is_memory?: boolean | null;
+}
