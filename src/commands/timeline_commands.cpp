@@ -22,7 +22,7 @@ const CommandDef kTimelineCommands[] = {
     {"timeline_presets", command(run_timeline_presets)},
     {"timeline_calendar_set", project_command(timeline_calendar_set, arg<CalendarConfig>("calendar"),
                                               arg<std::optional<CalendarConfig>>("secondary"))},
-    {"timeline_event_create", project_command(timeline_event_create, arg<TimelineEventInput>("event"))},
+    {"timeline_event_create", project_command(timeline_event_create, arg<TimelineEvent>("event"))},
     {"timeline_event_update",
      project_command(timeline_event_update, arg<std::string>("id"), arg<TimelineEventPatch>("patch"))},
     {"timeline_event_delete", project_command(timeline_event_delete, arg<std::string>("id"))},

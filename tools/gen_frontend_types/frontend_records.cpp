@@ -139,7 +139,7 @@ constexpr RecordLine kFrontendRecords[] = {
     received<TimelineSnapshot>,
     received<ParsedWhen>,
     sent<DateInput>,
-    sent<TimelineEventInput>,
+    sent<TimelineEvent>,
     sent<TimelineEventPatch>,
 };
 

@@ -61,7 +61,7 @@ Result<std::optional<std::string>> timeline_text_limit(const std::optional<std::
   return std::optional<std::string>(trimmed);
 }
 
-Result<TimelineSnapshot> timeline_event_create(OpenProject& project, const TimelineEventInput& input) {
+Result<TimelineSnapshot> timeline_event_create(OpenProject& project, const TimelineEvent& input) {
   return run_event_command(project, [&](ProjectState& state) -> Status {
     TimelineFile file = TRY(timeline_unreadable_error(state));
     const Calendar calendar = calendar_of(state);

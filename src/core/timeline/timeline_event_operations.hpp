@@ -9,33 +9,10 @@
 #include "base/json_form.hpp"
 #include "base/result.hpp"
 #include "core/project/open_project.hpp"
+#include "core/timeline/timeline_file.hpp"
 #include "core/timeline/timeline_snapshot.hpp"
 
 namespace vorin {
-
-// An event as the front end sends it.
-struct TimelineEventInput {
-  std::string id;
-  std::string title;
-  std::string when;
-  std::optional<std::string> when_end;
-  bool circa = false;
-  std::vector<std::string> plotlines;
-  std::vector<std::string> participants;
-  std::optional<std::string> location;
-  std::optional<std::string> notes;
-  bool is_memory = false;
-};
-
-constexpr auto json_form(JsonFormOf<TimelineEventInput>) {
-  using T = TimelineEventInput;
-  return json_record("TimelineEvent", json_field("id", &T::id).or_default(), json_field("title", &T::title),
-                     json_field("when", &T::when), json_field("when_end", &T::when_end),
-                     json_field("circa", &T::circa).or_default(), json_field("plotlines", &T::plotlines).or_default(),
-                     json_field("participants", &T::participants).or_default(),
-                     json_field("location", &T::location), json_field("notes", &T::notes),
-                     json_field("is_memory", &T::is_memory).or_default());
-}
 
 struct TimelineEventPatch {
   std::optional<std::string> title;
@@ -64,7 +41,7 @@ inline constexpr std::size_t kMaxDeletedTimelineEvents = 30;
 // Nothing for a blank text, the trimmed text up to 4,000 bytes, else "that text is too long".
 Result<std::optional<std::string>> timeline_text_limit(const std::optional<std::string>& text);
 
-Result<TimelineSnapshot> timeline_event_create(OpenProject& project, const TimelineEventInput& event);
+Result<TimelineSnapshot> timeline_event_create(OpenProject& project, const TimelineEvent& event);
 Result<TimelineSnapshot> timeline_event_update(OpenProject& project, const std::string& id,
                                                const TimelineEventPatch& patch);
 Result<TimelineSnapshot> timeline_event_delete(OpenProject& project, const std::string& id);

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/json_form.hpp"
 #include "base/result.hpp"
 #include "core/project/plain_value.hpp"
 #include "platform/yaml/yaml_error.hpp"
@@ -31,6 +32,17 @@ struct TimelineEvent {
   PlainMap other;  // keys written by hand, in key order
   bool operator==(const TimelineEvent&) const = default;
 };
+
+// As a command argument: the keys written by hand are not sent.
+constexpr auto json_form(JsonFormOf<TimelineEvent>) {
+  using T = TimelineEvent;
+  return json_record("TimelineEvent", json_field("id", &T::id).or_default(), json_field("title", &T::title),
+                     json_field("when", &T::when), json_field("when_end", &T::when_end),
+                     json_field("circa", &T::circa).or_default(), json_field("plotlines", &T::plotlines).or_default(),
+                     json_field("participants", &T::participants).or_default(),
+                     json_field("location", &T::location), json_field("notes", &T::notes),
+                     json_field("is_memory", &T::is_memory).or_default());
+}
 
 struct TimelineFile {
   std::vector<TimelineEvent> events;

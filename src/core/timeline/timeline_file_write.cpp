@@ -70,6 +70,17 @@ std::pair<std::string, std::string> split_comment(std::string_view value) {
   return {std::string(value), ""};
 }
 
+// The line of the `events` key: none when missing; nothing at all when it stands twice.
+std::optional<std::optional<std::size_t>> find_events_header(const Lines& lines) {
+  std::optional<std::size_t> header;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (is_header(lines[i])) {
+      if (header) return std::nullopt;
+      header = i;
+    }
+  return header;
+}
+
 struct Span {
   std::size_t first = 0;
   std::size_t last = 0;  // inclusive
@@ -133,12 +144,9 @@ std::optional<MergedTimeline> merge_timeline_yaml(std::string_view text, const T
   if (!is_valid_utf8(text)) return std::nullopt;
   Lines lines = split_lines(text);
   const std::string eol = !lines.empty() && lines[0].ends_with("\r\n") ? "\r\n" : "\n";
-  std::optional<std::size_t> header;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (is_header(lines[i])) {
-      if (header) return std::nullopt;
-      header = i;
-    }
+  const auto found = find_events_header(lines);
+  if (!found) return std::nullopt;
+  const std::optional<std::size_t> header = *found;
   std::size_t item_indent = 2;
   std::vector<Span> spans;
   std::string comment;
@@ -228,12 +236,9 @@ std::optional<std::string> rewrite_events_list(std::string_view text, const std:
   if (!is_valid_utf8(text)) return std::nullopt;
   const Lines lines = split_lines(text);
   const std::string eol = !lines.empty() && lines[0].ends_with("\r\n") ? "\r\n" : "\n";
-  std::optional<std::size_t> header;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (is_header(lines[i])) {
-      if (header) return std::nullopt;
-      header = i;
-    }
+  const auto found = find_events_header(lines);
+  if (!found) return std::nullopt;
+  const std::optional<std::size_t> header = *found;
   if (!header) return std::nullopt;
   std::size_t last = *header;
   for (std::size_t i = *header + 1; i < lines.size(); ++i) {
