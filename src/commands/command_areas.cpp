@@ -26,6 +26,7 @@ const CommandTable& app_command_table() {
     add_plot_commands(t);
     add_board_commands(t);
     add_compile_commands(t);
+    add_timeline_commands(t);
     return t;
   }();
   return table;

@@ -250,6 +250,21 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      {{"session_status", {{"mode", "app_opened"}}, "ok"},
       {"targets_set", {{"targets", {{"project", 1000}, {"session", nullptr}, {"unit", "words"}}}}, "ok"},
       {"fields_set", {{"fields", json::array()}}, "invalid"}}},
+    {"the timeline file as a FIFO", [](const Places& p) { make_fifo(p.project / "timeline.yaml"); }, true,
+     {{"timeline_snapshot", json::object(), "io"},
+      {"timeline_parse", {{"text", "5 March 1850"}}, "ok"},
+      {"timeline_calendar_set", {{"calendar", {{"system", "hebrew"}}}}, "io"}}},
+    {"the timeline file linked outside and to /dev/zero",
+     [](const Places& p) {
+       link_folder_outside(p, "elsewhere");
+       fs::remove(p.project / "elsewhere");
+       test::write_file(p.outside / "timeline.yaml", "events:\n  - { id: out, title: Out, when: 1850 }\n");
+       link_to(p.outside / "timeline.yaml", p.project / "timeline.yaml");
+     },
+     true,
+     {{"timeline_snapshot", json::object(), "io"},
+      {"timeline_format", {{"calendar", {{"system", "gregorian"}}}, {"whens", {"1850"}}}, "ok"},
+      {"timeline_presets", json::object(), "ok"}}},
     {"pictures picked outside: a FIFO, /dev/zero and a link to it",
      [](const Places& p) {
        make_fifo(p.outside / "fifo.png");

@@ -33,6 +33,9 @@
 #include "core/search/search_records.hpp"
 #include "core/boards/board_records.hpp"
 #include "core/trash/trash_records.hpp"
+#include "core/calendars/parsed_when.hpp"
+#include "core/timeline/timeline_snapshot.hpp"
+#include "core/timeline/timeline_event_operations.hpp"
 #include "ts_type_of.hpp"
 
 namespace vorin {
@@ -177,6 +180,11 @@ constexpr RecordLine kFrontendRecords[] = {
     received<BoardEdge>,
     received<BoardInfo>,
     received<BoardData>,
+    received<TimelineSnapshot>,
+    received<ParsedWhen>,
+    sent<DateInput>,
+    sent<TimelineEvent>,
+    sent<TimelineEventPatch>,
 };
 
 }  // namespace

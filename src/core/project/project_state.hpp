@@ -54,6 +54,16 @@ struct ProjectState {
   RoundStateCache round_state_cache;
   // Events queued during an operation, taken by take_project_events.
   std::vector<ProjectEvent> queued_events;
+  // The interface language the timeline last asked in; labels follow it.
+  std::optional<std::string> timeline_lang;
+  // Events deleted from the timeline while the project is open, newest last
+  // (at most 30): the id, the block's text and its place in the list.
+  struct DeletedTimelineEvent {
+    std::string id;
+    std::string text;
+    std::size_t position = 0;
+  };
+  std::vector<DeletedTimelineEvent> deleted_timeline_events;
 };
 
 // Brings the codex index up to date after a change that may have touched the
