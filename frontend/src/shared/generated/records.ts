@@ -980,3 +980,229 @@ export interface BoardData {
   nodes: BoardNode[];
   edges: BoardEdge[];
 }
+
+export interface TimelineSnapshot {
+  calendar: CalendarConfig;
+  secondary: CalendarConfig | null;
+  hours_per_day: number;
+  avg_year_days: number;
+  items: TimelineItem[];
+  unscheduled: UnscheduledScene[];
+  lives: Lifespan[];
+  issues: ContinuityIssue[];
+  counts: TimelineCounts;
+  years: TimelineMark[];
+  second_years: TimelineMark[];
+  months: TimelineMark[];
+  month_names: string[];
+  era_names: string[];
+  warnings: string[];
+}
+
+export interface CalendarConfig {
+  system: CalendarSystem;
+  anchor: string | null;
+  custom: CustomCalendar | null;
+}
+
+export type CalendarSystem =
+  | "gregorian"
+  | "japanese"
+  | "hijri-umm-al-qura"
+  | "hijri-tabular"
+  | "chinese"
+  | "dangi"
+  | "hebrew"
+  | "buddhist"
+  | "persian"
+  | "relative"
+  | "custom";
+export const CALENDAR_SYSTEM_VALUES = [
+  "gregorian",
+  "japanese",
+  "hijri-umm-al-qura",
+  "hijri-tabular",
+  "chinese",
+  "dangi",
+  "hebrew",
+  "buddhist",
+  "persian",
+  "relative",
+  "custom",
+] as const;
+
+export interface CustomCalendar {
+  name: string;
+  epoch: string;
+  months: CustomMonth[];
+  eras: CustomEra[];
+  leap: LeapRule | null;
+  weekdays: string[];
+  hours_per_day: number;
+}
+
+export interface CustomMonth {
+  name: string;
+  days: number;
+}
+
+export interface CustomEra {
+  name: string;
+  abbr: string;
+  start_year: number;
+  negative: boolean;
+}
+
+export interface LeapRule {
+  every_n_years: number;
+  month_index: number;
+  extra_days: number;
+}
+
+export interface TimelineItem {
+  id: string;
+  source: string;
+  title: string;
+  when: string;
+  when_end: string | null;
+  start: StoryInstant;
+  end: StoryInstant | null;
+  parts: DateParts | null;
+  end_parts: DateParts | null;
+  display: string;
+  display_short: string;
+  display_long: string;
+  display_end: string | null;
+  year_label: string;
+  secondary: string | null;
+  secondary_end: string | null;
+  derived: boolean;
+  plotlines: string[];
+  pov: string | null;
+  cast: TimelineCast[];
+  location: string | null;
+  notes: string | null;
+  status: string | null;
+  label: string | null;
+  entry: string | null;
+  codex_field: string | null;
+  is_memory: boolean;
+  manuscript: ManuscriptPlace | null;
+}
+
+export interface StoryInstant {
+  day: number;
+  minute: number | null;
+  precision: DatePrecision;
+  circa: boolean;
+}
+
+export type DatePrecision = "era" | "year" | "month" | "day" | "hour" | "minute";
+export const DATE_PRECISION_VALUES = ["era", "year", "month", "day", "hour", "minute"] as const;
+
+export interface DateParts {
+  era: string | null;
+  year: number;
+  month: number;
+  day: number;
+}
+
+export interface TimelineCast {
+  entry: string | null;
+  name: string;
+  age: number | null;
+  issue: string | null;
+}
+
+export interface ManuscriptPlace {
+  order: number;
+  chapter: number;
+  scene: number;
+}
+
+export interface UnscheduledScene {
+  id: string;
+  title: string;
+  status: string | null;
+  plotlines: string[];
+  pov: string | null;
+  synopsis: string | null;
+  manuscript: ManuscriptPlace;
+}
+
+export interface Lifespan {
+  entry: string;
+  name: string;
+  tint: Ink | null;
+  born: StoryInstant | null;
+  died: StoryInstant | null;
+  born_when: string | null;
+  died_when: string | null;
+  born_display: string | null;
+  died_display: string | null;
+  born_year: string | null;
+  died_year: string | null;
+}
+
+export interface ContinuityIssue {
+  item: string;
+  entry: string;
+  name: string;
+  kind: string;
+  days: number;
+}
+
+export interface TimelineCounts {
+  scenes: number;
+  events: number;
+  codex: number;
+  unscheduled: number;
+}
+
+export interface TimelineMark {
+  day: number;
+  label: string;
+}
+
+export interface ParsedWhen {
+  when: string;
+  start: StoryInstant;
+  display: string;
+  display_long: string;
+  secondary: string | null;
+  sort_key: string;
+}
+
+export interface DateInput {
+  era?: string | null;
+  year: number;
+  month?: number | null;
+  day?: number | null;
+  minute?: number | null;
+  circa?: boolean;
+}
+
+export interface TimelineEvent {
+  id?: string;
+  title: string;
+  when: string;
+  when_end?: string | null;
+  circa?: boolean;
+  plotlines?: string[];
+  participants?: string[];
+  location?: string | null;
+  notes?: string | null;
+  is_memory?: boolean;
+}
+
+export interface TimelineEventPatch {
+  title?: string | null;
+  when?: string | null;
+  when_end?: string | null;
+  circa?: boolean | null;
+  plotlines?: string[] | null;
+  participants?: string[] | null;
+  location?: string | null;
+  notes?: string | null;
+  is_memory?: boolean | null;
+}
