@@ -1,13 +1,26 @@
 import { describe, expect, it } from "vitest";
 import { ChangeSet } from "@codemirror/state";
+import { Decoration } from "@codemirror/view";
 import { markDecorations } from "$features/revisions/revision-marks";
 import type { RevisionMark } from "$shared/records";
+
+// The tint class a mark decoration was made with, found by comparing it with
+// the decorations of every tint and round these tests use.
+function tintClass(value: Decoration): string {
+  for (let level = 0; level < 4; level++) {
+    for (let round = 1; round <= 5; round++) {
+      const cls = `cm-revision cm-revision-${level}`;
+      if (value.eq(Decoration.mark({ class: cls, attributes: { "data-round": String(round) } }))) return cls;
+    }
+  }
+  return "unknown";
+}
 
 // The spans of a decoration set as [from, to, class].
 function spans(set: ReturnType<typeof markDecorations>): [number, number, string][] {
   const out: [number, number, string][] = [];
   set.between(0, 1e9, (from, to, value) => {
-    out.push([from, to, String(value.spec.class)]);
+    out.push([from, to, tintClass(value)]);
   });
   return out;
 }
