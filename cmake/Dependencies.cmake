@@ -11,6 +11,7 @@ pkg_check_modules(IMAGES REQUIRED IMPORTED_TARGET libwebp libtiff-4)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlienc libbrotlidec)
 pkg_check_modules(LIBGIT2 REQUIRED IMPORTED_TARGET libgit2)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 if(NOT VORIN_FUZZ)
   find_package(GTest REQUIRED)
