@@ -14,6 +14,7 @@ import {
   lifeBars,
   packLanes,
   paddedRange,
+  pinnedMark,
   rulerMarks,
   storedDay,
   visibleSlice,
@@ -147,6 +148,25 @@ describe("rulers", () => {
   it("keeps only marks whose label reaches into the window", () => {
     const placed = rulerMarks(marks, { origin: 0, dayWidth: 1 }, 150, 400, 50);
     expect(placed.map((m) => m.label)).toEqual(["1853"]);
+  });
+});
+
+describe("the mark pinned at the window's left edge", () => {
+  const years = [
+    { day: 0, label: "1850" },
+    { day: 365, label: "1851" },
+    { day: 730, label: "1852" },
+  ];
+  const scale = { origin: 0, dayWidth: 10 };
+
+  it("names the year the window starts in when its mark has scrolled out of sight", () => {
+    expect(pinnedMark(years, scale, 4000)).toEqual({ day: 365, x: 4000, label: "1851" });
+  });
+
+  it("is left out when a mark stands at or just after the edge, or before the first mark", () => {
+    expect(pinnedMark(years, scale, 3650)).toBeNull();
+    expect(pinnedMark(years, scale, 3620)).toBeNull();
+    expect(pinnedMark(years, scale, -50)).toBeNull();
   });
 });
 

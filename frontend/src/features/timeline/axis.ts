@@ -12,8 +12,8 @@ export const MAX_AXIS_WIDTH = 16_000_000;
 export const MAX_DAY_WIDTH = 2_000;
 /** Pixels per character of a label, and the room around it. */
 const CHAR_WIDTH = 7;
-const LABEL_PAD = 18;
-const MAX_LABEL_WIDTH = 240;
+const LABEL_PAD = 36;
+const MAX_LABEL_WIDTH = 260;
 /** Space kept between two things in one lane. */
 export const LANE_GAP = 6;
 
@@ -111,9 +111,14 @@ export function zoomAround(range: DayRange, scale: Scale, scrollLeft: number, an
   return { scale: next, scrollLeft: Math.max(0, (day - next.origin) * dayWidth - anchor) };
 }
 
-/** The width a label of this text needs. */
+/** The width an item's label of this text needs, with its marker. */
 export function labelWidth(text: string): number {
   return Math.min(MAX_LABEL_WIDTH, text.length * CHAR_WIDTH + LABEL_PAD);
+}
+
+/** The width a ruler mark's label needs. */
+function markWidth(text: string): number {
+  return text.length * CHAR_WIDTH + 10;
 }
 
 /**
@@ -185,10 +190,28 @@ export function rulerMarks(marks: readonly TimelineMark[], scale: Scale, left: n
     const x = dayX(scale, mark.day);
     if (x < lastEnd) continue;
     if (x > right) break;
-    lastEnd = x + Math.max(gap, labelWidth(mark.label));
-    if (x + labelWidth(mark.label) >= left) out.push({ day: mark.day, x, label: mark.label });
+    lastEnd = x + Math.max(gap, markWidth(mark.label));
+    if (x + markWidth(mark.label) >= left) out.push({ day: mark.day, x, label: mark.label });
   }
   return out;
+}
+
+/**
+ * The mark that names where the window starts when no mark stands near its left edge (the
+ * year the writer is looking into, zoomed in past its marks): the last mark at or before
+ * `left`, placed at `left`; null when a mark stands within `room` pixels after it.
+ */
+export function pinnedMark(marks: readonly TimelineMark[], scale: Scale, left: number, room = 64): PlacedMark | null {
+  let before: TimelineMark | null = null;
+  for (const mark of marks) {
+    const x = dayX(scale, mark.day);
+    if (x > left) {
+      if (x < left + Math.max(room, before ? markWidth(before.label) : 0)) return null;
+      break;
+    }
+    before = mark;
+  }
+  return before && dayX(scale, before.day) < left ? { day: before.day, x: left, label: before.label } : null;
 }
 
 /** A life's bar: from birth (or the axis's start) to death (or its end). */
