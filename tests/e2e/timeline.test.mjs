@@ -1,7 +1,8 @@
 // The timeline in the window: an event made through its sheet, its date read back while
 // typing, lands in "timeline.yaml" and on the axis; deleted, it comes back from the notice's
 // undo. A scene without a date waits at the side, and dropping it on the axis either dates it
-// or tells the writer plainly why not.
+// or tells the writer plainly why not. A ready-made calendar chosen in the calendar sheet is
+// written to "vorin.yaml" and names the ruler's years, the old calendar kept beside it.
 
 import assert from "node:assert/strict";
 import { existsSync, mkdtempSync, readFileSync } from "node:fs";
@@ -11,6 +12,26 @@ import { after, before, describe, test } from "node:test";
 
 import { STEP, createProject, newNode } from "./desk-helpers.mjs";
 import { freshHome, start, waitFor } from "./harness.mjs";
+
+// Chooses an option of a drop-down as the writer's pick does: the value, then its change.
+function choose(app, testid, pick) {
+  return app.executeScript(
+    `const select = document.querySelector('[data-testid="' + arguments[0] + '"]');
+     const option = [...select.options].find((o) => o.textContent.trim() === arguments[1] || o.value === arguments[1]);
+     if (!option) return false;
+     select.value = option.value;
+     select.dispatchEvent(new Event("change", { bubbles: true }));
+     return true;`,
+    [testid, pick],
+  );
+}
+
+function rulerLabels(app, testid) {
+  return app.executeScript(
+    `return [...document.querySelectorAll('[data-testid="' + arguments[0] + '"] .mark')].map((m) => m.textContent.trim());`,
+    [testid],
+  );
+}
 
 const ITEM = '[data-testid="timeline-item"]';
 
@@ -103,6 +124,27 @@ describe("the timeline", { timeout: 180_000 }, () => {
       { timeout: STEP, what: "the scene on the axis or a notice" },
     );
     if (result !== "dated") assert.match(result, /available|can’t|could/);
+    // The writer dismisses what the window said.
+    for (const close of await app.findAll('[data-testid="notice"] button:last-child')) await app.click(close);
     assert.ok(existsSync(join(root, "timeline.yaml")));
+  });
+
+  test("a ready-made calendar names the years, with the Gregorian one kept beside it", async () => {
+    await app.click(await app.find('[data-testid="timeline-calendars"]', { timeout: STEP }));
+    assert.equal(await choose(app, "calendar-primary-system", "custom"), true);
+    await waitFor(() => choose(app, "calendar-primary-preset", "Reckoning of Aster"), { timeout: STEP, what: "the presets" });
+    await app.click(await app.find('[data-testid="calendar-has-second"]'));
+    await app.click(await app.find('[data-testid="calendar-save"]'));
+    await waitFor(async () => (await app.findAll('[data-testid="timeline-calendar-sheet"]')).length === 0, { timeout: STEP, what: "the sheet to close" });
+
+    const yaml = readFileSync(join(root, "vorin.yaml"), "utf8");
+    assert.match(yaml, /calendar:\n  system: custom\n  custom:\n    name: Reckoning of Aster\n/);
+    assert.match(yaml, /secondary_calendar:\n  system: gregorian\n/);
+    const years = await waitFor(async () => {
+      const labels = await rulerLabels(app, "timeline-ruler");
+      return labels.length > 0 && labels.every((l) => / AR$/.test(l)) ? labels : null;
+    }, { timeout: STEP, what: "the ruler in the new calendar" });
+    assert.ok(years.length > 0);
+    assert.ok((await rulerLabels(app, "timeline-second-ruler")).some((l) => l.includes("1850")), "the Gregorian years beside it");
   });
 });

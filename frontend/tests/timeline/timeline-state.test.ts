@@ -5,6 +5,7 @@ import { timeline } from "$features/timeline/timeline.svelte";
 import { DatePreview } from "$features/timeline/date-preview.svelte";
 import { blankEvent, eventFormOf, eventPatch, listOf, newEvent } from "$features/timeline/event-form";
 import { configOf, formOf, sampleWhens, withCustom } from "$features/timeline/calendar-form";
+import { sceneFormOf, scenePatch } from "$features/timeline/scene-form";
 
 const g = globalThis as unknown as { window?: Record<string, unknown> };
 
@@ -244,6 +245,35 @@ describe("the event form", () => {
   });
 });
 
+describe("the scene form", () => {
+  const scene = {
+    id: "doc1",
+    when: "~1850-03",
+    when_end: null,
+    pov: "Mara",
+    cast: [{ name: "Mara" }, { name: "Tom" }],
+    location: null,
+    is_memory: true,
+  } as never;
+
+  it("keeps a scene's approximate mark in its date and leaves the point of view out of who else is there", () => {
+    expect(sceneFormOf(scene)).toEqual({ when: "~1850-03", whenEnd: "", isMemory: true, participants: "Tom", location: "" });
+    expect(sceneFormOf(null)).toEqual({ when: "", whenEnd: "", isMemory: false, participants: "", location: "" });
+  });
+
+  it("patches only what changed; a cleared date is null, which takes the scene off the axis", () => {
+    const before = sceneFormOf(scene);
+    expect(scenePatch(before, { ...before, participants: "Tom, " })).toEqual({});
+    expect(scenePatch(before, { ...before, when: " ", isMemory: false, participants: "", location: "Quay" })).toEqual({
+      when: null,
+      is_memory: false,
+      participants: [],
+      location: "Quay",
+    });
+    expect(scenePatch(sceneFormOf(null), { ...sceneFormOf(null), when: "5 March 1850" })).toEqual({ when: "5 March 1850" });
+  });
+});
+
 describe("the calendar form", () => {
   const aster = { name: "Aster", epoch: "0001-01-01", months: [{ name: "Frostmoon", days: 30 }], eras: [], leap: null, weekdays: ["Moonday", "Restday"], hours_per_day: 24 };
 
@@ -257,8 +287,9 @@ describe("the calendar form", () => {
     expect(configOf({ ...form, system: "hebrew" })).toEqual({ system: "hebrew", anchor: null, custom: null });
   });
 
-  it("does not change the preset it was taken from", () => {
-    const form = withCustom(formOf(null), aster);
+  it("does not change the preset it was taken from, even one the page watches", () => {
+    const watched = new Proxy(aster, {});
+    const form = withCustom(formOf(null), watched);
     form.custom.months.push({ name: "Thaw", days: 30 });
     expect(aster.months).toHaveLength(1);
   });

@@ -20,14 +20,19 @@ export function blankCustom(): CustomCalendar {
   return { name: "", epoch: "0001-01-01", months: [{ name: "", days: 30 }], eras: [], leap: null, weekdays: [], hours_per_day: 24 };
 }
 
+/** A deep copy that also takes the page's reactive proxies. */
+function copyOf(custom: CustomCalendar): CustomCalendar {
+  return JSON.parse(JSON.stringify(custom)) as CustomCalendar;
+}
+
 export function formOf(config: CalendarConfig | null): CalendarForm {
-  const custom = config?.custom ? structuredClone(config.custom) : blankCustom();
+  const custom = config?.custom ? copyOf(config.custom) : blankCustom();
   return { system: config?.system ?? "gregorian", anchor: config?.anchor ?? "", custom, weekdays: custom.weekdays.join(", ") };
 }
 
 /** A preset (or any custom calendar) taken into the form. */
 export function withCustom(form: CalendarForm, custom: CustomCalendar): CalendarForm {
-  const copy = structuredClone(custom);
+  const copy = copyOf(custom);
   return { ...form, system: "custom", custom: copy, weekdays: copy.weekdays.join(", ") };
 }
 

@@ -40,7 +40,7 @@ export function listOf(text: string): string[] {
   return [...new Set(text.split(",").map((p) => p.trim()).filter((p) => p !== ""))];
 }
 
-function optional(text: string): string | null {
+export function optional(text: string): string | null {
   return text.trim() === "" ? null : text.trim();
 }
 
@@ -58,7 +58,7 @@ export function newEvent(form: EventForm): TimelineEvent {
   };
 }
 
-function sameList(a: string[], b: string[]): boolean {
+export function sameList(a: string[], b: string[]): boolean {
   return a.length === b.length && a.every((x, i) => x === b[i]);
 }
 

@@ -546,6 +546,8 @@ export const english = {
   "timeline.dragHint": "Drag a scene onto the axis to give it that day.",
   "plot.views.timeline": "Timeline",
   "timeline.more": { one: "{count} more", other: "{count} more" },
+  "timeline.storyDate": "Story date…",
+  "timeline.dateIt": "Date…",
   "timeline.countScenes": { one: "{count} scene", other: "{count} scenes" },
   "timeline.countEvents": { one: "{count} event", other: "{count} events" },
   "timeline.countCodex": { one: "{count} codex date", other: "{count} codex dates" },

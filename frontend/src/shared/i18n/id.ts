@@ -544,6 +544,8 @@ export const id: Language = {
     "timeline.dragHint": "Seret adegan ke sumbu untuk memberinya hari itu.",
     "plot.views.timeline": "Linimasa",
     "timeline.more": { other: "{count} lagi" },
+    "timeline.storyDate": "Tanggal cerita…",
+    "timeline.dateIt": "Tanggal…",
     "timeline.countScenes": { other: "{count} adegan" },
     "timeline.countEvents": { other: "{count} peristiwa" },
     "timeline.countCodex": { other: "{count} tanggal kodeks" },
