@@ -60,6 +60,26 @@ describe("the timeline's state", () => {
     expect(timeline.snapshot).toBeNull();
   });
 
+  it("reads again once a burst of changes elsewhere pauses, and not after it closed", async () => {
+    vi.useFakeTimers();
+    try {
+      const core = fakeCore({ timeline_snapshot: () => snapshot("x") });
+      timeline.open();
+      timeline.reloadSoon(100);
+      vi.advanceTimersByTime(50);
+      timeline.reloadSoon(100);
+      await vi.advanceTimersByTimeAsync(100);
+      expect(core.calls.map((c) => c.cmd)).toEqual(["timeline_snapshot", "timeline_snapshot"]);
+      timeline.reloadSoon(100);
+      timeline.close();
+      timeline.reloadSoon(100);
+      await vi.advanceTimersByTimeAsync(200);
+      expect(core.calls).toHaveLength(2);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it("shows each edit's answer, and drops a reload that answers after a newer edit", async () => {
     let release!: (s: TimelineSnapshot) => void;
     const core = fakeCore({

@@ -9,6 +9,8 @@ import { notices } from "$shared/notices/notices.svelte";
 import type { CalendarConfig, TimelineEvent, TimelineEventPatch, TimelineScenePatch, TimelineSnapshot } from "$shared/records";
 import { storedDay } from "./axis";
 
+const RELOAD_DELAY_MS = 300;
+
 export type TimelineSheet = { kind: "event"; id: string | null } | { kind: "calendar" } | { kind: "scene"; id: string } | null;
 
 /** The text of a refusal as the writer reads it (the core's message without its kind). */
@@ -28,6 +30,7 @@ class TimelineView {
   private issued = 0;
   private shown = 0;
   private stop: (() => void) | null = null;
+  private soon: ReturnType<typeof setTimeout> | null = null;
 
   /** Starts showing the timeline: reads it and follows outside changes until `close`. */
   open(): () => void {
@@ -40,6 +43,8 @@ class TimelineView {
   close(): void {
     this.stop?.();
     this.stop = null;
+    if (this.soon) clearTimeout(this.soon);
+    this.soon = null;
     this.snapshot = null;
     this.sheet = null;
     this.selected = null;
@@ -57,6 +62,17 @@ class TimelineView {
       if (n < this.shown) return;
       this.failure = isBackendError(e) ? notices.errorText(e) : String(e);
     }
+  }
+
+  /** Something the timeline shows changed elsewhere (the binder, the codex): it is read
+   * again once such changes pause, a burst of them costing one read. */
+  reloadSoon(delay = RELOAD_DELAY_MS): void {
+    if (!this.stop) return;
+    if (this.soon) clearTimeout(this.soon);
+    this.soon = setTimeout(() => {
+      this.soon = null;
+      void this.load();
+    }, delay);
   }
 
   showSheet(sheet: TimelineSheet): void {
