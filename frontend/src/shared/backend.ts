@@ -13,6 +13,14 @@ import {
   type BoardInfo,
   type BoardNode,
   type BookPatch,
+  type CalendarConfig,
+  type CustomCalendar,
+  type DateInput,
+  type ParsedWhen,
+  type TimelineEvent,
+  type TimelineEventPatch,
+  type TimelineScenePatch,
+  type TimelineSnapshot,
   type CodexEntry,
   type Collection,
   type CollectionSaved,
@@ -294,6 +302,18 @@ export const commands = {
     invoke<BoardData>("board_save", expectedRev === undefined ? { id, nodes, edges } : { id, nodes, edges, expectedRev }),
   boardRename: (id: string, name: string) => invoke<BoardInfo>("board_rename", { id, name }),
   boardDelete: (id: string) => invoke<null>("board_delete", { id }),
+  timelineSnapshot: (lang: string) => invoke<TimelineSnapshot>("timeline_snapshot", { lang }),
+  timelineParse: (text: string) => invoke<ParsedWhen>("timeline_parse", { text }),
+  timelineCompose: (input: DateInput) => invoke<ParsedWhen>("timeline_compose", { input }),
+  timelineFormat: (calendar: CalendarConfig, whens: string[]) => invoke<string[]>("timeline_format", { calendar, whens }),
+  timelinePresets: () => invoke<CustomCalendar[]>("timeline_presets", {}),
+  timelineCalendarSet: (calendar: CalendarConfig, secondary: CalendarConfig | null) =>
+    invoke<TimelineSnapshot>("timeline_calendar_set", secondary === null ? { calendar } : { calendar, secondary }),
+  timelineEventCreate: (event: TimelineEvent) => invoke<TimelineSnapshot>("timeline_event_create", { event }),
+  timelineEventUpdate: (id: string, patch: TimelineEventPatch) => invoke<TimelineSnapshot>("timeline_event_update", { id, patch }),
+  timelineEventDelete: (id: string) => invoke<TimelineSnapshot>("timeline_event_delete", { id }),
+  timelineEventRestore: (id: string) => invoke<TimelineSnapshot>("timeline_event_restore", { id }),
+  timelineSceneSet: (id: string, patch: TimelineScenePatch) => invoke<TimelineSnapshot>("timeline_scene_set", { id, patch }),
 } as const;
 
 /** The events this front end follows. */
@@ -310,6 +330,7 @@ export const events = {
   researchChanged: (cb: (p: ResearchListing) => void) => listen("vorin://research-changed", cb),
   revisionsChanged: (cb: (p: RevisionStatus) => void) => listen("vorin://revisions-changed", cb),
   collectionsChanged: (cb: (p: Collection[]) => void) => listen("vorin://collections-changed", cb),
+  timelineChanged: (cb: () => void) => listen("vorin://timeline-changed", () => cb()),
 } as const;
 
 /**
