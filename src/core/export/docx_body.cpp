@@ -118,22 +118,37 @@ std::string footnote_element(uint32_t id, std::vector<DocxParagraph> paragraphs)
   return out;
 }
 
+std::string note_number_run(uint32_t n, const DocxRunFlags& flags, bool note_size) {
+  std::string text;
+  append_run_text(text, std::to_string(n), flags.deleted);
+  return styled_run("FootnoteReference", text, flags, note_size);
+}
+
+// Makes the footnote of note `n` and answers its reference run.
+std::string place_footnote(DocxBookState& state, uint32_t n, const DocxRunFlags& flags) {
+  const uint32_t id = ++state.footnote_count;
+  DocxBuilder note_builder{.state = state, .in_note = true};
+  if (auto found = state.notes.find(n); found != state.notes.end())
+    docx_build_blocks(note_builder, found->second->blocks, 0);
+  state.footnotes[id] = footnote_element(id, std::move(note_builder.paragraphs));
+  return styled_run("FootnoteReference", "<w:footnoteReference w:id=\"" + std::to_string(id) + "\"/>", flags, false);
+}
+
 void build_note(DocxBuilder& builder, const Inline& in, const DocxRunFlags& flags, std::string& out) {
   DocxBookState& state = builder.state;
   if (state.placed_notes.contains(in.n)) {
-    std::string text;
-    append_run_text(text, std::to_string(in.n), flags.deleted);
-    out += styled_run("FootnoteReference", text, flags, builder.in_note);
+    out += note_number_run(in.n, flags, builder.in_note);
     return;
   }
   state.placed_notes.insert(in.n);
-  const uint32_t id = ++state.footnote_count;
-  DocxBuilder note_builder{.state = state, .in_note = true};
-  if (auto found = state.notes.find(in.n); found != state.notes.end())
-    docx_build_blocks(note_builder, found->second->blocks, 0);
-  state.footnotes[id] = footnote_element(id, std::move(note_builder.paragraphs));
-  out += styled_run("FootnoteReference", "<w:footnoteReference w:id=\"" + std::to_string(id) + "\"/>", flags,
-                    builder.in_note);
+  if (builder.in_note) {
+    // Word processors take no footnote inside a footnote: the number stands here
+    // and the reference goes to the end of the scene (`docx_place_notes_cited_in_notes`).
+    out += note_number_run(in.n, flags, true);
+    state.notes_cited_in_notes.push_back(in.n);
+    return;
+  }
+  out += place_footnote(state, in.n, flags);
 }
 
 void build_inline(DocxBuilder& builder, const Inline& in, DocxRunFlags flags, RunPlace place, std::string& out) {
@@ -328,6 +343,19 @@ void docx_add_scene_break(DocxBuilder& builder) {
   builder.paragraphs.push_back(
       DocxParagraph{.style = "BodyText", .align = "center", .content = docx_text_run("#", {}, builder.in_note)});
   builder.after_break = true;
+}
+
+void docx_place_notes_cited_in_notes(DocxBuilder& body) {
+  DocxBookState& state = body.state;
+  if (state.notes_cited_in_notes.empty()) return;
+  if (body.paragraphs.empty()) body.paragraphs.push_back(DocxParagraph{.style = "BodyText"});
+  std::string& content = body.paragraphs.back().content;
+  // Their footnotes may cite further notes, which join the list.
+  for (std::size_t i = 0; i < state.notes_cited_in_notes.size(); ++i) {
+    if (i > 0) content += styled_run("FootnoteReference", "<w:t>,</w:t>", {}, false);
+    content += place_footnote(state, state.notes_cited_in_notes[i], {});
+  }
+  state.notes_cited_in_notes.clear();
 }
 
 std::string docx_number_revisions(std::string_view xml, uint32_t first) {

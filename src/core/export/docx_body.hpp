@@ -50,6 +50,10 @@ struct DocxBookState {
   double text_height = 0;  // points
   std::map<uint32_t, const Note*> notes;  // by number
   std::set<uint32_t> placed_notes;
+  // Notes first cited inside a footnote: a footnote cannot hold another, so
+  // their references are placed at the end of the scene, where the book's
+  // numbering met them too.
+  std::vector<uint32_t> notes_cited_in_notes;
   std::map<uint32_t, std::string> footnotes;  // footnote id -> the footnote element
   uint32_t footnote_count = 0;
   std::string comments;  // the comment elements
@@ -92,6 +96,10 @@ std::string docx_build_inlines(DocxBuilder& builder, const std::vector<Inline>& 
 // A heading paragraph in the style of its level (levels past 3 take the level-3 style).
 void docx_add_heading(DocxBuilder& builder, uint32_t level, std::string content, bool page_break_before);
 void docx_add_scene_break(DocxBuilder& builder);
+// Ends the body's last paragraph with the references of the notes first cited
+// inside footnotes since the last call, so the word processor numbers them as
+// the book does.
+void docx_place_notes_cited_in_notes(DocxBuilder& body);
 
 // One run of text; tab, line feed and carriage return become tab and break elements.
 std::string docx_text_run(std::string_view text, const DocxRunFlags& flags, bool note_size);

@@ -46,6 +46,7 @@ void build_book_body(DocxBuilder& body, const Book& book) {
       if (!first) docx_add_scene_break(body);
       first = false;
       docx_build_blocks(body, scene.blocks, 0);
+      docx_place_notes_cited_in_notes(body);
     }
   }
 }

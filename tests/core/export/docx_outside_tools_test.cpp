@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "core/export/docx_writer.hpp"
+#include "core/export/embed_pictures.hpp"
+#include "core/files/disk_fs.hpp"
 #include "export_test_books.hpp"
 #include "support/picture_fixtures.hpp"
 #include "support/temp_dir.hpp"
@@ -35,7 +37,7 @@ Book book_of(const std::string& text, CompileSuggestions suggestions = CompileSu
   return build_book(input_of_chapters({{"Opening", text}}, suggestions, comments), false, {});
 }
 
-std::vector<Fixture> fixtures() {
+std::vector<Fixture> fixtures(const std::filesystem::path& project) {
   std::vector<Fixture> out;
 
   CompileInput parts = input_of_chapters({});
@@ -65,9 +67,9 @@ std::vector<Fixture> fixtures() {
 
   out.push_back({"notes",
                  book_of("Alpha[^a] beta[^b] gamma[^a] [see[^c]](https://example.org).\n\n[^a]: Catatan pertama.\n\n"
-                         "[^b]: Second note.\n\n[^c]: Third note."),
+                         "[^b]: Second note, see[^d].\n\n[^c]: Third note.\n\n[^d]: Cited from a note."),
                  docx_preset(),
-                 {"Alpha", "beta", "gamma", "see", "Catatan pertama.", "Second note.", "Third note."}});
+                 {"Alpha", "beta", "gamma", "see", "Catatan pertama.", "Second note, see", "Third note.", "Cited from a note."}});
 
   out.push_back({"changes",
                  book_of("Keep {++added++} {--removed--} {~~old~>new~~} end[^n].\n\n[^n]: Note {++grew++}.",
@@ -84,19 +86,29 @@ std::vector<Fixture> fixtures() {
                  book_of("Visit [the *site*](<https://example.org/a b?x=1&y=\"2\">) or <http://example.com/>."),
                  docx_preset(), {"Visit the site or http://example.com/."}});
 
+  // Pictures of the six formats embedded from a project folder, one also in a note.
   Book pictures = book_of("Before.\n\n![A map](_assets/map.png)\n\n![](_assets/photo.jpg)\n\n"
-                          "![Tiny](_assets/dot.gif)\n\nAfter[^n].\n\n[^n]: Pictured: ![In a note](_assets/map.png)");
+                          "![Tiny](_assets/dot.gif)\n\n![Web](_assets/web.webp)\n\n![Bitmap](_assets/old.bmp)\n\n"
+                          "![Scan](_assets/scan.tiff)\n\nAfter[^n].\n\n[^n]: Pictured: ![In a note](_assets/map.png)");
   walk_book_images(pictures, [](Block& image) { image.asset = image.src; });
-  pictures.image_files["_assets/map.png"] = {"map.png", test::make_png(300, 200), "image/png", 300, 200};
-  pictures.image_files["_assets/photo.jpg"] = {"photo.jpg", test::make_jpeg(1500, 1000), "image/jpeg", 1500, 1000};
-  pictures.image_files["_assets/dot.gif"] = {"dot.gif", test::tiny_gif(), "image/gif", 1, 1};
-  out.push_back({"pictures", pictures, docx_preset(), {"Before.", "A map", "Tiny", "After", "Pictured:", "In a note"}});
+  test::write_file(project / "map.png", test::make_png(300, 200));
+  test::write_file(project / "photo.jpg", test::make_jpeg(1500, 1000));
+  test::write_file(project / "dot.gif", test::tiny_gif());
+  test::write_file(project / "web.webp", test::make_webp(120, 80, true));
+  test::write_file(project / "old.bmp", test::make_bmp(90, 60));
+  test::write_file(project / "scan.tiff", test::make_tiff(60, 90));
+  embed_pictures(pictures, project_files_new(make_disk_fs(), project.parent_path()), CompileFormat::docx);
+  EXPECT_EQ(pictures.images_skipped, 0u);
+  out.push_back({"pictures", pictures, docx_preset(),
+                 {"Before.", "A map", "Tiny", "Web", "Bitmap", "Scan", "After", "Pictured:", "In a note"}});
   return out;
 }
 
 TEST(DocxOutsideTools, LibreOfficeConvertsEveryFixture) {
   test::TempDir dir;
-  for (const Fixture& fixture : fixtures()) {
+  test::TempDir project;
+  std::filesystem::create_directories(project / "_assets");
+  for (const Fixture& fixture : fixtures(project / "_assets")) {
     Result<std::string> written = docx_write(fixture.book, fixture.preset);
     ASSERT_TRUE(written.ok()) << fixture.name << ": " << written.error().display();
     std::ofstream(dir.path() / (fixture.name + ".docx"), std::ios::binary) << *written;

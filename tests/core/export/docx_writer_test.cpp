@@ -257,15 +257,19 @@ TEST(DocxWriter, Styles) {
 TEST(DocxWriter, Footnotes) {
   Package package = package_of_text(
       "One[^a] two[^b] again[^a].\n\n[^a]: Note a cites itself[^a] and c[^c].\n\n[^b]: Note b.\n\n[^c]: Note c.");
-  EXPECT_EQ(package.values("word/document.xml", "//w:footnoteReference/@w:id"), (Strings{"1", "3"}));
+  // Note c, first cited inside note a, gets its reference at the end of the scene: a footnote holds
+  // no footnote, and the word processor numbers it 3 as the book does.
+  EXPECT_EQ(package.values("word/document.xml", "//w:footnoteReference/@w:id"), (Strings{"1", "2", "3"}));
   EXPECT_EQ(package.values("word/document.xml", "//w:r[w:rPr/w:rStyle/@w:val='FootnoteReference']/w:t"),
-            Strings{"1"});
+            (Strings{"1"}));
+  EXPECT_EQ(package.values("word/document.xml", "//w:p[last()-0]/w:r[last()]/w:footnoteReference/@w:id"),
+            (Strings{"3"}));
   EXPECT_EQ(package.values("word/footnotes.xml", "//w:footnote/@w:id"), (Strings{"-1", "0", "1", "2", "3"}));
   EXPECT_EQ(package.values("word/footnotes.xml", "//w:footnote[@w:id='1']//w:t"),
-            (Strings{"Note a cites itself", "1", " and c", "."}));
-  EXPECT_EQ(package.values("word/footnotes.xml", "//w:footnote[@w:id='1']//w:footnoteReference/@w:id"), Strings{"2"});
-  EXPECT_EQ(package.values("word/footnotes.xml", "//w:footnote[@w:id='2']//w:t"), Strings{"Note c."});
-  EXPECT_EQ(package.values("word/footnotes.xml", "//w:footnote[@w:id='3']//w:t"), Strings{"Note b."});
+            (Strings{"Note a cites itself", "1", " and c", "3", "."}));
+  EXPECT_TRUE(package.values("word/footnotes.xml", "//w:footnoteReference").empty());
+  EXPECT_EQ(package.values("word/footnotes.xml", "//w:footnote[@w:id='2']//w:t"), Strings{"Note b."});
+  EXPECT_EQ(package.values("word/footnotes.xml", "//w:footnote[@w:id='3']//w:t"), Strings{"Note c."});
   EXPECT_EQ(package.values("word/footnotes.xml", "//w:footnote[@w:id>0]/w:p/w:pPr/w:rPr/w:sz/@w:val"),
             (Strings{"20", "20", "20"}));
   EXPECT_EQ(package.values("word/footnotes.xml", "//w:footnote[@w:id>0]/w:p/w:r[1]/w:footnoteRef/../w:rPr/w:sz/@w:val"),
