@@ -316,6 +316,13 @@ TEST(DocxWriter, LinksCollectTheirRuns) {
   EXPECT_EQ(package.values("word/document.xml", "//w:hyperlink//w:u/@w:val").size(), 5u);
   EXPECT_EQ(package.values("word/_rels/document.xml.rels", "//Relationship[@TargetMode='External']/@Target"),
             (Strings{"https://example.org/a%20b", "http://x.org"}));
+
+  // A comment in link text keeps its anchor inside the link, so the comment is not left without a place.
+  Package commented = package_of_text("[a {==b==}{>>c<<}](http://x.org)", CompileSuggestions::accept,
+                                      CompileComments::keep);
+  EXPECT_EQ(commented.values("word/document.xml", "//w:hyperlink/w:commentRangeStart/@w:id"), Strings{"1"});
+  EXPECT_EQ(commented.values("word/document.xml", "//w:hyperlink//w:commentReference/@w:id"), Strings{"1"});
+  EXPECT_EQ(commented.values("word/comments.xml", "//w:comment//w:t"), Strings{"c"});
 }
 
 TEST(DocxWriter, Lists) {
