@@ -5,14 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "core/import/rtf_reader.hpp"
 #include "support/manuscript_generator.hpp"
+#include "support/program_run.hpp"
 #include "support/temp_file.hpp"
-#include "support/timed_run.hpp"
 #include "support/ratio_reporter.hpp"
 
 namespace {
@@ -57,7 +55,7 @@ const std::string& rtf_document() {
 
 void BM_PandocRtfToMarkdown(benchmark::State& state) {
   const std::string path = vorin::bench::write_temp_file(rtf_document());
-  for (auto _ : state) state.SetIterationTime(vorin::bench::timed_run({"pandoc", "-f", "rtf", "-t", "markdown", path}));
+  for (auto _ : state) state.SetIterationTime(vorin::bench::run_program_timed({"pandoc", "-f", "rtf", "-t", "markdown", path}));
   std::remove(path.c_str());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * rtf_document().size()));
 }

@@ -167,8 +167,10 @@ void place_back_links(std::string& text, const std::string& links) {
 std::string link_scheme(std::string_view url) {
   std::string cleaned;
   cleaned.reserve(url.size());
+  // Tab, line feed and carriage return are ignored by browsers inside an
+  // address, and the other control characters are dropped by the escaping.
   for (char c : url)
-    if (c != '\t' && c != '\n' && c != '\r') cleaned += c;
+    if (static_cast<unsigned char>(c) >= 0x20) cleaned += c;
   const auto colon = cleaned.find(':');
   if (colon == std::string::npos) return {};
   std::string scheme(trim_ascii(std::string_view(cleaned).substr(0, colon)));

@@ -51,9 +51,10 @@ void html_inlines(std::string& out, const std::vector<Inline>& inlines, std::str
                   RenderContext& context);
 std::string html_notes_section(const Book& book, RenderContext& context);
 
-// The scheme of a link target: the part before its first ":" once ASCII tab,
-// line feed and carriage return are taken out (browsers ignore them in
-// addresses), white space trimmed and lower-cased; empty without ":".
+// The scheme of a link target: the part before its first ":" once control
+// characters are taken out (browsers ignore tab, line feed and carriage return
+// in addresses; the escaping drops the others), white space trimmed and
+// lower-cased; empty without ":".
 std::string link_scheme(std::string_view url);
 // Targets that would run script or smuggle content: javascript, vbscript, data.
 bool is_unsafe_link(std::string_view url);

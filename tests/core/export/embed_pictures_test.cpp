@@ -6,6 +6,7 @@
 #include "core/export/picture_fit_size.hpp"
 #include "core/files/disk_fs.hpp"
 #include "platform/picture/picture_format.hpp"
+#include "support/fault_fs.hpp"
 #include "support/picture_fixtures.hpp"
 #include "support/temp_dir.hpp"
 
@@ -118,6 +119,25 @@ TEST(EmbedPictures, SkippedPicturesLoseTheirAsset) {
   EXPECT_EQ(blocks[2].asset, "_assets/real.png");
   EXPECT_EQ(book.notes[0].blocks[0].blocks[0].asset, "_assets/real.png");
   for (std::size_t i : {1, 3, 4, 5, 6, 7, 8}) EXPECT_FALSE(blocks[i].asset) << i;
+}
+
+// Each picture is read once however often it is used; a read that fails
+// leaves that picture out.
+TEST(EmbedPictures, ReadOnceThroughTheFileLayer) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "_assets");
+  test::write_file(dir / "_assets/a.png", test::make_png(2, 2));
+  test::write_file(dir / "_assets/b.png", test::make_png(2, 2));
+  auto fs = std::make_shared<test::FaultFs>();
+  const ProjectFiles files = project_files_new(fs, dir.path());
+  fs->fail(test::FsOp::ReadRegularCapped, EIO);  // the first read, a.png's
+  Book book = book_of_images({image_block("_assets/a.png"), image_block("_assets/b.png"),
+                              image_block("_assets/b.png"), image_block("_assets/b.png")});
+  embed_pictures(book, files, CompileFormat::html);
+  EXPECT_EQ(fs->calls_of(test::FsOp::ReadRegularCapped).size(), 2u);
+  EXPECT_EQ(book.image_files.size(), 1u);
+  EXPECT_TRUE(book.image_files.contains("_assets/b.png"));
+  EXPECT_EQ(book.images_skipped, 1u);
 }
 
 TEST(EmbedPictures, CollectAndClearReferences) {

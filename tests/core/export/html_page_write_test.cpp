@@ -53,6 +53,7 @@ TEST(HtmlLinks, SchemeCheck) {
            {"java\tscript:alert(1)", false},
            {"jav\na\rscript:alert(1)", false},
            {"\tjavascript:x", false},
+           {"java\x01script:x", false},
            {"vbscript:x", false},
            {"data:text/html,x", false},
            {"DaTa:x", false},
