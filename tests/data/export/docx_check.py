@@ -4,7 +4,8 @@
 Usage: docx_check.py FOLDER
 
 Every "NAME.docx" in FOLDER comes with "NAME.expect", texts one per line that
-the converted page text must show in that order. xmllint must read every XML
+the converted page text must show in that order. Every entry is dated 1980-01-01
+00:00, pictures are stored and the rest deflated; xmllint must read every XML
 part; one LibreOffice run converts all files to PDF (exit 0, a PDF for each);
 pdftotext of each PDF must show the expected texts in order.
 """
@@ -23,7 +24,12 @@ def fail(message):
 def check_parts(path):
     problems = 0
     with zipfile.ZipFile(path) as archive:
+        if archive.infolist()[0].filename != "[Content_Types].xml":
+            problems += fail(f"{path}: the content types are not the first entry")
         for info in archive.infolist():
+            stored = info.filename.startswith("word/media/")
+            if info.compress_type != (zipfile.ZIP_STORED if stored else zipfile.ZIP_DEFLATED):
+                problems += fail(f"{path}: {info.filename} has compression {info.compress_type}")
             if info.date_time != (1980, 1, 1, 0, 0, 0):
                 problems += fail(f"{path}: {info.filename} is dated {info.date_time}")
             if not (info.filename.endswith(".xml") or info.filename.endswith(".rels")):
