@@ -3,6 +3,8 @@
 
 #include "core/export/docx_body.hpp"
 #include "core/export/docx_parts.hpp"
+#include "core/text/find_char_span.hpp"
+#include "platform/unicode/char_properties.hpp"
 
 namespace vorin {
 
@@ -10,15 +12,18 @@ namespace {
 
 constexpr uint32_t kNoteRevisionBase = 1000000;
 
-bool is_space(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; }
-
 // The author's last name: the last piece of the author split at white space.
 std::string last_word(std::string_view author) {
-  std::size_t end = author.size();
-  while (end > 0 && is_space(author[end - 1])) --end;
-  std::size_t start = end;
-  while (start > 0 && !is_space(author[start - 1])) --start;
-  return std::string(author.substr(start, end - start));
+  std::string_view last;
+  std::size_t start = 0;
+  while (start <= author.size()) {
+    const auto space = find_char_span(author, is_white_space, start);
+    const std::size_t end = space ? space->first : author.size();
+    if (end > start) last = author.substr(start, end - start);
+    if (!space) break;
+    start = space->second;
+  }
+  return std::string(last);
 }
 
 std::string running_text(const Book& book) {

@@ -136,7 +136,8 @@ TEST(DocxWriter, AuthorOnChangesCommentsAndRunningHead) {
   struct Case { std::optional<std::string> author; std::string marked_by; std::string head; };
   for (const Case& c : std::vector<Case>{{std::nullopt, "Vorin", "My Book / "},
                                          {"Ann Mary  Lee ", "Ann Mary  Lee ", "Lee / My Book / "},
-                                         {"   ", "   ", "My Book / "}}) {
+                                         {"   ", "   ", "My Book / "},
+                                         {"Ann\u3000Lee\u00A0", "Ann\u3000Lee\u00A0", "Lee / My Book / "}}) {
     Book book = build_book(input_of_chapters({{"One", "a {++b++} {==c==}{>>d<<}"}}, CompileSuggestions::marked,
                                              CompileComments::keep),
                            false, {});
