@@ -13,45 +13,14 @@
 #include "core/export/build_book.hpp"
 #include "core/export/epub_write.hpp"
 #include "core/export/markdown_writer.hpp"
-#include "support/manuscript_generator.hpp"
+#include "support/long_book.hpp"
 #include "support/program_run.hpp"
 #include "support/ratio_reporter.hpp"
 #include "support/temp_file.hpp"
 
 namespace {
 
-constexpr uint64_t kSeed = 20261216;
-constexpr int kParts = 20;
-constexpr int kChaptersPerPart = 10;
-constexpr int kDocsPerChapter = 10;
-constexpr std::size_t kWordsPerDoc = 250;
-
-const vorin::CompileInput& compile_input() {
-  static const vorin::CompileInput input = [] {
-    vorin::CompileInput in;
-    in.project_id = "bench";
-    in.title = "A Long Book";
-    in.lang = "en";
-    in.author = "A. Writer";
-    int doc = 0;
-    for (int p = 0; p < kParts; ++p) {
-      vorin::PlannedDivision part{"Part " + std::to_string(p + 1), {}};
-      for (int c = 0; c < kChaptersPerPart; ++c) {
-        vorin::PlannedChapter chapter{"Chapter " + std::to_string(p * kChaptersPerPart + c + 1), {}};
-        for (int d = 0; d < kDocsPerChapter; ++d) {
-          const std::string id = "doc" + std::to_string(++doc);
-          in.texts[id] = vorin::bench::generate_manuscript(kSeed + doc, kWordsPerDoc);
-          in.paths[id] = "manuscript/" + id + ".md";
-          chapter.doc_ids.push_back(id);
-        }
-        part.chapters.push_back(std::move(chapter));
-      }
-      in.plan.push_back(std::move(part));
-    }
-    return in;
-  }();
-  return input;
-}
+using vorin::bench::long_book_compile_input;
 
 vorin::CompilePreset epub_preset() {
   vorin::CompilePreset preset;
@@ -61,7 +30,7 @@ vorin::CompilePreset epub_preset() {
 }
 
 void BM_PandocMarkdownToEpub(benchmark::State& state) {
-  const vorin::Book book = vorin::build_book(compile_input(), true, {});
+  const vorin::Book book = vorin::build_book(long_book_compile_input(), true, {});
   const std::string markdown_path = vorin::bench::write_temp_file(vorin::md_write_book(book, "images"));
   const std::string epub_path = markdown_path + ".epub";
   for (auto _ : state) state.SetIterationTime(
@@ -73,7 +42,7 @@ BENCHMARK(BM_PandocMarkdownToEpub)->UseManualTime()->Iterations(1)->Repetitions(
 
 // Compile input to the bytes of the file, which are written to disk too.
 void BM_CompileToEpub(benchmark::State& state) {
-  const vorin::CompileInput& input = compile_input();
+  const vorin::CompileInput& input = long_book_compile_input();
   const vorin::CompilePreset preset = epub_preset();
   const std::string path = vorin::bench::write_temp_file("");
   for (auto _ : state) {
