@@ -16,6 +16,9 @@ import {
   type CodexEntry,
   type Collection,
   type CollectionSaved,
+  type CompileConfig,
+  type CompilePreset,
+  type CompileResult,
   type FieldDef,
   type ProjectInfo,
   type SmartQuery,
@@ -294,6 +297,13 @@ export const commands = {
     invoke<BoardData>("board_save", expectedRev === undefined ? { id, nodes, edges } : { id, nodes, edges, expectedRev }),
   boardRename: (id: string, name: string) => invoke<BoardInfo>("board_rename", { id, name }),
   boardDelete: (id: string) => invoke<null>("board_delete", { id }),
+
+  compileConfig: () => invoke<CompileConfig>("compile_config", {}),
+  compileConfigSet: (config: CompileConfig) => invoke<CompileConfig>("compile_config_set", { config }),
+  compile: (preset: CompilePreset, path: string) => invoke<CompileResult>("compile", { preset, path }),
+  compileReveal: (path: string) => invoke<null>("compile_reveal", { path }),
+  /** The installed font families (the shell's own command). */
+  fontsList: () => invoke<Array<{ family: string; monospace: boolean }>>("fonts_list", {}),
 } as const;
 
 /** The events this front end follows. */
@@ -310,6 +320,7 @@ export const events = {
   researchChanged: (cb: (p: ResearchListing) => void) => listen("vorin://research-changed", cb),
   revisionsChanged: (cb: (p: RevisionStatus) => void) => listen("vorin://revisions-changed", cb),
   collectionsChanged: (cb: (p: Collection[]) => void) => listen("vorin://collections-changed", cb),
+  compileProgress: (cb: (p: JobProgress) => void) => listen("vorin://compile-progress", cb),
 } as const;
 
 /**
