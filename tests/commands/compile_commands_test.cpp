@@ -42,6 +42,8 @@ TEST_F(CompileCommands, CompilesTheManuscriptToMarkdown) {
   const std::string id = create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Opening"}});
   const json read = json::parse(call("doc_read", {{"id", id}}).json);
   ASSERT_TRUE(call("doc_write", {{"id", id}, {"body", "Hello *world*.\n"}, {"baseHash", read["hash"]}}).ok);
+  const std::string cut = create("cut", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Cut"}});
+  ASSERT_TRUE(call("doc_set_meta", {{"id", cut}, {"patch", {{"compile", false}}}}).ok);
   const std::string out = (dir_.path() / "Book.md").string();
   const Answer answer = call("compile", {{"preset", preset_of("md")}, {"path", out}});
   ASSERT_TRUE(answer.ok) << answer;
@@ -49,6 +51,7 @@ TEST_F(CompileCommands, CompilesTheManuscriptToMarkdown) {
   EXPECT_EQ(result["path"], out);
   EXPECT_EQ(result["format"], "md");
   EXPECT_EQ(result["docs"], 1);
+  EXPECT_EQ(result["excluded"], 1);
   EXPECT_EQ(result["files"], 1);
   EXPECT_TRUE(result["pages"].is_null());
   EXPECT_EQ(read_file(out), "# Book\n\n# Opening\n\nHello *world*.\n");
