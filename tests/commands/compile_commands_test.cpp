@@ -59,6 +59,30 @@ TEST_F(CompileCommands, CompilesTheManuscriptToMarkdown) {
   EXPECT_EQ(long_job_count(), 0u);
 }
 
+TEST_F(CompileCommands, CompilesAFolderAndACollection) {
+  const std::string part = create("part", {{"parent", root_id_}, {"kind", "folder"}, {"title", "Part"}});
+  const std::string a = create("a", {{"parent", part}, {"kind", "doc"}, {"title", "A"}});
+  const std::string b = create("b", {{"parent", root_id_}, {"kind", "doc"}, {"title", "B"}});
+  const json collection = {{"id", ""}, {"name", "Picks"}, {"kind", "manual"}, {"color", "ai"}, {"items", {b, a}}};
+  const Answer saved = call("collection_save", {{"collection", collection}});
+  ASSERT_TRUE(saved.ok) << saved;
+  const std::string picks = json::parse(saved.json)["id"];
+  const struct {
+    json scope;
+    int docs;
+  } cases[] = {
+      {{{"kind", "folder"}, {"id", part}}, 1},
+      {{{"kind", "collection"}, {"id", picks}}, 2},
+      {{{"kind", "manuscript"}}, 2},
+  };
+  for (const auto& c : cases) {
+    const std::string out = (dir_.path() / "out.md").string();
+    const Answer answer = call("compile", {{"preset", preset_of("md", c.scope)}, {"path", out}});
+    ASSERT_TRUE(answer.ok) << c.scope.dump() << ": " << answer;
+    EXPECT_EQ(json::parse(answer.json)["docs"], c.docs) << c.scope.dump();
+  }
+}
+
 TEST_F(CompileCommands, RefusalsWriteNothing) {
   create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Opening"}});
   const std::string folder = create("folder", {{"parent", root_id_}, {"kind", "folder"}, {"title", "Empty"}});
