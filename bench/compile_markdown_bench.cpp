@@ -1,0 +1,119 @@
+// A Markdown compile of the seeded 500,000-word, 2,000-document manuscript (from
+// the compile input to the written file: building the book, writing it, the
+// temporary file and its rename), against `pandoc -f markdown -t markdown` over our
+// own Markdown export of the same book in the same run. Also the locked phase (the
+// plan and the copies taken under the project lock) at 200 and 2,000 documents.
+// The ratio line is our median time over pandoc's.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "core/export/compile_config.hpp"
+#include "core/export/compile_execute.hpp"
+#include "core/export/compile_output_write.hpp"
+#include "core/files/disk_fs.hpp"
+#include "core/project/open_project.hpp"
+#include "support/project_generator.hpp"
+#include "support/ratio_reporter.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kSeed = 20251218;
+
+struct Setup {
+  vorin::OpenProjectPtr project;
+  vorin::CompileInput input;
+  fs::path out;
+};
+
+const vorin::CompilePreset& md_preset() {
+  static const vorin::CompilePreset preset = vorin::compile_default_preset(vorin::CompileFormat::md);
+  return preset;
+}
+
+Setup& setup_of(std::size_t documents) {
+  // Kept to the end of the process: closing the projects among the static
+  // destructors would meet the file layer's own statics already gone.
+  static auto& made = *new std::map<std::size_t, Setup>;
+  if (auto found = made.find(documents); found != made.end()) return found->second;
+  const fs::path base = fs::temp_directory_path() / ("vorin-compile-bench-" + std::to_string(documents));
+  fs::remove_all(base);
+  fs::create_directories(base);
+  auto generated = vorin::bench::generate_project(base / "book", documents, documents * 250, 20, kSeed);
+  auto opened = vorin::project_open(generated.root);
+  if (!opened.ok()) std::abort();
+  Setup& s = made[documents];
+  s.project = std::move(opened).value();
+  auto input = vorin::compile_execute(*s.project, md_preset());
+  if (!input.ok()) std::abort();
+  s.input = std::move(input).value();
+  s.out = base / "book.md";
+  return s;
+}
+
+double run_pandoc(const std::string& path) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv{const_cast<char*>("pandoc"), const_cast<char*>("-f"), const_cast<char*>("markdown"),
+                          const_cast<char*>("-t"), const_cast<char*>("markdown"), const_cast<char*>(path.c_str()),
+                          nullptr};
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid;
+  if (posix_spawnp(&pid, "pandoc", &actions, nullptr, argv.data(), environ) != 0) std::abort();
+  int status = 0;
+  waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_PandocMarkdown(benchmark::State& state) {
+  Setup& s = setup_of(2000);
+  vorin::DiskFs disk;
+  if (!vorin::compile_output_write(s.input, md_preset(), s.out, disk, 1, {}).ok()) std::abort();
+  for (auto _ : state) state.SetIterationTime(run_pandoc(s.out.string()));
+}
+BENCHMARK(BM_PandocMarkdown)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+void BM_CompileMarkdown(benchmark::State& state) {
+  Setup& s = setup_of(2000);
+  vorin::DiskFs disk;
+  for (auto _ : state) {
+    auto result = vorin::compile_output_write(s.input, md_preset(), s.out, disk, 1, {});
+    if (!result.ok()) std::abort();
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_CompileMarkdown)->UseRealTime()->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The time the project lock is held for a compile, at two sizes of the book.
+void BM_CompileLockedPhase(benchmark::State& state) {
+  Setup& s = setup_of(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    auto input = vorin::compile_execute(*s.project, md_preset());
+    if (!input.ok()) std::abort();
+    benchmark::DoNotOptimize(input);
+  }
+}
+BENCHMARK(BM_CompileLockedPhase)->Arg(200)->Arg(2000)->UseRealTime()->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return vorin::bench::run_with_ratio(
+      argc, argv,
+      vorin::bench::RatioReporter("BM_PandocMarkdown", "BM_CompileMarkdown", "markdown compile / pandoc", "<= 0.1"));
+}
