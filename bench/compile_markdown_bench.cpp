@@ -7,10 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -21,10 +17,9 @@
 #include "core/export/compile_output_write.hpp"
 #include "core/files/disk_fs.hpp"
 #include "core/project/open_project.hpp"
+#include "support/pandoc_run.hpp"
 #include "support/project_generator.hpp"
 #include "support/ratio_reporter.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -63,28 +58,11 @@ Setup& setup_of(std::size_t documents) {
   return s;
 }
 
-double run_pandoc(const std::string& path) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv{const_cast<char*>("pandoc"), const_cast<char*>("-f"), const_cast<char*>("markdown"),
-                          const_cast<char*>("-t"), const_cast<char*>("markdown"), const_cast<char*>(path.c_str()),
-                          nullptr};
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  if (posix_spawnp(&pid, "pandoc", &actions, nullptr, argv.data(), environ) != 0) std::abort();
-  int status = 0;
-  waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_PandocMarkdown(benchmark::State& state) {
   Setup& s = setup_of(2000);
   vorin::DiskFs disk;
   if (!vorin::compile_output_write(s.input, md_preset(), s.out, disk, 1, {}).ok()) std::abort();
-  for (auto _ : state) state.SetIterationTime(run_pandoc(s.out.string()));
+  for (auto _ : state) state.SetIterationTime(vorin::bench::run_pandoc("markdown", "markdown", s.out.string()));
 }
 BENCHMARK(BM_PandocMarkdown)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 

@@ -3,12 +3,7 @@
 // The ratio line is our median time over pandoc's.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,10 +11,9 @@
 
 #include "core/import/rtf_reader.hpp"
 #include "support/manuscript_generator.hpp"
+#include "support/pandoc_run.hpp"
 #include "support/temp_file.hpp"
 #include "support/ratio_reporter.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -61,26 +55,9 @@ const std::string& rtf_document() {
   return rtf;
 }
 
-double run_pandoc(const std::string& path) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv{const_cast<char*>("pandoc"), const_cast<char*>("-f"), const_cast<char*>("rtf"),
-                          const_cast<char*>("-t"), const_cast<char*>("markdown"), const_cast<char*>(path.c_str()),
-                          nullptr};
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  if (posix_spawnp(&pid, "pandoc", &actions, nullptr, argv.data(), environ) != 0) std::abort();
-  int status = 0;
-  waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_PandocRtfToMarkdown(benchmark::State& state) {
   const std::string path = vorin::bench::write_temp_file(rtf_document());
-  for (auto _ : state) state.SetIterationTime(run_pandoc(path));
+  for (auto _ : state) state.SetIterationTime(vorin::bench::run_pandoc("rtf", "markdown", path));
   std::remove(path.c_str());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * rtf_document().size()));
 }
