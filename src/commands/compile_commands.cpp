@@ -1,19 +1,68 @@
-// The export commands: the project's compile settings.
+// The export commands: the project's compile settings and saving them, compiling the book to a
+// file and showing that file in the desktop's file manager.
 
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "commands/app_events.hpp"
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
+#include "commands/long_job_count.hpp"
 #include "core/export/compile_config.hpp"
+#include "core/export/compile_config_save.hpp"
+#include "core/export/compile_output_write.hpp"
+#include "core/export/compile_run.hpp"
+#include "core/files/disk_fs.hpp"
 
 namespace vorin {
 namespace {
+
+// The job numbers of this program run; the first compile is job 1.
+std::atomic<std::uint32_t> g_compile_jobs{0};
 
 Result<CompileConfig> run_compile_config(OpenProject& project) {
   ProjectGuard guard = project_lock(project);
   return compile_config_of(guard->config);
 }
 
+IpcError compile_failed(std::string_view why) { return to_ipc_error(AppError::retry("compile failed: " + std::string(why))); }
+
+IpcResult<CompileResult> run_compile(AppState& app, CompilePreset preset, std::string path) {
+  auto project = app.shared_open_project();
+  if (!project.ok()) return std::move(project).error();
+  const std::filesystem::path output(path);
+  auto input = compile_run(*project.value(), preset, output);
+  if (!input.ok()) return to_ipc_error(input.error());
+  project.value().reset();
+
+  const std::uint32_t job = g_compile_jobs.fetch_add(1) + 1;
+  LongJobTicket ticket;
+  const ProgressForwarder report = compile_progress_forwarder(app.send_event());
+  auto written = run_blocking(app.runtime(), [&]() -> Result<CompileResult> {
+    try {
+      return compile_output_write(input.value(), preset, output, *make_disk_fs(), job, report);
+    } catch (...) {
+      return AppError::retry("compile failed: " + failed_job_text(std::current_exception()));
+    }
+  });
+  if (!written.ok() && written.error() == unfinished_command_error(kCancelledJobText))
+    return compile_failed(kCancelledJobText);
+  return written;
+}
+
+// Shows the folder of an existing regular file.
+IpcResult<void> run_compile_reveal(AppState& app, const std::string& path) {
+  auto found = make_disk_fs()->stat(path);
+  if (!found.ok() || !found.value() || !found.value()->is_file) return to_ipc_error(AppError::not_found(path));
+  return to_ipc_result(app.open_in_desktop(path, true));
+}
+
 const CommandDef kCompileCommands[] = {
     {"compile_config", project_command(run_compile_config)},
+    {"compile_config_set", project_command(compile_config_set_run, arg<CompileConfig>("config"))},
+    {"compile", command(run_compile, arg<CompilePreset>("preset"), arg<std::string>("path"))},
+    {"compile_reveal", blocking_command(run_compile_reveal, arg<std::string>("path"))},
 };
 
 }  // namespace

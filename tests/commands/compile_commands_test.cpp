@@ -1,11 +1,19 @@
 // The export commands through the dispatcher.
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "commands/binder_session_fixture.hpp"
+#include "commands/long_job_count.hpp"
 
 namespace vorin::test {
 namespace {
 
 using CompileCommands = ProjectSession;
+using nlohmann::json;
 
 TEST_F(CompileCommands, ConfigOfANewProjectIsTheDefaults) {
   const Answer answer = call("compile_config");
@@ -18,6 +26,128 @@ TEST_F(CompileCommands, ConfigOfANewProjectIsTheDefaults) {
   for (const auto& preset : config["presets"]) formats.push_back(preset["format"]);
   EXPECT_EQ(formats, (std::vector<std::string>{"md", "html", "docx", "epub", "pdf"}));
   EXPECT_EQ(config["presets"][2]["font"], "Times New Roman");
+}
+
+json preset_of(const std::string& format, json scope = {{"kind", "manuscript"}}) {
+  return {{"format", format}, {"scope", scope}, {"front_matter", true}, {"paragraphs", "spaced"},
+          {"page", "a5"}, {"font", "Libertinus Serif"}, {"running_heads", false}, {"page_numbers", false}};
+}
+
+std::string error_of(const Answer& answer) {
+  const json error = json::parse(answer.json);
+  return error.value("kind", "") + ": " + error.value("message", "");
+}
+
+TEST_F(CompileCommands, CompilesTheManuscriptToMarkdown) {
+  const std::string id = create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Opening"}});
+  const json read = json::parse(call("doc_read", {{"id", id}}).json);
+  ASSERT_TRUE(call("doc_write", {{"id", id}, {"body", "Hello *world*.\n"}, {"baseHash", read["hash"]}}).ok);
+  const std::string cut = create("cut", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Cut"}});
+  ASSERT_TRUE(call("doc_set_meta", {{"id", cut}, {"patch", {{"compile", false}}}}).ok);
+  const std::string out = (dir_.path() / "Book.md").string();
+  const Answer answer = call("compile", {{"preset", preset_of("md")}, {"path", out}});
+  ASSERT_TRUE(answer.ok) << answer;
+  const json result = json::parse(answer.json);
+  EXPECT_EQ(result["path"], out);
+  EXPECT_EQ(result["format"], "md");
+  EXPECT_EQ(result["docs"], 1);
+  EXPECT_EQ(result["excluded"], 1);
+  EXPECT_EQ(result["files"], 1);
+  EXPECT_TRUE(result["pages"].is_null());
+  EXPECT_EQ(read_file(out), "# Book\n\n# Opening\n\nHello *world*.\n");
+  EXPECT_EQ(result["bytes"], read_file(out).size());
+  EXPECT_EQ(long_job_count(), 0u);
+}
+
+TEST_F(CompileCommands, CompilesAFolderAndACollection) {
+  const std::string part = create("part", {{"parent", root_id_}, {"kind", "folder"}, {"title", "Part"}});
+  const std::string a = create("a", {{"parent", part}, {"kind", "doc"}, {"title", "A"}});
+  const std::string b = create("b", {{"parent", root_id_}, {"kind", "doc"}, {"title", "B"}});
+  const json collection = {{"id", ""}, {"name", "Picks"}, {"kind", "manual"}, {"color", "ai"}, {"items", {b, a}}};
+  const Answer saved = call("collection_save", {{"collection", collection}});
+  ASSERT_TRUE(saved.ok) << saved;
+  const std::string picks = json::parse(saved.json)["id"];
+  const struct {
+    json scope;
+    int docs;
+  } cases[] = {
+      {{{"kind", "folder"}, {"id", part}}, 1},
+      {{{"kind", "collection"}, {"id", picks}}, 2},
+      {{{"kind", "manuscript"}}, 2},
+  };
+  for (const auto& c : cases) {
+    const std::string out = (dir_.path() / "out.md").string();
+    const Answer answer = call("compile", {{"preset", preset_of("md", c.scope)}, {"path", out}});
+    ASSERT_TRUE(answer.ok) << c.scope.dump() << ": " << answer;
+    EXPECT_EQ(json::parse(answer.json)["docs"], c.docs) << c.scope.dump();
+  }
+}
+
+TEST_F(CompileCommands, RefusalsWriteNothing) {
+  create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Opening"}});
+  const std::string folder = create("folder", {{"parent", root_id_}, {"kind", "folder"}, {"title", "Empty"}});
+  const struct {
+    json preset;
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {preset_of("md"), "Book.md", "invalid: invalid request: not an absolute file path: Book.md"},
+      {preset_of("md"), (root() / "manuscript" / "Book.md").string(),
+       "invalid: invalid request: a compiled file can't go inside the project's manuscript/ folder"},
+      {preset_of("md", {{"kind", "folder"}, {"id", folder}}), (dir_.path() / "Book.md").string(),
+       "invalid: invalid request: nothing to compile"},
+      {preset_of("md", {{"kind", "folder"}, {"id", "missing"}}), (dir_.path() / "Book.md").string(),
+       "not_found: not found: missing"},
+      {preset_of("pdf"), (dir_.path() / "Book.pdf").string(), "not_implemented: not implemented yet: compiling to PDF"},
+  };
+  for (const auto& c : cases) {
+    const Answer answer = call("compile", {{"preset", c.preset}, {"path", c.path}});
+    EXPECT_FALSE(answer.ok) << c.path;
+    EXPECT_EQ(error_of(answer), c.error) << c.path;
+  }
+  EXPECT_EQ(list_tree(dir_.path()).size(), list_tree(root()).size() + 1) << "only the project's folder is there";
+}
+
+// A stand-in for the desktop's opener, first on PATH, that writes its arguments to a file.
+class RecordingOpener {
+ public:
+  explicit RecordingOpener(const std::filesystem::path& folder) : folder_(folder), log_(folder / "opened.txt") {
+    const std::filesystem::path script = folder / "xdg-open";
+    write_file(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + log_.string() + ".part'\nmv '" + log_.string() +
+                           ".part' '" + log_.string() + "'\n");
+    ::chmod(script.c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    saved_ = path ? path : "";
+    ::setenv("PATH", (folder.string() + ":" + saved_).c_str(), 1);
+  }
+  ~RecordingOpener() { ::setenv("PATH", saved_.c_str(), 1); }
+  // What the opener was started with; empty when it has not run within a few seconds.
+  std::string opened() const {
+    for (int i = 0; i < 100 && !std::filesystem::exists(log_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return std::filesystem::exists(log_) ? read_file(log_) : "";
+  }
+
+ private:
+  std::filesystem::path folder_, log_;
+  std::string saved_;
+};
+
+TEST_F(CompileCommands, RevealStartsTheOpenerOnTheFilesFolder) {
+  TempDir bin;
+  RecordingOpener opener(bin.path());
+  const std::filesystem::path file = dir_.path() / "out" / "Book.md";
+  std::filesystem::create_directories(file.parent_path());
+  write_file(file, "# Book\n");
+  for (const std::string& refused : {(dir_.path() / "out").string(), (dir_.path() / "none.md").string()}) {
+    const Answer answer = call("compile_reveal", {{"path", refused}});
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(json::parse(answer.json)["kind"], "not_found") << refused;
+  }
+  const Answer answer = call("compile_reveal", {{"path", file.string()}});
+  ASSERT_TRUE(answer.ok) << answer;
+  EXPECT_EQ(answer.json, "null");
+  EXPECT_EQ(opener.opened(), (dir_.path() / "out").string() + "\n");
 }
 
 }  // namespace

@@ -135,6 +135,19 @@ void plant_folder(const fs::path& path, const std::string& id) {
   plant_doc(path / "inside.md", id + "-doc");
 }
 
+// A compile preset of the format with the scope.
+json compile_preset(const std::string& format, json scope = {{"kind", "manuscript"}}) {
+  return {{"format", format}, {"scope", std::move(scope)}, {"front_matter", true}, {"paragraphs", "spaced"},
+          {"page", "a5"}, {"font", "Libertinus Serif"}, {"running_heads", false}, {"page_numbers", false}};
+}
+
+// Export settings with one preset per format.
+json compile_settings() {
+  json presets = json::array();
+  for (const char* format : {"md", "html", "docx", "epub", "pdf"}) presets.push_back(compile_preset(format));
+  return {{"author", "Ann"}, {"last", "md"}, {"presets", presets}};
+}
+
 // A name for the shortlist commands.
 const json kShortlistName = json::parse(
     R"({"display":"Ann Lee","culture":"en","order":"given-family","gender":"f","parts":[)"
@@ -207,6 +220,12 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"replace_apply", {{"query", search_query("secret")}, {"replacement", "x"}, {"hits", nullptr}}, "ok"},
       {"collections_list", json::object(), "io"},
       {"compile_config", json::object(), "ok"},
+      // The scope's collection file is /dev/zero: refused before anything is written.
+      {"compile", {{"preset", compile_preset("md", {{"kind", "collection"}, {"id", "c1"}})}, {"path", "{outside}/book.md"}}, "io"},
+      {"compile", {{"preset", compile_preset("md")}, {"path", "{outside}/.."}},
+       "invalid"},
+      {"compile_reveal", {{"path", "/dev/zero"}}, "not_found"},
+      {"compile_config_set", {{"config", compile_settings()}}, "ok"},
       {"collection_save", {{"collection", {{"id", ""}, {"name", "N"}, {"kind", "manual"}, {"color", "ai"},
                                            {"items", json::array()}}}}, "io"},
       {"collection_eval", {{"id", "c1"}}, "io"},

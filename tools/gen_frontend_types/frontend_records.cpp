@@ -16,6 +16,7 @@
 #include "core/counts/targets.hpp"
 #include "core/documents/document_records.hpp"
 #include "core/events/change_payloads.hpp"
+#include "core/export/compile_records.hpp"
 #include "core/events/progress_payloads.hpp"
 #include "core/history/diff_records.hpp"
 #include "core/history/history_records.hpp"
@@ -185,6 +186,11 @@ constexpr RecordLine kFrontendRecords[] = {
     sent<DateInput>,
     sent<TimelineEvent>,
     sent<TimelineEventPatch>,
+    received<CompileFormat>,
+    received<CompilePreset>,
+    received<CompileConfig>,
+    received<CompileWarning>,
+    received<CompileResult>,
 };
 
 }  // namespace

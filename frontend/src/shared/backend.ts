@@ -24,6 +24,9 @@ import {
   type CodexEntry,
   type Collection,
   type CollectionSaved,
+  type CompileConfig,
+  type CompilePreset,
+  type CompileResult,
   type FieldDef,
   type ProjectInfo,
   type SmartQuery,
@@ -314,6 +317,13 @@ export const commands = {
   timelineEventDelete: (id: string) => invoke<TimelineSnapshot>("timeline_event_delete", { id }),
   timelineEventRestore: (id: string) => invoke<TimelineSnapshot>("timeline_event_restore", { id }),
   timelineSceneSet: (id: string, patch: TimelineScenePatch) => invoke<TimelineSnapshot>("timeline_scene_set", { id, patch }),
+
+  compileConfig: () => invoke<CompileConfig>("compile_config", {}),
+  compileConfigSet: (config: CompileConfig) => invoke<CompileConfig>("compile_config_set", { config }),
+  compile: (preset: CompilePreset, path: string) => invoke<CompileResult>("compile", { preset, path }),
+  compileReveal: (path: string) => invoke<null>("compile_reveal", { path }),
+  /** The installed font families (the shell's own command). */
+  fontsList: () => invoke<Array<{ family: string; monospace: boolean }>>("fonts_list", {}),
 } as const;
 
 /** The events this front end follows. */
@@ -331,6 +341,7 @@ export const events = {
   revisionsChanged: (cb: (p: RevisionStatus) => void) => listen("vorin://revisions-changed", cb),
   collectionsChanged: (cb: (p: Collection[]) => void) => listen("vorin://collections-changed", cb),
   timelineChanged: (cb: () => void) => listen("vorin://timeline-changed", () => cb()),
+  compileProgress: (cb: (p: JobProgress) => void) => listen("vorin://compile-progress", cb),
 } as const;
 
 /**

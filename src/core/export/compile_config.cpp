@@ -39,7 +39,7 @@ bool read_scope(const PlainValue& value, CompileScope& out) {
   if (!value.is_object() || !value.contains("kind") || !value["kind"].is_string()) return false;
   const std::string kind = value["kind"].get<std::string>();
   if (kind == "manuscript") {
-    out = ScopeManuscript{};
+    out = CompileScopeManuscript{};
     return true;
   }
   if (kind != "folder" && kind != "collection") return false;
@@ -48,8 +48,8 @@ bool read_scope(const PlainValue& value, CompileScope& out) {
   if (!id) return false;
   std::string trimmed(trim_white_space(*id));
   if (trimmed.empty()) return false;
-  if (kind == "folder") out = ScopeFolder{trimmed};
-  else out = ScopeCollection{trimmed};
+  if (kind == "folder") out = CompileScopeFolder{trimmed};
+  else out = CompileScopeCollection{trimmed};
   return true;
 }
 
@@ -181,8 +181,8 @@ Result<CompileConfig> compile_config_check(CompileConfig config) {
   }
   for (const CompilePreset& preset : ordered) {
     const std::string* id = nullptr;
-    if (auto* folder = std::get_if<ScopeFolder>(&preset.scope)) id = &folder->id;
-    if (auto* collection = std::get_if<ScopeCollection>(&preset.scope)) id = &collection->id;
+    if (auto* folder = std::get_if<CompileScopeFolder>(&preset.scope)) id = &folder->id;
+    if (auto* collection = std::get_if<CompileScopeCollection>(&preset.scope)) id = &collection->id;
     if (id && trim_white_space(*id).empty()) return AppError::invalid("the scope has no id");
     if (trim_white_space(preset.font).empty()) return AppError::invalid("the font is blank");
   }

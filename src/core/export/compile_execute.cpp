@@ -9,7 +9,7 @@ namespace vorin {
 Result<CompileInput> compile_execute_locked(ProjectState& state, const CompilePreset& preset) {
   BinderTree tree = store_binder_tree(state.store);
   std::vector<std::string> collection_ids;
-  if (const auto* collection = std::get_if<ScopeCollection>(&preset.scope))
+  if (const auto* collection = std::get_if<CompileScopeCollection>(&preset.scope))
     collection_ids = TRY(collection_eval_by_id(state, collection->id));
   CompilePlan plan = TRY(compile_plan_build(tree.manuscript, preset.scope, collection_ids));
 

@@ -77,7 +77,7 @@ bool compile_doc_excluded(const BinderNode& doc) { return !doc.compile || doc.do
 Result<CompilePlan> compile_plan_build(const BinderNode& manuscript, const CompileScope& scope,
                                        const std::vector<std::string>& collection_ids) {
   CompilePlan plan;
-  if (const auto* collection = std::get_if<ScopeCollection>(&scope)) {
+  if (const auto* collection = std::get_if<CompileScopeCollection>(&scope)) {
     (void)collection;
     std::map<std::string, std::pair<const BinderNode*, bool>> nodes;
     mark_nodes(manuscript, false, nodes);
@@ -91,7 +91,7 @@ Result<CompilePlan> compile_plan_build(const BinderNode& manuscript, const Compi
     if (!chapter.doc_ids.empty()) plan.divisions.push_back({std::nullopt, {std::move(chapter)}});
     return plan;
   }
-  const auto* folder = std::get_if<ScopeFolder>(&scope);
+  const auto* folder = std::get_if<CompileScopeFolder>(&scope);
   if (!folder || folder->id == manuscript.id) {
     for (const BinderNode& child : manuscript.children) add_division_of(child, false, plan);
     return plan;

@@ -34,34 +34,34 @@ constexpr auto json_form(JsonFormOf<CompileSuggestions>) {
 enum class PageSize { a5, a4, letter, trade };
 constexpr auto json_form(JsonFormOf<PageSize>) { return json_enum<PageSize>("a5", "a4", "letter", "trade"); }
 
-struct ScopeManuscript {
-  bool operator==(const ScopeManuscript&) const = default;
+struct CompileScopeManuscript {
+  bool operator==(const CompileScopeManuscript&) const = default;
 };
 
-struct ScopeFolder {
+struct CompileScopeFolder {
   std::string id;
-  bool operator==(const ScopeFolder&) const = default;
+  bool operator==(const CompileScopeFolder&) const = default;
 };
-constexpr auto json_form(JsonFormOf<ScopeFolder>) {
-  return json_record("CompileScope::Folder", json_field("id", &ScopeFolder::id));
+constexpr auto json_form(JsonFormOf<CompileScopeFolder>) {
+  return json_record("CompileScope::Folder", json_field("id", &CompileScopeFolder::id));
 }
 
-struct ScopeCollection {
+struct CompileScopeCollection {
   std::string id;
-  bool operator==(const ScopeCollection&) const = default;
+  bool operator==(const CompileScopeCollection&) const = default;
 };
-constexpr auto json_form(JsonFormOf<ScopeCollection>) {
-  return json_record("CompileScope::Collection", json_field("id", &ScopeCollection::id));
+constexpr auto json_form(JsonFormOf<CompileScopeCollection>) {
+  return json_record("CompileScope::Collection", json_field("id", &CompileScopeCollection::id));
 }
 
-using CompileScope = std::variant<ScopeManuscript, ScopeFolder, ScopeCollection>;
+using CompileScope = std::variant<CompileScopeManuscript, CompileScopeFolder, CompileScopeCollection>;
 constexpr auto json_form(JsonFormOf<CompileScope>) {
   return json_tagged<CompileScope>("CompileScope", "manuscript", "folder", "collection");
 }
 
 struct CompilePreset {
   CompileFormat format = CompileFormat::md;
-  CompileScope scope = ScopeManuscript{};
+  CompileScope scope = CompileScopeManuscript{};
   bool front_matter = true;
   CompileParagraphs paragraphs = CompileParagraphs::book;
   PageSize page = PageSize::a5;

@@ -51,10 +51,10 @@ TEST(CompileConfig, LenientReading) {
             [](const CompileConfig& config) { EXPECT_TRUE(config.presets[0].front_matter); }},
            {"compile:\n  epub:\n    scope: {kind: folder, id: '  '}\n",
             "[vorin] vorin.yaml: compile epub scope `{\"id\":\"  \",\"kind\":\"folder\"}` is not valid, using the default\n",
-            [](const CompileConfig& config) { EXPECT_EQ(config.presets[3].scope, CompileScope{ScopeManuscript{}}); }},
+            [](const CompileConfig& config) { EXPECT_EQ(config.presets[3].scope, CompileScope{CompileScopeManuscript{}}); }},
            {"compile:\n  epub:\n    scope: {kind: collection, id: 42}\n    font: ' Gentium '\n    page: letter\n    x: 1\n", "",
             [](const CompileConfig& config) {
-              EXPECT_EQ(config.presets[3].scope, CompileScope{ScopeCollection{"42"}});
+              EXPECT_EQ(config.presets[3].scope, CompileScope{CompileScopeCollection{"42"}});
               EXPECT_EQ(config.presets[3].font, "Gentium");
               EXPECT_EQ(config.presets[3].page, PageSize::letter);
             }},
@@ -80,7 +80,7 @@ TEST(CompileConfig, Check) {
   for (const Case& c : std::vector<Case>{
            {[](CompileConfig& config) { config.presets.erase(config.presets.begin() + 3); }, "exactly one epub preset is needed"},
            {[](CompileConfig& config) { config.presets.push_back(config.presets[0]); }, "exactly one md preset is needed"},
-           {[](CompileConfig& config) { config.presets[1].scope = ScopeFolder{" "}; }, "the scope has no id"},
+           {[](CompileConfig& config) { config.presets[1].scope = CompileScopeFolder{" "}; }, "the scope has no id"},
            {[](CompileConfig& config) { config.presets[2].font = "\t"; }, "the font is blank"},
        }) {
     CompileConfig config{std::nullopt, std::nullopt, defaults()};

@@ -34,7 +34,7 @@ TEST(CompileExecute, CopiesThePlannedDocuments) {
   input->author.reset();
   EXPECT_EQ(md_write_book(build_book(*input, true, {}), "x"), "# My Book\n\n# Opening\n\nHello *world*.\n");
 
-  for (CompileScope scope : {CompileScope{ScopeFolder{"s1"}}, CompileScope{ScopeCollection{"none"}}}) {
+  for (CompileScope scope : {CompileScope{CompileScopeFolder{"s1"}}, CompileScope{CompileScopeCollection{"none"}}}) {
     preset.scope = scope;
     auto refused = compile_execute(*project, preset);
     ASSERT_FALSE(refused.ok());

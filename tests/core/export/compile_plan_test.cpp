@@ -35,7 +35,7 @@ TEST(CompilePlan, ByScope) {
     std::vector<PlannedDivision> plan;
     uint32_t excluded;
   };
-  const CompileScope all = ScopeManuscript{};
+  const CompileScope all = CompileScopeManuscript{};
   for (const Case& c : std::vector<Case>{
            {"loose documents", folder("m", {doc("a"), doc("b")}), all, {}, {chapter("Ta", {"a"}), chapter("Tb", {"b"})}, 0},
            {"folder of documents", folder("m", {folder("f", {doc("a"), doc("b")})}), all, {}, {chapter("Tf", {"a", "b"})}, 0},
@@ -44,11 +44,11 @@ TEST(CompilePlan, ByScope) {
             all, {}, {PlannedDivision{"Tp", {PlannedChapter{"Ta", {"a"}}, PlannedChapter{"Tc", {"b", "c"}}}}}, 2},
            {"exclusions", folder("m", {doc("a", false), doc("v", true, "vn"), folder("f", {doc("b"), doc("c")}, false), doc("d")}), all,
             {}, {chapter("Td", {"d"})}, 4},
-           {"manuscript id as folder", folder("m", {doc("a")}), ScopeFolder{"m"}, {}, {chapter("Ta", {"a"})}, 0},
-           {"folder whose flag is off", folder("m", {folder("f", {doc("a")}, false)}), ScopeFolder{"f"}, {}, {chapter("Tf", {"a"})}, 0},
-           {"folder of excluded documents", folder("m", {folder("f", {doc("a", false), doc("b", true, "vn")})}), ScopeFolder{"f"}, {},
+           {"manuscript id as folder", folder("m", {doc("a")}), CompileScopeFolder{"m"}, {}, {chapter("Ta", {"a"})}, 0},
+           {"folder whose flag is off", folder("m", {folder("f", {doc("a")}, false)}), CompileScopeFolder{"f"}, {}, {chapter("Tf", {"a"})}, 0},
+           {"folder of excluded documents", folder("m", {folder("f", {doc("a", false), doc("b", true, "vn")})}), CompileScopeFolder{"f"}, {},
             {}, 2},
-           {"collection", folder("m", {folder("f", {doc("a"), doc("b")}), folder("off", {doc("c")}, false)}), ScopeCollection{"k"},
+           {"collection", folder("m", {folder("f", {doc("a"), doc("b")}), folder("off", {doc("c")}, false)}), CompileScopeCollection{"k"},
             {"f", "trashed", "b", "c", "a"}, {chapter(std::nullopt, {"b", "a"})}, 1},
        }) {
     auto plan = compile_plan_build(c.manuscript, c.scope, c.collection);
@@ -61,7 +61,7 @@ TEST(CompilePlan, ByScope) {
 TEST(CompilePlan, FolderScopeMustNameAFolder) {
   BinderNode manuscript = folder("m", {doc("a")});
   for (std::string id : {"a", "nowhere"}) {
-    auto plan = compile_plan_build(manuscript, ScopeFolder{id}, {});
+    auto plan = compile_plan_build(manuscript, CompileScopeFolder{id}, {});
     ASSERT_FALSE(plan.ok());
     EXPECT_EQ(plan.error().kind(), ErrorKind::NotFound);
   }

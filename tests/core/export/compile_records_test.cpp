@@ -8,7 +8,7 @@ namespace {
 
 TEST(CompileRecords, JsonForms) {
   CompileConfig config;
-  config.presets.push_back(CompilePreset{.format = CompileFormat::epub, .scope = ScopeFolder{"f1"}, .font = "Serif"});
+  config.presets.push_back(CompilePreset{.format = CompileFormat::epub, .scope = CompileScopeFolder{"f1"}, .font = "Serif"});
   EXPECT_EQ(to_json_string(config),
             R"({"author":null,"last":null,"presets":[{"format":"epub","scope":{"kind":"folder","id":"f1"},)"
             R"("front_matter":true,"paragraphs":"book","page":"a5","font":"Serif","running_heads":false,)"

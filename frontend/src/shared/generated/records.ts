@@ -1206,3 +1206,56 @@ export interface TimelineEventPatch {
   notes?: string | null;
   is_memory?: boolean | null;
 }
+
+export type CompileFormat = "md" | "html" | "docx" | "epub" | "pdf";
+export const COMPILE_FORMAT_VALUES = ["md", "html", "docx", "epub", "pdf"] as const;
+
+export interface CompilePreset {
+  format: CompileFormat;
+  scope: CompileScope;
+  front_matter: boolean;
+  paragraphs: CompileParagraphs;
+  page: PageSize;
+  font: string;
+  running_heads: boolean;
+  page_numbers: boolean;
+  comments: CompileComments;
+  suggestions: CompileSuggestions;
+}
+
+export type CompileScope = { kind: "manuscript" } | { kind: "folder"; id: string } | { kind: "collection"; id: string };
+
+export type CompileParagraphs = "book" | "spaced";
+export const COMPILE_PARAGRAPHS_VALUES = ["book", "spaced"] as const;
+
+export type PageSize = "a5" | "a4" | "letter" | "trade";
+export const PAGE_SIZE_VALUES = ["a5", "a4", "letter", "trade"] as const;
+
+export type CompileComments = "drop" | "keep";
+export const COMPILE_COMMENTS_VALUES = ["drop", "keep"] as const;
+
+export type CompileSuggestions = "accept" | "reject" | "marked";
+export const COMPILE_SUGGESTIONS_VALUES = ["accept", "reject", "marked"] as const;
+
+export interface CompileConfig {
+  author: string | null;
+  last: CompileFormat | null;
+  presets: CompilePreset[];
+}
+
+export type CompileWarning =
+  | { kind: "images_skipped"; count: number }
+  | { kind: "font_missing"; font: string }
+  | { kind: "comments_skipped"; count: number };
+
+export interface CompileResult {
+  path: string;
+  format: CompileFormat;
+  bytes: number;
+  docs: number;
+  excluded: number;
+  pages: number | null;
+  warnings: CompileWarning[];
+  files: number;
+  ms: number;
+}
