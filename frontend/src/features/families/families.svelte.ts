@@ -20,6 +20,11 @@ import { codex } from "../codex/codex-entries.svelte";
 import { plotViews } from "../plot/plot.svelte";
 import { addRelative, familyPlan, knownMembers, needsSide, personOf, type PlannedRelative } from "./family-plan";
 
+/** A father is drawn from men's names and a mother from women's; other relatives as the writer asks. */
+export function roleGender(role: FamilyRole): GenderFilter | null {
+  return role === "father" ? "m" : role === "mother" ? "f" : null;
+}
+
 export const DEFAULT_RULES: FamilyRules = {
   keep_surname: false,
   generation: "off",
@@ -68,7 +73,7 @@ class Families {
           role: this.role,
           side: needsSide(this.role) ? this.side : null,
           culture: this.culture,
-          gender: this.gender,
+          gender: roleGender(this.role) ?? this.gender,
           rules: this.rules,
           count: 5,
         },
