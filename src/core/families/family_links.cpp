@@ -90,7 +90,7 @@ Status change_family_list(ProjectState& state, std::string_view id, const Family
   const StoredNode* node = TRY(store_find_node(state.store, id));
   const std::string path = node->path;
   for (int attempt = 0; attempt < kEditAttempts; ++attempt) {
-    const std::string text = TRY(project_files_read_regular(state.files, path));
+    const std::string text = TRY(project_files_read(state.files, path));
     auto parsed = read_document(text);
     if (!parsed.ok()) return project_error_with_path(state.files, path, parsed.error().text());
     const std::optional<FamilyListChange> change =
@@ -115,7 +115,7 @@ Result<std::string> character_entry_path(const ProjectState& state, std::string_
 
 Result<std::optional<std::vector<FamilyLink>>> read_entry_family_links(const ProjectState& state,
                                                                        std::string_view path) {
-  const std::string text = TRY(project_files_read_regular(state.files, path));
+  const std::string text = TRY(project_files_read(state.files, path));
   auto parsed = read_document(text);
   if (!parsed.ok()) return std::optional<std::vector<FamilyLink>>();
   return std::optional(links_of(path, parsed.value().meta));
