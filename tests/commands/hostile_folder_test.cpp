@@ -153,6 +153,9 @@ const json kShortlistName = json::parse(
     R"({"display":"Ann Lee","culture":"en","order":"given-family","gender":"f","parts":[)"
     R"({"kind":"given","text":"Ann","native":null,"culture":"en"},{"kind":"family","text":"Lee","culture":"en"}]})");
 
+// A member of a family plan.
+const json kSiblingMember = {{"role", "sibling"}, {"name", kShortlistName}};
+
 // A search of every field of the manuscript for a plain text.
 json search_query(const std::string& text) {
   return {{"text", text}, {"regex", false}, {"case", false}, {"whole_word", false},
@@ -183,7 +186,12 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
     {"a codex kind folder linked outside", [](const Places& p) { link_folder_outside(p, "codex/characters"); }, true,
      {{"codex_list", json::object(), "ok"}, {"codex_patterns", json::object(), "ok"},
       {"mentions", {{"entryId", "outa"}}, "not_found"},
-      {"codex_create", {{"kind", "character"}, {"title", "Ann"}, {"aliases", json::array()}, {"template", ""}}, "io"}}},
+      {"codex_create", {{"kind", "character"}, {"title", "Ann"}, {"aliases", json::array()}, {"template", ""}}, "io"},
+      {"family_create", {{"plan", {{"person", {{"name", kShortlistName}}}, {"members", {kSiblingMember}}}}}, "io"},
+      {"family_create", {{"plan", {{"person", {{"name", kShortlistName}, {"entry", "mara"}}}, {"members", {kSiblingMember}}}}},
+       "not_found"},
+      {"codex_family_link", {{"fromId", "outa"}, {"relation", "father"}, {"ofId", "mara"}}, "not_found"},
+      {"codex_family_unlink", {{"aId", "outa"}, {"bId", "mara"}}, "not_found"}}},
     {"the custom kinds folder linked outside", [](const Places& p) { link_folder_outside(p, "codex/custom"); }, true,
      {{"codex_kind_create", {{"name", "Spells"}, {"color", "ai"}}, "ok"},
       {"codex_create", {{"kind", "custom"}, {"customKind", "spells"}, {"title", "Fire"}, {"aliases", json::array()}},

@@ -27,6 +27,7 @@
 #include "core/names/generated_name.hpp"
 #include "core/names/names_records.hpp"
 #include "core/families/family_records.hpp"
+#include "core/families/family_plan.hpp"
 #include "core/project/project_snapshot.hpp"
 #include "core/templates/project_template.hpp"
 #include "core/research/research_records.hpp"
@@ -156,6 +157,8 @@ constexpr RecordLine kFrontendRecords[] = {
     sent<FamilyRequest>,
     received<FamilyNote>,
     received<FamilySuggestion>,
+    sent<FamilyPlan>,
+    received<FamilyCreated>,
     received<TextScope>,
     received<SearchScope>,
     sent<SearchQuery>,

@@ -335,7 +335,7 @@ Result<std::vector<Alias>> check_alias_list(const std::vector<Alias>& aliases) {
   return checked;
 }
 
-Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry& request) {
+Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry& request, bool rescan) {
   const std::string title = TRY(nonblank_title(request.title));
   std::vector<Alias> aliases = TRY(check_alias_list(request.aliases));
   const TemplateChoice choice = TRY(choose_template(state, request.kind, request.template_ref));
@@ -368,7 +368,7 @@ Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry&
   node.data = doc_record_with_hash(path, std::move(parsed.value().meta), std::string(parsed.value().split.body)).data;
   state.store.nodes.insert_or_assign(id, std::move(node));
   append_to_kind_folder(state.store, tag, id);
-  (void)project_rescan(state);
+  if (rescan) (void)project_rescan(state);
   return id;
 }
 
@@ -427,7 +427,7 @@ Result<CodexCreated> codex_create(OpenProject& project, CodexKind kind, const st
     request.title = std::string(title);
     request.aliases = aliases;
     request.template_ref = template_ref;
-    return codex_created(state, TRY(create_codex_entry(state, request)));
+    return codex_created(state, TRY(create_codex_entry(state, request, true)));
   });
 }
 
@@ -438,7 +438,7 @@ Result<CodexCreated> codex_from_name(OpenProject& project, const GeneratedName& 
     request.title = TRY(nonblank_title(name.display));
     request.aliases = aliases_from_name(name, request.title);
     request.name = name;
-    return codex_created(state, TRY(create_codex_entry(state, request)));
+    return codex_created(state, TRY(create_codex_entry(state, request, true)));
   });
 }
 

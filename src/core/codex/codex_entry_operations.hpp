@@ -29,8 +29,9 @@ struct NewCodexEntry {
 Result<std::vector<Alias>> check_alias_list(const std::vector<Alias>& aliases);
 
 // Under the caller's lock: writes the new entry's file, puts it into the
-// store, rescans the tree and gives the new id.
-Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry& request);
+// store, rescans the tree (when `rescan` is set: a caller making several
+// entries rescans once after the last) and gives the new id.
+Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry& request, bool rescan);
 
 // Under the caller's lock: applies the patch to the entry's file (in place
 // where the lines allow, else the whole front matter block), moves the file

@@ -3,6 +3,7 @@
 // `relation` of the entry `of`").
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ constexpr auto json_form(JsonFormOf<FamilyRelation>) {
 
 std::string_view family_relation_word(FamilyRelation relation);
 std::optional<FamilyRelation> family_relation_from_word(std::string_view word);
+
+// The relations that name the same tie seen from the other entry (a father's
+// child is a child; a child's other side is a father, a mother or a parent).
+std::span<const FamilyRelation> inverse_family_relations(FamilyRelation relation);
 
 struct FamilyLink {
   FamilyRelation relation = FamilyRelation::Parent;

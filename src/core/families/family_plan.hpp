@@ -10,6 +10,7 @@
 #include "base/json_form.hpp"
 #include "base/result.hpp"
 #include "core/codex/alias.hpp"
+#include "core/codex/codex_entry.hpp"
 #include "core/codex/family_link.hpp"
 #include "core/families/family_records.hpp"
 #include "core/names/generated_name.hpp"
@@ -34,6 +35,18 @@ struct FamilyPlan {
 constexpr auto json_form(JsonFormOf<FamilyPlan>) {
   return json_record("FamilyPlan", json_field("person", &FamilyPlan::person),
                      json_field("members", &FamilyPlan::members));
+}
+
+// What making a plan's entries answers: the ids of the plan's persons (the
+// person first, then the members in order) and the entry list afterwards.
+struct FamilyCreated {
+  std::vector<std::string> ids;
+  std::vector<CodexEntry> entries;
+};
+
+constexpr auto json_form(JsonFormOf<FamilyCreated>) {
+  return json_record("FamilyCreated", json_field("ids", &FamilyCreated::ids),
+                     json_field("entries", &FamilyCreated::entries));
 }
 
 // Nothing, or `invalid` with the first failing check's message.

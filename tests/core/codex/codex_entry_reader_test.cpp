@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"family_bad_items", "family:\n- relation: aunty\n  of: x\n- relation: aunt\n  of: '  '\n- 3\n",
                     {P + "family item skipped: {\"of\":\"x\",\"relation\":\"aunty\"}",
                      P + "family item skipped: {\"of\":\"  \",\"relation\":\"aunt\"}", P + "family item skipped: 3"}},
+        WarningCase{"family_relation_case", "family: [{ relation: Father, of: x }, { relation: ' father ', of: x }]\n",
+                    {P + "family item skipped: {\"of\":\"x\",\"relation\":\"Father\"}"}},
         WarningCase{"family_repeat", "family:\n- {relation: aunt, of: x}\n- {relation: ' aunt ', of: ' x'}\n",
                     {P + "a repeated family link skipped"}},
         WarningCase{"order", "family: 1\nkind: item\ntint: red\naliases: [null]\n",

@@ -815,6 +815,21 @@ export interface FamilySuggestion {
   notes: FamilyNote[];
 }
 
+export interface FamilyPlan {
+  person: FamilyPerson;
+  members: FamilyMember[];
+}
+
+export interface FamilyPerson {
+  name: GeneratedName;
+  entry: string | null;
+}
+
+export interface FamilyCreated {
+  ids: string[];
+  entries: CodexEntry[];
+}
+
 export type TextScope = "title" | "synopsis" | "body";
 export const TEXT_SCOPE_VALUES = ["title", "synopsis", "body"] as const;
 
