@@ -36,6 +36,7 @@
 #include "core/calendars/parsed_when.hpp"
 #include "core/timeline/timeline_snapshot.hpp"
 #include "core/timeline/timeline_event_operations.hpp"
+#include "core/timeline/story_date_operations.hpp"
 #include "ts_type_of.hpp"
 
 namespace vorin {
@@ -185,6 +186,8 @@ constexpr RecordLine kFrontendRecords[] = {
     sent<DateInput>,
     sent<TimelineEvent>,
     sent<TimelineEventPatch>,
+    sent<TimelineScenePatch>,
+    sent<TimelineCodexPatch>,
 };
 
 }  // namespace
