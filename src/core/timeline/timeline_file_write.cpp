@@ -4,6 +4,7 @@
 #include "core/files/project_files.hpp"
 #include "core/project/plain_value_yaml.hpp"
 #include "core/project/project_state.hpp"
+#include "core/yaml_edit/yaml_merge.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {
@@ -222,11 +223,16 @@ std::optional<MergedTimeline> merge_timeline_yaml(std::string_view text, const T
   } else if (const auto* replace = std::get_if<TimelineReplace>(&change)) {
     const Span* span = find_span(replace->event.id);
     if (!span) return std::nullopt;
-    Lines block;
-    indent_into(block, render_timeline_event(replace->event), item_indent, eol);
+    // Key by key: only the owned keys that changed are rewritten; comments
+    // and keys written by hand stay where they are.
+    static const std::vector<std::string> owned(std::begin(kTimelineEventKeys), std::end(kTimelineEventKeys));
+    const YamlLines old_item(lines.begin() + static_cast<std::ptrdiff_t>(span->first),
+                             lines.begin() + static_cast<std::ptrdiff_t>(span->last + 1));
+    auto block = yaml_merge_item(old_item, item_indent, render_timeline_event(replace->event), owned, eol);
+    if (!block) return std::nullopt;
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(span->first),
                 lines.begin() + static_cast<std::ptrdiff_t>(span->last + 1));
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(span->first), block.begin(), block.end());
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(span->first), block->begin(), block->end());
   }
   merged.text = join(lines);
   return merged;
