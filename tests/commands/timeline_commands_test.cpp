@@ -163,6 +163,10 @@ TEST_F(TimelineCommands, ACalendarBlockWrittenByHandKeepsItsLines) {
   EXPECT_EQ(file("vorin.yaml"), expected);
   EXPECT_EQ(ok_json(call("timeline_snapshot", json::object()))["warnings"].size(), 0u);
 
+  // The Gregorian calendar with a Hebrew second one: only the second block stays.
+  ASSERT_TRUE(call("timeline_calendar_set", {{"calendar", {{"system", "gregorian"}}}, {"secondary", {{"system", "hebrew"}}}}).ok);
+  EXPECT_TRUE(file("vorin.yaml").ends_with("statuses: [todo, draft, revised, done]\nsecondary_calendar:\n  system: hebrew\n"))
+      << file("vorin.yaml");
   // Back to the plain Gregorian calendar: both blocks go.
   ASSERT_TRUE(call("timeline_calendar_set", {{"calendar", {{"system", "gregorian"}}}}).ok);
   EXPECT_EQ(file("vorin.yaml").find("calendar"), std::string::npos);
