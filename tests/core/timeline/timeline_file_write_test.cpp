@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "support/temp_dir.hpp"
+
 namespace vorin {
 namespace {
 
@@ -11,6 +15,20 @@ TimelineEvent event(std::string id, std::string title, std::string when) {
   e.title = std::move(title);
   e.when = std::move(when);
   return e;
+}
+
+// Every text the editor writes reads in a second YAML reader too.
+void expect_read_by_second_reader(const std::vector<std::string>& texts) {
+  test::TempDir dir;
+  std::string command =
+      "/usr/bin/python3 -c \"import sys; from ruamel.yaml import YAML; [YAML(typ='safe').load(open(f)) for f in "
+      "sys.argv[1:]]\"";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const auto path = dir / ("t" + std::to_string(i) + ".yaml");
+    test::write_file(path, texts[i]);
+    command += " " + path.string();
+  }
+  EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 struct MergeCase {
@@ -76,13 +94,16 @@ TEST(TimelineInPlace, EditsOnlyTheChangedBlock) {
        TimelineReplace{renamed}, std::nullopt},
       {"not UTF-8", "events: []\n# \xff\n", TimelineAppend{e2}, std::nullopt},
   };
+  std::vector<std::string> written;
   for (const MergeCase& c : cases) {
     const auto merged = merge_timeline_yaml(c.text, c.change);
     ASSERT_EQ(merged.has_value(), c.merged.has_value()) << c.what << (merged ? ": " + merged->text : "");
     if (!merged) continue;
     EXPECT_EQ(merged->text, *c.merged) << c.what;
     EXPECT_EQ(merged->removed_block, c.removed) << c.what;
+    written.push_back(merged->text);
   }
+  expect_read_by_second_reader(written);
 }
 
 TEST(TimelineSectionRewrite, ReplacesTheEventsSectionAlone) {
@@ -104,7 +125,13 @@ TEST(TimelineSectionRewrite, ReplacesTheEventsSectionAlone) {
       {"an emptied list", "events:\r\n  - { id: e1, title: Old, when: 1 }\r\n", {}, "events: []\r\n"},
       {"no header", "other: 1\n", one, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(rewrite_events_list(c.text, c.events), c.rewritten) << c.what;
+  std::vector<std::string> written;
+  for (const Case& c : cases) {
+    const auto rewritten = rewrite_events_list(c.text, c.events);
+    EXPECT_EQ(rewritten, c.rewritten) << c.what;
+    if (rewritten) written.push_back(*rewritten);
+  }
+  expect_read_by_second_reader(written);
 }
 
 }  // namespace
