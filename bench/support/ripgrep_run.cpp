@@ -1,32 +1,13 @@
 #include "support/ripgrep_run.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include "support/spawn_run.hpp"
 
 namespace vorin::bench {
 
 void run_ripgrep(benchmark::State& state, std::vector<std::string> options, const std::string& folder) {
   options.insert(options.begin(), "rg");
   options.push_back(folder);
-  std::vector<char*> argv;
-  for (std::string& arg : options) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "rg", &actions, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("rg could not be started");
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  run_spawned(state, std::move(options));
 }
 
 }  // namespace vorin::bench

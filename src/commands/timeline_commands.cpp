@@ -1,11 +1,12 @@
-// The timeline and calendar commands: the snapshot, reading and composing
-// story dates, trying a calendar out, the calendar presets and the
-// project's calendar settings.
+// The timeline and calendar commands: the snapshot, events, the story dates
+// of scenes and codex entries, reading and composing story dates, trying a
+// calendar out, the calendar presets and the project's calendar settings.
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
 #include "core/calendars/parsed_when.hpp"
 #include "core/timeline/timeline_event_operations.hpp"
+#include "core/timeline/story_date_operations.hpp"
 #include "core/timeline/timeline_operations.hpp"
 
 namespace vorin {
@@ -27,6 +28,10 @@ const CommandDef kTimelineCommands[] = {
      project_command(timeline_event_update, arg<std::string>("id"), arg<TimelineEventPatch>("patch"))},
     {"timeline_event_delete", project_command(timeline_event_delete, arg<std::string>("id"))},
     {"timeline_event_restore", project_command(timeline_event_restore, arg<std::string>("id"))},
+    {"timeline_scene_set",
+     project_command(timeline_scene_set, arg<std::string>("id"), arg<TimelineScenePatch>("patch"))},
+    {"timeline_codex_set",
+     project_command(timeline_codex_set, arg<std::string>("id"), arg<TimelineCodexPatch>("patch"))},
 };
 
 }  // namespace

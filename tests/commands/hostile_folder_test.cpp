@@ -237,7 +237,10 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"collection_save", {{"collection", {{"id", ""}, {"name", "N"}, {"kind", "manual"}, {"color", "ai"},
                                            {"items", json::array()}}}}, "io"},
       {"collection_eval", {{"id", "c1"}}, "io"},
-      {"collection_delete", {{"id", "c1"}}, "io"}}},
+      {"collection_delete", {{"id", "c1"}}, "io"},
+      // A linked document never becomes a scene or an entry, so no date is written through it.
+      {"timeline_scene_set", {{"id", "outa"}, {"patch", {{"when", "1850"}}}}, "invalid"},
+      {"timeline_codex_set", {{"id", "outa"}, {"patch", {{"born", "1800"}}}}, "not_found"}}},
     {"FIFOs as documents, templates and project files",
      [](const Places& p) {
        make_fifo(p.project / "manuscript" / "fifo.md");
@@ -280,7 +283,10 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
     {"the timeline file as a FIFO", [](const Places& p) { make_fifo(p.project / "timeline.yaml"); }, true,
      {{"timeline_snapshot", json::object(), "io"},
       {"timeline_parse", {{"text", "5 March 1850"}}, "ok"},
-      {"timeline_calendar_set", {{"calendar", {{"system", "hebrew"}}}}, "io"}}},
+      {"timeline_calendar_set", {{"calendar", {{"system", "hebrew"}}}}, "io"},
+      // The dates are written; the answer's snapshot cannot read the events.
+      {"timeline_scene_set", {{"id", "prologue"}, {"patch", {{"location", "The cape"}}}}, "io"},
+      {"timeline_codex_set", {{"id", "tides"}, {"patch", {{"date", "1850"}}}}, "io"}}},
     {"the timeline file linked outside and to /dev/zero",
      [](const Places& p) {
        link_folder_outside(p, "elsewhere");

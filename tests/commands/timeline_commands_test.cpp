@@ -131,5 +131,46 @@ TEST_F(TimelineCommands, CalendarSettingsInTheProjectFile) {
   EXPECT_EQ(file("vorin.yaml"), before);
 }
 
+TEST_F(TimelineCommands, ACalendarBlockWrittenByHandKeepsItsLines) {
+  std::string text = file("vorin.yaml");
+  text += "calendar: # the world's own\n"
+          "  system: custom # chosen early\n"
+          "  source: the atlas\n"
+          "  custom:\n"
+          "    name: Aster\n"
+          "    epoch: 0001-01-01\n"
+          "    hours_per_day: 24\n"
+          "    months:\n"
+          "      # the cold months\n"
+          "      - { name: Frostmoon, days: 30, colour: white }\n"
+          "      - name: Thawmoon\n"
+          "        days: 30 # short\n"
+          "        mood: grey\n";
+  write_file(root() / "vorin.yaml", text);
+  ASSERT_TRUE(call("project_close").ok);
+  ASSERT_TRUE(call("project_open", {{"path", root().string()}}).ok);
+  const json custom = {{"name", "Aster"},
+                       {"epoch", "0001-01-01"},
+                       {"hours_per_day", 24},
+                       {"months", {{{"name", "Frostmoon"}, {"days", 31}}, {{"name", "Thawmoon"}, {"days", 29}}}}};
+  ASSERT_TRUE(call("timeline_calendar_set", {{"calendar", {{"system", "custom"}, {"custom", custom}}},
+                                             {"secondary", {{"system", "hebrew"}}}})
+                  .ok);
+  std::string expected = text;
+  expected.replace(expected.find("days: 30, colour: white"), 23, R"(days: 31, colour: "white")");
+  expected.replace(expected.find("days: 30 # short"), 8, "days: 29");
+  expected += "secondary_calendar:\n  system: hebrew\n";
+  EXPECT_EQ(file("vorin.yaml"), expected);
+  EXPECT_EQ(ok_json(call("timeline_snapshot", json::object()))["warnings"].size(), 0u);
+
+  // The Gregorian calendar with a Hebrew second one: only the second block stays.
+  ASSERT_TRUE(call("timeline_calendar_set", {{"calendar", {{"system", "gregorian"}}}, {"secondary", {{"system", "hebrew"}}}}).ok);
+  EXPECT_TRUE(file("vorin.yaml").ends_with("statuses: [todo, draft, revised, done]\nsecondary_calendar:\n  system: hebrew\n"))
+      << file("vorin.yaml");
+  // Back to the plain Gregorian calendar: both blocks go.
+  ASSERT_TRUE(call("timeline_calendar_set", {{"calendar", {{"system", "gregorian"}}}}).ok);
+  EXPECT_EQ(file("vorin.yaml").find("calendar"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vorin::test

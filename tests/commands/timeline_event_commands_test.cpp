@@ -11,6 +11,14 @@ namespace {
 using TimelineEvents = ProjectSession;
 using nlohmann::json;
 
+// Every file written reads back in a second YAML reader.
+bool reads_in_second_reader(const std::filesystem::path& path) {
+  const std::string check =
+      "/usr/bin/python3 -c \"import sys; from ruamel.yaml import YAML; YAML(typ='safe').load(open(sys.argv[1]))\" " +
+      path.string();
+  return std::system(check.c_str()) == 0;
+}
+
 json events_of(const Answer& answer) {
   EXPECT_TRUE(answer.ok) << answer.json;
   json events = json::array();
@@ -50,7 +58,11 @@ TEST_F(TimelineEvents, CreateUpdateDeleteRestore) {
   const json updated =
       events_of(call("timeline_event_update", {{"id", id}, {"patch", {{"when_end", "1850-03-09"}, {"notes", "Rain"}}}}));
   EXPECT_EQ(updated[0]["when_end"], "1850-03-09");
-  EXPECT_NE(file("timeline.yaml").find("source: letters"), std::string::npos);
+  EXPECT_EQ(file("timeline.yaml"), "# the off-page story\nevents: # none yet\n  - id: " + id +
+                                       "\n    # checked against the letters\n    source: letters\n"
+                                       "    title: Siege\n    when: 1850-03-05\n    circa: true\n"
+                                       "    participants:\n    - Mara\n    when_end: 1850-03-09\n"
+                                       "    notes: Rain\nkept: 1\n");
 
   const std::string kept = file("timeline.yaml");
   EXPECT_TRUE(events_of(call("timeline_event_delete", {{"id", id}})).empty());
@@ -60,10 +72,24 @@ TEST_F(TimelineEvents, CreateUpdateDeleteRestore) {
   EXPECT_EQ(call("timeline_event_restore", {{"id", id}}),
             (Answer{false, R"({"kind":"not_found","message":"not found: deleted timeline event )" + id + R"("})"}));
 
-  // Every file written reads back in a second YAML reader.
-  const std::string check = "/usr/bin/python3 -c \"import sys; from ruamel.yaml import YAML; YAML(typ='safe').load(open(sys.argv[1]))\" " +
-                            (root() / "timeline.yaml").string();
-  EXPECT_EQ(std::system(check.c_str()), 0);
+  EXPECT_TRUE(reads_in_second_reader(root() / "timeline.yaml"));
+}
+
+TEST_F(TimelineEvents, TextsTheInPlaceEditorDoesNotFollow) {
+  // A flow list on the header: the events section alone is written again.
+  write_file(root() / "timeline.yaml", "events: [{ id: e1, title: A, when: 1850 }] # hand-made\nother: 1\n");
+  ASSERT_TRUE(call("timeline_event_update", {{"id", "e1"}, {"patch", {{"title", "B"}}}}).ok);
+  EXPECT_EQ(file("timeline.yaml"), "events: # hand-made\n  - id: e1\n    title: B\n    when: '1850'\nother: 1\n");
+  EXPECT_TRUE(reads_in_second_reader(root() / "timeline.yaml"));
+
+  // A quoted key: the whole file is written; the deleted event still comes back.
+  write_file(root() / "timeline.yaml", "\"events\":\n  - id: e1 # first\n    title: A\n    when: 1850\nother: 1\n");
+  ASSERT_TRUE(call("timeline_event_delete", {{"id", "e1"}}).ok);
+  EXPECT_EQ(file("timeline.yaml"), "events: []\nother: 1\n");
+  EXPECT_TRUE(reads_in_second_reader(root() / "timeline.yaml"));
+  ASSERT_TRUE(call("timeline_event_restore", {{"id", "e1"}}).ok);
+  EXPECT_EQ(file("timeline.yaml"), "events:\n  - id: e1\n    title: A\n    when: '1850'\nother: 1\n");
+  EXPECT_TRUE(reads_in_second_reader(root() / "timeline.yaml"));
 }
 
 TEST_F(TimelineEvents, LimitsAndTheDeletedList) {

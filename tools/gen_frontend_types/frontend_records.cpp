@@ -38,6 +38,7 @@
 #include "core/calendars/parsed_when.hpp"
 #include "core/timeline/timeline_snapshot.hpp"
 #include "core/timeline/timeline_event_operations.hpp"
+#include "core/timeline/story_date_operations.hpp"
 #include "ts_type_of.hpp"
 
 namespace vorin {
@@ -194,6 +195,8 @@ constexpr RecordLine kFrontendRecords[] = {
     received<CompileConfig>,
     received<CompileWarning>,
     received<CompileResult>,
+    sent<TimelineScenePatch>,
+    sent<TimelineCodexPatch>,
 };
 
 }  // namespace

@@ -4,15 +4,3 @@
 // what the core has no record for yet.
 
 export * from "./generated/records";
-
-/** What `timeline_scene_set` changes of a scene's story date and cast; a key left out stays,
- * a null (or blank text) removes it. */
-export interface TimelineScenePatch {
-  when?: string | null;
-  when_end?: string | null;
-  is_memory?: boolean | null;
-  participants?: string[] | null;
-  plotlines?: string[] | null;
-  location?: string | null;
-  synopsis?: string | null;
-}

@@ -1,6 +1,7 @@
 #include "core/calendars/calendar_block.hpp"
 
 #include "core/project/plain_value_yaml.hpp"
+#include "core/yaml_edit/yaml_merge.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {
@@ -62,17 +63,29 @@ std::string write_calendar_block(const CalendarConfig& config) {
 }
 
 YamlBlockStep replace_calendar_block(std::string key, std::string block) {
-  return [key = std::move(key), block = std::move(block)](const YamlLines&, std::string_view comment,
+  return [key = std::move(key), block = std::move(block)](const YamlLines& rest, std::string_view comment,
                                                           std::string_view eol) -> std::optional<YamlLines> {
     YamlLines lines;
     lines.push_back(key + ":" + std::string(comment) + std::string(eol));
+    YamlLines fresh;
     std::size_t start = 0;
     while (start <= block.size()) {
       const auto end = block.find('\n', start);
-      lines.push_back("  " + block.substr(start, end - start) + std::string(eol));
+      fresh.push_back("  " + block.substr(start, end - start) + std::string(eol));
       if (end == std::string::npos) break;
       start = end + 1;
     }
+    // An existing block keeps its comments, its order and the keys the
+    // program does not write; only the values that changed are rewritten.
+    static const std::vector<MergeRule> rules = {
+        {"custom",
+         {"name", "epoch", "hours_per_day", "months", "eras", "leap", "weekdays"},
+         {{"months", {"name", "days"}, {}, true}},
+         false}};
+    std::optional<YamlLines> merged;
+    if (!rest.empty()) merged = yaml_merge_mapping(rest, fresh, {"system", "anchor", "custom"}, rules, eol);
+    const YamlLines& body = merged ? *merged : fresh;
+    lines.insert(lines.end(), body.begin(), body.end());
     return lines;
   };
 }

@@ -15,7 +15,8 @@ namespace vorin {
 std::string format_flow_mapping(const std::vector<std::pair<std::string, std::string>>& items);
 // The block's lines joined with "\n", without indentation.
 std::string write_calendar_block(const CalendarConfig& config);
-// The key line with its comment, then the block's lines indented by two spaces.
+// The key line with its comment, then the block's lines indented by two
+// spaces, merged into the lines the block already has.
 YamlBlockStep replace_calendar_block(std::string key, std::string block);
 
 }  // namespace vorin

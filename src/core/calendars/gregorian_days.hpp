@@ -20,7 +20,11 @@ std::int64_t fixed_from_gregorian(std::int64_t year, std::uint32_t month, std::u
 GregorianDate gregorian_from_fixed(std::int64_t day);
 
 // Division and remainder rounding towards negative infinity.
-std::int64_t floor_div(std::int64_t a, std::int64_t b);
-std::int64_t floor_mod(std::int64_t a, std::int64_t b);
+inline std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+inline std::int64_t floor_mod(std::int64_t a, std::int64_t b) { return a - floor_div(a, b) * b; }
 
 }  // namespace vorin

@@ -1,6 +1,6 @@
 #include "core/calendars/stored_when.hpp"
 
-#include <cstdio>
+#include <iterator>
 
 #include "core/calendars/gregorian_days.hpp"
 #include "platform/unicode/trim.hpp"
@@ -23,11 +23,19 @@ std::int64_t digits_value(std::string_view s) {
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
-std::string two_digits(std::uint64_t v) {
+// Decimal digits, at least `width` of them.
+std::string padded_digits(std::uint64_t v, std::size_t width) {
   char buf[24];
-  std::snprintf(buf, sizeof buf, "%02llu", static_cast<unsigned long long>(v));
-  return buf;
+  std::size_t n = 0;
+  do {
+    buf[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (n < width) buf[n++] = '0';
+  return std::string(std::make_reverse_iterator(buf + n), std::make_reverse_iterator(buf));
 }
+
+std::string two_digits(std::uint64_t v) { return padded_digits(v, 2); }
 
 std::optional<StoryInstant> read_stored(std::string_view text) {
   std::string_view s = trim_white_space(text);
@@ -134,14 +142,11 @@ Result<StoryInstant> parse_stored_when(std::string_view text) {
   return AppError::invalid("not a canonical date: " + std::string(text));
 }
 
+std::optional<StoryInstant> read_stored_when(std::string_view text) { return read_stored(text); }
+
 std::string format_stored_year(std::int64_t year) {
-  char buf[32];
-  if (year < 0) {
-    std::snprintf(buf, sizeof buf, "-%04llu", static_cast<unsigned long long>(-(year + 1)) + 1ULL);
-  } else {
-    std::snprintf(buf, sizeof buf, "%04lld", static_cast<long long>(year));
-  }
-  return buf;
+  if (year < 0) return "-" + padded_digits(static_cast<std::uint64_t>(-(year + 1)) + 1ULL, 4);
+  return padded_digits(static_cast<std::uint64_t>(year), 4);
 }
 
 std::string format_stored_when(const StoryInstant& instant) {

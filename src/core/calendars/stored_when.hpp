@@ -14,6 +14,8 @@ namespace vorin {
 
 // "not a canonical date: " + the text as given.
 Result<StoryInstant> parse_stored_when(std::string_view text);
+// The same without the error, for readers that go on to other forms.
+std::optional<StoryInstant> read_stored_when(std::string_view text);
 std::string format_stored_when(const StoryInstant& instant);
 std::optional<std::string> opt_format_stored_when(const std::optional<StoryInstant>& instant);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <vector>
 
 #include "base/utf8.hpp"
@@ -52,19 +53,41 @@ struct VocabularyEntry {
   std::int64_t value;
 };
 
-std::vector<VocabularyEntry> build_vocabulary(const Calendar& calendar) {
+// The names a reading looks for: the vocabulary, longest first, and each
+// month's folded names for the prefix test of longer words.
+struct Vocabulary {
   std::vector<VocabularyEntry> entries;
+  std::vector<std::vector<std::u32string>> months;
+};
+
+Vocabulary build_vocabulary(const Calendar& calendar) {
+  Vocabulary vocabulary;
   const auto months = calendar_month_vocabulary(calendar);
-  for (std::size_t m = 0; m < months.size(); ++m)
-    for (const std::string& name : months[m])
-      entries.push_back({to_u32(fold_era_text(name)), TokenKind::month, static_cast<std::int64_t>(m + 1)});
+  for (std::size_t m = 0; m < months.size(); ++m) {
+    vocabulary.months.emplace_back();
+    for (const std::string& name : months[m]) {
+      std::u32string folded = to_u32(fold_era_text(name));
+      vocabulary.entries.push_back({folded, TokenKind::month, static_cast<std::int64_t>(m + 1)});
+      vocabulary.months.back().push_back(std::move(folded));
+    }
+  }
   const auto eras = calendar_era_names(calendar);
   for (std::size_t e = 0; e < eras.size(); ++e)
-    entries.push_back({to_u32(fold_era_text(eras[e].name)), TokenKind::era, static_cast<std::int64_t>(e)});
-  std::stable_sort(entries.begin(), entries.end(), [](const VocabularyEntry& a, const VocabularyEntry& b) {
-    return a.name.size() > b.name.size();
-  });
-  return entries;
+    vocabulary.entries.push_back({to_u32(fold_era_text(eras[e].name)), TokenKind::era, static_cast<std::int64_t>(e)});
+  std::stable_sort(vocabulary.entries.begin(), vocabulary.entries.end(),
+                   [](const VocabularyEntry& a, const VocabularyEntry& b) { return a.name.size() > b.name.size(); });
+  return vocabulary;
+}
+
+// The vocabulary of a calendar: built once per thread for each built-in
+// calendar and label language, afresh for each reading in a custom calendar.
+const Vocabulary& vocabulary_of(const Calendar& calendar, Vocabulary& custom) {
+  if (calendar.custom) return custom = build_vocabulary(calendar);
+  constexpr std::size_t kSystems = static_cast<std::size_t>(CalendarSystem::custom) + 1;
+  thread_local std::array<std::array<std::optional<Vocabulary>, 2>, kSystems> built;
+  auto& slot = built[static_cast<std::size_t>(calendar.system)][calendar.lang == LabelLang::english ? 0 : 1];
+  if (!slot) slot = build_vocabulary(calendar);
+  return *slot;
 }
 
 std::optional<std::uint64_t> read_unsigned(std::u32string_view digits, std::uint64_t most) {
@@ -79,8 +102,9 @@ std::optional<std::uint64_t> read_unsigned(std::u32string_view digits, std::uint
 }
 
 Result<std::vector<Token>> tokenize(const Calendar& calendar, std::u32string_view text) {
-  const auto vocabulary = build_vocabulary(calendar);
-  const auto months = calendar_month_vocabulary(calendar);
+  Vocabulary custom;
+  const Vocabulary& vocabulary = vocabulary_of(calendar, custom);
+  const auto& months = vocabulary.months;
   std::vector<Token> tokens;
   std::size_t i = 0;
   auto word_ends_at = [&](std::size_t end) { return end >= text.size() || !is_alphanumeric(text[end]); };
@@ -93,7 +117,7 @@ Result<std::vector<Token>> tokenize(const Calendar& calendar, std::u32string_vie
     const bool word_start = i == 0 || !is_alphanumeric(text[i - 1]);
     if (word_start && is_letter(c)) {
       bool matched = false;
-      for (const VocabularyEntry& entry : vocabulary) {
+      for (const VocabularyEntry& entry : vocabulary.entries) {
         if (entry.name.empty() || text.substr(i, entry.name.size()) != entry.name) continue;
         if (!word_ends_at(i + entry.name.size())) continue;
         tokens.push_back({entry.kind, entry.value, {}});
@@ -136,8 +160,8 @@ Result<std::vector<Token>> tokenize(const Calendar& calendar, std::u32string_vie
     std::optional<std::int64_t> month;
     if (word.size() >= 3) {
       for (std::size_t m = 0; m < months.size() && !month; ++m)
-        for (const std::string& name : months[m])
-          if (to_u32(fold_era_text(name)).starts_with(word)) {
+        for (const std::u32string& name : months[m])
+          if (name.starts_with(word)) {
             month = static_cast<std::int64_t>(m + 1);
             break;
           }
@@ -228,6 +252,9 @@ Result<StoryInstant> interpret(const Calendar& calendar, const std::vector<Token
 }
 
 std::string_view cut_circa_words(std::string_view text, bool& circa) {
+  // Every circa word starts with "~" or a letter; other ASCII characters lower-case to themselves.
+  const auto first = static_cast<unsigned char>(text.empty() ? ' ' : text[0]);
+  if (first < 0x80 && first != '~' && !std::isalpha(first)) return text;
   for (bool again = true; again;) {
     again = false;
     const std::string lowered = to_lower_full(text);
@@ -249,6 +276,20 @@ std::string_view cut_circa_words(std::string_view text, bool& circa) {
   return text;
 }
 
+// A full stored date with its time after white space instead of "T"
+// ("1850-03-05 14:30"), as writers and other programs often write it.
+std::optional<StoryInstant> stored_date_and_time(std::string_view text) {
+  const auto gap = text.find_first_of(" \t");
+  if (gap == std::string_view::npos) return std::nullopt;
+  const std::string_view date = text.substr(0, gap);
+  const std::string_view time = trim_white_space(text.substr(gap));
+  if (time.find(':') == std::string_view::npos || time.find_first_not_of("0123456789:") != std::string_view::npos)
+    return std::nullopt;
+  const auto day = read_stored_when(date);
+  if (!day || day->precision != DatePrecision::day || date.find('/') != std::string_view::npos) return std::nullopt;
+  return read_stored_when(std::string(date) + "T" + std::string(time));
+}
+
 }  // namespace
 
 std::string fold_era_text(std::string_view text) {
@@ -264,13 +305,20 @@ std::string fold_era_text(std::string_view text) {
 Result<StoryInstant> parse_story_date(const Calendar& calendar, std::string_view text, bool lenient) {
   std::string_view s = trim_white_space(text);
   if (s.empty()) return AppError::invalid("empty date");
-  if (auto stored = parse_stored_when(s)) return *stored;
+  if (auto stored = read_stored_when(s)) return *stored;
   bool circa = false;
   s = cut_circa_words(s, circa);
-  if (auto stored = parse_stored_when(s)) {
-    StoryInstant instant = *stored;
-    instant.circa = instant.circa || circa;
-    return instant;
+  if (circa)
+    if (auto stored = read_stored_when(s)) {
+      StoryInstant instant = *stored;
+      instant.circa = true;
+      return instant;
+    }
+  if (auto spaced = stored_date_and_time(s)) {
+    if (*spaced->minute >= calendar_hours_per_day(calendar) * 60u)
+      return AppError::invalid("that time is past the end of the day");
+    spaced->circa = circa;
+    return *spaced;
   }
   const auto tokens = TRY(tokenize(calendar, to_u32(fold_era_text(s))));
   return interpret(calendar, tokens, lenient, circa);
@@ -285,7 +333,7 @@ Result<StoryInstant> calendar_parse_default(const Calendar& calendar, std::strin
 }
 
 Result<StoryInstant> parse_when_text(const Calendar& calendar, std::string_view text) {
-  if (auto stored = parse_stored_when(text)) return *stored;
+  // The reader tries the stored form first.
   auto read = parse_story_date_plain(calendar, text);
   if (!read) return AppError::invalid("date: " + read.error().message());
   return read;

@@ -4,70 +4,27 @@
 #include "core/files/project_files.hpp"
 #include "core/project/plain_value_yaml.hpp"
 #include "core/project/project_state.hpp"
+#include "core/yaml_edit/yaml_lines.hpp"
+#include "core/yaml_edit/yaml_merge.hpp"
+#include "core/yaml_edit/yaml_trailing_comment.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {
 namespace {
 
-using Lines = std::vector<std::string>;
+using Lines = YamlLines;
 
-Lines split_lines(std::string_view text) {
-  Lines lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const auto end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, end - start + 1));
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::string join(const Lines& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l;
-  return out;
-}
-
-std::string without_break(std::string_view line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  return std::string(line);
-}
+std::string without_break(std::string_view line) { return std::string(line_text(line)); }
 
 bool is_header(std::string_view line) {
   if (line.substr(0, 7) != "events:") return false;
   return line.size() == 7 || line[7] == ' ' || line[7] == '\t' || line[7] == '\r' || line[7] == '\n';
 }
 
-std::size_t indent_of(std::string_view line) {
-  std::size_t n = 0;
-  while (n < line.size() && line[n] == ' ') ++n;
-  return n;
-}
-
-// The comment part of the header's value: from the first "#" after white space, outside quotes and brackets.
+// The header's value and its comment part (kept by the header's rewrites).
 std::pair<std::string, std::string> split_comment(std::string_view value) {
-  char quote = 0;
-  int depth = 0;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-      continue;
-    }
-    if (c == '"' || c == '\'') quote = c;
-    else if (c == '[' || c == '{') ++depth;
-    else if (c == ']' || c == '}') --depth;
-    else if (c == '#' && depth == 0 && (i == 0 || value[i - 1] == ' ' || value[i - 1] == '\t')) {
-      std::size_t start = i;
-      while (start > 0 && (value[start - 1] == ' ' || value[start - 1] == '\t')) --start;
-      return {std::string(value.substr(0, start)), std::string(value.substr(start))};
-    }
-  }
-  return {std::string(value), ""};
+  const std::string_view comment = yaml_trailing_comment(value);
+  return {std::string(value.substr(0, value.size() - comment.size())), std::string(comment)};
 }
 
 // The line of the `events` key: none when missing; nothing at all when it stands twice.
@@ -91,13 +48,13 @@ std::string dedent(const Lines& lines, std::size_t first, std::size_t last, std:
   std::string out;
   for (std::size_t i = first; i <= last; ++i) {
     const std::string line = without_break(lines[i]);
-    out += line.substr(std::min(indent, indent_of(line))) + "\n";
+    out += line.substr(std::min(indent, leading_spaces(line))) + "\n";
   }
   return out;
 }
 
 void indent_into(Lines& out, std::string_view block, std::size_t indent, std::string_view eol) {
-  for (const std::string& line : split_lines(block)) out.push_back(std::string(indent, ' ') + without_break(line) + std::string(eol));
+  for (const std::string& line : cut_yaml_lines(block)) out.push_back(std::string(indent, ' ') + without_break(line) + std::string(eol));
 }
 
 bool same_as(std::string_view text, const TimelineFile& file) {
@@ -133,7 +90,7 @@ std::string render_timeline_file(const TimelineFile& file) {
     for (const TimelineEvent& e : file.events) {
       Lines lines;
       indent_into(lines, render_timeline_event(e), 2, "\n");
-      out += join(lines);
+      out += join_yaml_lines(lines);
     }
   }
   for (const auto& [key, value] : file.other) append_yaml_block_entry(out, key, value, 0);
@@ -142,7 +99,7 @@ std::string render_timeline_file(const TimelineFile& file) {
 
 std::optional<MergedTimeline> merge_timeline_yaml(std::string_view text, const TimelineChange& change) {
   if (!is_valid_utf8(text)) return std::nullopt;
-  Lines lines = split_lines(text);
+  Lines lines = cut_yaml_lines(text);
   const std::string eol = !lines.empty() && lines[0].ends_with("\r\n") ? "\r\n" : "\n";
   const auto found = find_events_header(lines);
   if (!found) return std::nullopt;
@@ -162,7 +119,7 @@ std::optional<MergedTimeline> merge_timeline_yaml(std::string_view text, const T
       const std::string line = without_break(lines[i]);
       const std::string_view trimmed = trim_white_space(line);
       if (trimmed.empty() || trimmed.starts_with("#")) continue;
-      const std::size_t indent = indent_of(line);
+      const std::size_t indent = leading_spaces(line);
       const std::string_view content = std::string_view(line).substr(indent);
       const bool item = content.starts_with("- ") || content == "-";
       if (indent == 0 && !item) break;
@@ -222,19 +179,24 @@ std::optional<MergedTimeline> merge_timeline_yaml(std::string_view text, const T
   } else if (const auto* replace = std::get_if<TimelineReplace>(&change)) {
     const Span* span = find_span(replace->event.id);
     if (!span) return std::nullopt;
-    Lines block;
-    indent_into(block, render_timeline_event(replace->event), item_indent, eol);
+    // Key by key: only the owned keys that changed are rewritten; comments
+    // and keys written by hand stay where they are.
+    static const std::vector<std::string> owned(std::begin(kTimelineEventKeys), std::end(kTimelineEventKeys));
+    const YamlLines old_item(lines.begin() + static_cast<std::ptrdiff_t>(span->first),
+                             lines.begin() + static_cast<std::ptrdiff_t>(span->last + 1));
+    auto block = yaml_merge_item(old_item, item_indent, render_timeline_event(replace->event), owned, eol);
+    if (!block) return std::nullopt;
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(span->first),
                 lines.begin() + static_cast<std::ptrdiff_t>(span->last + 1));
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(span->first), block.begin(), block.end());
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(span->first), block->begin(), block->end());
   }
-  merged.text = join(lines);
+  merged.text = join_yaml_lines(lines);
   return merged;
 }
 
 std::optional<std::string> rewrite_events_list(std::string_view text, const std::vector<TimelineEvent>& events) {
   if (!is_valid_utf8(text)) return std::nullopt;
-  const Lines lines = split_lines(text);
+  const Lines lines = cut_yaml_lines(text);
   const std::string eol = !lines.empty() && lines[0].ends_with("\r\n") ? "\r\n" : "\n";
   const auto found = find_events_header(lines);
   if (!found) return std::nullopt;
@@ -256,7 +218,7 @@ std::optional<std::string> rewrite_events_list(std::string_view text, const std:
     for (const TimelineEvent& e : events) indent_into(out, render_timeline_event(e), 2, eol);
   }
   out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(last + 1), lines.end());
-  return join(out);
+  return join_yaml_lines(out);
 }
 
 Result<std::optional<std::string>> save_timeline_events(ProjectState& state, const TimelineFile& file,

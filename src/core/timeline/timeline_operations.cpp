@@ -7,8 +7,10 @@
 #include "core/project/locked_operation.hpp"
 #include "core/project/plain_value_yaml.hpp"
 #include "core/project/project_block_edit.hpp"
+#include "core/project/project_config_yaml.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_state.hpp"
+#include "platform/json/json_io.hpp"
 #include "platform/unicode/trim.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 #include "platform/yaml/yaml_to_json.hpp"
@@ -35,6 +37,26 @@ Result<PlainValue> block_value(const std::string& block) {
   auto value = yaml_to_json(*node);
   if (!value) return AppError::invalid("calendar: " + value.error().text());
   return std::move(value).value();
+}
+
+std::optional<CalendarConfig> calendar_setting(const ProjectConfig& config, const std::string& key) {
+  const auto it = config.kept.find(key);
+  if (it == config.kept.end()) return std::nullopt;
+  auto read = read_json_value<CalendarConfig>(it->second);
+  if (!read) return std::nullopt;
+  return std::move(read).value();
+}
+
+// The same project file, the calendar blocks compared by the settings they hold.
+bool same_calendar_settings(const ProjectConfig& back, const ProjectConfig& expected) {
+  ProjectConfig compared = back;
+  for (const std::string key : {"calendar", "secondary_calendar"}) {
+    const auto want = expected.kept.find(key);
+    if (want == expected.kept.end() || !compared.kept.contains(key)) continue;
+    const auto held = calendar_setting(back, key);
+    if (held && held == calendar_setting(expected, key)) compared.kept[key] = want->second;
+  }
+  return compared == expected;
 }
 
 }  // namespace
@@ -108,7 +130,15 @@ Status save_calendar_settings_locked(ProjectState& state, const CalendarConfig& 
                                  });
     edited = edit_project_yaml_block(*edited, key, after, step);
   }
-  const std::string out = project_file_text_to_save(edited, expected, kBlockFallbackMessage);
+  // A merged block keeps the writer's own keys beside the settings: it is
+  // right when both settings read back as given and nothing else changed.
+  if (edited)
+    if (auto back = read_project_config_yaml(*edited); back.ok() && same_calendar_settings(*back, expected)) {
+      if (*edited != text) TRY(project_files_write_recorded(state.files, kProjectFileName, *edited));
+      state.config = std::move(back).value();
+      return {};
+    }
+  const std::string out = project_file_text_to_save(std::nullopt, expected, kBlockFallbackMessage);
   if (out != text) TRY(project_files_write_recorded(state.files, kProjectFileName, out));
   state.config = std::move(expected);
   return {};

@@ -10,6 +10,13 @@ std::optional<std::size_t> first_content_indent(const YamlLines& lines) {
   return std::nullopt;
 }
 
+// A key line with nothing after its colon but a comment: a block value follows.
+bool opens_block_value(std::string_view line) {
+  std::string_view rest = line_text(line);
+  rest = trim_white(rest.substr(std::min(rest.size(), rest.find(':') + 1)));
+  return rest.empty() || rest.starts_with('#');
+}
+
 }  // namespace
 
 std::optional<YamlBlocks> split_yaml_blocks(const YamlLines& lines) {
@@ -21,6 +28,8 @@ std::optional<YamlBlocks> split_yaml_blocks(const YamlLines& lines) {
     return out;
   }
   YamlLines pending;
+  // The current block's value is a sequence written at the key's own indent.
+  bool compact_list = false;
   for (const auto& l : lines) {
     if (is_blank_line(l) || is_comment_line(l)) {
       if (is_comment_line(l) && leading_spaces(l) > out.indent && !out.blocks.empty() &&
@@ -31,7 +40,17 @@ std::optional<YamlBlocks> split_yaml_blocks(const YamlLines& lines) {
       continue;
     }
     std::size_t ind = leading_spaces(l);
+    if (ind == out.indent && !out.blocks.empty() && is_yaml_item_start(l, ind) &&
+        (compact_list || (out.blocks.back().lines.size() == 1 && opens_block_value(out.blocks.back().lines[0])))) {
+      compact_list = true;
+      auto& target = out.blocks.back().lines;
+      target.insert(target.end(), pending.begin(), pending.end());
+      pending.clear();
+      target.push_back(l);
+      continue;
+    }
     if (ind == out.indent) {
+      compact_list = false;
       std::string_view rest = line_text(l).substr(ind);
       std::string_view key = trim_white(rest.substr(0, rest.find(':')));
       if (key.empty() || key[0] == '-' || key[0] == '{' || key[0] == '[') return std::nullopt;

@@ -5,6 +5,9 @@
 #include "core/yaml_edit/yaml_blocks.hpp"
 #include "core/yaml_edit/yaml_merge_values.hpp"
 #include "core/yaml_edit/yaml_trailing_comment.hpp"
+#include "platform/yaml/yaml_reader.hpp"
+#include "platform/yaml/yaml_to_json.hpp"
+#include "platform/yaml/yaml_writer.hpp"
 
 namespace vorin {
 namespace {
@@ -99,6 +102,24 @@ bool is_flow_item_line(std::string_view line, std::size_t indent) {
   return line_text(line).substr(std::min(indent, line.size())).starts_with("- {");
 }
 
+// A one-line flow mapping item ("- { name: A, days: 3 }") written as a block
+// item, its keys in their order; none for anything else.
+std::optional<std::string> flow_item_as_block(std::string_view line) {
+  auto node = read_yaml(trim_blanks(line_text(line)));
+  if (!node || !node->is_sequence() || node->items.size() != 1 || !node->items[0].is_mapping()) return std::nullopt;
+  nlohmann::ordered_json mapping = nlohmann::ordered_json::object();
+  for (const YamlEntry& entry : node->items[0].entries) {
+    if (!entry.key.is_scalar() || mapping.contains(entry.key.text)) return std::nullopt;
+    auto value = yaml_to_json(entry.value);
+    if (!value) return std::nullopt;
+    mapping[entry.key.text] = nlohmann::ordered_json::parse(value->dump());
+  }
+  std::string block;
+  for (const YamlLines& lines = cut_yaml_lines(yaml_block_mapping(mapping, 0)); const std::string& l : lines)
+    block += (block.empty() ? "- " : "  ") + l;
+  return block;
+}
+
 // Matches new items to old ones by identity, then by position when both lists
 // have as many items.
 std::vector<int> match_items(const std::vector<std::optional<MergeItemValue>>& olds,
@@ -180,7 +201,11 @@ std::optional<YamlLines> merge_list_block(const YamlBlock& old_block, std::size_
             written = std::move(lines);
           }
         } else if (!old_flow) {
-          written = yaml_merge_item(old_item, oi, join_text(new_item), rule.managed, eol);
+          // A block item keeps its lines and its own keys also when the new one is written in flow style.
+          std::optional<std::string> block;
+          if (single_content_line(new_item, ni) && is_flow_item_line(new_item[item_start_line(new_item, ni)], ni))
+            block = flow_item_as_block(new_item[item_start_line(new_item, ni)]);
+          written = yaml_merge_item(old_item, oi, block ? *block : join_text(new_item), rule.managed, eol);
         }
       }
       if (!written) {

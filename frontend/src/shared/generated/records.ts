@@ -1274,3 +1274,20 @@ export interface CompileResult {
   files: number;
   ms: number;
 }
+
+export interface TimelineScenePatch {
+  when?: string | null;
+  when_end?: string | null;
+  is_memory?: boolean | null;
+  participants?: string[] | null;
+  plotlines?: string[] | null;
+  location?: string | null;
+  synopsis?: string | null;
+}
+
+export interface TimelineCodexPatch {
+  born?: string | null;
+  died?: string | null;
+  date?: string | null;
+  date_end?: string | null;
+}
