@@ -182,7 +182,7 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      {{"recovery_save", {{"id", "prologue"}, {"title", "Prologue"}, {"body", "unsaved"}}, "io"},
       {"names_shortlist", json::object(), "io"},
       {"names_shortlist_toggle", {{"name", kShortlistName}, {"on", true}}, "io"},
-      {"conflicts_list", json::object(), "io"}}},
+      {"conflicts_list", json::object(), "invalid"}}},
     {"the pictures folder linked outside", [](const Places& p) { link_folder_outside(p, "_assets"); }},
     {"documents and templates linked outside and to /dev/zero",
      [](const Places& p) {
