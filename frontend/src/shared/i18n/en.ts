@@ -463,6 +463,7 @@ export const english = {
   "plot.views.plot": "Plot",
   "plot.views.boards": "Boards",
   "conflicts.title": "Sync conflicts",
+  "conflicts.count": { one: "{count} sync conflict", other: "{count} sync conflicts" },
   "conflicts.none": "No sync conflicts.",
   "conflicts.unread": "New",
   "conflicts.acknowledge": "Mark as seen",

@@ -461,6 +461,7 @@ export const id: Language = {
     "plot.views.plot": "Plot",
     "plot.views.boards": "Papan",
     "conflicts.title": "Konflik sinkronisasi",
+    "conflicts.count": { other: "{count} konflik sinkronisasi" },
     "conflicts.none": "Tidak ada konflik sinkronisasi.",
     "conflicts.unread": "Baru",
     "conflicts.acknowledge": "Tandai sudah dilihat",
