@@ -2,8 +2,9 @@
 // of 200 and 2,000 documents: the whole comparison the compare view asks for (the
 // store listed, every path checked, both texts read, the folder and fingerprint, the
 // word diff) against the word diff of the same two texts alone, in the same run.
-// Counters: compare_ms, diff_ms (medians) and ratio (compare over diff; it should stay
-// about the same at both sizes: the comparison does not grow with the book).
+// Counters: compare_ms, diff_ms (medians) and ratio (compare over diff), and nodes_ms: the
+// one pass over the binder's nodes that listing the store needs, the part that grows with
+// the book.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/conflicts/conflict_arrival.hpp"
 #include "core/conflicts/conflict_compare.hpp"
 #include "core/documents/document.hpp"
 #include "core/history/text_diff.hpp"
@@ -91,6 +93,13 @@ void BM_ConflictCompare(benchmark::State& state) {
       benchmark::DoNotOptimize(d);
     }));
   }
+  std::vector<double> nodes;
+  for (int i = 0; i < 9; ++i)
+    nodes.push_back(1000 * vorin::bench::seconds_of([&] {
+      vorin::ProjectGuard guard = vorin::project_lock(*s.project);
+      benchmark::DoNotOptimize(vorin::conflict_nodes(guard->store));
+    }));
+  state.counters["nodes_ms"] = median(nodes);
   state.counters["compare_ms"] = median(compare);
   state.counters["diff_ms"] = median(diff);
   state.counters["ratio"] = median(compare) / median(diff);
