@@ -264,6 +264,18 @@ TEST(ConflictResolution, APreparedChoiceIsFinishedOrDiscarded) {
   EXPECT_EQ(kind_of(c.choose(id, ResolutionTheirs{}, discarded->revision)), "applied");
 }
 
+TEST(ConflictResolution, AConflictWhoseKeptCopyIsGoneStillCompares) {
+  auto prepared = prepare_only(ResolutionTheirs{});
+  Conflicts& c = *prepared;
+  const std::string id = c.only_id();
+  fs::remove(c.p.root() / kept_copy_path(id));
+  auto compared = c.compare(id);
+  ASSERT_TRUE(compared.ok()) << compared.error().display();
+  EXPECT_EQ(compared->detail.theirs, "");
+  EXPECT_EQ(compared->saved_refusal, RefusalReason::Stale);
+  EXPECT_EQ(c.get("manuscript/a.md"), kMine);
+}
+
 TEST(ConflictResolution, AStaleRevisionIsRefusedAndChangesNothing) {
   Conflicts c;
   const std::string id = c.only_id();
