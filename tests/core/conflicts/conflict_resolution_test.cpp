@@ -276,6 +276,21 @@ TEST(ConflictResolution, AConflictWhoseKeptCopyIsGoneStillCompares) {
   EXPECT_EQ(c.get("manuscript/a.md"), kMine);
 }
 
+TEST(ConflictResolution, AcknowledgingMarksTheNoticeOnce) {
+  Conflicts c;
+  const std::string id = c.only_id();
+  ASSERT_EQ(c.listed()[0].notice_unread, true);
+  auto first = acknowledge_conflict(*c.p.project, c.instance(), id);
+  ASSERT_TRUE(first.ok()) << first.error().display();
+  EXPECT_FALSE(first->conflicts[0].notice_unread.has_value());
+  EXPECT_EQ(c.get(".vorin/conflicts/" + notice_name(id)), content_hash(c.get(kept_copy_path(id) + ".json")));
+  auto second = acknowledge_conflict(*c.p.project, c.instance(), id);
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(second->sequence, first->sequence);
+  EXPECT_FALSE(c.listed()[0].notice_unread.has_value());
+  EXPECT_EQ(acknowledge_conflict(*c.p.project, "an older open", id).error(), AppError::no_project());
+}
+
 TEST(ConflictResolution, AStaleRevisionIsRefusedAndChangesNothing) {
   Conflicts c;
   const std::string id = c.only_id();
