@@ -291,6 +291,31 @@ TEST(ConflictResolution, AcknowledgingMarksTheNoticeOnce) {
   EXPECT_EQ(acknowledge_conflict(*c.p.project, "an older open", id).error(), AppError::no_project());
 }
 
+// A folder listing that fails once the target is written: the rescan after it fails.
+TEST(ConflictResolution, AFailedRescanLeavesTheChoiceAppliedForTheNextTry) {
+  for (int passes = 0; passes < 40; ++passes) {
+    Conflicts c;
+    const std::string id = c.only_id();
+    c.fault->fail_after(FsOp::ListDir, EIO, passes);
+    testing::internal::CaptureStderr();
+    auto outcome = c.choose(id, ResolutionTheirs{});
+    const std::string log = testing::internal::GetCapturedStderr();
+    c.fault->clear_failures();
+    if (kind_of(outcome) != "cleanup_pending") continue;
+    EXPECT_NE(log.find("[vorin] conflict cleanup pending: the binder needs another try\n"), std::string::npos) << log;
+    EXPECT_NE(c.get(resolve_file_path(id)).find("\"phase\": \"Applied\""), std::string::npos);
+    EXPECT_EQ(c.get("manuscript/a.md"), kTheirs);
+    auto again = c.choose(id, ResolutionTheirs{});
+    ASSERT_EQ(kind_of(again), "applied");
+    const auto& result = std::get<ConflictApplied>(*again).result;
+    ASSERT_TRUE(result.version.has_value());
+    EXPECT_EQ(result.version->kind, VersionKind::Resolve);
+    EXPECT_TRUE(c.names_in(".vorin/conflicts").empty());
+    return;
+  }
+  ADD_FAILURE() << "no listing failure met the rescan";
+}
+
 TEST(ConflictResolution, AStaleRevisionIsRefusedAndChangesNothing) {
   Conflicts c;
   const std::string id = c.only_id();
