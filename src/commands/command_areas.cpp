@@ -27,6 +27,7 @@ const CommandTable& app_command_table() {
     add_board_commands(t);
     add_compile_commands(t);
     add_timeline_commands(t);
+    add_conflict_commands(t);
     return t;
   }();
   return table;

@@ -14,7 +14,8 @@
 //
 // To add a case, add a row to `kCases`: what it plants, whether the project still
 // opens, the calls whose answers it pins, and the planted documents that must be nodes.
-// "{root}" in a pinned call's arguments stands for the manuscript's id.
+// "{root}" in a pinned call's arguments stands for the manuscript's id, "{instance}" for the
+// open's instance string.
 
 #include <sys/stat.h>
 
@@ -201,7 +202,8 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
     {"the program's folder linked outside", [](const Places& p) { link_folder_outside(p, ".vorin"); }, true,
      {{"recovery_save", {{"id", "prologue"}, {"title", "Prologue"}, {"body", "unsaved"}}, "io"},
       {"names_shortlist", json::object(), "io"},
-      {"names_shortlist_toggle", {{"name", kShortlistName}, {"on", true}}, "io"}}},
+      {"names_shortlist_toggle", {{"name", kShortlistName}, {"on", true}}, "io"},
+      {"conflicts_list", json::object(), "invalid"}}},
     {"the pictures folder linked outside", [](const Places& p) { link_folder_outside(p, "_assets"); }},
     {"documents and templates linked outside and to /dev/zero",
      [](const Places& p) {
@@ -374,6 +376,36 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
     {"the boards folder linked outside", [](const Places& p) { link_folder_outside(p, "codex/boards"); }, true,
      {{"board_list", json::object(), "ok"},
       {"board_create", {{"name", "Plot"}, {"nodes", json::array()}, {"edges", json::array()}}, "io"}}},
+    {"the conflict store: a kept copy linked outside, a FIFO copy, a copy whose file runs through a link",
+     [](const Places& p) {
+       const fs::path store = p.project / ".vorin" / "conflicts";
+       if (!is_free_place(store / "through.syncthing.1714558500.theirs.md")) return;
+       fs::create_directories(store);
+       link_to(p.outside / "plain.md", store / "linked.syncthing.1714558500.theirs.md");
+       link_to(p.outside, p.project / "manuscript" / "outdir");
+       test::write_file(store / "through.syncthing.1714558500.theirs.md", "---\nid: t1\n---\ntheirs\n");
+       test::write_file(store / "through.syncthing.1714558500.theirs.md.json",
+                        R"({"path": "manuscript/outdir/plain.md", "source": "syncthing", )"
+                        R"("found_at": "2024-05-01T10:15:00Z", "id": "t1"})");
+       make_fifo(store / "fifo.syncthing.1714558500.theirs.md");
+     },
+     true,
+     // (With the program's folder linked outside as well, the store itself is out of reach: only
+     // the answers that hold either way are pinned.)
+     {{"conflict_read", {{"instance", "{instance}"}, {"id", "linked.syncthing.1714558500.theirs.md"},
+                         {"granularity", "word"}}, "not_found"},
+      {"conflict_compare", {{"instance", "{instance}"}, {"id", "a/b"}, {"granularity", "char"}}, "not_found"},
+      {"conflict_choose", {{"instance", "{instance}"}, {"id", "through.syncthing.1714558500.theirs.md"},
+                           {"revision", "old"}, {"resolution", {{"kind", "theirs"}}}, {"preparedOnly", false}}, "ok"},
+      {"conflict_choose", {{"instance", "{instance}"}, {"id", "fifo.syncthing.1714558500.theirs.md"},
+                           {"revision", "old"}, {"resolution", {{"kind", "merged"}, {"text", "x"}}},
+                           {"preparedOnly", false}}, "ok"},
+      {"conflict_resolve", {{"instance", "{instance}"}, {"id", "linked.syncthing.1714558500.theirs.md"},
+                            {"resolution", {{"kind", "theirs"}}}}, "not_found"},
+      {"conflict_discard", {{"instance", "{instance}"}, {"id", "a/b"}, {"revision", "old"},
+                            {"resolution", {{"kind", "mine"}}}}, "not_found"},
+      {"conflicts_open", {{"instance", "an older open"}}, "no_project"},
+      {"conflict_acknowledge", {{"instance", "an older open"}, {"id", "a/b"}}, "no_project"}}},
     {"the project file a FIFO", [](const Places& p) {
        fs::remove(p.project / "vorin.yaml");
        make_fifo(p.project / "vorin.yaml");
@@ -522,12 +554,14 @@ void run_ipc(const HostileCase& c, const Places& p, const test::TempDir& home) {
   const std::string conflicts_at_open = conflict_store_listing(p);
   std::string root;
   if (c.opens) root = call("binder_tree", json::object())["ok"]["manuscript"].value("id", "");
+  const std::string instance = c.opens ? opened["ok"]["open"].value("instance", "") : "";
   // The nodes that must be readable: the planted ones, and every one a pinned call made or renamed.
   std::vector<std::string> nodes = c.nodes;
   for (const auto& pinned : c.calls) {
     std::string args = pinned.args.dump();
     for (std::size_t at; (at = args.find("{outside}")) != std::string::npos;) args.replace(at, 9, p.outside.string());
     for (std::size_t at; (at = args.find("{root}")) != std::string::npos;) args.replace(at, 6, root);
+    for (std::size_t at; (at = args.find("{instance}")) != std::string::npos;) args.replace(at, 10, instance);
     const json answer = call(pinned.cmd, json::parse(args));
     EXPECT_EQ(answer_kind(answer), pinned.answer) << pinned.cmd << " " << args << ": " << answer.dump();
     if (answer_kind(answer) != "ok") continue;

@@ -7,6 +7,25 @@ void FaultFs::fail(FsOp op, int error_number, int times) {
   for (int i = 0; i < times; ++i) failures_[op].push_back(error_number);
 }
 
+void FaultFs::fail_after(FsOp op, int error_number, int passes) {
+  std::lock_guard lock(mutex_);
+  for (int i = 0; i < passes; ++i) failures_[op].push_back(0);
+  failures_[op].push_back(error_number);
+}
+
+bool FaultFs::failures_pending() const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [op, queue] : failures_) {
+    if (!queue.empty()) return true;
+  }
+  return false;
+}
+
+void FaultFs::clear_failures() {
+  std::lock_guard lock(mutex_);
+  failures_.clear();
+}
+
 std::vector<FaultFs::Call> FaultFs::calls() const {
   std::lock_guard lock(mutex_);
   return calls_;
@@ -32,7 +51,7 @@ std::optional<OsError> FaultFs::enter(FsOp op, const Path& path) {
     }
     auto& queue = failures_[op];
     if (!queue.empty()) {
-      failure = OsError::from_errno(queue.front());
+      if (queue.front() != 0) failure = OsError::from_errno(queue.front());
       queue.pop_front();
     }
   }

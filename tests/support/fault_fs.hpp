@@ -28,6 +28,11 @@ class FaultFs final : public ProjectFs {
 
   // The next `times` calls of `op` fail with `error_number` (queued after earlier ones).
   void fail(FsOp op, int error_number, int times = 1);
+  // The call of `op` after the next `passes` ones fails with `error_number`.
+  void fail_after(FsOp op, int error_number, int passes);
+  // Some queued failure has not been met yet.
+  bool failures_pending() const;
+  void clear_failures();
   std::vector<Call> calls() const;
   std::vector<Call> calls_of(FsOp op) const;
 

@@ -13,6 +13,7 @@
 #include "core/codex/codex_entry_records.hpp"
 #include "core/codex/codex_kind_records.hpp"
 #include "core/conflicts/conflict_list.hpp"
+#include "core/conflicts/conflict_resolution.hpp"
 #include "core/counts/targets.hpp"
 #include "core/documents/document_records.hpp"
 #include "core/events/change_payloads.hpp"
@@ -119,11 +120,22 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ConflictList>,
     received<ConflictArrival>,
     received<DocChange>,
+    received<Resolution>,
+    received<RefusalReason>,
+    received<Child>,
+    received<ConflictOrderStatus>,
+    received<ConflictOrderEntry>,
+    received<ConflictOrder>,
+    received<ConflictFolderCompare>,
+    received<ConflictDetail>,
+    received<ConflictCompare>,
     received<HistoryLocation>,
     received<HistoryTrouble>,
     received<HistoryStatus>,
     received<VersionDoc>,
     received<RestoreResult>,
+    received<ConflictResolved>,
+    received<ConflictOutcome>,
     received<Committed>,
     received<TemplateFor>,
     received<TemplateInfo>,

@@ -36,7 +36,11 @@ import {
   type CheckpointReason,
   type Committed,
   type ConflictArrival,
+  type ConflictCompare,
   type ConflictInfo,
+  type ConflictList,
+  type ConflictOutcome,
+  type Resolution,
   type CreatedNode,
   type Diff,
   type DiffGranularity,
@@ -259,6 +263,15 @@ export const commands = {
   historyCompare: (id: string, from: string, granularity: DiffGranularity) =>
     invoke<Diff>("history_compare", { id, from, granularity }),
   historyRestore: (version: string, id: string | null) => invoke<RestoreResult>("history_restore", { id, version }),
+  conflictsList: () => invoke<ConflictList>("conflicts_list", {}),
+  conflictCompare: (instance: string, id: string, granularity: DiffGranularity) =>
+    invoke<ConflictCompare>("conflict_compare", { instance, id, granularity }),
+  conflictChoose: (args: { instance: string; id: string; revision: string; resolution: Resolution; preparedOnly: boolean }) =>
+    invoke<ConflictOutcome>("conflict_choose", args),
+  conflictDiscard: (instance: string, id: string, revision: string, resolution: Resolution) =>
+    invoke<ConflictCompare>("conflict_discard", { instance, id, revision, resolution }),
+  conflictAcknowledge: (instance: string, id: string) =>
+    invoke<ConflictList>("conflict_acknowledge", { instance, id }),
   sessionStatus: (mode: SessionMode) => invoke<SessionStatus>("session_status", { mode }),
   statsSeries: (days: number) => invoke<StatsSeries>("stats_series", { days }),
   targetsSet: (targets: Targets) => invoke<ProjectInfo>("targets_set", { targets }),

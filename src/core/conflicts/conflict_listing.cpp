@@ -8,6 +8,7 @@
 #include "core/conflicts/conflict_names.hpp"
 #include "core/conflicts/conflict_store_names.hpp"
 #include "core/conflicts/resolve_progress.hpp"
+#include "core/history/history_restore.hpp"
 #include "base/log_line.hpp"
 #include "core/project/content_hash.hpp"
 #include "platform/time/rfc3339.hpp"
@@ -153,6 +154,8 @@ bool notice_unread(const ProjectFiles& files, const std::set<std::string>& store
 Result<std::vector<ConflictInfo>> load_conflict_state(const ProjectFiles& files, const ConflictNodes& nodes,
                                                       std::int32_t local_offset_seconds) {
   std::vector<ConflictInfo> result;
+  // A store reached through a link lies outside the project: nothing of it is read.
+  if (!TRY(is_safe_project_path(files, kConflictStore))) return AppError::invalid("unsafe conflict store");
   auto store = TRY(project_files_stat(files, kConflictStore));
   if (!store) return result;
   auto listing = TRY(project_files_list_names(files, kConflictStore));

@@ -4,7 +4,7 @@
 
 namespace vorin {
 
-std::string progress_text(const Progress& progress) { return to_json_string(progress); }
+std::string progress_text(const Progress& progress) { return to_json_string(progress, JsonLayout::pretty); }
 
 Result<Progress, JsonReadError> read_progress(std::string_view text) { return read_json_text<Progress>(text); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A conflict resolution: how the writer settles a conflict, and the saved
-// state of a resolution in progress (".resolve-<hash>.json", compact).
+// state of a resolution in progress (".resolve-<hash>.json", written pretty-printed
+// and read in either layout).
 
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@
 
 #include "core/conflicts/conflict_info.hpp"
 #include "base/result.hpp"
-#include "core/project/plain_value.hpp"
+#include "core/history/version_record.hpp"
 #include "base/json_form.hpp"
 #include "platform/json/json_read_error.hpp"
 
@@ -40,18 +41,16 @@ constexpr auto json_form(JsonFormOf<ResolvePhase>) {
   return json_enum<ResolvePhase>("Prepared", "Applied", "HistoryDone");
 }
 
-// `written_doc` and `version` hold the document-change and version records
-// as they were written.
 struct Progress {
   ConflictInfo info;
   Resolution resolution;
   std::string request_revision;
   std::string base;
-  std::optional<std::string> after;
-  std::optional<PlainValue> written_doc;
+  std::optional<std::string> after;  // the hash of the text to write; none when nothing is written
+  std::optional<DocChange> written_doc;
   std::string saved;
   ResolvePhase phase = ResolvePhase::Prepared;
-  std::optional<PlainValue> version;
+  std::optional<Version> version;
   bool operator==(const Progress&) const = default;
 };
 

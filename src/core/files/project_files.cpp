@@ -219,6 +219,12 @@ Status project_files_remove_link(ProjectFiles& files, std::string_view rel) {
   return remove_recorded(files, rel, &ProjectFs::remove_link);
 }
 
+Status project_files_sync_dir(const ProjectFiles& files, std::string_view rel) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  if (auto synced = files.fs->sync_dir(abs); !synced) return io_at(abs, synced.error());
+  return {};
+}
+
 Status project_files_remove_dir(ProjectFiles& files, std::string_view rel) {
   const Path abs = TRY(project_files_resolve(files, rel));
   bump(files.folder_op_counter);

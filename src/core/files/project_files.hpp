@@ -83,6 +83,8 @@ Result<bool> project_files_write_recorded_if(ProjectFiles& files, std::string_vi
 Status project_files_remove_file(ProjectFiles& files, std::string_view rel);
 Status project_files_remove_link(ProjectFiles& files, std::string_view rel);
 Status project_files_remove_dir(ProjectFiles& files, std::string_view rel);
+// Flushes a folder's entries to the disk.
+Status project_files_sync_dir(const ProjectFiles& files, std::string_view rel);
 // Retries while the destination is busy.
 Status project_files_rename(ProjectFiles& files, std::string_view from, std::string_view to);
 

@@ -233,6 +233,16 @@ bool head_holds_current(const std::unordered_map<std::string, git_oid>& latest, 
   return git_oid_equal(&id, &found->second) != 0;
 }
 
+bool latest_version_holds(ProjectHistory& history, const std::string& path, const std::string& text) {
+  const auto head = history_head_commit(history);
+  if (!head) return false;
+  auto tree = commit_tree(history, *head);
+  if (!tree.ok()) return false;
+  auto entry = history_find_entry(history, tree.value(), path);
+  if (!entry.ok() || !entry.value()) return false;
+  return head_holds_current({{path, *entry.value()}}, path, text);
+}
+
 Result<RestoreResult> restore_version(HistoryContext& context, std::string_view version_id,
                                       const std::optional<std::string>& doc_id) {
   const git_oid commit = TRY(parse_version_id(version_id));

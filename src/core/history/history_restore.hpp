@@ -24,6 +24,9 @@ Result<bool> is_safe_project_path(const ProjectFiles& files, std::string_view pa
 bool head_holds_current(const std::unordered_map<std::string, git_oid>& latest, const std::string& path,
                         const std::optional<std::string>& current);
 
+// True when the latest version holds exactly `text` at `path`.
+bool latest_version_holds(ProjectHistory& history, const std::string& path, const std::string& text);
+
 Result<RestoreResult> restore_version(HistoryContext& context, std::string_view version_id,
                                       const std::optional<std::string>& doc_id);
 

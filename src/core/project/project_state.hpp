@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct ProjectState {
   std::shared_ptr<ProjectClock> clock;
   DateTime opened_at;
   std::uint32_t conflict_counter = 0;
+  // Conflicts compared while the project is open: chosen afterwards only with the
+  // revision of a comparison.
+  std::set<std::string> compared_conflicts;
+  // The project waits for its first sync; folder files missing meanwhile are not written.
+  bool first_sync_pending = false;
   // +1 for every successful rescan.
   std::uint64_t tree_generation = 0;
   bool open = true;

@@ -62,8 +62,8 @@ TEST(ConflictRecords, ResolutionAndProgress) {
   progress.resolution = ResolutionTheirs{};
   progress.phase = ResolvePhase::HistoryDone;
   std::string text = progress_text(progress);
-  EXPECT_NE(text.find(R"("phase":"HistoryDone")"), std::string::npos) << text;
-  EXPECT_NE(text.find(R"("resolution":{"kind":"theirs"})"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("phase": "HistoryDone")"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"resolution\": {\n    \"kind\": \"theirs\"\n  }"), std::string::npos) << text;
   auto back = read_progress(text);
   ASSERT_TRUE(back.ok()) << back.error().text();
   EXPECT_EQ(back.value(), progress);

@@ -226,5 +226,17 @@ TEST_F(ConflictStore, BrokenSidecarsAndSavedResolutions) {
 
 TEST_F(ConflictStore, NoStoreIsAnEmptyList) { EXPECT_TRUE(listing(nodes).empty()); }
 
+TEST_F(ConflictStore, AStoreReachedThroughALinkIsNotRead) {
+  test::TempDir outside;
+  fs::create_directories(outside / "conflicts");
+  test::write_file(outside / "conflicts" / "x.syncthing.1.theirs.md", "outside");
+  test::write_file(outside / "conflicts" / "x.syncthing.1.theirs.md.json",
+                   R"({"path": "outside.md", "source": "syncthing", "found_at": "2024-05-01T10:15:00Z"})");
+  fs::create_symlink(outside.path(), dir / ".vorin");
+  auto listed = load_conflict_state(files, nodes, 0);
+  ASSERT_FALSE(listed.ok());
+  EXPECT_EQ(listed.error(), AppError::invalid("unsafe conflict store"));
+}
+
 }  // namespace
 }  // namespace vorin

@@ -4,7 +4,21 @@
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import type { EditorSession } from "../editor/editor-session.svelte";
+import type { ConflictResolved } from "$shared/records";
+import { ConflictCenter } from "./conflict-center.svelte";
 import { ConflictNotices } from "./conflict-notices";
+
+/** What the desk does after a resolution; set by the desk. */
+export const conflictHooks = {
+  resolved: (_result: ConflictResolved): void => {},
+  reloadProject: (): void | Promise<void> => {},
+};
+
+/** The conflict list and the compare view. */
+export const conflictCenter = new ConflictCenter({
+  resolved: (result) => conflictHooks.resolved(result),
+  reloadProject: () => conflictHooks.reloadProject(),
+});
 
 export interface ConflictRequest {
   session: EditorSession;
@@ -15,12 +29,17 @@ class Conflicts {
   /** The conflict the dialog shows, if any. */
   request = $state<ConflictRequest | null>(null);
   readonly found = new ConflictNotices({
-    show: (info) => notices.notify(t("notice.syncConflict", { title: info.title }), "warn"),
+    show: (info) =>
+      notices.notify(t("notice.syncConflict", { title: info.title }), "warn", 0, {
+        label: t("conflicts.compare"),
+        run: () => conflictCenter.showConflict(info.id),
+      }),
   });
 
   /** A save of `session` met a conflict; its copy went to `savedTo`. */
   open(session: EditorSession, savedTo: string): void {
     this.found.claim(savedTo);
+    conflictCenter.rememberTyped(savedTo, session.autosave.body);
     this.request = { session, savedTo };
   }
 

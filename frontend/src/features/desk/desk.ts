@@ -12,7 +12,7 @@ import { notices } from "$shared/notices/notices.svelte";
 import type { ExternalChange, ImportKind, ImportReport, ProjectSnapshot } from "$shared/records";
 import { binder } from "../binder/binder.svelte";
 import { codex } from "../codex/codex-entries.svelte";
-import { conflicts } from "../conflicts/conflicts.svelte";
+import { conflictCenter, conflictHooks, conflicts } from "../conflicts/conflicts.svelte";
 import { mentions } from "../codex/mentions.svelte";
 import { editor } from "../editor/editor.svelte";
 import { followCommits, history } from "../history/history.svelte";
@@ -43,6 +43,12 @@ class Desk {
   /** Starts the desk on the page; answers the function that stops following the window. */
   mount(): () => void {
     this.listen();
+    // A resolution is the program's own write: no change event tells of it.
+    conflictHooks.resolved = (result) => {
+      project.setTree(result.tree);
+      for (const doc of result.changed) void editor.externalChange({ kind: "doc_modified", id: doc.id, hash: doc.hash });
+    };
+    conflictHooks.reloadProject = () => collections.start();
     void layout.load();
     installTestHook(
       () => editor.flush(),
@@ -106,6 +112,7 @@ class Desk {
     boards.close();
     codex.clear();
     conflicts.found.reset();
+    conflictCenter.reset();
     mentions.clear();
     return true;
   }
@@ -122,8 +129,10 @@ class Desk {
       events.openProgress((p) => start.progress(p)),
       events.externalChange((c) => this.externalChange(c)),
       events.projectReloaded((s) => this.useSnapshot(s, false)),
-      events.syncConflict((list) => conflicts.found.syncConflict(list)),
-      events.conflictArrival((a) => conflicts.found.arrival(a)),
+      events.conflictArrival((a) => {
+        conflicts.found.arrival(a);
+        conflictCenter.arrival(a);
+      }),
       followCommits(),
       events.codexChanged((list) => codex.useEntries(list)),
       events.mentionsUpdated((m) => mentions.mentionsUpdated(m.entries)),
@@ -159,6 +168,8 @@ class Desk {
       binder.resetFor(s.tree);
       void binder.reopenLastScene();
       conflicts.found.reset();
+      conflictCenter.reset();
+      void conflictCenter.refresh();
       void editor.refreshSession();
       void mentions.load().catch((e) => notices.fail(e));
       void codex.load();

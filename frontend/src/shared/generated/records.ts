@@ -468,6 +468,56 @@ export interface DocChange {
   counts: Counts;
 }
 
+export type Resolution = { kind: "mine" } | { kind: "theirs" } | { kind: "merged"; text: string };
+
+export type RefusalReason = "wrong_open" | "stale" | "unsafe_target" | "invalid" | "deferred" | "retry";
+export const REFUSAL_REASON_VALUES = ["wrong_open", "stale", "unsafe_target", "invalid", "deferred", "retry"] as const;
+
+export interface Child {
+  path: string;
+  id: string | null;
+  title: string | null;
+}
+
+export type ConflictOrderStatus = "found" | "missing" | "ambiguous";
+export const CONFLICT_ORDER_STATUS_VALUES = ["found", "missing", "ambiguous"] as const;
+
+export interface ConflictOrderEntry {
+  id: string;
+  position: number;
+  title: string | null;
+  status: ConflictOrderStatus;
+}
+
+export type ConflictOrder =
+  | { kind: "missing" }
+  | { kind: "invalid" }
+  | { kind: "order"; entries: ConflictOrderEntry[] };
+
+export interface ConflictFolderCompare {
+  current: ConflictOrder;
+  saved: ConflictOrder;
+  metadata_changed: boolean;
+}
+
+export interface ConflictDetail {
+  info: ConflictInfo;
+  mine: string | null;
+  theirs: string;
+  diff: Diff;
+}
+
+export interface ConflictCompare {
+  instance: string;
+  revision: string;
+  detail: ConflictDetail;
+  folder: ConflictFolderCompare | null;
+  saved_refusal: RefusalReason | null;
+  cleanup_pending: boolean;
+  pending_finishable: boolean;
+  pending_resolution: Resolution | null;
+}
+
 export type HistoryLocation = "project" | "device";
 export const HISTORY_LOCATION_VALUES = ["project", "device"] as const;
 
@@ -500,6 +550,22 @@ export interface RestoreResult {
   changed: DocChange[];
   tree: BinderTree;
 }
+
+export interface ConflictResolved {
+  conflicts: ConflictInfo[];
+  version: Version | null;
+  changed: DocChange[];
+  tree: BinderTree;
+  instance?: string;
+  sequence?: number;
+  wrote_target?: boolean;
+  list_incomplete?: boolean;
+}
+
+export type ConflictOutcome =
+  | { kind: "refused"; instance: string; reason: RefusalReason }
+  | { kind: "applied"; list: ConflictList; result: ConflictResolved }
+  | { kind: "cleanup_pending"; list: ConflictList; result: ConflictResolved };
 
 export interface Committed {
   version: Version;

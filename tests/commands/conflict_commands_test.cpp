@@ -1,0 +1,86 @@
+// The conflict commands through the dispatcher: a copy kept by a save that met a
+// changed file, compared, refused for a stale revision or a wrong open, then chosen.
+
+#include "commands/history_session_fixture.hpp"
+
+#include <filesystem>
+#include "core/conflicts/conflict_resolution.hpp"
+#include "platform/json/json_io.hpp"
+#include "support/temp_dir.hpp"
+
+namespace vorin::test {
+namespace {
+
+class ConflictCommands : public HistorySession {
+ protected:
+  nlohmann::json ok(const std::string& name, nlohmann::json args = nlohmann::json::object()) {
+    const Answer answer = call(name, std::move(args));
+    EXPECT_TRUE(answer.ok) << name << ": " << answer.json;
+    return nlohmann::json::parse(answer.ok ? answer.json : "null");
+  }
+};
+
+TEST_F(ConflictCommands, CompareThenChooseWithTheRevision) {
+  open_the_history();
+  const std::string scene = create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Scene"}});
+  const auto read = ok("doc_read", {{"id", scene}});
+  write_file(root() / "manuscript/Scene.md", "---\nid: " + scene + "\ntitle: Scene\n---\nOn the other laptop.\n");
+  const auto wrote = ok("doc_write", {{"id", scene}, {"body", "Typed here.\n"}, {"baseHash", read["hash"]}});
+  ASSERT_EQ(wrote["kind"], "conflict");
+
+  const auto list = ok("conflicts_list");
+  ASSERT_EQ(list["conflicts"].size(), 1u);
+  const std::string instance = list["instance"];
+  // (Answers show node ids by their labels: the copy's own name is taken from the store.)
+  std::string id;
+  for (const auto& entry : std::filesystem::directory_iterator(root() / ".vorin/conflicts")) id = entry.path().filename();
+  EXPECT_EQ(list["conflicts"][0]["id"], "Scene.{scene}.1700000000.theirs.md");
+  EXPECT_EQ(ok("conflicts_open", {{"instance", instance}})["conflicts"], list["conflicts"]);
+  EXPECT_EQ(call("conflicts_open", {{"instance", "an older open"}}).json,
+            R"({"kind":"no_project","message":"no project is open"})");
+
+  // A wrong open is a refusal of the choice, not an error.
+  EXPECT_EQ(ok("conflict_choose", {{"instance", "an older open"}, {"id", id}, {"revision", "r"},
+                                   {"resolution", {{"kind", "mine"}}}, {"preparedOnly", false}}),
+            (nlohmann::json{{"kind", "refused"}, {"instance", "an older open"}, {"reason", "wrong_open"}}));
+
+  const auto compared = ok("conflict_compare", {{"instance", instance}, {"id", id}, {"granularity", "word"}});
+  EXPECT_EQ(compared["saved_refusal"], nullptr);
+  EXPECT_EQ(compared["pending_resolution"], nullptr);
+  EXPECT_EQ(compared["folder"], nullptr);
+  // Compared, it is chosen only with the comparison's revision.
+  EXPECT_EQ(call("conflict_resolve", {{"instance", instance}, {"id", id}, {"resolution", {{"kind", "theirs"}}}}).json,
+            R"({"kind":"conflict","message":"changed on disk since it was read: this comparison"})");
+  EXPECT_EQ(call("conflict_discard", {{"instance", instance}, {"id", id}, {"revision", compared["revision"]},
+                                      {"resolution", {{"kind", "theirs"}}}}).json,
+            R"({"kind":"conflict","message":"changed on disk since it was read: this comparison"})");
+
+  write_file(root() / "manuscript/Scene.md", "---\nid: " + scene + "\ntitle: Scene\n---\nA third text.\n");
+  const auto stale = ok("conflict_choose", {{"instance", instance}, {"id", id}, {"revision", compared["revision"]},
+                                            {"resolution", {{"kind", "theirs"}}}, {"preparedOnly", false}});
+  EXPECT_EQ(stale["reason"], "stale");
+  EXPECT_EQ(read_file(root() / "manuscript/Scene.md"), "---\nid: " + scene + "\ntitle: Scene\n---\nA third text.\n");
+
+  const auto again = ok("conflict_compare", {{"instance", instance}, {"id", id}, {"granularity", "char"}});
+  const auto chosen = ok("conflict_choose", {{"instance", instance}, {"id", id}, {"revision", again["revision"]},
+                                             {"resolution", {{"kind", "merged"}, {"text", "Both texts.\n"}}},
+                                             {"preparedOnly", false}});
+  ASSERT_EQ(chosen["kind"], "applied") << chosen.dump();
+  EXPECT_TRUE(chosen["list"]["conflicts"].empty());
+  EXPECT_EQ(chosen["result"]["wrote_target"], true);
+  EXPECT_EQ(chosen["result"]["version"]["kind"], "resolve");
+  EXPECT_EQ(read_file(root() / "manuscript/Scene.md"), "---\nid: " + scene + "\ntitle: Scene\n---\nBoth texts.\n");
+  EXPECT_EQ(ok("conflicts_list")["conflicts"].size(), 0u);
+}
+
+TEST(ConflictResolvedForm, LeavesOutWhatIsAbsentAndASequenceOfZero) {
+  const std::string text = to_json_string(ConflictResolved{});
+  EXPECT_EQ(text.find("sequence"), std::string::npos) << text;
+  EXPECT_EQ(text.find("instance"), std::string::npos) << text;
+  ConflictResolved with;
+  with.sequence = 3;
+  EXPECT_NE(to_json_string(with).find("\"sequence\":3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorin::test
