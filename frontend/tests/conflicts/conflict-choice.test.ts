@@ -1,43 +1,10 @@
 import { describe, expect, it } from "vitest";
 import { choiceOffer, chooseArgs, finishArgs, mineText, outcomeView, resolutionFor, sides } from "$features/conflicts/conflict-choice";
-import type { ConflictCompare, ConflictInfo, ConflictOutcome } from "$shared/records";
+import type { ConflictOutcome } from "$shared/records";
+import { conflictCompare, conflictInfo } from "../support/conflicts";
 
-const info = (over: Partial<ConflictInfo> = {}): ConflictInfo => ({
-  id: "a.syncthing.1.theirs.md",
-  path: "manuscript/a.md",
-  doc_id: "d1",
-  title: "A",
-  kind: "doc",
-  source: "syncthing",
-  found_at: "2024-05-01T10:15:00Z",
-  ...over,
-});
-
-const compare = (over: Partial<ConflictCompare> = {}, infoOver: Partial<ConflictInfo> = {}): ConflictCompare => ({
-  instance: "1",
-  revision: "rev",
-  detail: {
-    info: info(infoOver),
-    mine: "The lamp was lit.",
-    theirs: "The lamp was out.",
-    diff: {
-      ops: [
-        { kind: "equal", text: "The lamp was " },
-        { kind: "delete", text: "lit" },
-        { kind: "insert", text: "out" },
-        { kind: "equal", text: "." },
-      ],
-      inserted: { words: 1, chars: 3 },
-      deleted: { words: 1, chars: 3 },
-    },
-  },
-  folder: null,
-  saved_refusal: null,
-  cleanup_pending: false,
-  pending_finishable: false,
-  pending_resolution: null,
-  ...over,
-});
+const info = conflictInfo;
+const compare = conflictCompare;
 
 describe("what a comparison offers", () => {
   it.each([

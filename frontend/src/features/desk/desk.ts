@@ -169,6 +169,7 @@ class Desk {
       void binder.reopenLastScene();
       conflicts.found.reset();
       conflictCenter.reset();
+      void conflictCenter.refresh();
       void editor.refreshSession();
       void mentions.load().catch((e) => notices.fail(e));
       void codex.load();
