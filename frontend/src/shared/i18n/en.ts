@@ -464,6 +464,7 @@ export const english = {
   "plot.views.boards": "Boards",
   "conflicts.count": { one: "{count} sync conflict", other: "{count} sync conflicts" },
   "conflicts.title": "Sync conflicts",
+  "conflicts.count": { one: "{count} sync conflict", other: "{count} sync conflicts" },
   "conflicts.none": "No sync conflicts.",
   "conflicts.unread": "New",
   "conflicts.acknowledge": "Mark as seen",

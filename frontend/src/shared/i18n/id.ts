@@ -462,6 +462,8 @@ export const id: Language = {
     "plot.views.boards": "Papan",
     "conflicts.count": { other: "{count} konflik sinkronisasi" },
   "conflicts.title": "Konflik sinkronisasi",
+    "conflicts.title": "Konflik sinkronisasi",
+    "conflicts.count": { other: "{count} konflik sinkronisasi" },
     "conflicts.none": "Tidak ada konflik sinkronisasi.",
     "conflicts.unread": "Baru",
     "conflicts.acknowledge": "Tandai sudah dilihat",
