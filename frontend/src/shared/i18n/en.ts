@@ -462,7 +462,6 @@ export const english = {
   "plot.views.plan": "Plan",
   "plot.views.plot": "Plot",
   "plot.views.boards": "Boards",
-  "conflicts.count": { one: "{count} sync conflict", other: "{count} sync conflicts" },
   "conflicts.title": "Sync conflicts",
   "conflicts.count": { one: "{count} sync conflict", other: "{count} sync conflicts" },
   "conflicts.none": "No sync conflicts.",

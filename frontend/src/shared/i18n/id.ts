@@ -460,8 +460,6 @@ export const id: Language = {
     "plot.views.plan": "Rencana",
     "plot.views.plot": "Plot",
     "plot.views.boards": "Papan",
-    "conflicts.count": { other: "{count} konflik sinkronisasi" },
-  "conflicts.title": "Konflik sinkronisasi",
     "conflicts.title": "Konflik sinkronisasi",
     "conflicts.count": { other: "{count} konflik sinkronisasi" },
     "conflicts.none": "Tidak ada konflik sinkronisasi.",
