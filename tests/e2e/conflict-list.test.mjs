@@ -1,7 +1,8 @@
-// The list of sync conflicts in the real window, reached from the status line: a copy a
-// sync tool left is listed, its notice marked as seen, and a text merged by hand in the
-// compare view becomes the scene's body; the status line then no longer counts it. Each
-// step leaves a screenshot in build/test-artifacts/.
+// The list of sync conflicts in the real window, reached from the status line: the copies a
+// sync tool left of two scenes are listed, a notice marked as seen, a merge begun on one
+// scene does not follow the writer to the other, and a text merged by hand becomes the
+// scene's body; the status line then counts one conflict less. Each step leaves a
+// screenshot in build/test-artifacts/.
 
 import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync, renameSync, writeFileSync } from "node:fs";
@@ -34,28 +35,54 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
   const present = (testid) =>
     app.executeScript(`return document.querySelector('[data-testid="${testid}"]') !== null`);
 
-  test("the status line counts a copy a sync tool left, and opens the list", async () => {
-    await createProject(app, root, "Boat");
-    const id = await newNode(app, "doc", "Quay");
-    await openScene(app, id);
-    await typeInEditor(app, MINE);
-    await waitSaved(app, "the scene");
-    file = (await nodeOnDisk(app, root, id)).file;
-    const head = readFileSync(file, "utf8").match(/^---\n[\s\S]*?\n---\n/)[0];
-    const copy = file.replace(/\.md$/, ".sync-conflict-20240601-080000-WXYZ789.md");
-    writeFileSync(copy + ".part", head + THEIRS + "\n");
-    renameSync(copy + ".part", copy);
+  const text = (testid) => app.executeScript(`return document.querySelector('[data-testid="${testid}"]')?.textContent ?? ""`);
+  const pick = (title) =>
+    app.executeScript(
+      `[...document.querySelectorAll('[data-testid="conflict-item"]')].find((e) => e.textContent.includes(arguments[0])).click()`,
+      [title],
+    );
 
-    await app.click(await app.find('[data-testid="conflicts-open"]', { timeout: STEP }));
-    await app.find('[data-testid="conflict-item"]', { timeout: STEP });
-    assert.match(await app.executeScript(`return document.querySelector('[data-testid="conflict-item"]').textContent`), /Quay/);
+  // A scene with a text of its own, and the copy a sync tool leaves beside it.
+  async function sceneWithCopy(title, mine, theirs) {
+    const id = await newNode(app, "doc", title);
+    await openScene(app, id);
+    await typeInEditor(app, mine);
+    await waitSaved(app, "the scene");
+    const path = (await nodeOnDisk(app, root, id)).file;
+    const head = readFileSync(path, "utf8").match(/^---\n[\s\S]*?\n---\n/)[0];
+    const copy = path.replace(/\.md$/, ".sync-conflict-20240601-080000-WXYZ789.md");
+    writeFileSync(copy + ".part", head + theirs + "\n");
+    renameSync(copy + ".part", copy);
+    return path;
+  }
+
+  test("the status line counts the copies a sync tool left, and opens the list", async () => {
+    await createProject(app, root, "Boat");
+    file = await sceneWithCopy("Quay", MINE, THEIRS);
+    await sceneWithCopy("Pier", "The gulls were loud.", "The gulls were quiet.");
+
+    await waitFor(async () => (await text("conflicts-open")).startsWith("2"), { timeout: STEP, what: "two conflicts counted" });
+    await app.click(await app.find('[data-testid="conflicts-open"]'));
+    await waitFor(
+      async () => (await app.executeScript(`return document.querySelectorAll('[data-testid="conflict-item"]').length`)) === 2,
+      { timeout: STEP, what: "both copies listed" },
+    );
     await app.click(await app.find('[data-testid="conflict-acknowledge"]', { timeout: STEP }));
-    await waitFor(async () => !(await present("conflict-acknowledge")), { timeout: STEP, what: "the notice marked as seen" });
+    const unseen = () => app.executeScript(`return document.querySelectorAll('[data-testid="conflict-acknowledge"]').length`);
+    await waitFor(async () => (await unseen()) === 1, { timeout: STEP, what: "one notice marked as seen" });
     app.screenshot("conflict-list-01-listed.png");
   });
 
+  test("a merge begun on one scene stays with it", async () => {
+    await pick("Pier");
+    await app.click(await app.find('[data-testid="conflict-merge"]', { timeout: STEP }));
+    await retype(app, await app.find('[data-testid="conflict-merged"]', { timeout: STEP }), "Only for the pier.");
+    await pick("Quay");
+    await waitFor(async () => (await text("conflict-mine")).includes(MINE), { timeout: STEP, what: "the other scene compared" });
+    assert.equal(await present("conflict-merged"), false, "the other scene's merge is not carried over");
+  });
+
   test("a text merged by hand becomes the scene's body", async () => {
-    await app.click(await app.find('[data-testid="conflict-item"]'));
     await app.click(await app.find('[data-testid="conflict-merge"]', { timeout: STEP }));
     const merged = await app.find('[data-testid="conflict-merged"]', { timeout: STEP });
     // Merging starts from the file's own body, without its front matter.
@@ -65,8 +92,13 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
     await app.click(await app.find('[data-testid="conflict-keep-merged"]'));
     await waitFor(() => body(readFileSync(file, "utf8")) === MERGED, { timeout: STEP, what: "the merged text in the file" });
     assert.match(readFileSync(file, "utf8"), /^---\n[\s\S]*?\bid:/, "the front matter stays");
-    await app.find('[data-testid="conflicts-none"]', { timeout: STEP });
-    await waitFor(async () => !(await present("conflicts-open")), { timeout: STEP, what: "the count gone from the status line" });
+    await waitFor(
+      async () =>
+        (await app.executeScript(`return [...document.querySelectorAll('[data-testid="conflict-item"]')].map((e) => e.textContent.trim()).join()`)) ===
+          "Pier" && !(await present("conflict-compare")),
+      { timeout: STEP, what: "only the other scene listed" },
+    );
+    await waitFor(async () => (await text("conflicts-open")).startsWith("1"), { timeout: STEP, what: "one conflict left" });
     app.screenshot("conflict-list-03-resolved.png");
   });
 });
