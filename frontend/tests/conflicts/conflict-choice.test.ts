@@ -21,9 +21,9 @@ describe("what a comparison offers", () => {
       { finish: true, discard: true },
     ],
     [
-      "an applied choice whose clean-up waits: neither finish nor discard",
+      "an applied choice whose clean-up waits: finished, not dropped",
       compare({ cleanup_pending: true, pending_resolution: { kind: "theirs" } }),
-      { finish: false, discard: false },
+      { mine: false, theirs: false, merged: false, finish: true, discard: false },
     ],
   ])("%s", (_what, c, expected) => {
     expect(choiceOffer(c)).toMatchObject({ mine: true, ...expected });
@@ -42,6 +42,9 @@ describe("the resolution a button sends", () => {
     });
     expect(finishArgs(c)).toMatchObject({ resolution: { kind: "theirs" }, preparedOnly: true });
     expect(finishArgs(compare())).toBeNull();
+    // A written choice waiting for its tidying up has no prepared text left: it resumes as a choice.
+    const written = compare({ cleanup_pending: true, pending_resolution: { kind: "merged", text: "Both." } });
+    expect(finishArgs(written)).toMatchObject({ resolution: { kind: "merged", text: "Both." }, preparedOnly: false });
   });
 
   it("keeps the typed text as mine for a copy a save of this program kept", () => {
