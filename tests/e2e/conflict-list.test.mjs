@@ -1,8 +1,9 @@
 // The list of sync conflicts in the real window, reached from the status line: the copies a
 // sync tool left of two scenes are listed, a notice marked as seen, a merge begun on one
 // scene does not follow the writer to the other, and a text merged by hand becomes the
-// scene's body; the status line then counts one conflict less. Each step leaves a
-// screenshot in build/test-artifacts/.
+// scene's body; the status line then counts one conflict less. A save that met a change
+// made elsewhere keeps the text on disk as its copy: the list shows what the writer typed as
+// their side, and keeping it writes it. Each step leaves a screenshot in build/test-artifacts/.
 
 import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync, renameSync, writeFileSync } from "node:fs";
@@ -10,7 +11,17 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { STEP, createProject, newNode, nodeOnDisk, openScene, retype, typeInEditor, waitSaved } from "./desk-helpers.mjs";
+import {
+  STEP,
+  createProject,
+  newNode,
+  nodeOnDisk,
+  openScene,
+  replaceBodyElsewhere,
+  retype,
+  typeInEditor,
+  waitSaved,
+} from "./desk-helpers.mjs";
 import { freshHome, start, waitFor } from "./harness.mjs";
 
 const MINE = "The boat left at noon.";
@@ -100,5 +111,33 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
     );
     await waitFor(async () => (await text("conflicts-open")).startsWith("1"), { timeout: STEP, what: "one conflict left" });
     app.screenshot("conflict-list-03-resolved.png");
+  });
+
+  test("the copy a save kept shows the writer's typed text as their own side, which can be kept", async () => {
+    const TYPED = "She rowed out alone.";
+    const DISK = "She stayed ashore.";
+    await app.click(await app.find('[data-testid="conflicts-close"]'));
+    const id = await newNode(app, "doc", "Lighthouse");
+    await openScene(app, id);
+    const path = (await nodeOnDisk(app, root, id)).file;
+    await app.executeScript("window.__vorinTest.holdAutosave(true)");
+    await typeInEditor(app, TYPED);
+    replaceBodyElsewhere(path, DISK + "\n");
+    await app.executeAsyncScript("const done = arguments[arguments.length - 1]; window.__vorinTest.release().then(() => done(true), (e) => done(String(e)))");
+    // The save's own dialog: the writer keeps the text on disk for now.
+    await app.find('[data-testid="conflict-dialog"]', { timeout: STEP });
+    await app.click(await app.find('[data-testid="conflict-dialog"] [data-testid="conflict-keep-theirs"]', { timeout: STEP }));
+    await waitFor(async () => !(await present("conflict-dialog")), { timeout: STEP, what: "the save's dialog closed" });
+    assert.equal(body(readFileSync(path, "utf8")), DISK);
+
+    await waitFor(async () => (await text("conflicts-open")).startsWith("2"), { timeout: STEP, what: "the save's copy counted" });
+    await app.click(await app.find('[data-testid="conflicts-open"]'));
+    await app.find('[data-testid="conflict-item"]', { timeout: STEP });
+    await pick("Lighthouse");
+    await waitFor(async () => (await text("conflict-mine")).includes(TYPED), { timeout: STEP, what: "the typed text as the writer's side" });
+    assert.ok((await text("conflict-theirs")).includes(DISK));
+    app.screenshot("conflict-list-04-own-copy.png");
+    await app.click(await app.find('[data-testid="conflict-keep-mine"]'));
+    await waitFor(() => body(readFileSync(path, "utf8")) === TYPED, { timeout: STEP, what: "the typed text in the file" });
   });
 });
