@@ -264,6 +264,58 @@ TEST(ConflictResolution, APreparedChoiceIsFinishedOrDiscarded) {
   EXPECT_EQ(kind_of(c.choose(id, ResolutionTheirs{}, discarded->revision)), "applied");
 }
 
+TEST(ConflictResolution, AConflictWhoseKeptCopyIsGoneStillCompares) {
+  auto prepared = prepare_only(ResolutionTheirs{});
+  Conflicts& c = *prepared;
+  const std::string id = c.only_id();
+  fs::remove(c.p.root() / kept_copy_path(id));
+  auto compared = c.compare(id);
+  ASSERT_TRUE(compared.ok()) << compared.error().display();
+  EXPECT_EQ(compared->detail.theirs, "");
+  EXPECT_EQ(compared->saved_refusal, RefusalReason::Stale);
+  EXPECT_EQ(c.get("manuscript/a.md"), kMine);
+}
+
+TEST(ConflictResolution, AcknowledgingMarksTheNoticeOnce) {
+  Conflicts c;
+  const std::string id = c.only_id();
+  ASSERT_EQ(c.listed()[0].notice_unread, true);
+  auto first = acknowledge_conflict(*c.p.project, c.instance(), id);
+  ASSERT_TRUE(first.ok()) << first.error().display();
+  EXPECT_FALSE(first->conflicts[0].notice_unread.has_value());
+  EXPECT_EQ(c.get(".vorin/conflicts/" + notice_name(id)), content_hash(c.get(kept_copy_path(id) + ".json")));
+  auto second = acknowledge_conflict(*c.p.project, c.instance(), id);
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(second->sequence, first->sequence);
+  EXPECT_FALSE(c.listed()[0].notice_unread.has_value());
+  EXPECT_EQ(acknowledge_conflict(*c.p.project, "an older open", id).error(), AppError::no_project());
+}
+
+// A folder listing that fails once the target is written: the rescan after it fails.
+TEST(ConflictResolution, AFailedRescanLeavesTheChoiceAppliedForTheNextTry) {
+  for (int passes = 0; passes < 40; ++passes) {
+    Conflicts c;
+    const std::string id = c.only_id();
+    c.fault->fail_after(FsOp::ListDir, EIO, passes);
+    testing::internal::CaptureStderr();
+    auto outcome = c.choose(id, ResolutionTheirs{});
+    const std::string log = testing::internal::GetCapturedStderr();
+    c.fault->clear_failures();
+    if (kind_of(outcome) != "cleanup_pending") continue;
+    EXPECT_NE(log.find("[vorin] conflict cleanup pending: the binder needs another try\n"), std::string::npos) << log;
+    EXPECT_NE(c.get(resolve_file_path(id)).find("\"phase\": \"Applied\""), std::string::npos);
+    EXPECT_EQ(c.get("manuscript/a.md"), kTheirs);
+    auto again = c.choose(id, ResolutionTheirs{});
+    ASSERT_EQ(kind_of(again), "applied");
+    const auto& result = std::get<ConflictApplied>(*again).result;
+    ASSERT_TRUE(result.version.has_value());
+    EXPECT_EQ(result.version->kind, VersionKind::Resolve);
+    EXPECT_TRUE(c.names_in(".vorin/conflicts").empty());
+    return;
+  }
+  ADD_FAILURE() << "no listing failure met the rescan";
+}
+
 TEST(ConflictResolution, AStaleRevisionIsRefusedAndChangesNothing) {
   Conflicts c;
   const std::string id = c.only_id();
