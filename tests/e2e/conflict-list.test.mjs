@@ -1,7 +1,7 @@
 // The list of sync conflicts in the real window, reached from the status line: the copies a
 // sync tool left of two scenes are listed, a notice marked as seen, a merge begun on one
 // scene does not follow the writer to the other, and a text merged by hand becomes the
-// scene's body; the status line then counts one conflict less. A save that met a change
+// scene's body; the status line then counts one conflict less and its notice goes. A save that met a change
 // made elsewhere keeps the text on disk as its copy: the list shows what the writer typed as
 // their side, and keeping it writes it. Each step leaves a screenshot in build/test-artifacts/.
 
@@ -110,6 +110,10 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
       { timeout: STEP, what: "only the other scene listed" },
     );
     await waitFor(async () => (await text("conflicts-open")).startsWith("1"), { timeout: STEP, what: "one conflict left" });
+    const warnings = () =>
+      app.executeScript(`return [...document.querySelectorAll('[data-testid="notice"][data-tone="warn"]')].map((n) => n.textContent).join("|")`);
+    await waitFor(async () => !(await warnings()).includes("Quay"), { timeout: STEP, what: "the resolved scene's notice gone" });
+    assert.ok((await warnings()).includes("Pier"), "the open conflict keeps its notice");
     app.screenshot("conflict-list-03-resolved.png");
   });
 

@@ -50,9 +50,14 @@ const applied = (kind: "applied" | "cleanup_pending" = "applied"): ConflictOutco
 
 function setup() {
   const resolved: unknown[] = [];
+  const listed: string[][] = [];
   let reloads = 0;
-  const center = new ConflictCenter({ resolved: (r) => resolved.push(r), reloadProject: () => void reloads++ });
-  return { center, resolved, reloads: () => reloads };
+  const center = new ConflictCenter({
+    resolved: (r) => resolved.push(r),
+    reloadProject: () => void reloads++,
+    listed: (list) => listed.push(list.conflicts.map((c) => c.id)),
+  });
+  return { center, resolved, listed, reloads: () => reloads };
 }
 
 const chosen = () => core.calls.filter((c) => c.name === "choose").map((c) => c.args);
@@ -67,7 +72,7 @@ beforeEach(() => {
 
 describe("choosing on a compared conflict", () => {
   it("compares first, then chooses with that comparison's revision; the list and the desk follow", async () => {
-    const { center, resolved, reloads } = setup();
+    const { center, resolved, listed, reloads } = setup();
     core.compares.push(compareOf("rev-1"));
     core.outcomes.push(applied());
     await center.showConflict("a.syncthing.1.theirs.md");
@@ -83,6 +88,17 @@ describe("choosing on a compared conflict", () => {
     expect(resolved).toHaveLength(1);
     expect(reloads()).toBe(0);
     expect(notices.list.map((n) => n.tone)).toEqual(["info"]);
+    // The desk hears of each list: first with the conflict, then without it.
+    expect(listed).toEqual([["a.syncthing.1.theirs.md"], []]);
+  });
+
+  it("a notice of a conflict resolved meanwhile opens the list without comparing it", async () => {
+    const { center } = setup();
+    core.list = listOf();
+    await center.showConflict("a.syncthing.1.theirs.md");
+    expect(center.visible).toBe(true);
+    expect(core.calls.map((c) => c.name)).toEqual(["list"]);
+    expect(notices.list).toEqual([]);
   });
 
   it.each([
