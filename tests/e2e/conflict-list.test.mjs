@@ -3,7 +3,7 @@
 // scene does not follow the writer to the other, and a text merged by hand becomes the
 // scene's body; the status line then counts one conflict less and its notice goes. A save that met a change
 // made elsewhere keeps the text on disk as its copy: the list shows what the writer typed as
-// their side, and keeping it writes it. Each step leaves a screenshot in build/test-artifacts/.
+// their side (the list opened from the project menu), and keeping it writes it. Each step leaves a screenshot in build/test-artifacts/.
 
 import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync, renameSync, writeFileSync } from "node:fs";
@@ -135,7 +135,9 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
     assert.equal(body(readFileSync(path, "utf8")), DISK);
 
     await waitFor(async () => (await text("conflicts-open")).startsWith("2"), { timeout: STEP, what: "the save's copy counted" });
-    await app.click(await app.find('[data-testid="conflicts-open"]'));
+    // The project menu opens the list too.
+    await app.click(await app.find('[data-testid="project-menu"]'));
+    await app.click(await app.find('[data-testid="project-menu-conflicts"]', { timeout: STEP }));
     await app.find('[data-testid="conflict-item"]', { timeout: STEP });
     await pick("Lighthouse");
     await waitFor(async () => (await text("conflict-mine")).includes(TYPED), { timeout: STEP, what: "the typed text as the writer's side" });
