@@ -1,9 +1,10 @@
-// The list of sync conflicts in the real window, reached from the status line: the copies a
-// sync tool left of two scenes are listed, a notice marked as seen, a merge begun on one
+// The list of sync conflicts in the real window, reached from the status line: the copies
+// a sync tool left of two scenes are listed, a notice marked as seen, a merge begun on one
 // scene does not follow the writer to the other, and a text merged by hand becomes the
-// scene's body; the status line then counts one conflict less and its notice goes. A save that met a change
-// made elsewhere keeps the text on disk as its copy: the list shows what the writer typed as
-// their side (the list opened from the project menu), and keeping it writes it. Each step leaves a screenshot in build/test-artifacts/.
+// scene's body; the status line then counts one conflict less and its notice goes. A save
+// that met a change made elsewhere keeps the text on disk as its copy: the list (opened
+// from the project menu) shows what the writer typed as their side, and keeping it writes
+// it. Each step leaves a screenshot in build/test-artifacts/.
 
 import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync, renameSync, writeFileSync } from "node:fs";
