@@ -185,12 +185,13 @@ describe("the writer's typed text of a save's own copy", () => {
 });
 
 describe("the list", () => {
-  it("follows arrivals of the open project only, and acknowledging answers the new list", async () => {
+  it("follows arrivals of the opening it was read from; another opening's list is read anew; acknowledging answers the list", async () => {
     const { center } = setup();
     await center.refresh();
     expect(center.count).toBe(1);
     center.arrival({ list: { ...listOf(info(), info({ id: "b.theirs.md" })), instance: "2" }, fresh: [] });
     expect(center.count).toBe(1);
+    expect(core.calls.map((c) => c.name)).toEqual(["list", "list"]);
     center.arrival({ list: listOf(info(), info({ id: "b.theirs.md" })), fresh: [info({ id: "b.theirs.md" })] });
     expect(center.count).toBe(2);
     core.list = listOf(info({ notice_unread: undefined }));

@@ -63,6 +63,8 @@ export class ConflictCenter {
 
   arrival(arrival: ConflictArrival): void {
     if (!this.list || this.list.instance === arrival.list.instance) this.useList(arrival.list);
+    // Another opening of the project than the list was read from: read the list anew.
+    else void this.refresh();
   }
 
   reset(): void {
