@@ -148,6 +148,7 @@ const handlers: Record<string, (a: Record<string, any>) => unknown> = {
     return snap();
   },
   binder_tree: () => snapshotTree(),
+  conflicts_list: () => ({ instance: "1", sequence: 0, conflicts: [] }),
   doc_read: (a) => {
     const d = docs.get(a.id) ?? fail("not_found", "not found: " + a.id);
     return { meta: structuredClone(d.meta), body: d.body, hash: hash(d.body) };

@@ -1,43 +1,10 @@
 import { describe, expect, it } from "vitest";
 import { choiceOffer, chooseArgs, finishArgs, mineText, outcomeView, resolutionFor, sides } from "$features/conflicts/conflict-choice";
-import type { ConflictCompare, ConflictInfo, ConflictOutcome } from "$shared/records";
+import type { ConflictOutcome } from "$shared/records";
+import { conflictCompare, conflictInfo } from "../support/conflicts";
 
-const info = (over: Partial<ConflictInfo> = {}): ConflictInfo => ({
-  id: "a.syncthing.1.theirs.md",
-  path: "manuscript/a.md",
-  doc_id: "d1",
-  title: "A",
-  kind: "doc",
-  source: "syncthing",
-  found_at: "2024-05-01T10:15:00Z",
-  ...over,
-});
-
-const compare = (over: Partial<ConflictCompare> = {}, infoOver: Partial<ConflictInfo> = {}): ConflictCompare => ({
-  instance: "1",
-  revision: "rev",
-  detail: {
-    info: info(infoOver),
-    mine: "The lamp was lit.",
-    theirs: "The lamp was out.",
-    diff: {
-      ops: [
-        { kind: "equal", text: "The lamp was " },
-        { kind: "delete", text: "lit" },
-        { kind: "insert", text: "out" },
-        { kind: "equal", text: "." },
-      ],
-      inserted: { words: 1, chars: 3 },
-      deleted: { words: 1, chars: 3 },
-    },
-  },
-  folder: null,
-  saved_refusal: null,
-  cleanup_pending: false,
-  pending_finishable: false,
-  pending_resolution: null,
-  ...over,
-});
+const info = conflictInfo;
+const compare = conflictCompare;
 
 describe("what a comparison offers", () => {
   it.each([
@@ -54,9 +21,9 @@ describe("what a comparison offers", () => {
       { finish: true, discard: true },
     ],
     [
-      "an applied choice whose clean-up waits: neither finish nor discard",
+      "an applied choice whose clean-up waits: finished, not dropped",
       compare({ cleanup_pending: true, pending_resolution: { kind: "theirs" } }),
-      { finish: false, discard: false },
+      { mine: false, theirs: false, merged: false, finish: true, discard: false },
     ],
   ])("%s", (_what, c, expected) => {
     expect(choiceOffer(c)).toMatchObject({ mine: true, ...expected });
@@ -75,6 +42,9 @@ describe("the resolution a button sends", () => {
     });
     expect(finishArgs(c)).toMatchObject({ resolution: { kind: "theirs" }, preparedOnly: true });
     expect(finishArgs(compare())).toBeNull();
+    // A written choice waiting for its tidying up has no prepared text left: it resumes as a choice.
+    const written = compare({ cleanup_pending: true, pending_resolution: { kind: "merged", text: "Both." } });
+    expect(finishArgs(written)).toMatchObject({ resolution: { kind: "merged", text: "Both." }, preparedOnly: false });
   });
 
   it("keeps the typed text as mine for a copy a save of this program kept", () => {

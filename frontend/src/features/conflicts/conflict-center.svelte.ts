@@ -21,6 +21,8 @@ export interface ConflictCenterDeps {
   resolved(result: ConflictResolved): void;
   /** A resolved project file or collections file: read the project's settings and collections again. */
   reloadProject(): void | Promise<void>;
+  /** The list of open conflicts changed: what no longer is listed needs no notice. */
+  listed?(list: ConflictList): void;
 }
 
 export function refusalText(reason: RefusalReason): string {
@@ -40,10 +42,10 @@ export class ConflictCenter {
 
   constructor(private deps: ConflictCenterDeps) {}
 
-  /** Shows the conflicts with one of them compared. */
+  /** Shows the conflicts with one of them compared, unless it was resolved meanwhile. */
   async showConflict(id: string): Promise<void> {
     await this.show();
-    await this.compare(id);
+    if (this.list?.conflicts.some((c) => c.id === id)) await this.compare(id);
   }
 
   get count(): number {
@@ -60,7 +62,9 @@ export class ConflictCenter {
   }
 
   arrival(arrival: ConflictArrival): void {
-    if (!this.list || this.list.instance === arrival.list.instance) this.list = arrival.list;
+    if (!this.list || this.list.instance === arrival.list.instance) this.useList(arrival.list);
+    // Another opening of the project than the list was read from: read the list anew.
+    else void this.refresh();
   }
 
   reset(): void {
@@ -84,7 +88,7 @@ export class ConflictCenter {
 
   async refresh(): Promise<void> {
     try {
-      this.list = await commands.conflictsList();
+      this.useList(await commands.conflictsList());
     } catch (e) {
       notices.fail(e);
     }
@@ -132,10 +136,15 @@ export class ConflictCenter {
   async acknowledge(id: string): Promise<void> {
     if (!this.list) return;
     try {
-      this.list = await commands.conflictAcknowledge(this.list.instance, id);
+      this.useList(await commands.conflictAcknowledge(this.list.instance, id));
     } catch (e) {
       notices.fail(e);
     }
+  }
+
+  private useList(list: ConflictList): void {
+    this.list = list;
+    this.deps.listed?.(list);
   }
 
   private async run(args: ReturnType<typeof chooseArgs>): Promise<void> {
@@ -153,7 +162,7 @@ export class ConflictCenter {
         return;
       }
       if (outcome.kind !== "refused") {
-        this.list = outcome.list;
+        this.useList(outcome.list);
         this.deps.resolved(outcome.result);
       }
       this.current = null;

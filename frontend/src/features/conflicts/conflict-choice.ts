@@ -18,7 +18,10 @@ export interface ChoiceOffer {
   theirs: boolean;
   /** A merged text edited in place: documents (their body) and plain files, never folder files. */
   merged: boolean;
-  /** A prepared choice can be finished as it was prepared. */
+  /**
+   * A choice under way can be finished as it was made: one prepared and still current, or
+   * one whose file is written while its tidying up waits (then only that choice resumes).
+   */
   finish: boolean;
   /** A prepared choice can be dropped. */
   discard: boolean;
@@ -29,11 +32,13 @@ export interface ChoiceOffer {
 export function choiceOffer(compare: ConflictCompare): ChoiceOffer {
   const refusal = compare.saved_refusal;
   const folder = compare.detail.info.kind === "folder";
+  // A choice already written can only be finished as it was made.
+  const open = !compare.cleanup_pending;
   return {
-    mine: true,
-    theirs: refusal === null,
-    merged: !folder && refusal === null,
-    finish: compare.pending_finishable && compare.pending_resolution !== null,
+    mine: open,
+    theirs: open && refusal === null,
+    merged: open && !folder && refusal === null,
+    finish: (compare.pending_finishable || compare.cleanup_pending) && compare.pending_resolution !== null,
     discard: compare.pending_resolution !== null && !compare.cleanup_pending,
     refusal,
   };
@@ -73,9 +78,13 @@ export function chooseArgs(compare: ConflictCompare, resolution: Resolution, pre
   };
 }
 
-/** Finishing the prepared choice: its own resolution, prepared only. */
+/**
+ * Finishing the choice under way with its own resolution: prepared only while it is merely
+ * prepared; a choice already written is resumed as a plain choice of the same resolution.
+ */
 export function finishArgs(compare: ConflictCompare) {
-  return compare.pending_resolution === null ? null : chooseArgs(compare, compare.pending_resolution, true);
+  if (compare.pending_resolution === null) return null;
+  return chooseArgs(compare, compare.pending_resolution, !compare.cleanup_pending);
 }
 
 export interface Run {

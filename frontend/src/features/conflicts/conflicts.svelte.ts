@@ -14,10 +14,22 @@ export const conflictHooks = {
   reloadProject: (): void | Promise<void> => {},
 };
 
+/** The notice shown for each conflict found, by conflict id. */
+const noticeOf = new Map<string, number>();
+
 /** The conflict list and the compare view. */
 export const conflictCenter = new ConflictCenter({
   resolved: (result) => conflictHooks.resolved(result),
   reloadProject: () => conflictHooks.reloadProject(),
+  // A resolved conflict's notice goes with it.
+  listed: (list) => {
+    const open = new Set(list.conflicts.map((c) => c.id));
+    for (const [id, notice] of noticeOf) {
+      if (open.has(id)) continue;
+      notices.dismiss(notice);
+      noticeOf.delete(id);
+    }
+  },
 });
 
 export interface ConflictRequest {
@@ -30,10 +42,13 @@ class Conflicts {
   request = $state<ConflictRequest | null>(null);
   readonly found = new ConflictNotices({
     show: (info) =>
-      notices.notify(t("notice.syncConflict", { title: info.title }), "warn", 0, {
-        label: t("conflicts.compare"),
-        run: () => conflictCenter.showConflict(info.id),
-      }),
+      noticeOf.set(
+        info.id,
+        notices.notify(t("notice.syncConflict", { title: info.title }), "warn", 0, {
+          label: t("conflicts.compare"),
+          run: () => conflictCenter.showConflict(info.id),
+        }),
+      ),
   });
 
   /** A save of `session` met a conflict; its copy went to `savedTo`. */

@@ -703,7 +703,7 @@ export const english = {
   "conflicts.finish": "Finish",
   "conflicts.discard": "Drop the prepared choice",
   "conflicts.resolved": "The conflict is resolved. Replaced text is kept in the recovery folder or the history.",
-  "conflicts.cleanupPending": "The conflict is resolved; tidying up is still to do. Choose again to finish.",
+  "conflicts.cleanupPending": "The conflict is resolved; tidying up is still to do. Compare it again and choose Finish.",
   "conflicts.theirsRefused": "The copy cannot be kept now: {reason}",
   "conflicts.orderMissing": "No folder file",
   "conflicts.orderInvalid": "The folder file does not read",

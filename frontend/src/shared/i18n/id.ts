@@ -701,7 +701,7 @@ export const id: Language = {
     "conflicts.finish": "Selesaikan",
     "conflicts.discard": "Batalkan pilihan yang disiapkan",
     "conflicts.resolved": "Konflik terselesaikan. Teks yang diganti disimpan di folder pemulihan atau riwayat.",
-    "conflicts.cleanupPending": "Konflik terselesaikan; pembersihan belum selesai. Pilih lagi untuk menyelesaikan.",
+    "conflicts.cleanupPending": "Konflik terselesaikan; pembersihan belum selesai. Bandingkan lagi dan pilih Selesaikan.",
     "conflicts.theirsRefused": "Salinan tidak dapat dipertahankan sekarang: {reason}",
     "conflicts.orderMissing": "Tidak ada berkas folder",
     "conflicts.orderInvalid": "Berkas folder tidak dapat dibaca",

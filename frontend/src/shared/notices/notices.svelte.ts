@@ -22,11 +22,15 @@ class Notices {
   private seq = 0;
   private quietOnce = new Set<string>();
 
-  /** Shows a notice for `ms` milliseconds (0: until dismissed); the same text shows once. */
-  notify(text: string, tone: Tone = "info", ms = 6000, action?: NoticeAction): void {
+  /**
+   * Shows a notice for `ms` milliseconds (0: until dismissed); the same text shows once.
+   * Answers the notice's id, with which it can be dismissed.
+   */
+  notify(text: string, tone: Tone = "info", ms = 6000, action?: NoticeAction): number {
     const id = ++this.seq;
     this.list = [...this.list.filter((n) => n.text !== text), { id, text, tone, action }];
     if (ms > 0) setTimeout(() => this.dismiss(id), ms);
+    return id;
   }
 
   dismiss(id: number): void {
