@@ -17,6 +17,9 @@ function(vorin_layer_sources out)
     file(GLOB_RECURSE part CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND found ${part})
   endforeach()
+  # The PDF layout and its typesetting layer are libraries of their own (below), so that
+  # only what writes PDF links pango and cairo.
+  list(FILTER found EXCLUDE REGEX ".*/src/(platform/typeset|core/pdf)/.*")
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
@@ -39,6 +42,10 @@ target_link_libraries(vorin_platform PUBLIC vorin_base
 vorin_layer(vorin_core core)
 target_link_libraries(vorin_core PUBLIC vorin_platform PkgConfig::LIBGIT2 PkgConfig::PUGIXML)
 include(${PROJECT_SOURCE_DIR}/cmake/NamesData.cmake)
+
+# vorin_pdf: the PDF book layout (src/core/pdf), a core feature that alone needs the
+# typesetting layer (src/platform/typeset, cmake/PdfTypesetting.cmake).
+include(${PROJECT_SOURCE_DIR}/cmake/PdfTypesetting.cmake)
 
 if(VORIN_FUZZ)
   return()
