@@ -47,9 +47,17 @@ struct LinkSpan {
   std::string dest;  // a named destination
 };
 
+// An inserted or deleted range, marked by a line we draw ourselves.
+struct ChangeSpan {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool inserted = false;
+};
+
 struct TextPiece {
   std::shared_ptr<TextBlock> block;
   std::vector<LinkSpan> links;
+  std::vector<ChangeSpan> changes;
   std::vector<std::pair<std::size_t, uint32_t>> first_marks;  // byte offset of a first note mark, note number
 };
 
@@ -97,7 +105,6 @@ struct InlineStyle {
   bool italic = false;
   bool bold = false;
   bool strike = false;
-  bool underline = false;
   bool mono = false;
   bool in_link = false;
 };
@@ -106,6 +113,7 @@ struct ParagraphText {
   std::string text;
   std::vector<TextSpan> spans;
   std::vector<LinkSpan> links;
+  std::vector<ChangeSpan> changes;
   std::vector<std::pair<std::size_t, uint32_t>> first_marks;
 };
 
@@ -539,6 +547,7 @@ class Layouter {
     auto piece = std::make_shared<TextPiece>();
     piece->block = std::make_shared<TextBlock>(*out_.context, text.text, text.spans, style);
     piece->links = text.links;
+    piece->changes = text.changes;
     piece->first_marks = text.first_marks;
     return piece;
   }
@@ -552,7 +561,7 @@ class Layouter {
     std::size_t start = out.text.size();
     out.text += text;
     out.spans.push_back(TextSpan{.start = start, .end = out.text.size(), .italic = style.italic, .bold = style.bold,
-                                 .strike = style.strike, .underline = style.underline,
+                                 .strike = style.strike,
                                  .family = style.mono ? mono_ : std::string()});
   }
 
@@ -568,12 +577,13 @@ class Layouter {
     } else if (t == "strong") {
       style.bold = true;
       inline_list(member(node, "c"), style, out);
-    } else if (t == "strike" || t == "del") {
+    } else if (t == "strike") {
       style.strike = true;
       inline_list(member(node, "c"), style, out);
-    } else if (t == "ins") {
-      style.underline = true;
+    } else if (t == "ins" || t == "del") {
+      std::size_t start = out.text.size();
       inline_list(member(node, "c"), style, out);
+      if (out.text.size() > start) out.changes.push_back(ChangeSpan{start, out.text.size(), t == "ins"});
     } else if (t == "comment") {
       inline_list(member(node, "c"), style, out);
     } else if (t == "code") {
@@ -619,6 +629,16 @@ void paint_text_line(PdfCanvas& canvas, const LaidOutBook& book, const TextPiece
                      double baseline) {
   canvas.draw_line(*piece.block, line, x, baseline);
   double size = piece.block->size();
+  // Insertions underlined 0.18 em below the baseline with a 0.04 em stroke; deletions
+  // struck through with a 0.06 em stroke.
+  for (const ChangeSpan& change : piece.changes)
+    for (const LinePiece& part : piece.block->range_pieces(change.start, change.end)) {
+      if (part.line != line) continue;
+      if (change.inserted)
+        canvas.draw_rule(x + part.x0, baseline + 0.18 * size, part.x1 - part.x0, 0.04 * size);
+      else
+        canvas.draw_rule(x + part.x0, baseline - 0.26 * size, part.x1 - part.x0, 0.06 * size);
+    }
   for (const LinkSpan& link : piece.links) {
     for (const LinePiece& part : piece.block->range_pieces(link.start, link.end)) {
       if (part.line != line) continue;

@@ -33,9 +33,9 @@ Book english_book() {
                       "\n\n" + words("bravo", 200) + " Again the same note.[^a] And a long one.[^long]\n\n" +
                       words("charlie", 300) + " Visit [the site](https://example.com/a'b) today. "
                       "{>>a private remark<<}\n\n[^a]: The shared note text.\n\n[^long]: Long note " + long_note + " end of long note.";
-  CompileInput input = input_of_chapters({{"Opening", first}, {"", words("delta", 400)},
+  CompileInput input = input_of_chapters({{"Opening", first}, {"", words("delta", 400) + " {++inserted words++} and {--removed words--}."},
                                           {"Pictures", "Before.\n\n![A wide map](_assets/wide.png)\n\n![](_assets/photo.jpg)\n\nAfter."}},
-                                         CompileSuggestions::accept, CompileComments::keep);
+                                         CompileSuggestions::marked, CompileComments::keep);
   input.title = "The Test Book";
   input.author = "Ann Author";
   input.plan[0].part_title = "Part One";
@@ -100,6 +100,16 @@ std::size_t page_with(const std::vector<std::string>& pages, const std::string& 
   for (std::size_t i = 0; i < pages.size(); ++i)
     if (pages[i].find(text) != std::string::npos) return i;
   return pages.size();
+}
+
+TEST(FontStore, HoldsTheCarriedFacesAndTheSystemFonts) {
+  const FontStore& store = fonts();
+  EXPECT_TRUE(store.families_lower.contains("libertinus serif"));
+  EXPECT_TRUE(store.families_lower.contains("dejavu serif"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(store.folder / "OFL.txt"));
+  auto again = shared_font_store();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, &store);  // made once per run
 }
 
 TEST(PdfWrite, SameBookGivesSameBytes) {
@@ -180,6 +190,8 @@ TEST(PdfWrite, FixtureBooksPassTheOutsideTools) {
   EXPECT_NE(pages[3].find("The Test Book"), std::string::npos) << pages[3];  // small capitals keep their letters
   EXPECT_NE(pages[4].find("Opening"), std::string::npos) << pages[4];
   EXPECT_EQ(page_with(pages, "a private remark"), pages.size());
+  EXPECT_LT(page_with(pages, "inserted words"), pages.size());
+  EXPECT_LT(page_with(pages, "removed words"), pages.size());
 }
 
 // A line of the Indonesian book ends in a hyphen only where the Indonesian rules
