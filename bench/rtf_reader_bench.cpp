@@ -17,6 +17,7 @@
 #include "core/import/rtf_reader.hpp"
 #include "support/manuscript_generator.hpp"
 #include "support/temp_file.hpp"
+#include "support/timed_program.hpp"
 #include "support/ratio_reporter.hpp"
 
 extern char** environ;
@@ -62,20 +63,7 @@ const std::string& rtf_document() {
 }
 
 double run_pandoc(const std::string& path) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv{const_cast<char*>("pandoc"), const_cast<char*>("-f"), const_cast<char*>("rtf"),
-                          const_cast<char*>("-t"), const_cast<char*>("markdown"), const_cast<char*>(path.c_str()),
-                          nullptr};
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  if (posix_spawnp(&pid, "pandoc", &actions, nullptr, argv.data(), environ) != 0) std::abort();
-  int status = 0;
-  waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return vorin::bench::run_program_seconds({"pandoc", "-f", "rtf", "-t", "markdown", path});
 }
 
 void BM_PandocRtfToMarkdown(benchmark::State& state) {
