@@ -15,7 +15,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr double kCap = 0.66;      // cap height of the text face, in em
 constexpr double kLeading = 0.62;  // between a line's baseline and the next line's cap height, in em
 constexpr double kNoteScale = 0.85;
 constexpr double kHeadScale = 0.85;
@@ -130,6 +129,7 @@ struct LaidOutBook {
   double area_width = 0;
   double area_height = 0;
   double size = 0;
+  double cap = 0.66;  // cap height of the text face, in em
   std::string font;
   std::string lang;
   bool running_heads = false;
@@ -147,6 +147,7 @@ class Layouter {
   Layouter(LaidOutBook& out, const Json& data, const Book& book) : out_(out), data_(data), book_(book) {
     const Json& cfg = member(data, "cfg");
     size_ = out.size;
+    cap_ = out.cap;
     book_paragraphs_ = flag_of(cfg, "book");
     chapter_level_ = static_cast<int>(number_of(cfg, "chapter_level", 1));
     scene_break_ = text_of(cfg, "scene_break");
@@ -367,17 +368,17 @@ class Layouter {
 
   // Places the lines of a block at a fixed top without page breaks (title page, captions).
   void place_lines(const std::shared_ptr<TextPiece>& piece, double x, double top, double size) {
-    double baseline = top + kCap * size;
+    double baseline = top + cap_ * size;
     for (int i = 0; i < piece->block->line_count(); ++i) {
       page().items.push_back(Item{.kind = ItemKind::line, .text = piece, .line = i, .x = x, .y = baseline});
-      baseline += (kCap + kLeading) * size;
+      baseline += (cap_ + kLeading) * size;
     }
     at_top_ = false;
   }
 
-  static double block_height(const TextBlock& block, double size) {
+  double block_height(const TextBlock& block, double size) const {
     int n = block.line_count();
-    return n == 0 ? 0 : kCap * size + (n - 1) * (kCap + kLeading) * size;
+    return n == 0 ? 0 : cap_ * size + (n - 1) * (cap_ + kLeading) * size;
   }
 
   // Flows a block's lines down the pages. A kept block (a heading) goes whole
@@ -386,7 +387,7 @@ class Layouter {
     int n = piece->block->line_count();
     if (keep && !at_top_) {
       double gap = std::max(last_below_, above);
-      double need = gap + block_height(*piece->block, size) + below + kCap * size_;
+      double need = gap + block_height(*piece->block, size) + below + cap_ * size_;
       if (y_ + need > body_limit()) new_page();
     }
     for (int i = 0; i < n; ++i) {
@@ -394,7 +395,7 @@ class Layouter {
       std::vector<uint32_t> notes = first_notes_on_line(*piece, i);
       for (int attempt = 0; attempt < 2; ++attempt) {
         double top = y_ + gap;
-        double bottom = top + kCap * size;
+        double bottom = top + cap_ * size;
         std::vector<NoteLine> note_lines = note_lines_for(notes);
         double with_notes = notes_height_with(note_lines);
         if (bottom + with_notes > out_.area_height && !at_top_ && attempt == 0) {
@@ -430,7 +431,7 @@ class Layouter {
       auto add_piece = [&](const std::shared_ptr<TextPiece>& piece, double gap_before) {
         for (int i = 0; i < piece->block->line_count(); ++i) {
           NoteLine line{.text = piece, .line = i, .x = 0, .gap = i == 0 ? gap_before : kLeading * note_size,
-                        .cap = kCap * note_size};
+                        .cap = cap_ * note_size};
           if (first_block && i == 0) line.dest = dest;
           lines.push_back(line);
           first_block = false;
@@ -607,6 +608,7 @@ class Layouter {
     }
   }
 
+  double cap_ = 0.66;  // the text face's cap height, in em
   LaidOutBook& out_;
   const Json& data_;
   const Book& book_;
@@ -682,6 +684,8 @@ Result<LaidOutBookHandle> pdf_typeset(const Json& data, const FontStore& fonts, 
   out->author = text_of(data, "author");
   out->id = text_of(data, "id");
   if (out->area_width <= 0 || out->area_height <= 0) return AppError::invalid("PDF layout failed: the page has no room");
+  // Baseline to baseline is the cap height plus the leading.
+  out->cap = std::clamp(out->context->cap_height_em(out->font, 0.66), 0.3, 1.0);
   for (const auto& [asset, picture] : book.image_files) out->pictures[asset_url(picture.name)] = &picture;
   Layouter(*out, data, book).run();
   uint32_t pages = static_cast<uint32_t>(out->pages.size());
@@ -735,7 +739,7 @@ Result<std::string> pdf_paint(const LaidOutBookHandle& handle) {
     }
     if (book.page_numbers && !page.title) {
       auto piece = head_piece(book, std::to_string(number), false, false);
-      canvas.draw_line(*piece->block, 0, ox, oy + book.area_height + 0.3 * book.bottom + kCap * book.size * kHeadScale);
+      canvas.draw_line(*piece->block, 0, ox, oy + book.area_height + 0.3 * book.bottom + book.cap * book.size * kHeadScale);
     }
     if (page.has_chapter) {
       chapter = page.chapter;

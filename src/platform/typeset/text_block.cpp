@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <hb-ot.h>
 #include <pango/pangofc-fontmap.h>
 
 namespace vorin {
@@ -32,6 +33,24 @@ TypesetContext::TypesetContext(const FontStore& store) {
   cairo_font_options_destroy(options);
   pango_cairo_context_set_resolution(context_, 72.0);
   pango_context_set_round_glyph_positions(context_, FALSE);
+}
+
+double TypesetContext::cap_height_em(const std::string& family, double fallback) const {
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, family.c_str());
+  pango_font_description_set_size(description, 100 * PANGO_SCALE);
+  PangoFont* font = pango_context_load_font(context_, description);
+  pango_font_description_free(description);
+  if (font == nullptr) return fallback;
+  double em = fallback;
+  hb_font_t* hb = pango_font_get_hb_font(font);
+  hb_position_t cap = 0;
+  int x_scale = 0, y_scale = 0;
+  if (hb != nullptr) hb_font_get_scale(hb, &x_scale, &y_scale);
+  if (hb != nullptr && y_scale > 0 && hb_ot_metrics_get_position(hb, HB_OT_METRICS_TAG_CAP_HEIGHT, &cap) && cap > 0)
+    em = static_cast<double>(cap) / y_scale;
+  g_object_unref(font);
+  return em;
 }
 
 TypesetContext::~TypesetContext() {

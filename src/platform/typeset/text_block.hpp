@@ -23,6 +23,9 @@ class TypesetContext {
   TypesetContext(const TypesetContext&) = delete;
   TypesetContext& operator=(const TypesetContext&) = delete;
   PangoContext* pango() const { return context_; }
+  // The cap height of the font that serves a family list, in em; `fallback`
+  // when the font does not say.
+  double cap_height_em(const std::string& family, double fallback) const;
 
  private:
   PangoFontMap* map_ = nullptr;
