@@ -24,7 +24,8 @@ struct LaidOutBookHandle {
   uint32_t pages = 0;
 };
 
-// Lays the book value out in pages; the pictures come from the book's `image_files`.
+// Lays the book value out in pages; the pictures come from the book's `image_files`,
+// which the laid-out book refers to: paint it while the book lives.
 Result<LaidOutBookHandle> pdf_typeset(const nlohmann::json& data, const FontStore& fonts, const Book& book);
 // Paints the laid-out pages into a PDF with its metadata.
 Result<std::string> pdf_paint(const LaidOutBookHandle& laid_out);

@@ -33,7 +33,7 @@ Book english_book() {
                       "\n\n" + words("bravo", 200) + " Again the same note.[^a] And a long one.[^long]\n\n" +
                       words("charlie", 300) + " Visit [the site](https://example.com/a'b) today. "
                       "{>>a private remark<<}\n\n[^a]: The shared note text.\n\n[^long]: Long note " + long_note + " end of long note.";
-  CompileInput input = input_of_chapters({{"Opening", first}, {"", words("delta", 400) + " {++inserted words++} and {--removed words--}."},
+  CompileInput input = input_of_chapters({{"Opening", first}, {"", words("delta", 900) + " {++inserted words++} and {--removed words--}."},
                                           {"Pictures", "Before.\n\n![A wide map](_assets/wide.png)\n\n![](_assets/photo.jpg)\n\nAfter."}},
                                          CompileSuggestions::marked, CompileComments::keep);
   input.title = "The Test Book";
@@ -190,6 +190,14 @@ TEST(PdfWrite, FixtureBooksPassTheOutsideTools) {
   EXPECT_NE(pages[3].find("The Test Book"), std::string::npos) << pages[3];  // small capitals keep their letters
   EXPECT_NE(pages[4].find("Opening"), std::string::npos) << pages[4];
   EXPECT_EQ(page_with(pages, "a private remark"), pages.size());
+  // The untitled chapter clears the odd pages' head.
+  int odd_after_untitled = 0;
+  for (std::size_t i = page_with(pages, "delta0") + 1; i < pages.size() && pages[i].find("delta0") != std::string::npos; ++i)
+    if ((i + 1) % 2 == 1) {
+      EXPECT_EQ(pages[i].find("Opening"), std::string::npos) << i;
+      ++odd_after_untitled;
+    }
+  EXPECT_GT(odd_after_untitled, 0);
   EXPECT_LT(page_with(pages, "inserted words"), pages.size());
   EXPECT_LT(page_with(pages, "removed words"), pages.size());
 }
