@@ -185,7 +185,8 @@ TEST(PdfWrite, FixtureBooksPassTheOutsideTools) {
   EXPECT_EQ(pages[opening].find("The Test Book"), std::string::npos);  // no head on an opening page
   EXPECT_EQ(page_with(pages, "The shared note text."), page_with(pages, "has a mark."));
   EXPECT_EQ(page_with(pages, "Long note"), page_with(pages, "And a long one."));
-  EXPECT_LT(page_with(pages, "end of long note."), pages.size());
+  // The long note is taller than what is left of its page: it continues on the next.
+  EXPECT_EQ(page_with(pages, "end of long note."), page_with(pages, "Long note") + 1);
   // Even pages carry the title, odd pages the chapter opened before them.
   EXPECT_NE(pages[3].find("The Test Book"), std::string::npos) << pages[3];  // small capitals keep their letters
   EXPECT_NE(pages[4].find("Opening"), std::string::npos) << pages[4];
