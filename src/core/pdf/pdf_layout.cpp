@@ -219,7 +219,7 @@ class Layouter {
     double y = free / 3;
     place_lines(title_block, 0, y, size_ * 2.2);
     if (author_block) place_lines(author_block, 0, y + title_h + size_ * 1.2, size_ * 1.3);
-    new_page();
+    // What follows opens a page of its own (open_page never writes on the title page).
   }
 
   void chapter(const Json& chapter) {

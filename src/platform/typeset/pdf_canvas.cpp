@@ -83,8 +83,14 @@ std::string tag_quoted(std::string_view text) {
 PdfCanvas::PdfCanvas(double width_pt, double height_pt) {
   surface_ = cairo_pdf_surface_create_for_stream(append_bytes, &bytes_, width_pt, height_pt);
   cr_ = cairo_create(surface_);
+}
+
+void PdfCanvas::begin_structure() {
   // Links are marked content of a structure: without an enclosing structure element
-  // cairo 1.16 refers to a structure object it never writes.
+  // cairo 1.16 refers to a structure object it never writes. An empty structure is
+  // an error of its own, so it begins with the first link.
+  if (structure_) return;
+  structure_ = true;
   cairo_tag_begin(cr_, "Document", "");
 }
 
@@ -139,18 +145,21 @@ bool PdfCanvas::draw_picture(const std::string& key, std::string_view bytes, dou
 }
 
 void PdfCanvas::link_uri(double x, double y, double width, double height, std::string_view url) {
+  begin_structure();
   std::string attributes = "uri=" + tag_quoted(url) + " " + rect_attribute(x, y, width, height);
   cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes.c_str());
   cairo_tag_end(cr_, CAIRO_TAG_LINK);
 }
 
 void PdfCanvas::link_dest(double x, double y, double width, double height, std::string_view name) {
+  begin_structure();
   std::string attributes = "dest=" + tag_quoted(name) + " " + rect_attribute(x, y, width, height);
   cairo_tag_begin(cr_, CAIRO_TAG_LINK, attributes.c_str());
   cairo_tag_end(cr_, CAIRO_TAG_LINK);
 }
 
 void PdfCanvas::dest(std::string_view name, double x, double y) {
+  begin_structure();
   std::string attributes = "name=" + tag_quoted(name) + " x=" + number(x) + " y=" + number(y);
   cairo_tag_begin(cr_, CAIRO_TAG_DEST, attributes.c_str());
   cairo_tag_end(cr_, CAIRO_TAG_DEST);
@@ -159,7 +168,7 @@ void PdfCanvas::dest(std::string_view name, double x, double y) {
 Result<std::string> PdfCanvas::finish() {
   if (!finished_) {
     finished_ = true;
-    cairo_tag_end(cr_, "Document");
+    if (structure_) cairo_tag_end(cr_, "Document");
     cairo_destroy(cr_);
     cr_ = nullptr;
     cairo_surface_finish(surface_);

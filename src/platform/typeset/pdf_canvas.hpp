@@ -45,11 +45,14 @@ class PdfCanvas {
   Result<std::string> finish();
 
  private:
+  void begin_structure();
+
   std::string bytes_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   std::map<std::string, cairo_surface_t*> pictures_;
   bool finished_ = false;
+  bool structure_ = false;
 };
 
 // A text as a quoted value of a tag attribute: "'" and "\" escaped.

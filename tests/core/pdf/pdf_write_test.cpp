@@ -139,6 +139,18 @@ TEST(PdfWrite, UnknownFontIsReportedOnceAndReplaced) {
   EXPECT_NE(out->bytes.find("DejaVuSerif"), std::string::npos);
 }
 
+TEST(PdfWrite, EmptyBooksStillMakeAPage) {
+  for (bool title_page : {false, true}) {
+    Book book;
+    book.id = "empty";
+    book.title_page = title_page;
+    auto out = pdf_write(book, pdf_preset(PageSize::trade), fonts());
+    ASSERT_TRUE(out) << out.error().display();
+    EXPECT_EQ(out->pages, 1u) << title_page;
+    EXPECT_TRUE(out->bytes.starts_with("%PDF-"));
+  }
+}
+
 TEST(PdfWrite, TrailerIdIsAddedWithoutMovingOffsets) {
   std::string pdf = "%PDF-1.5\nxref\n0 1\ntrailer\n<< /Size 1\n>>\nstartxref\n9\n%%EOF\n";
   std::string with = pdf_with_trailer_id(pdf, "vorin-x");
