@@ -17,6 +17,9 @@ function(vorin_layer_sources out)
     file(GLOB_RECURSE part CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND found ${part})
   endforeach()
+  # The PDF layout and its typesetting layer are libraries of their own (below), so that
+  # only what writes PDF links pango and cairo.
+  list(FILTER found EXCLUDE REGEX ".*/src/(platform/typeset|core/pdf)/.*")
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
@@ -40,6 +43,10 @@ vorin_layer(vorin_core core)
 target_link_libraries(vorin_core PUBLIC vorin_platform PkgConfig::LIBGIT2 PkgConfig::PUGIXML)
 include(${PROJECT_SOURCE_DIR}/cmake/NamesData.cmake)
 
+# vorin_pdf: the PDF book layout (src/core/pdf), a core feature that alone needs the
+# typesetting layer (src/platform/typeset, cmake/PdfTypesetting.cmake).
+include(${PROJECT_SOURCE_DIR}/cmake/PdfTypesetting.cmake)
+
 if(VORIN_FUZZ)
   return()
 endif()
@@ -57,7 +64,7 @@ target_link_libraries(vorin-mcp PRIVATE vorin_mcp)
 vorin_layer_sources(VORIN_COMMAND_SOURCES commands)
 list(FILTER VORIN_COMMAND_SOURCES EXCLUDE REGEX ".*/src/commands/ipc_main\\.cpp$")
 add_library(vorin_commands STATIC ${VORIN_COMMAND_SOURCES})
-target_link_libraries(vorin_commands PUBLIC vorin_core)
+target_link_libraries(vorin_commands PUBLIC vorin_core vorin_pdf)
 target_compile_options(vorin_commands PRIVATE -Werror=return-type)
 add_executable(vorin-ipc ${PROJECT_SOURCE_DIR}/src/commands/ipc_main.cpp)
 target_link_libraries(vorin-ipc PRIVATE vorin_commands)

@@ -12,6 +12,7 @@
 #include "core/export/compile_config.hpp"
 #include "core/export/compile_config_save.hpp"
 #include "core/export/compile_output_write.hpp"
+#include "core/pdf/pdf_write.hpp"
 #include "core/export/compile_run.hpp"
 #include "core/files/disk_fs.hpp"
 
@@ -28,6 +29,21 @@ Result<CompileConfig> run_compile_config(OpenProject& project) {
 
 IpcError compile_failed(std::string_view why) { return to_ipc_error(AppError::retry("compile failed: " + std::string(why))); }
 
+// The PDF writer over the program's one font store, which the first compile of
+// any format makes.
+PdfWriter program_pdf_writer() {
+  Result<const FontStore*> store = shared_font_store();
+  return [store](const Book& book, const CompilePreset& preset) -> Result<WriterOutput> {
+    if (!store.ok()) return store.error();
+    PdfOutput pdf = TRY(pdf_write(book, preset, *store.value()));
+    WriterOutput out;
+    out.main = std::move(pdf.bytes);
+    out.pages = pdf.pages;
+    for (std::string& font : pdf.missing_fonts) out.warnings.emplace_back(WarningFontMissing{std::move(font)});
+    return out;
+  };
+}
+
 IpcResult<CompileResult> run_compile(AppState& app, CompilePreset preset, std::string path) {
   auto project = app.shared_open_project();
   if (!project.ok()) return std::move(project).error();
@@ -41,7 +57,7 @@ IpcResult<CompileResult> run_compile(AppState& app, CompilePreset preset, std::s
   const ProgressForwarder report = compile_progress_forwarder(app.send_event());
   auto written = run_blocking(app.runtime(), [&]() -> Result<CompileResult> {
     try {
-      return compile_output_write(input.value(), preset, output, *make_disk_fs(), job, report);
+      return compile_output_write(input.value(), preset, output, *make_disk_fs(), job, report, program_pdf_writer());
     } catch (...) {
       return AppError::retry("compile failed: " + failed_job_text(std::current_exception()));
     }

@@ -59,6 +59,34 @@ TEST_F(CompileCommands, CompilesTheManuscriptToMarkdown) {
   EXPECT_EQ(long_job_count(), 0u);
 }
 
+// Every format the dispatcher knows writes its file; a PDF also counts its pages
+// and names a font the program does not have.
+TEST_F(CompileCommands, CompilesEachFormat) {
+  const std::string id = create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Opening"}});
+  const json read = json::parse(call("doc_read", {{"id", id}}).json);
+  ASSERT_TRUE(call("doc_write", {{"id", id}, {"body", "Hello *world*.\n"}, {"baseHash", read["hash"]}}).ok);
+  const struct {
+    std::string format;
+    std::string starts;
+  } cases[] = {{"html", "<!DOCTYPE html>"}, {"epub", "PK\x03\x04"}, {"docx", "PK\x03\x04"}, {"pdf", "%PDF-"}};
+  for (const auto& c : cases) {
+    const std::string out = (dir_.path() / ("Book." + c.format)).string();
+    json preset = preset_of(c.format);
+    if (c.format == "pdf") preset["font"] = "No Such Font Family";
+    const Answer answer = call("compile", {{"preset", preset}, {"path", out}});
+    ASSERT_TRUE(answer.ok) << c.format << ": " << answer;
+    const json result = json::parse(answer.json);
+    EXPECT_EQ(result["format"], c.format);
+    EXPECT_EQ(read_file(out).substr(0, c.starts.size()), c.starts) << c.format;
+    if (c.format == "pdf") {
+      EXPECT_GE(result["pages"].get<int>(), 2) << "a title page and the chapter";
+      EXPECT_EQ(result["warnings"], json::parse(R"([{"kind":"font_missing","font":"No Such Font Family"}])"));
+    } else {
+      EXPECT_TRUE(result["pages"].is_null());
+    }
+  }
+}
+
 TEST_F(CompileCommands, CompilesAFolderAndACollection) {
   const std::string part = create("part", {{"parent", root_id_}, {"kind", "folder"}, {"title", "Part"}});
   const std::string a = create("a", {{"parent", part}, {"kind", "doc"}, {"title", "A"}});
@@ -98,7 +126,6 @@ TEST_F(CompileCommands, RefusalsWriteNothing) {
        "invalid: invalid request: nothing to compile"},
       {preset_of("md", {{"kind", "folder"}, {"id", "missing"}}), (dir_.path() / "Book.md").string(),
        "not_found: not found: missing"},
-      {preset_of("pdf"), (dir_.path() / "Book.pdf").string(), "not_implemented: not implemented yet: compiling to PDF"},
   };
   for (const auto& c : cases) {
     const Answer answer = call("compile", {{"preset", c.preset}, {"path", c.path}});

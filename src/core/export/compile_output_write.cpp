@@ -87,7 +87,7 @@ Status compile_file_replace(ProjectFs& disk, const fs::path& target, std::string
 
 Result<CompileResult> compile_output_write(const CompileInput& input, const CompilePreset& preset,
                                            const fs::path& output, ProjectFs& disk, std::uint32_t job,
-                                           const CompileProgressReporter& report) {
+                                           const CompileProgressReporter& report, const PdfWriter& pdf) {
   const auto started = Clock::now();
   const std::uint32_t docs = clamp_u32(compile_plan_doc_ids(input.plan).size());
   if (docs == 0) return AppError::invalid("nothing to compile");
@@ -111,7 +111,7 @@ Result<CompileResult> compile_output_write(const CompileInput& input, const Comp
   const std::string time_stamp = format_rfc3339(now_utc(), Fraction::None, true);
   std::string stem = lossy_utf8(output.stem().string());
   if (stem.empty()) stem = "book";
-  WriterOutput out = TRY(export_dispatch(book, preset, time_stamp, stem));
+  WriterOutput out = TRY(export_dispatch(book, preset, time_stamp, stem, pdf));
 
   TRY(compile_files_write(disk, out, output));
   send(JobStage::done, docs);

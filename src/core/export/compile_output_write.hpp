@@ -26,7 +26,8 @@ inline constexpr std::string_view kCompileFileHeld = "the file is held by anothe
 // `disk` reaches absolute paths (the disk implementation of the file layer).
 Result<CompileResult> compile_output_write(const CompileInput& input, const CompilePreset& preset,
                                            const std::filesystem::path& output, ProjectFs& disk,
-                                           std::uint32_t job, const CompileProgressReporter& report);
+                                           std::uint32_t job, const CompileProgressReporter& report,
+                                           const PdfWriter& pdf = {});
 
 // Writes the extra files (making missing folders), then the main file at
 // `output`; when a write fails, removes the files and folders it made.

@@ -8,7 +8,7 @@
 namespace vorin {
 
 Result<WriterOutput> export_dispatch(const Book& book, const CompilePreset& preset, std::string_view time_stamp,
-                                     std::string_view stem) {
+                                     std::string_view stem, const PdfWriter& pdf) {
   WriterOutput out;
   if (book.images_skipped != 0) out.warnings.emplace_back(WarningImagesSkipped{book.images_skipped});
   switch (preset.format) {
@@ -31,8 +31,14 @@ Result<WriterOutput> export_dispatch(const Book& book, const CompilePreset& pres
     case CompileFormat::epub:
       out.main = TRY(epub_write(book, preset, time_stamp));
       return out;
-    case CompileFormat::pdf:
-      return AppError::not_implemented("compiling to PDF");
+    case CompileFormat::pdf: {
+      if (!pdf) return AppError::not_implemented("compiling to PDF");
+      WriterOutput written = TRY(pdf(book, preset));
+      out.main = std::move(written.main);
+      out.pages = written.pages;
+      for (CompileWarning& warning : written.warnings) out.warnings.push_back(std::move(warning));
+      return out;
+    }
   }
   return AppError::invalid("unknown compile format");
 }

@@ -2,6 +2,7 @@
 // The one place that picks the writer of a compile's format and hands it the book.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,14 @@ struct WriterOutput {
   std::optional<std::uint32_t> pages;
 };
 
+// The PDF writer, handed in by the caller that holds the typesetting layer and
+// the program's font store; its output's main file, page count and warnings.
+using PdfWriter = std::function<Result<WriterOutput>(const Book&, const CompilePreset&)>;
+
 // `time_stamp` is the moment of the compile as "%Y-%m-%dT%H:%M:%SZ"; `stem` the
 // output file's name without its extension.
+// Without a PDF writer a PDF compile is `not_implemented`.
 Result<WriterOutput> export_dispatch(const Book& book, const CompilePreset& preset, std::string_view time_stamp,
-                                     std::string_view stem);
+                                     std::string_view stem, const PdfWriter& pdf = {});
 
 }  // namespace vorin

@@ -115,7 +115,7 @@ TEST(CompileOutputWrite, EachFormatWritesItsFileAndEndsWithDone) {
   }
 }
 
-TEST(CompileOutputWrite, PdfIsNotImplementedYetAndSendsNoDone) {
+TEST(CompileOutputWrite, PdfWithoutItsWriterIsNotImplementedAndSendsNoDone) {
   test::TempDir dir;
   std::vector<CompileProgress> events;
   DiskFs disk;

@@ -1,0 +1,33 @@
+#pragma once
+// The layout of a printed book from its prepared value (pdf_book_json.hpp):
+// title page, parts and chapters opening pages, justified paragraphs, headings
+// kept with what follows, pictures that never split, footnotes on the page of
+// their first mark (a long one continues on the next page), running heads and
+// page numbers. Painting the pages gives the PDF's bytes.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/result.hpp"
+#include "core/export/book.hpp"
+#include "platform/typeset/font_store.hpp"
+
+namespace vorin {
+
+struct LaidOutBook;
+
+struct LaidOutBookHandle {
+  std::shared_ptr<LaidOutBook> book;
+  uint32_t pages = 0;
+};
+
+// Lays the book value out in pages; the pictures come from the book's `image_files`,
+// which the laid-out book refers to: paint it while the book lives.
+Result<LaidOutBookHandle> pdf_typeset(const nlohmann::json& data, const FontStore& fonts, const Book& book);
+// Paints the laid-out pages into a PDF with its metadata.
+Result<std::string> pdf_paint(const LaidOutBookHandle& laid_out);
+
+}  // namespace vorin

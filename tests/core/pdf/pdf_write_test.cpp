@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/export/export_test_books.hpp"
+#include "core/pdf/id_hyphenation.hpp"
+#include "core/pdf/pdf_write.hpp"
+#include "support/picture_fixtures.hpp"
+#include "support/temp_dir.hpp"
+
+namespace vorin {
+namespace {
+
+const FontStore& fonts() {
+  auto store = shared_font_store();
+  if (!store) ADD_FAILURE() << store.error().display();
+  return **store;
+}
+
+std::string words(const std::string& seed, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += (i ? " " : "") + seed + std::to_string(i % 7);
+  return out;
+}
+
+// An English book in two parts: a long chapter with a note cited twice and a long
+// note, an untitled chapter, pictures with captions, a link and a kept comment.
+Book english_book() {
+  std::string long_note(3000, 'x');
+  for (std::size_t i = 7; i < long_note.size(); i += 8) long_note[i] = ' ';
+  std::string first = "# Opening\n\nThe first paragraph has a mark.[^a] " + words("alpha", 120) +
+                      "\n\n" + words("bravo", 200) + " Again the same note.[^a] And a long one.[^long]\n\n" +
+                      words("charlie", 300) + " Visit [the site](https://example.com/a'b) today. "
+                      "{>>a private remark<<}\n\n[^a]: The shared note text.\n\n[^long]: Long note " + long_note + " end of long note.";
+  CompileInput input = input_of_chapters({{"Opening", first}, {"", words("delta", 900) + " {++inserted words++} and {--removed words--}."},
+                                          {"Pictures", "Before.\n\n![A wide map](_assets/wide.png)\n\n![](_assets/photo.jpg)\n\nAfter."}},
+                                         CompileSuggestions::marked, CompileComments::keep);
+  input.title = "The Test Book";
+  input.author = "Ann Author";
+  input.plan[0].part_title = "Part One";
+  input.plan[1].chapters[0].title = std::nullopt;
+  input.plan[2].part_title = "Part Two";
+  Book book = build_book(input, true, {});
+  book.id = "book1";
+  book.image_files["_assets/wide.png"] = ImageFile{.name = "wide.png", .data = test::make_png(600, 200),
+                                                   .media_type = "image/png", .width = 600, .height = 200};
+  book.image_files["_assets/photo.jpg"] = ImageFile{.name = "photo.jpg", .data = test::make_jpeg(300, 200),
+                                                    .media_type = "image/jpeg", .width = 300, .height = 200};
+  walk_book_images(book, [](Block& image) {
+    if (image.src == "_assets/wide.png" || image.src == "_assets/photo.jpg") image.asset = image.src;
+  });
+  return book;
+}
+
+Book indonesian_book() {
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += "Pemerintahan Indonesia mengambil keputusan bersejarah akhirnya, sekolah dan bangunan "
+            "dipertanggungjawabkan kepada masyarakat. ";
+  CompileInput input = input_of_chapters({{"Bab Satu", text}, {"Bab Dua", text}});
+  input.title = "Buku Uji";
+  input.lang = "id-ID";
+  Book book = build_book(input, true, {});
+  book.id = "book2";
+  return book;
+}
+
+CompilePreset pdf_preset(PageSize page) {
+  CompilePreset preset;
+  preset.format = CompileFormat::pdf;
+  preset.page = page;
+  preset.font = "Libertinus Serif";
+  preset.running_heads = true;
+  preset.page_numbers = true;
+  return preset;
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+// The text of each page (pdftotext splits pages with a form feed).
+std::vector<std::string> page_texts(const std::filesystem::path& pdf) {
+  std::string all = run("pdftotext -layout '" + pdf.string() + "' -");
+  std::vector<std::string> pages;
+  std::size_t from = 0;
+  for (std::size_t at; (at = all.find('\f', from)) != std::string::npos; from = at + 1) pages.push_back(all.substr(from, at - from));
+  return pages;
+}
+
+std::size_t page_with(const std::vector<std::string>& pages, const std::string& text) {
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    if (pages[i].find(text) != std::string::npos) return i;
+  return pages.size();
+}
+
+TEST(FontStore, HoldsTheCarriedFacesAndTheSystemFonts) {
+  const FontStore& store = fonts();
+  EXPECT_TRUE(store.families_lower.contains("libertinus serif"));
+  EXPECT_TRUE(store.families_lower.contains("dejavu serif"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(store.folder / "OFL.txt"));
+  auto again = shared_font_store();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, &store);  // made once per run
+}
+
+TEST(PdfWrite, SameBookGivesSameBytes) {
+  Book book = english_book();
+  auto first = pdf_write(book, pdf_preset(PageSize::a5), fonts());
+  auto second = pdf_write(book, pdf_preset(PageSize::a5), fonts());
+  ASSERT_TRUE(first) << first.error().display();
+  ASSERT_TRUE(second);
+  EXPECT_GT(first->pages, 4u);
+  EXPECT_EQ(first->bytes, second->bytes);
+  EXPECT_NE(first->bytes.find("/ID [<"), std::string::npos);
+  EXPECT_EQ(first->bytes.find("a private remark"), std::string::npos);
+  EXPECT_TRUE(first->missing_fonts.empty());
+}
+
+TEST(PdfWrite, UnknownFontIsReportedOnceAndReplaced) {
+  CompilePreset preset = pdf_preset(PageSize::a5);
+  preset.font = "  No Such Font  ";
+  auto out = pdf_write(indonesian_book(), preset, fonts());
+  ASSERT_TRUE(out) << out.error().display();
+  EXPECT_EQ(out->missing_fonts, std::vector<std::string>{"No Such Font"});
+  EXPECT_NE(out->bytes.find("LibertinusSerif"), std::string::npos);
+  preset.font = " dejavu serif ";
+  out = pdf_write(indonesian_book(), preset, fonts());
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(out->missing_fonts.empty());
+  EXPECT_NE(out->bytes.find("DejaVuSerif"), std::string::npos);
+}
+
+TEST(PdfWrite, EmptyBooksStillMakeAPage) {
+  for (bool title_page : {false, true}) {
+    Book book;
+    book.id = "empty";
+    book.title_page = title_page;
+    auto out = pdf_write(book, pdf_preset(PageSize::trade), fonts());
+    ASSERT_TRUE(out) << out.error().display();
+    EXPECT_EQ(out->pages, 1u) << title_page;
+    EXPECT_TRUE(out->bytes.starts_with("%PDF-"));
+  }
+}
+
+TEST(PdfWrite, TrailerIdIsAddedWithoutMovingOffsets) {
+  std::string pdf = "%PDF-1.5\nxref\n0 1\ntrailer\n<< /Size 1\n>>\nstartxref\n9\n%%EOF\n";
+  std::string with = pdf_with_trailer_id(pdf, "vorin-x");
+  EXPECT_EQ(with.substr(0, pdf.find("<<") + 2), pdf.substr(0, pdf.find("<<") + 2));
+  EXPECT_NE(with.find("<< /ID [<"), std::string::npos);
+  EXPECT_EQ(pdf_with_trailer_id(with, "vorin-x"), with);  // never twice
+  EXPECT_EQ(pdf_with_trailer_id("no trailer", "vorin-x"), "no trailer");
+}
+
+// Fixture books written and checked with the outside tools (qpdf, poppler's tools)
+// by tests/core/pdf/check_pdf_books.sh; the pages are rendered into
+// build/test-artifacts/pdf for a look.
+TEST(PdfWrite, FixtureBooksPassTheOutsideTools) {
+  if (run("for t in qpdf pdfinfo pdftotext pdffonts pdfimages pdftoppm; do command -v $t; done | wc -l").find('6') == std::string::npos)
+    GTEST_SKIP() << "qpdf and poppler-utils are not installed";
+  test::TempDir dir;
+  struct Fixture { std::string name; Book book; PageSize page; };
+  std::vector<Fixture> fixtures{{"english-a5", english_book(), PageSize::a5},
+                                {"english-letter", english_book(), PageSize::letter},
+                                {"indonesian-a5", indonesian_book(), PageSize::a5}};
+  for (const Fixture& f : fixtures) {
+    auto out = pdf_write(f.book, pdf_preset(f.page), fonts());
+    ASSERT_TRUE(out) << out.error().display();
+    test::write_file(dir / (f.name + ".pdf"), out->bytes);
+    test::write_file(dir / (f.name + ".pages"), std::to_string(out->pages) + "\n");
+  }
+  std::string artifacts = std::string(VORIN_BIN_DIR) + "/../test-artifacts/pdf";
+  std::string script = std::string(VORIN_SOURCE_DIR) + "/tests/core/pdf/check_pdf_books.sh";
+  if (const char* keep = std::getenv("VORIN_KEEP_PDF_FIXTURES")) run("cp '" + dir.path().string() + "'/*.pdf '" + keep + "'");
+  std::string report = run("bash '" + script + "' '" + dir.path().string() + "' '" + artifacts + "' 2>&1; echo status=$?");
+  EXPECT_NE(report.find("status=0"), std::string::npos) << report;
+
+  // Page by page: the title page alone, opening pages without heads, heads on the others,
+  // each note on the page of its first mark.
+  std::vector<std::string> pages = page_texts(dir / "english-a5.pdf");
+  ASSERT_GT(pages.size(), 5u);
+  EXPECT_NE(pages[0].find("The Test Book"), std::string::npos);
+  EXPECT_NE(pages[0].find("Ann Author"), std::string::npos);
+  EXPECT_EQ(pages[0].find("Part One"), std::string::npos);
+  std::size_t part = page_with(pages, "Part One");
+  EXPECT_EQ(part, 1u);
+  std::size_t opening = page_with(pages, "Opening");
+  EXPECT_EQ(opening, 2u);
+  EXPECT_EQ(pages[opening].find("The Test Book"), std::string::npos);  // no head on an opening page
+  EXPECT_EQ(page_with(pages, "The shared note text."), page_with(pages, "has a mark."));
+  EXPECT_EQ(page_with(pages, "Long note"), page_with(pages, "And a long one."));
+  // The long note is taller than what is left of its page: it continues on the next.
+  EXPECT_EQ(page_with(pages, "end of long note."), page_with(pages, "Long note") + 1);
+  // Even pages carry the title, odd pages the chapter opened before them.
+  EXPECT_NE(pages[3].find("The Test Book"), std::string::npos) << pages[3];  // small capitals keep their letters
+  EXPECT_NE(pages[4].find("Opening"), std::string::npos) << pages[4];
+  EXPECT_EQ(page_with(pages, "a private remark"), pages.size());
+  // The untitled chapter clears the odd pages' head.
+  int odd_after_untitled = 0;
+  for (std::size_t i = page_with(pages, "delta0") + 1; i < pages.size() && pages[i].find("delta0") != std::string::npos; ++i)
+    if ((i + 1) % 2 == 1) {
+      EXPECT_EQ(pages[i].find("Opening"), std::string::npos) << i;
+      ++odd_after_untitled;
+    }
+  EXPECT_GT(odd_after_untitled, 0);
+  EXPECT_LT(page_with(pages, "inserted words"), pages.size());
+  EXPECT_LT(page_with(pages, "removed words"), pages.size());
+}
+
+// A line of the Indonesian book ends in a hyphen only where the Indonesian rules
+// put a soft hyphen.
+TEST(PdfWrite, IndonesianLinesBreakAtSyllables) {
+  test::TempDir dir;
+  CompilePreset preset = pdf_preset(PageSize::a5);
+  preset.running_heads = preset.page_numbers = false;  // a broken word then continues on the next line
+  auto out = pdf_write(indonesian_book(), preset, fonts());
+  ASSERT_TRUE(out) << out.error().display();
+  test::write_file(dir / "id.pdf", out->bytes);
+  std::string text = run("pdftotext '" + (dir / "id.pdf").string() + "' -");
+  // The printed hyphen of a line broken at a soft hyphen reads as the soft hyphen.
+  for (std::size_t at; (at = text.find("\u00AD")) != std::string::npos;) text.replace(at, 2, "-");
+  std::vector<std::string> lines;
+  for (std::size_t from = 0, at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
+    lines.push_back(text.substr(from, at - from));
+  int breaks = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.size() < 2 || line.back() != '-') continue;
+    std::size_t start = line.find_last_of(' ', line.size() - 2);
+    std::string head = line.substr(start == std::string::npos ? 0 : start + 1);
+    head.pop_back();
+    std::string next;
+    for (std::size_t j = i + 1; j < lines.size() && next.empty(); ++j)
+      next = lines[j].substr(lines[j].starts_with('\f') ? 1 : 0);  // over a page's end
+    std::string tail = next.substr(0, next.find_first_of(" ,."));
+    std::vector<std::size_t> allowed = id_word_breaks(head + tail);
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), head.size()), allowed.end()) << head << "|" << tail;
+    ++breaks;
+  }
+  EXPECT_GT(breaks, 0) << text.substr(0, 600);
+}
+
+}  // namespace
+}  // namespace vorin
