@@ -108,7 +108,9 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   if (old_parent == target->id) {
     if (new_list != target->children) TRY(folder_order_write(state, old_parent, new_list));
     store_set_children(state.store, old_parent, new_list);
-    return rescanned_tree(state, id, TouchedFolders{{old_parent}, false});
+    // A new place in the same folder: no path changed, not even below a folder.
+    project_rescan_touched(state, TouchedFolders{{old_parent}, false});
+    return tree_holding(state, id);
   }
 
   const auto [stem, extension] = split_node_file_name(node->path, node->is_folder());
