@@ -3,9 +3,13 @@
 
 #include "core/project/touched_rescan.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -134,6 +138,37 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
     // Most changes were answered without listing the whole project.
     EXPECT_GT(narrow_changes, 10u);
   }
+}
+
+// A document of a touched folder changed behind the program in place, its size and
+// modification time put back: the change time tells, and the change reads it again.
+TEST(TouchedRescan, AChangeBehindTheProgramIsSeenByItsChangeTime) {
+  TempDir dir;
+  test::write_project(dir.path(), small_book());
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto fs = std::make_shared<test::FaultFs>();
+  fs->pass_stamps();
+  auto project = test::open_for_test_with_fs(fs, dir.path());
+  const auto scene = dir / "manuscript/Part 1/scene 3.md";
+  struct stat before{};
+  ASSERT_EQ(::stat(scene.c_str(), &before), 0);
+  {
+    std::fstream file(scene, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(std::string("---\nid: doc00003\ntitle: Scene 3\n---\n").size()));
+    file << "Sword";
+  }
+  const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, scene.c_str(), times, 0), 0);
+  struct stat after{};
+  ASSERT_EQ(::stat(scene.c_str(), &after), 0);
+  ASSERT_EQ(after.st_size, before.st_size);
+  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+  const std::size_t listed_before = listings(*fs);
+  ASSERT_TRUE(node_move(*project, "doc00001", "part0001", 2).ok());
+  EXPECT_LE(listings(*fs) - listed_before, 3u);  // the narrow pass, not the full one
+  auto guard = project_lock(*project);
+  EXPECT_EQ(guard->store.nodes.at("doc00003").doc()->body, "Sword of scene 3 and more.\n");
 }
 
 }  // namespace
