@@ -59,18 +59,23 @@ Choices choices_of(const NodeStore& store) {
   return out;
 }
 
+// The small book, settled past the stamps' tick (so that unchanged files are taken
+// from the memo), opened through a file layer that counts its calls.
+OpenProjectPtr open_small_book(const TempDir& dir, const std::shared_ptr<test::FaultFs>& fs) {
+  test::write_project(dir.path(), small_book());
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  fs->pass_stamps();
+  return test::open_for_test_with_fs(fs, dir.path());
+}
+
 std::size_t listings(const test::FaultFs& fs) { return fs.calls_of(test::FsOp::ListDir).size(); }
 
 TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
   for (unsigned seed : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TempDir dir;
-    test::write_project(dir.path(), small_book());
-    // Past the stamps' tick, so that unchanged files are taken from the memo.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     auto fs = std::make_shared<test::FaultFs>();
-    fs->pass_stamps();
-    auto project = test::open_for_test_with_fs(fs, dir.path());
+    auto project = open_small_book(dir, fs);
     std::mt19937 random(seed);
     auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
     std::size_t narrow_changes = 0;
@@ -144,11 +149,8 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
 // modification time put back: the change time tells, and the change reads it again.
 TEST(TouchedRescan, AChangeBehindTheProgramIsSeenByItsChangeTime) {
   TempDir dir;
-  test::write_project(dir.path(), small_book());
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
   auto fs = std::make_shared<test::FaultFs>();
-  fs->pass_stamps();
-  auto project = test::open_for_test_with_fs(fs, dir.path());
+  auto project = open_small_book(dir, fs);
   const auto scene = dir / "manuscript/Part 1/scene 3.md";
   struct stat before{};
   ASSERT_EQ(::stat(scene.c_str(), &before), 0);
