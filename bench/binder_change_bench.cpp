@@ -88,7 +88,7 @@ Book& book(std::size_t documents) {
 
 // Medians of the hand work, per size, measured once per run.
 struct ByHand {
-  double move = 0, create = 0, trash = 0;
+  double move = 0, create = 0, trash = 0, retitle = 0;
 };
 
 ByHand by_hand(std::size_t documents) {
@@ -99,7 +99,7 @@ ByHand by_hand(std::size_t documents) {
   const fs::path part1 = b.generated.root / "manuscript/Part 01";
   const fs::path part2 = b.generated.root / "manuscript/Part 02";
   const std::string doc_text = read_text(b.generated.root / b.generated.documents[4]);
-  std::vector<double> moves, creates, trashes;
+  std::vector<double> moves, creates, trashes, retitles;
   for (int round = 0; round < 21; ++round) {
     const std::string order1 = read_text(part1 / "_folder.yaml");
     const std::string order2 = read_text(part2 / "_folder.yaml");
@@ -128,8 +128,12 @@ ByHand by_hand(std::size_t documents) {
     trashes.push_back(seconds_since(start));
     if (!disk.rename(in_trash, to)) std::abort();
     fs::remove(made);
+
+    start = Clock::now();
+    if (!disk.write_atomic(to, doc_text).ok()) std::abort();
+    retitles.push_back(seconds_since(start));
   }
-  return measured[documents] = ByHand{median(moves), median(creates), median(trashes)};
+  return measured[documents] = ByHand{median(moves), median(creates), median(trashes), median(retitles)};
 }
 
 void report(benchmark::State& state, const std::vector<double>& times, double hand) {
@@ -144,6 +148,7 @@ void BM_MoveByHand(benchmark::State& state) {
   state.counters["move_ms"] = hand.move * 1e3;
   state.counters["create_ms"] = hand.create * 1e3;
   state.counters["trash_ms"] = hand.trash * 1e3;
+  state.counters["retitle_ms"] = hand.retitle * 1e3;
 }
 
 // Times `change(round)` once per iteration; `undo(round)` runs untimed after it.
@@ -197,6 +202,15 @@ void BM_Trash(benchmark::State& state) {
                [&](int) { return vorin::node_restore(*b.project, b.trashed).ok(); });
 }
 
+// A new title (the file keeps its name).
+void BM_Rename(benchmark::State& state) {
+  const auto documents = static_cast<std::size_t>(state.range(0));
+  Book& b = book(documents);
+  time_changes(state, by_hand(documents).retitle,
+               [&](int round) { return vorin::node_rename(*b.project, b.trashed, "Retitled " + std::to_string(round)).ok(); },
+               nothing_to_undo);
+}
+
 std::size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0, resident = 0;
@@ -231,6 +245,7 @@ BENCHMARK(BM_MoveByHand)->Apply(sizes)->Iterations(1);
 BENCHMARK(BM_Move)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Create)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Trash)->Apply(sizes)->Iterations(30);
+BENCHMARK(BM_Rename)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_MoveMemory)->Arg(kBaseDocuments * 10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

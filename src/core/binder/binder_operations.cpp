@@ -13,6 +13,7 @@
 #include "core/documents/node_meta_rewrite.hpp"
 #include "core/project/object_id.hpp"
 #include "core/project/project_rescan.hpp"
+#include "core/project/touched_rescan.hpp"
 #include "core/text/nonblank_title.hpp"
 #include "platform/unicode/trim.hpp"
 
@@ -55,8 +56,15 @@ Result<BinderTree> tree_holding(const ProjectState& state, std::string_view id) 
   return tree;
 }
 
-Result<BinderTree> rescanned_tree(ProjectState& state, std::string_view id) {
-  (void)project_rescan(state);
+// The tree after a change to the entries of the given folders. A folder that moved or
+// was renamed changed the paths of everything below it: the whole project is read again.
+Result<BinderTree> rescanned_tree(ProjectState& state, std::string_view id, TouchedFolders touched) {
+  const auto moved = state.store.nodes.find(std::string(id));
+  if (moved == state.store.nodes.end() || moved->second.is_folder()) {
+    (void)project_rescan(state);
+  } else {
+    project_rescan_touched(state, touched);
+  }
   return tree_holding(state, id);
 }
 
@@ -100,7 +108,9 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   if (old_parent == target->id) {
     if (new_list != target->children) TRY(folder_order_write(state, old_parent, new_list));
     store_set_children(state.store, old_parent, new_list);
-    return rescanned_tree(state, id);
+    // A new place in the same folder: no path changed, not even below a folder.
+    project_rescan_touched(state, TouchedFolders{{old_parent}, false});
+    return tree_holding(state, id);
   }
 
   const auto [stem, extension] = split_node_file_name(node->path, node->is_folder());
@@ -123,7 +133,7 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   store_set_parent(state.store, id, target_key);
   store_set_children(state.store, old_parent, old_list);
   store_set_children(state.store, target_key, new_list);
-  return rescanned_tree(state, id);
+  return rescanned_tree(state, id, TouchedFolders{{old_parent, target_key}, false});
 }
 
 Result<BinderTree> node_rename_file_locked(ProjectState& state, std::string_view id) {
@@ -142,9 +152,15 @@ Result<BinderTree> node_rename_file_locked(ProjectState& state, std::string_view
   if (wanted == current) return tree_holding(state, id);
   const std::string new_path = join_rel_path(folder, wanted);
   const bool in_trash = node->in_trash;
+  TouchedFolders touched;
+  if (in_trash && !node->parent) {
+    touched.trash = true;
+  } else if (node->parent) {
+    touched.folder_ids.push_back(*node->parent);
+  }
   TRY(project_files_rename(state.files, node->path, new_path));
   store_move_subtree_paths(state.store, id, new_path, in_trash);
-  return rescanned_tree(state, id);
+  return rescanned_tree(state, id, std::move(touched));
 }
 
 }  // namespace
@@ -211,7 +227,9 @@ Result<std::string> node_create_locked(ProjectState& state, const NewNode& reque
   TRY(folder_order_write(state, parent_id, children));
   state.store.nodes.emplace(id, std::move(node));
   store_set_children(state.store, parent_id, children);
-  (void)project_rescan(state);
+  TouchedFolders touched{{parent_id}, false};
+  if (folder) touched.folder_ids.push_back(id);
+  project_rescan_touched(state, touched);
   return id;
 }
 

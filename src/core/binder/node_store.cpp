@@ -151,9 +151,10 @@ bool store_is_within(const NodeStore& store, std::string_view id, std::string_vi
   return false;
 }
 
-BinderNode store_binder_node(const NodeStore& store, std::string_view id,
-                             const std::optional<std::string>& inherited_type) {
-  const StoredNode& node = store.nodes.at(std::string(id));
+namespace {
+
+BinderNode binder_node_of(const NodeStore& store, const StoredNode& node,
+                          const std::optional<std::string>& inherited_type) {
   const DocMeta& meta = node.meta();
   BinderNode out;
   out.id = node.id;
@@ -177,11 +178,19 @@ BinderNode store_binder_node(const NodeStore& store, std::string_view id,
   const std::optional<std::string>& passed = own_default ? own_default : inherited_type;
   out.children.reserve(node.children.size());
   for (const auto& child : node.children) {
-    if (!store.nodes.count(child)) continue;
-    out.children.push_back(store_binder_node(store, child, passed));
+    auto found = store.nodes.find(child);
+    if (found == store.nodes.end()) continue;
+    out.children.push_back(binder_node_of(store, found->second, passed));
     out.counts = add_counts(out.counts, out.children.back().counts);
   }
   return out;
+}
+
+}  // namespace
+
+BinderNode store_binder_node(const NodeStore& store, std::string_view id,
+                             const std::optional<std::string>& inherited_type) {
+  return binder_node_of(store, store.nodes.at(std::string(id)), inherited_type);
 }
 
 BinderTree store_binder_tree(const NodeStore& store) {

@@ -14,6 +14,8 @@ std::uint8_t code_of(const std::optional<CodexKindRef>& kind) {
 }  // namespace
 
 std::optional<CodexKindRef> codex_kind_of_path(std::string_view path) {
+  // Every kind folder lies in "codex": the rest of the project is passed over at once.
+  if (!path.starts_with("codex/")) return std::nullopt;
   std::string custom_prefix = std::string(kCustomKindsFolder) + "/";
   if (path.starts_with(custom_prefix)) {
     std::string_view rest = path.substr(custom_prefix.size());

@@ -1,6 +1,7 @@
 #include "core/codex/codex_refresh.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/log_line.hpp"
 #include "core/codex/codex_entry_order.hpp"
@@ -118,22 +119,42 @@ void rebuild_codex_index(ProjectState& state, bool emit) {
 void update_mentions_index(ProjectState& state) {
   CodexIndex& index = state.codex;
   const bool all = std::exchange(index.matcher_changed, false);
-  const std::vector<std::string> ids = store_manuscript_doc_ids(state.store);
-  std::unordered_map<std::string_view, bool> listed;
-  listed.reserve(ids.size());
-  for (const std::string& id : ids) {
-    listed.emplace(id, true);
-    const StoredNode& node = state.store.nodes.at(id);
-    const DocData* doc = node.doc();
-    if (doc == nullptr) continue;
-    if (!all) {
-      const auto it = index.records.find(id);
-      if (it != index.records.end() && it->second.hash == doc->hash) continue;
+  // The manuscript's documents, walked without copying their ids: a binder change
+  // leaves almost every record as it is, and this runs after each one.
+  std::size_t listed = 0;
+  std::vector<const StoredNode*> stack;
+  if (auto root = state.store.nodes.find(state.store.root_id); root != state.store.nodes.end()) {
+    stack.push_back(&root->second);
+  }
+  while (!stack.empty()) {
+    const StoredNode& node = *stack.back();
+    stack.pop_back();
+    if (node.is_folder()) {
+      for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
+        if (auto found = state.store.nodes.find(*child); found != state.store.nodes.end()) {
+          stack.push_back(&found->second);
+        }
+      }
+      continue;
     }
-    store_doc_mentions(index, id, *doc);
+    ++listed;
+    const DocData& doc = *node.doc();
+    if (!all) {
+      const auto it = index.records.find(node.id);
+      if (it != index.records.end() && it->second.hash == doc.hash) continue;
+    }
+    store_doc_mentions(index, node.id, doc);
+  }
+  // Every listed document has its record now: more records than documents means
+  // some belong to documents that left the manuscript.
+  if (index.records.size() == listed) return;
+  std::unordered_set<std::string_view> in_manuscript;
+  in_manuscript.reserve(listed);
+  for (const std::string& id : store_manuscript_doc_ids(state.store)) {
+    if (auto found = state.store.nodes.find(id); found != state.store.nodes.end()) in_manuscript.insert(found->first);
   }
   for (auto it = index.records.begin(); it != index.records.end();) {
-    if (listed.count(it->first)) {
+    if (in_manuscript.count(it->first)) {
       ++it;
       continue;
     }

@@ -852,6 +852,12 @@ bool is_skipped_entry(const ProjectFiles& files, std::string_view folder, const 
   return !entry.is_dir && rescan_is_onedrive_copy(files, folder, entry.name);
 }
 
+Result<RescanDocumentRead> rescan_read_document(const ProjectFiles& files, const std::string& path) {
+  DocReadOutcome out = read_document_at(files, path);
+  if (!out.ok) return out.error;
+  return RescanDocumentRead{std::move(out.doc), out.has_id_line, out.stamp, out.vouched};
+}
+
 std::string prepend_id_line(std::string_view text, std::string_view id) {
   std::string out = "id: ";
   out += id;

@@ -35,6 +35,17 @@ Result<ReconcileResult> reconcile_tree(ProjectFiles& files, std::chrono::system_
                                        const NodeStore* previous, const ProgressFn& progress = {},
                                        RescanMemo* memo = nullptr, OpenPrefetch* prefetched = nullptr);
 
+// One document as the rescan reads it: its record (with the id the file itself
+// claims), whether its front matter has an id line, and the stamp of the read with
+// whether it may be remembered.
+struct RescanDocumentRead {
+  DocData doc;
+  bool has_id_line = false;
+  std::optional<FileStamp> stamp;
+  bool vouched = false;
+};
+Result<RescanDocumentRead> rescan_read_document(const ProjectFiles& files, const std::string& path);
+
 // The entries the binder and the Codex pass over: those of `is_skipped_listed_entry`
 // (shared with vorin-mcp), and files that are OneDrive conflict copies within their folder.
 bool is_skipped_entry(const ProjectFiles& files, std::string_view folder, const FsEntry& entry);

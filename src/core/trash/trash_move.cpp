@@ -9,6 +9,7 @@
 #include "core/project/locked_operation.hpp"
 #include "core/documents/node_meta_rewrite.hpp"
 #include "core/project/project_rescan.hpp"
+#include "core/project/touched_rescan.hpp"
 #include "core/trash/trash_paths.hpp"
 
 namespace vorin {
@@ -60,8 +61,16 @@ Result<BinderTree> node_trash_locked(ProjectState& state, std::string_view id) {
   store_move_subtree_paths(state.store, id, new_path, true);
   store_set_parent(state.store, id, std::nullopt);
   store_set_children(state.store, parent_id, parent_list);
-  TRY(store_find_mutable_node(state.store, id))->meta().trashed_from = parent_id;
-  (void)project_rescan(state);
+  StoredNode* trashed = TRY(store_find_mutable_node(state.store, id));
+  trashed->meta().trashed_from = parent_id;
+  if (trashed->is_folder()) {
+    (void)project_rescan(state);  // everything below it has a new path
+  } else {
+    if (std::find(state.store.trash_roots.begin(), state.store.trash_roots.end(), id) == state.store.trash_roots.end()) {
+      state.store.trash_roots.push_back(std::string(id));
+    }
+    project_rescan_touched(state, TouchedFolders{{parent_id}, true});
+  }
   return store_binder_tree(state.store);
 }
 
@@ -96,7 +105,13 @@ Result<BinderTree> node_restore_locked(ProjectState& state, std::string_view id)
   TRY(store_find_mutable_node(state.store, id))->meta().trashed_from.reset();
   TRY(rewrite_node_meta(state, id, [](DocMeta& meta) { meta.trashed_from.reset(); }));
   TRY(folder_order_write(state, destination_id, list));
-  (void)project_rescan(state);
+  state.store.trash_roots.erase(std::remove(state.store.trash_roots.begin(), state.store.trash_roots.end(), id),
+                                state.store.trash_roots.end());
+  if (TRY(store_find_node(state.store, id))->is_folder()) {
+    (void)project_rescan(state);  // everything below it has a new path
+  } else {
+    project_rescan_touched(state, TouchedFolders{{destination_id}, true});
+  }
   return store_binder_tree(state.store);
 }
 

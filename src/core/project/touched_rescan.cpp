@@ -1,0 +1,212 @@
+#include "core/project/touched_rescan.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/binder/child_order.hpp"
+#include "core/binder/walk_filter.hpp"
+#include "core/project/folder_listings.hpp"
+#include "core/project/object_id.hpp"
+#include "core/project/project_rescan.hpp"
+#include "core/project/reconcile.hpp"
+#include "platform/unicode/case_mapping.hpp"
+
+namespace vorin {
+
+namespace {
+
+using Clock = std::chrono::system_clock;
+
+constexpr std::string_view kFolderFileName = "_folder.yaml";
+
+bool in_manuscript(std::string_view path) { return path == "manuscript" || path.starts_with("manuscript/"); }
+
+std::string_view last_component(std::string_view path) {
+  auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// What the touched folders gave, put in place only once every folder was accounted for.
+struct Update {
+  std::vector<std::pair<std::string, FolderData>> folders;              // by id
+  std::vector<std::pair<std::string, std::vector<std::string>>> orders;  // children by folder id
+  std::vector<std::pair<std::string, DocData>> documents;               // by id
+  std::vector<std::string> trash_items;                                 // in listing order
+  std::unordered_map<std::string, std::optional<MemoDocument>> memo_documents;  // none: forget
+  std::unordered_map<std::string, std::optional<MemoFolderFile>> memo_folder_files;
+};
+
+// The one binder node each entry of the folder stands for, by path among the store's
+// nodes there; false when an entry has no such node (or has one of the other kind),
+// or when a node has no entry.
+bool match_entries(const ProjectFiles& files, std::string_view folder, const std::vector<FsEntry>& entries,
+                   const NodeStore& store, const std::vector<std::string>& ids,
+                   std::vector<std::pair<const FsEntry*, const StoredNode*>>& matched) {
+  std::unordered_map<std::string_view, const StoredNode*> by_path;
+  by_path.reserve(ids.size());
+  for (const std::string& id : ids) {
+    auto found = store.nodes.find(id);
+    if (found == store.nodes.end()) return false;
+    by_path.emplace(found->second.path, &found->second);
+  }
+  for (const FsEntry& entry : entries) {
+    if (is_skipped_entry(files, folder, entry)) continue;
+    auto found = by_path.find(join_listed_path(folder, entry.name));
+    if (found == by_path.end() || found->second->is_folder() != entry.is_dir) return false;
+    matched.emplace_back(&entry, found->second);
+  }
+  return matched.size() == ids.size() && by_path.size() == ids.size();
+}
+
+// The document's record as a full pass takes it: from the memo while its stamp holds,
+// else read again; false when the file does not read or claims another id.
+bool check_document(const ProjectState& state, const FsEntry& entry, const StoredNode& node, Update& update) {
+  const DocData* now = node.doc();
+  if (!now) return false;
+  if (entry.stamp) {
+    auto kept = state.rescan_memo.documents.find(node.path);
+    if (kept != state.rescan_memo.documents.end() && kept->second.stamp == *entry.stamp &&
+        kept->second.hash == now->hash) {
+      DocMeta meta = kept->second.meta;
+      meta.id = node.id;
+      if (meta == now->meta && kept->second.counts == now->counts) return true;
+    }
+  }
+  auto read = rescan_read_document(state.files, node.path);
+  if (!read.ok()) return false;
+  RescanDocumentRead& got = read.value();
+  if (!got.doc.meta.id || *got.doc.meta.id != node.id || !is_safe_id(node.id)) return false;
+  if (got.vouched && got.stamp) {
+    update.memo_documents[node.path] =
+        MemoDocument{*got.stamp, got.doc.meta, got.doc.hash, got.doc.counts, got.has_id_line};
+  } else {
+    update.memo_documents[node.path] = std::nullopt;
+  }
+  update.documents.emplace_back(node.id, std::move(got.doc));
+  return true;
+}
+
+// The folder's record from its folder file, which must claim the folder's id.
+bool check_folder_file(const ProjectState& state, const StoredNode& folder, const std::vector<FsEntry>& entries,
+                       Update& update) {
+  auto listed = std::find_if(entries.begin(), entries.end(),
+                             [](const FsEntry& entry) { return entry.name == kFolderFileName; });
+  if (listed == entries.end() || !listed->is_file) return false;
+  std::optional<FolderFile> file;
+  if (listed->stamp) {
+    auto kept = state.rescan_memo.folder_files.find(folder.path);
+    if (kept != state.rescan_memo.folder_files.end() && kept->second.stamp == *listed->stamp) {
+      file = kept->second.file;
+    }
+  }
+  if (!file) {
+    const auto read_start = Clock::now();
+    auto read = project_files_read_regular_stamped(state.files, join_listed_path(folder.path, kFolderFileName));
+    if (!read.ok()) return false;
+    auto parsed = read_folder_file(read.value().bytes);
+    if (!parsed.ok()) return false;
+    file = parsed.value();
+    const auto& stamp = read.value().stamp;
+    if (stamp && stamp_vouches_for_read(*stamp, read_start)) {
+      update.memo_folder_files[folder.path] = MemoFolderFile{*stamp, std::move(read.value().bytes), *file};
+    } else {
+      update.memo_folder_files[folder.path] = std::nullopt;
+    }
+  }
+  if (!file->meta.id || *file->meta.id != folder.id || !is_safe_id(folder.id)) return false;
+  update.folders.emplace_back(folder.id, FolderData{std::move(*file), false});
+  return true;
+}
+
+bool check_folder(const ProjectState& state, const std::string& id, Update& update) {
+  auto found = state.store.nodes.find(id);
+  if (found == state.store.nodes.end()) return false;
+  const StoredNode& folder = found->second;
+  if (!folder.is_folder() || folder.in_trash || !in_manuscript(folder.path)) return false;
+  auto entries = project_files_list_dir(state.files, folder.path);
+  if (!entries.ok()) return false;
+  if (!check_folder_file(state, folder, entries.value(), update)) return false;
+  std::vector<std::pair<const FsEntry*, const StoredNode*>> matched;
+  if (!match_entries(state.files, folder.path, entries.value(), state.store, folder.children, matched)) return false;
+  std::vector<ChildOrderKey> keys;
+  keys.reserve(matched.size());
+  for (const auto& [entry, node] : matched) {
+    if (!node->is_folder() && !check_document(state, *entry, *node, update)) return false;
+    keys.push_back({node->id, last_component(node->path)});
+  }
+  std::vector<std::string> children;
+  children.reserve(matched.size());
+  for (std::size_t k : binder_child_order(keys, update.folders.back().second.file.order)) {
+    children.push_back(matched[k].second->id);
+  }
+  update.orders.emplace_back(id, std::move(children));
+  return true;
+}
+
+bool check_trash(const ProjectState& state, Update& update) {
+  auto entries = project_files_list_dir(state.files, "trash");
+  if (!entries.ok()) return false;
+  std::vector<std::pair<const FsEntry*, const StoredNode*>> matched;
+  if (!match_entries(state.files, "trash", entries.value(), state.store, state.store.trash_roots, matched)) {
+    return false;
+  }
+  for (const auto& [entry, node] : matched) {
+    if (!node->in_trash || node->parent) return false;
+    if (!node->is_folder() && !check_document(state, *entry, *node, update)) return false;
+    update.trash_items.push_back(node->id);
+  }
+  return true;
+}
+
+bool try_touched_rescan(ProjectState& state, const TouchedFolders& touched) {
+  if (state.rescan_pending) return false;
+  Update update;
+  for (const std::string& id : touched.folder_ids) {
+    if (!check_folder(state, id, update)) return false;
+  }
+  if (touched.trash && !check_trash(state, update)) return false;
+
+  NodeStore& store = state.store;
+  for (auto& [id, data] : update.folders) store.nodes.at(id).data = std::move(data);
+  for (auto& [id, children] : update.orders) store.nodes.at(id).children = std::move(children);
+  for (auto& [id, doc] : update.documents) store.nodes.at(id).data = std::move(doc);
+  if (touched.trash) {
+    // The top of the trash by title in full lower case, ties in listing order.
+    struct TrashKey {
+      std::string folded;
+      std::string id;
+    };
+    std::vector<TrashKey> keys;
+    keys.reserve(update.trash_items.size());
+    for (std::string& id : update.trash_items) {
+      keys.push_back({to_lower_full(node_display_title(store.nodes.at(id))), std::move(id)});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const TrashKey& a, const TrashKey& b) { return a.folded < b.folded; });
+    store.trash_roots.clear();
+    for (TrashKey& key : keys) store.trash_roots.push_back(std::move(key.id));
+  }
+  for (auto& [path, kept] : update.memo_documents) {
+    if (kept) {
+      state.rescan_memo.documents.insert_or_assign(path, std::move(*kept));
+    } else {
+      state.rescan_memo.documents.erase(path);
+    }
+  }
+  for (auto& [path, kept] : update.memo_folder_files) {
+    if (kept) {
+      state.rescan_memo.folder_files.insert_or_assign(path, std::move(*kept));
+    } else {
+      state.rescan_memo.folder_files.erase(path);
+    }
+  }
+  ++state.tree_generation;
+  return true;
+}
+
+}  // namespace
+
+void project_rescan_touched(ProjectState& state, const TouchedFolders& touched) {
+  if (!try_touched_rescan(state, touched)) (void)project_rescan(state);
+}
+
+}  // namespace vorin

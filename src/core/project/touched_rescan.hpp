@@ -1,0 +1,24 @@
+#pragma once
+// The rescan after a binder change the program made itself: only the folders the
+// change touched are listed and read again, every other folder's nodes stay as
+// they are. Why the result is the tree a full rescan would build is set out in
+// docs/rescan-reuse.md. Runs under the project lock.
+
+#include <string>
+#include <vector>
+
+#include "core/project/project_state.hpp"
+
+namespace vorin {
+
+struct TouchedFolders {
+  std::vector<std::string> folder_ids;  // manuscript folders whose entries or folder file changed
+  bool trash = false;                   // the top level of the trash changed
+};
+
+// Brings the store up to date after the change; whenever the touched folders hold
+// anything the change does not account for (or the last pass left work pending),
+// runs the full rescan instead.
+void project_rescan_touched(ProjectState& state, const TouchedFolders& touched);
+
+}  // namespace vorin

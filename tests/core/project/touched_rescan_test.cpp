@@ -1,0 +1,177 @@
+// Binder changes read again only the folders they touch: after every change of a
+// random sequence the store must be the one a full pass over the folder builds.
+
+#include "core/project/touched_rescan.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "core/binder/binder_operations.hpp"
+#include "core/project/reconcile.hpp"
+#include "core/trash/trash_operations.hpp"
+#include "support/fault_fs.hpp"
+#include "support/project_fixture.hpp"
+#include "support/temp_dir.hpp"
+
+namespace vorin {
+namespace {
+
+using test::TempDir;
+
+test::FileList small_book() {
+  test::FileList files = {
+      {"manuscript/_folder.yaml", "id: root0001\ntitle: Manuscript\norder: [part0001, part0002]\n"},
+      {"manuscript/Part 1/_folder.yaml", "id: part0001\ntitle: Part 1\norder: [doc00001, doc00002]\n"},
+      {"manuscript/Part 2/_folder.yaml", "id: part0002\ntitle: Part 2\n"},
+      {"manuscript/Part 2/Inner/_folder.yaml", "id: inner001\ntitle: Inner\norder: []\n"},
+  };
+  for (int i = 1; i <= 8; ++i) {
+    const std::string folder = i <= 3 ? "Part 1" : i <= 6 ? "Part 2" : "Part 2/Inner";
+    const std::string id = "doc0000" + std::to_string(i);
+    files.push_back({"manuscript/" + folder + "/scene " + std::to_string(i) + ".md",
+                     "---\nid: " + id + "\ntitle: Scene " + std::to_string(i) + "\n---\nWords of scene " +
+                         std::to_string(i) + " and more.\n"});
+  }
+  return files;
+}
+
+// What one change may act on, read from the store as it is.
+struct Choices {
+  std::vector<std::string> docs, folders, trash_tops;
+};
+
+Choices choices_of(const NodeStore& store) {
+  Choices out;
+  for (const auto& [id, node] : store.nodes) {
+    if (node.in_trash || !node.path.starts_with("manuscript")) continue;
+    (node.is_folder() ? out.folders : out.docs).push_back(id);
+  }
+  std::sort(out.docs.begin(), out.docs.end());
+  std::sort(out.folders.begin(), out.folders.end());
+  out.trash_tops = store.trash_roots;
+  return out;
+}
+
+// The small book, settled past the stamps' tick (so that unchanged files are taken
+// from the memo), opened through a file layer that counts its calls.
+OpenProjectPtr open_small_book(const TempDir& dir, const std::shared_ptr<test::FaultFs>& fs) {
+  test::write_project(dir.path(), small_book());
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  fs->pass_stamps();
+  return test::open_for_test_with_fs(fs, dir.path());
+}
+
+std::size_t listings(const test::FaultFs& fs) { return fs.calls_of(test::FsOp::ListDir).size(); }
+
+TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
+  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TempDir dir;
+    auto fs = std::make_shared<test::FaultFs>();
+    auto project = open_small_book(dir, fs);
+    std::mt19937 random(seed);
+    auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    std::size_t narrow_changes = 0;
+    for (int step = 0; step < 40; ++step) {
+      Choices can = choices_of(project_lock(*project)->store);
+      const std::size_t listed_before = listings(*fs);
+      std::string what;
+      bool ok = true;
+      switch (random() % 7) {
+        case 0:
+        case 1: {
+          const std::string doc = pick(can.docs), to = pick(can.folders);
+          what = "move " + doc + " to " + to;
+          ok = node_move(*project, doc, to, static_cast<std::uint32_t>(random() % 4)).ok();
+          break;
+        }
+        case 2: {
+          NewNode request;
+          request.parent = pick(can.folders);
+          request.kind = random() % 4 == 0 ? NodeKind::Folder : NodeKind::Doc;
+          request.title = "New " + std::to_string(step);
+          what = "create in " + request.parent;
+          ok = node_create(*project, request).ok();
+          break;
+        }
+        case 3: {
+          const std::string doc = pick(can.docs);
+          what = "trash " + doc;
+          ok = node_trash(*project, doc).ok();
+          break;
+        }
+        case 4: {
+          if (can.trash_tops.empty()) continue;
+          const std::string item = pick(can.trash_tops);
+          what = "restore " + item;
+          ok = node_restore(*project, item).ok();
+          break;
+        }
+        case 5: {
+          const std::string doc = pick(can.docs);
+          what = "rename and rename the file of " + doc;
+          ok = node_rename(*project, doc, "Renamed " + std::to_string(step)).ok() &&
+               node_rename_file(*project, doc).ok();
+          break;
+        }
+        default: {
+          // A folder moves with everything below it.
+          const std::string folder = pick(can.folders), to = pick(can.folders);
+          what = "move folder " + folder + " to " + to;
+          auto moved = node_move(*project, folder, to, 0);
+          ok = moved.ok() || moved.error().display().find("into itself") != std::string::npos ||
+               moved.error().display().find("manuscript root") != std::string::npos;
+          break;
+        }
+      }
+      SCOPED_TRACE(what);
+      ASSERT_TRUE(ok);
+      if (listings(*fs) - listed_before <= 3) ++narrow_changes;
+      auto guard = project_lock(*project);
+      EXPECT_FALSE(guard->rescan_pending);
+      auto full = reconcile_tree(guard->files, std::chrono::system_clock::now(), &guard->store);
+      ASSERT_TRUE(full.ok());
+      ASSERT_EQ(guard->store, full.value().store);
+    }
+    // Most changes were answered without listing the whole project.
+    EXPECT_GT(narrow_changes, 10u);
+  }
+}
+
+// A document of a touched folder changed behind the program in place, its size and
+// modification time put back: the change time tells, and the change reads it again.
+TEST(TouchedRescan, AChangeBehindTheProgramIsSeenByItsChangeTime) {
+  TempDir dir;
+  auto fs = std::make_shared<test::FaultFs>();
+  auto project = open_small_book(dir, fs);
+  const auto scene = dir / "manuscript/Part 1/scene 3.md";
+  struct stat before{};
+  ASSERT_EQ(::stat(scene.c_str(), &before), 0);
+  {
+    std::fstream file(scene, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(std::string("---\nid: doc00003\ntitle: Scene 3\n---\n").size()));
+    file << "Sword";
+  }
+  const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, scene.c_str(), times, 0), 0);
+  struct stat after{};
+  ASSERT_EQ(::stat(scene.c_str(), &after), 0);
+  ASSERT_EQ(after.st_size, before.st_size);
+  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+  const std::size_t listed_before = listings(*fs);
+  ASSERT_TRUE(node_move(*project, "doc00001", "part0001", 2).ok());
+  EXPECT_LE(listings(*fs) - listed_before, 3u);  // the narrow pass, not the full one
+  auto guard = project_lock(*project);
+  EXPECT_EQ(guard->store.nodes.at("doc00003").doc()->body, "Sword of scene 3 and more.\n");
+}
+
+}  // namespace
+}  // namespace vorin
