@@ -22,6 +22,7 @@
 #include "core/project/open_project.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "support/project_generator.hpp"
+#include "support/bare_write.hpp"
 
 namespace {
 
@@ -32,10 +33,7 @@ constexpr std::size_t kBaseDocuments = 2300;
 constexpr std::size_t kBaseWords = 570'000;
 constexpr std::size_t kParts = 20;
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
+using vorin::bench::median;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();

@@ -21,6 +21,8 @@
 #include "core/project/open_project.hpp"
 #include "support/bench_timing.hpp"
 #include "support/project_generator.hpp"
+#include "support/bare_write.hpp"
+#include "support/temp_file.hpp"
 
 namespace {
 
@@ -35,17 +37,9 @@ struct Setup {
   std::string theirs;
 };
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
+using vorin::bench::median;
 
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using vorin::bench::read_file;
 
 Setup& setup_of(std::size_t documents) {
   static std::map<std::size_t, Setup> made;
@@ -56,7 +50,7 @@ Setup& setup_of(std::size_t documents) {
   auto generated = vorin::bench::generate_project(base / "book", documents, documents * 2000, 20, kSeed);
   const fs::path chapter = generated.root / generated.documents[documents / 2];
   Setup s;
-  s.mine = read_all(chapter);
+  s.mine = read_file(chapter);
   // The other device changed every twentieth word.
   std::string changed;
   std::istringstream words(std::string(vorin::read_document_lenient(s.mine).body));

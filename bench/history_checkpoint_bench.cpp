@@ -21,6 +21,7 @@
 #include "core/history/version_making.hpp"
 #include "core/project/open_project.hpp"
 #include "support/project_generator.hpp"
+#include "support/bare_write.hpp"
 
 namespace {
 
@@ -34,10 +35,7 @@ struct Copies {
   fs::path repos;
 };
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
+using vorin::bench::median;
 
 template <class F>
 double ms_of(F&& f) {

@@ -14,6 +14,7 @@
 #include "core/project/open_project.hpp"
 #include "core/files/disk_fs.hpp"
 #include "support/project_generator.hpp"
+#include "support/bare_write.hpp"
 
 namespace {
 
@@ -35,10 +36,7 @@ const vorin::bench::GeneratedProject& project(std::size_t scale) {
   return made[scale] = std::move(generated);
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
+using vorin::bench::median;
 
 // Every file of the folder read once, walking it through the same file layer.
 std::size_t read_all(vorin::ProjectFs& fs, const Path& folder) {

@@ -21,6 +21,8 @@
 #include "support/bench_timing.hpp"
 #include "support/document_generator.hpp"
 #include "support/project_generator.hpp"
+#include "support/bare_write.hpp"
+#include "support/temp_file.hpp"
 
 namespace {
 
@@ -37,17 +39,9 @@ struct Setup {
   std::vector<fs::path> baselines;
 };
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
+using vorin::bench::median;
 
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using vorin::bench::read_file;
 
 void write_all(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -79,7 +73,7 @@ Setup& setup_of(std::size_t documents) {
   auto generated = vorin::bench::generate_project(base / "book", documents, documents * 250, 20, kSeed);
   // One chapter of 10,000 words, its paragraphs made from a generated text.
   const fs::path chapter = generated.root / generated.documents[documents / 2];
-  std::string text = read_all(chapter);
+  std::string text = read_file(chapter);
   const auto split = vorin::read_document_lenient(text);
   const std::string head(split.head);
   std::string body;
