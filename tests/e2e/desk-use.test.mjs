@@ -233,7 +233,14 @@ describe("the desk for a new writer", { timeout: 240_000 }, () => {
     const id = await waitFor(() => rowId(app, "Rapid 1", { inTrash: true }), { timeout: STEP, what: "a scene in the trash" });
     await rowMenu(app, id, "menu-delete");
     const dialog = await app.find('[data-testid="confirm-dialog"]', { timeout: STEP });
-    const text = await app.text(dialog);
+    // The dialog fades in; WebDriver reads no text while it is still transparent.
+    const text = await waitFor(
+      async () => {
+        const shown = await app.text(dialog);
+        return /can.t be undone/i.test(shown) ? shown : null;
+      },
+      { timeout: STEP, what: "the question's text" },
+    );
     assert.doesNotMatch(text, /version|history/i, text);
     assert.match(text, /can.t be undone/i, text);
     await app.click(await app.find('[data-testid="confirm-cancel"]'));

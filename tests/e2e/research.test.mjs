@@ -88,7 +88,11 @@ describe("the research panel", { timeout: 180_000 }, () => {
   test("removing asks first; the version made just before keeps the file", async () => {
     await app.click(await app.find('[data-testid="research-item"][data-path="research/Harbour scan.pdf"] [data-testid="research-remove"]', { timeout: STEP }));
     const dialog = await app.find('[data-testid="confirm-dialog"]', { timeout: STEP });
-    assert.match(await app.text(dialog), /\.vorin\/kept/);
+    // The dialog fades in; WebDriver reads no text while it is still transparent.
+    await waitFor(async () => /\.vorin\/kept/.test(await app.text(dialog)), {
+      timeout: STEP,
+      what: "the question to say where the file is kept",
+    });
     await app.click(await app.find('[data-testid="confirm-accept"]'));
     await waitFor(async () => (await researchItems(app)).every((i) => i.path !== "research/Harbour scan.pdf"), {
       timeout: STEP,
