@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "core/export/export_test_books.hpp"
 #include "core/pdf/id_hyphenation.hpp"
@@ -148,6 +149,55 @@ TEST(PdfWrite, EmptyBooksStillMakeAPage) {
     ASSERT_TRUE(out) << out.error().display();
     EXPECT_EQ(out->pages, 1u) << title_page;
     EXPECT_TRUE(out->bytes.starts_with("%PDF-"));
+  }
+}
+
+// Paragraphs of many lengths with headings between them, and one paragraph taller
+// than a page: a split leaves two lines or more on each side when the block has
+// four lines or more, a shorter block never splits, every line is placed once and
+// in order, and the tall paragraph still runs over pages.
+TEST(PdfLayout, SplitParagraphsLeaveNoLoneLines) {
+  std::string text;
+  const int lengths[] = {14, 30, 45, 22, 70, 9, 100, 38, 55, 160};
+  for (int i = 0; i < 90; ++i) {
+    if (i % 11 == 10) text += "## Section " + std::to_string(i) + "\n\n";
+    text += words("w" + std::to_string(i) + "x", lengths[i % 10] + i % 4) + "\n\n";
+  }
+  text += words("tall", 2500) + "\n\nLast.";
+  CompileInput input = input_of_chapters({{"Lines", text}});
+  input.title = "Breaks";
+  Book book = build_book(input, false, {});
+  book.id = "breaks";
+  for (PageSize size : {PageSize::a5, PageSize::letter}) {
+    auto layout = pdf_layout_book(book, pdf_preset(size), fonts());
+    ASSERT_TRUE(layout) << layout.error().display();
+    std::vector<std::vector<BodyLine>> pages = pdf_body_lines(layout->laid_out);
+    std::map<uint32_t, std::vector<int>> per_page;  // block: its line count on each page it is on
+    std::map<uint32_t, int> next_line;
+    std::map<uint32_t, int> line_counts;
+    std::map<uint32_t, std::size_t> last_page;
+    for (std::size_t page = 0; page < pages.size(); ++page)
+      for (const BodyLine& line : pages[page]) {
+        EXPECT_EQ(line.line, next_line[line.block]++) << "page " << page << " block " << line.block;
+        line_counts[line.block] = line.lines;
+        auto& counts = per_page[line.block];
+        if (counts.empty() || last_page[line.block] != page) counts.push_back(0);
+        last_page[line.block] = page;
+        ++counts.back();
+      }
+    int splits = 0;
+    std::size_t most_pages = 0;
+    for (const auto& [block, counts] : per_page) {
+      EXPECT_EQ(next_line[block], line_counts[block]) << "block " << block << " lost lines";
+      most_pages = std::max(most_pages, counts.size());
+      if (counts.size() < 2) continue;
+      ++splits;
+      EXPECT_GE(line_counts[block], 4) << "block " << block << " of " << line_counts[block] << " lines split";
+      EXPECT_GE(counts.front(), 2) << "block " << block << ": one line at a page's foot";
+      EXPECT_GE(counts.back(), 2) << "block " << block << ": one line at a page's top";
+    }
+    EXPECT_GE(splits, 5);
+    EXPECT_GE(most_pages, 3u);  // the tall paragraph
   }
 }
 
