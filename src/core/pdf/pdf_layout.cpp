@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <type_traits>
 
 #include "core/pdf/pdf_book_json.hpp"
 #include "platform/typeset/dictionary_hyphenator.hpp"
@@ -286,11 +287,17 @@ class Layouter {
     last_was_para_ = true;
   }
 
-  void list(const Json& node, double x, double width) {
+  // Calls `each(marker, item)` for the items of a list, in order.
+  template <typename Each>
+  static void list_items(const Json& node, Each each) {
     bool ordered = flag_of(node, "ordered");
     auto number = static_cast<long>(number_of(node, "start", 1));
-    for (const Json& item : member(node, "items")) {
-      std::string marker = ordered ? std::to_string(number++) + ". " : "\u2022 ";
+    for (const Json& item : member(node, "items"))
+      each(ordered ? std::to_string(number++) + ". " : std::string("\u2022 "), item);
+  }
+
+  void list(const Json& node, double x, double width) {
+    list_items(node, [&](const std::string& marker, const Json& item) {
       bool first = true;
       for (const Json& block : item) {
         if (first && text_of(block, "t") == "para") {
@@ -308,7 +315,7 @@ class Layouter {
         first = false;
       }
       last_was_para_ = false;
-    }
+    });
   }
 
   void heading(const Json& inlines, int level) {
@@ -492,75 +499,93 @@ class Layouter {
     return numbers;
   }
 
+  // A note being set: its lines so far and its number, which opens its first line.
+  struct NoteSetting {
+    std::vector<NoteLine>& lines;
+    std::size_t start = 0;
+    std::string dest;
+    ParagraphText lead;
+  };
+
+  // The text of a note's next piece: the note's number when nothing is set yet.
+  static ParagraphText note_text(NoteSetting& note) {
+    ParagraphText text = std::move(note.lead);
+    note.lead = {};
+    return text;
+  }
+
+  void add_note_piece(NoteSetting& note, const ParagraphText& text, double x, double width, double indent) {
+    double note_size = size_ * kNoteScale;
+    auto piece = make_piece(text, out_.font, note_size, width, indent, TextAlign::justify, false, false);
+    for (int i = 0; i < piece->block->line_count(); ++i) {
+      bool first = note.lines.size() == note.start;
+      NoteLine line{.text = piece, .line = i, .x = x, .gap = (first ? 0.4 : kLeading) * note_size,
+                    .cap = cap_ * note_size};
+      if (first) line.dest = note.dest;
+      note.lines.push_back(line);
+    }
+  }
+
+  // A block of a note, set as in the body at the notes' size: quotes indented on
+  // both sides, list items behind their markers with a hanging indent.
+  void note_block(NoteSetting& note, const Json& block, double x, double width) {
+    double note_size = size_ * kNoteScale;
+    std::string t = text_of(block, "t");
+    if (t == "quote") {
+      for (const Json& inner : member(block, "c")) note_block(note, inner, x + 1.2 * note_size, width - 2.4 * note_size);
+      return;
+    }
+    if (t == "list") {
+      list_items(block, [&](const std::string& marker, const Json& item) {
+        bool first = true;
+        for (const Json& inner : item) {
+          if (first && text_of(inner, "t") == "para") {
+            ParagraphText text = note_text(note);
+            text.text += marker;
+            inline_list(member(inner, "c"), InlineStyle{}, text);
+            add_note_piece(note, text, x + 1.2 * note_size, width - 1.2 * note_size, -1.2 * note_size);
+          } else {
+            if (first) {
+              ParagraphText text = note_text(note);
+              text.text += marker;
+              add_note_piece(note, text, x, width, 0);
+            }
+            note_block(note, inner, x + 1.2 * note_size, width - 1.2 * note_size);
+          }
+          first = false;
+        }
+      });
+      return;
+    }
+    ParagraphText text = note_text(note);
+    if (t == "para" || t == "heading") {
+      inline_list(member(block, "c"), InlineStyle{}, text);
+    } else if (t == "code_block") {
+      text.text += text_of(block, "v");
+    } else if (t == "image") {
+      text.text += text_of(block, "alt");
+    } else if (t == "scene_break") {
+      text.text += scene_break_;
+    }
+    add_note_piece(note, text, x, width, 0);
+  }
+
   // The lines of the notes, laid out once each.
   std::vector<NoteLine> note_lines_for(const std::vector<uint32_t>& numbers) {
     std::vector<NoteLine> lines;
-    double note_size = size_ * kNoteScale;
     for (uint32_t n : numbers) {
       const Json& blocks = member(member(data_, "notes"), std::to_string(n).c_str());
-      bool first_block = true;
-      std::string dest = "vorin-fn-" + std::to_string(n);
-      auto add_piece = [&](const std::shared_ptr<TextPiece>& piece, double gap_before) {
-        for (int i = 0; i < piece->block->line_count(); ++i) {
-          NoteLine line{.text = piece, .line = i, .x = 0, .gap = i == 0 ? gap_before : kLeading * note_size,
-                        .cap = cap_ * note_size};
-          if (first_block && i == 0) line.dest = dest;
-          lines.push_back(line);
-          first_block = false;
-        }
-      };
-      std::vector<const Json*> list;
-      for (const Json& block : blocks) list.push_back(&block);
-      if (list.empty()) {
-        ParagraphText text;
-        text.text = std::to_string(n);
-        text.spans.push_back(TextSpan{.start = 0, .end = text.text.size(), .superscript = true});
-        add_piece(make_piece(text, out_.font, note_size, out_.area_width, 0, TextAlign::justify, false, false),
-                  0.4 * note_size);
+      NoteSetting note{.lines = lines, .start = lines.size(), .dest = "vorin-fn-" + std::to_string(n), .lead = {}};
+      note.lead.text = std::to_string(n);
+      note.lead.spans.push_back(TextSpan{.start = 0, .end = note.lead.text.size(), .superscript = true});
+      if (!blocks.is_array() || blocks.empty()) {
+        add_note_piece(note, note_text(note), 0, out_.area_width, 0);
+        continue;
       }
-      bool first = true;
-      for (const Json* block : list) {
-        ParagraphText text;
-        if (first) {
-          text.text = std::to_string(n);
-          text.spans.push_back(TextSpan{.start = 0, .end = text.text.size(), .superscript = true});
-          text.text += " ";
-        }
-        std::string t = text_of(*block, "t");
-        if (t == "para" || t == "heading") {
-          inline_list(member(*block, "c"), InlineStyle{}, text);
-        } else if (t == "code_block") {
-          text.text += text_of(*block, "v");
-        } else if (t == "quote" || t == "list") {
-          text.text += plain_text(*block);
-        } else if (t == "image") {
-          text.text += text_of(*block, "alt");
-        } else if (t == "scene_break") {
-          text.text += scene_break_;
-        }
-        add_piece(make_piece(text, out_.font, note_size, out_.area_width, 0, TextAlign::justify, false, false),
-                  first ? 0.4 * note_size : kLeading * note_size);
-        first = false;
-      }
+      note.lead.text += " ";
+      for (const Json& block : blocks) note_block(note, block, 0, out_.area_width);
     }
     return lines;
-  }
-
-  std::string plain_text(const Json& node) {
-    std::string out;
-    if (node.is_array()) {
-      for (const Json& element : node) {
-        if (!out.empty() && element.is_array()) out += " ";
-        out += plain_text(element);
-      }
-      return out;
-    }
-    if (!node.is_object()) return out;
-    std::string t = text_of(node, "t");
-    if (t == "text" || t == "code" || t == "code_block") return text_of(node, "v");
-    if (t == "note") return std::to_string(static_cast<uint32_t>(number_of(node, "n", 0)));
-    for (const char* key : {"c", "items"}) out += plain_text(member(node, key));
-    return out;
   }
 
   double notes_height_with(const std::vector<NoteLine>& more) {
@@ -768,18 +793,32 @@ Result<LaidOutBookHandle> pdf_typeset(const Json& data, const FontStore& fonts, 
   return LaidOutBookHandle{std::move(out), pages};
 }
 
-std::vector<std::vector<BodyLine>> pdf_body_lines(const LaidOutBookHandle& handle) {
+namespace {
+
+template <typename Line>
+std::vector<std::vector<BodyLine>> laid_lines(const LaidOutBookHandle& handle, std::vector<Line> Page::*lines_of) {
   std::vector<std::vector<BodyLine>> pages;
   std::map<const TextPiece*, uint32_t> numbers;
   for (const Page& page : handle.book->pages) {
     auto& lines = pages.emplace_back();
-    for (const Item& item : page.items) {
-      if (item.kind != ItemKind::line) continue;
+    for (const Line& item : page.*lines_of) {
+      if constexpr (std::is_same_v<Line, Item>)
+        if (item.kind != ItemKind::line) continue;
       auto [found, added] = numbers.emplace(item.text.get(), static_cast<uint32_t>(numbers.size()));
-      lines.push_back(BodyLine{found->second, item.line, item.text->block->line_count()});
+      lines.push_back(BodyLine{found->second, item.line, item.text->block->line_count(), item.x});
     }
   }
   return pages;
+}
+
+}  // namespace
+
+std::vector<std::vector<BodyLine>> pdf_body_lines(const LaidOutBookHandle& handle) {
+  return laid_lines(handle, &Page::items);
+}
+
+std::vector<std::vector<BodyLine>> pdf_note_lines(const LaidOutBookHandle& handle) {
+  return laid_lines(handle, &Page::notes);
 }
 
 Result<std::string> pdf_paint(const LaidOutBookHandle& handle) {

@@ -201,6 +201,44 @@ TEST(PdfLayout, SplitParagraphsLeaveNoLoneLines) {
   }
 }
 
+// A note holding a quote and a list is set as the body sets them: the quote
+// indented, each item its own block behind its marker.
+TEST(PdfLayout, NotesSetQuotesAndListsAsTheBodyDoes) {
+  CompileInput input = input_of_chapters({{"Notes", "A line with a note.[^n]\n\n"
+                                                    "[^n]: Before the list.\n\n"
+                                                    "    > A quoted line of the note.\n\n"
+                                                    "    3. first item\n"
+                                                    "    4. second item\n"}});
+  input.title = "Notes";
+  Book book = build_book(input, false, {});
+  book.id = "notes";
+  auto layout = pdf_layout_book(book, pdf_preset(PageSize::a5), fonts());
+  ASSERT_TRUE(layout) << layout.error().display();
+  std::vector<std::vector<BodyLine>> pages = pdf_note_lines(layout->laid_out);
+  ASSERT_EQ(pages.size(), 1u);
+  std::vector<double> block_x;  // each note block's left edge
+  for (const BodyLine& line : pages[0])
+    if (line.line == 0) block_x.push_back(line.x);
+  ASSERT_EQ(block_x.size(), 4u);  // the paragraph, the quote, two items
+  EXPECT_EQ(block_x[0], 0);
+  EXPECT_GT(block_x[1], 0);
+  EXPECT_GT(block_x[2], 0);
+  EXPECT_EQ(block_x[2], block_x[3]);
+
+  if (run("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils is not installed";
+  auto pdf = pdf_write(book, pdf_preset(PageSize::a5), fonts());
+  ASSERT_TRUE(pdf) << pdf.error().display();
+  test::TempDir dir;
+  std::filesystem::path file = dir.path() / "notes.pdf";
+  FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(pdf->bytes.data(), 1, pdf->bytes.size(), out);
+  std::fclose(out);
+  std::string text = run("pdftotext '" + file.string() + "' -");
+  EXPECT_NE(text.find("3. first item"), std::string::npos) << text;
+  EXPECT_NE(text.find("4. second item"), std::string::npos) << text;
+}
+
 TEST(PdfWrite, TrailerIdIsAddedWithoutMovingOffsets) {
   std::string pdf = "%PDF-1.5\nxref\n0 1\ntrailer\n<< /Size 1\n>>\nstartxref\n9\n%%EOF\n";
   std::string with = pdf_with_trailer_id(pdf, "vorin-x");
