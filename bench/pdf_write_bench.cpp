@@ -101,6 +101,8 @@ void BM_LibreOfficeDocxToPdf(benchmark::State& state) {
     double all = libreoffice_to_pdf(whole, dir);
     state.SetIterationTime(std::max(all - start_up, 1e-6));
   }
+  // LibreOffice answers 0 even when it could not read a file: a PDF must be there.
+  if (!fs::exists(fs::path(dir) / "book.pdf") || !fs::exists(fs::path(dir) / "one.pdf")) std::abort();
   fs::remove_all(dir);
 }
 BENCHMARK(BM_LibreOfficeDocxToPdf)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
