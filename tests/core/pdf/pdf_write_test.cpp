@@ -154,14 +154,20 @@ TEST(PdfWrite, EmptyBooksStillMakeAPage) {
 
 // Paragraphs of many lengths with headings between them, and one paragraph taller
 // than a page: a split leaves two lines or more on each side when the block has
-// four lines or more, a shorter block never splits, every line is placed once and
-// in order, and the tall paragraph still runs over pages.
+// four lines or more, a shorter block never splits, no heading ends a page, every
+// line is placed once and in order, and the tall paragraph still runs over pages.
 TEST(PdfLayout, SplitParagraphsLeaveNoLoneLines) {
   std::string text;
   const int lengths[] = {14, 30, 45, 22, 70, 9, 100, 38, 55, 160};
-  for (int i = 0; i < 90; ++i) {
-    if (i % 11 == 10) text += "## Section " + std::to_string(i) + "\n\n";
-    text += words("w" + std::to_string(i) + "x", lengths[i % 10] + i % 4) + "\n\n";
+  std::vector<bool> heading = {true};  // by block: the chapter's title first
+  for (int i = 0; i < 240; ++i) {
+    bool section = i % 2 == 1;  // a heading, then a short paragraph, at many heights on the page
+    if (section) {
+      text += "## Section " + std::to_string(i) + "\n\n";
+      heading.push_back(true);
+    }
+    text += words("w" + std::to_string(i) + "x", section ? 20 + i % 3 * 5 : lengths[i % 10] + i % 7) + "\n\n";
+    heading.push_back(false);
   }
   text += words("tall", 2500) + "\n\nLast.";
   CompileInput input = input_of_chapters({{"Lines", text}});
@@ -176,7 +182,9 @@ TEST(PdfLayout, SplitParagraphsLeaveNoLoneLines) {
     std::map<uint32_t, int> next_line;
     std::map<uint32_t, int> line_counts;
     std::map<uint32_t, std::size_t> last_page;
-    for (std::size_t page = 0; page < pages.size(); ++page)
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      if (!pages[page].empty() && pages[page].back().block < heading.size())
+        EXPECT_FALSE(heading[pages[page].back().block]) << "a heading ends page " << page;
       for (const BodyLine& line : pages[page]) {
         EXPECT_EQ(line.line, next_line[line.block]++) << "page " << page << " block " << line.block;
         line_counts[line.block] = line.lines;
@@ -185,6 +193,7 @@ TEST(PdfLayout, SplitParagraphsLeaveNoLoneLines) {
         last_page[line.block] = page;
         ++counts.back();
       }
+    }
     int splits = 0;
     std::size_t most_pages = 0;
     for (const auto& [block, counts] : per_page) {
