@@ -1,15 +1,16 @@
 // The PDF of a seeded 500,000-word manuscript (100 chapters) against LibreOffice
-// headless laying the same book's text out into a PDF in the same run (its
-// start-up, timed on a one-line file, taken off). Counters: pages and
+// headless converting our DOCX of the same book into a PDF in the same run (its
+// start-up, timed on a one-page DOCX, taken off). Counters: pages and
 // pages_per_second of our PDF.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/export/build_book.hpp"
+#include "core/export/docx_writer.hpp"
 #include "core/pdf/pdf_write.hpp"
 #include "support/manuscript_generator.hpp"
 #include "support/ratio_reporter.hpp"
@@ -56,43 +57,55 @@ vorin::CompilePreset preset() {
   return p;
 }
 
-// The book's text as plain paragraphs, for LibreOffice.
-std::string book_text() {
-  std::string text = book().title + "\n\n";
-  for (const auto& division : book().divisions)
-    for (const auto& chapter : division.chapters) {
-      text += chapter.title.value_or("") + "\n\n";
-      for (const auto& scene : chapter.scenes) text += vorin::plain_text_of_blocks(scene.blocks) + "\n\n";
-    }
-  return text;
+// A book of one short chapter, for timing LibreOffice's start-up.
+vorin::Book one_page_book() {
+  vorin::CompileInput in;
+  in.project_id = "bench-one";
+  in.title = "One Page";
+  in.author = "A. Writer";
+  in.lang = "en";
+  in.plan.push_back({std::nullopt, {vorin::PlannedChapter{"Chapter 1", {"d0"}}}});
+  in.texts["d0"] = "One short paragraph.\n";
+  in.paths["d0"] = "manuscript/d0.md";
+  return vorin::build_book(in, true, {});
 }
 
-double libreoffice_to_pdf(const std::string& text_file, const std::string& out_dir) {
+vorin::CompilePreset docx_preset() {
+  vorin::CompilePreset p = preset();
+  p.format = vorin::CompileFormat::docx;
+  return p;
+}
+
+// Our DOCX of the book, written as NAME.docx in the folder.
+fs::path write_docx(const vorin::Book& of, const fs::path& dir, const std::string& name) {
+  auto bytes = vorin::docx_write(of, docx_preset());
+  if (!bytes) std::abort();
+  fs::path path = dir / (name + ".docx");
+  fs::rename(vorin::bench::write_temp_file(*bytes), path);
+  return path;
+}
+
+double libreoffice_to_pdf(const fs::path& docx_file, const std::string& out_dir) {
   return vorin::bench::run_program_timed({"soffice", "-env:UserInstallation=file://" + out_dir + "/profile",
-                                            "--headless", "--convert-to", "pdf", "--outdir", out_dir, text_file});
+                                            "--headless", "--convert-to", "pdf", "--outdir", out_dir, docx_file.string()});
 }
 
-void BM_LibreOfficeTextToPdf(benchmark::State& state) {
+void BM_LibreOfficeDocxToPdf(benchmark::State& state) {
   std::string dir = fs::temp_directory_path() / ("vorin-pdf-bench-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  fs::path one = fs::path(dir) / "one.txt";
-  fs::path whole = fs::path(dir) / "book.txt";
-  FILE* f = std::fopen(one.c_str(), "wb");
-  std::fputs("One line.\n", f);
-  std::fclose(f);
-  std::string text = book_text();
-  f = std::fopen(whole.c_str(), "wb");
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
+  const fs::path one = write_docx(one_page_book(), dir, "one");
+  const fs::path whole = write_docx(book(), dir, "book");
   libreoffice_to_pdf(one, dir);  // the profile is made on the first start
   for (auto _ : state) {
     double start_up = libreoffice_to_pdf(one, dir);
     double all = libreoffice_to_pdf(whole, dir);
     state.SetIterationTime(std::max(all - start_up, 1e-6));
   }
+  // LibreOffice answers 0 even when it could not read a file: a PDF must be there.
+  if (!fs::exists(fs::path(dir) / "book.pdf") || !fs::exists(fs::path(dir) / "one.pdf")) std::abort();
   fs::remove_all(dir);
 }
-BENCHMARK(BM_LibreOfficeTextToPdf)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibreOfficeDocxToPdf)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 void BM_PdfWrite(benchmark::State& state) {
   const vorin::FontStore* fonts = *vorin::shared_font_store();
@@ -113,6 +126,6 @@ BENCHMARK(BM_PdfWrite)->UseRealTime()->Iterations(1)->Repetitions(3)->Unit(bench
 int main(int argc, char** argv) {
   book();
   return vorin::bench::run_with_ratio(argc, argv,
-                                      vorin::bench::RatioReporter("BM_LibreOfficeTextToPdf", "BM_PdfWrite",
+                                      vorin::bench::RatioReporter("BM_LibreOfficeDocxToPdf", "BM_PdfWrite",
                                                                   "pdf_write / LibreOffice", "<= 0.25"));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <type_traits>
 
 #include "core/pdf/pdf_book_json.hpp"
 #include "platform/typeset/dictionary_hyphenator.hpp"
@@ -190,6 +191,7 @@ class Layouter {
     at_top_ = true;
     last_below_ = 0;
     last_was_para_ = false;
+    after_kept_ = false;
     place_carried_notes();
   }
 
@@ -285,11 +287,17 @@ class Layouter {
     last_was_para_ = true;
   }
 
-  void list(const Json& node, double x, double width) {
+  // Calls `each(marker, item)` for the items of a list, in order.
+  template <typename Each>
+  static void list_items(const Json& node, Each each) {
     bool ordered = flag_of(node, "ordered");
     auto number = static_cast<long>(number_of(node, "start", 1));
-    for (const Json& item : member(node, "items")) {
-      std::string marker = ordered ? std::to_string(number++) + ". " : "\u2022 ";
+    for (const Json& item : member(node, "items"))
+      each(ordered ? std::to_string(number++) + ". " : std::string("\u2022 "), item);
+  }
+
+  void list(const Json& node, double x, double width) {
+    list_items(node, [&](const std::string& marker, const Json& item) {
       bool first = true;
       for (const Json& block : item) {
         if (first && text_of(block, "t") == "para") {
@@ -307,7 +315,7 @@ class Layouter {
         first = false;
       }
       last_was_para_ = false;
-    }
+    });
   }
 
   void heading(const Json& inlines, int level) {
@@ -364,6 +372,7 @@ class Layouter {
     }
     last_below_ = 1.4 * size_;
     last_was_para_ = false;
+    after_kept_ = false;
   }
 
   // Places the lines of a block at a fixed top without page breaks (title page, captions).
@@ -381,35 +390,105 @@ class Layouter {
     return n == 0 ? 0 : cap_ * size + (n - 1) * (cap_ + kLeading) * size;
   }
 
+  // What the current page holds so far, to take back what follows it.
+  struct PageMark {
+    std::size_t items = 0;
+    std::size_t notes = 0;
+    std::size_t carried = 0;
+    double y = 0;
+    double last_below = 0;
+  };
+  PageMark mark() { return {page().items.size(), page().notes.size(), carried_.size(), y_, last_below_}; }
+  void take_back_to(const PageMark& m) {
+    Page& p = page();
+    p.items.erase(p.items.begin() + static_cast<std::ptrdiff_t>(m.items), p.items.end());
+    p.notes.erase(p.notes.begin() + static_cast<std::ptrdiff_t>(m.notes), p.notes.end());
+    carried_.erase(carried_.begin() + static_cast<std::ptrdiff_t>(m.carried), carried_.end());
+    y_ = m.y;
+    last_below_ = m.last_below;
+  }
+
+  // Where a block of `n` lines that overflows before line `i` breaks instead: a
+  // split leaves at least two lines at the foot of the page and carries at least
+  // two over when the block has four lines or more; a shorter block moves whole.
+  // Answers 0 (move whole) only when the block may move, and never a line at or
+  // before `first_on_page` otherwise, so every break makes progress; `i` when
+  // nothing better can be done (a block taller than a page).
+  static int break_line(int i, int n, int first_on_page, bool may_move) {
+    int whole = first_on_page == 0 && may_move ? 0 : i;
+    if (n < 4) return whole;
+    int at = n - i < 2 ? n - 2 : i;
+    if (at - first_on_page < 2) return first_on_page == 0 ? whole : i;
+    return at;
+  }
+
   // Flows a block's lines down the pages. A kept block (a heading) goes whole
-  // onto the page that also has room for a line after it.
+  // onto the page that also has room for two lines after it, and moves on with
+  // the block after it when that one moves whole. Other blocks split with no
+  // lone line at a page's foot or top (break_line).
   void flow(const std::shared_ptr<TextPiece>& piece, double x, double size, double above, double below, bool keep) {
     int n = piece->block->line_count();
     if (keep && !at_top_) {
       double gap = std::max(last_below_, above);
-      double need = gap + block_height(*piece->block, size) + below + cap_ * size_;
+      double need = gap + block_height(*piece->block, size) + below + (2 * cap_ + kLeading) * size_;
       if (y_ + need > body_limit()) new_page();
     }
-    for (int i = 0; i < n; ++i) {
-      double gap = i == 0 ? (at_top_ ? 0 : std::max(last_below_, above)) : kLeading * size;
-      std::vector<uint32_t> notes = first_notes_on_line(*piece, i);
-      for (int attempt = 0; attempt < 2; ++attempt) {
-        double top = y_ + gap;
-        double bottom = top + cap_ * size;
-        std::vector<NoteLine> note_lines = note_lines_for(notes);
-        double with_notes = notes_height_with(note_lines);
-        if (bottom + with_notes > out_.area_height && !at_top_ && attempt == 0) {
-          new_page();
-          gap = 0;
-          continue;
-        }
-        page().items.push_back(Item{.kind = ItemKind::line, .text = piece, .line = i, .x = x, .y = bottom});
-        y_ = bottom;
-        at_top_ = false;
-        add_notes(std::move(note_lines));
-        break;
-      }
+    // Where the block starts, with the kept blocks right before it.
+    PageMark own_start = mark();
+    bool may_move = !at_top_;
+    PageMark start = own_start;
+    if (after_kept_) {
+      start = kept_start_;
+      may_move = kept_may_move_ && kept_start_.notes == own_start.notes && kept_start_.carried == own_start.carried;
     }
+    std::vector<PageMark> marks(static_cast<std::size_t>(n));
+    int first_on_page = 0;
+    int i = 0;
+    while (i < n) {
+      double gap = at_top_ ? 0 : (i == 0 ? std::max(last_below_, above) : kLeading * size);
+      double bottom = y_ + gap + cap_ * size;
+      std::vector<NoteLine> note_lines = note_lines_for(first_notes_on_line(*piece, i));
+      if (!at_top_ && bottom + notes_height_with(note_lines) > out_.area_height) {
+        int at = keep ? i : break_line(i, n, first_on_page, may_move);
+        bool move_kept = at == 0 && may_move && start.items < own_start.items;
+        std::vector<Item> kept_lines;
+        if (move_kept) {
+          Page& p = page();
+          kept_lines.assign(p.items.begin() + static_cast<std::ptrdiff_t>(start.items),
+                            p.items.begin() + static_cast<std::ptrdiff_t>(own_start.items));
+        }
+        if (at < i || move_kept) take_back_to(at == 0 ? start : marks[static_cast<std::size_t>(at)]);
+        new_page();
+        if (!kept_lines.empty()) move_to_top(std::move(kept_lines), own_start.last_below);
+        may_move = false;
+        first_on_page = i = at;
+        continue;
+      }
+      marks[static_cast<std::size_t>(i)] = mark();
+      page().items.push_back(Item{.kind = ItemKind::line, .text = piece, .line = i, .x = x, .y = bottom});
+      y_ = bottom;
+      at_top_ = false;
+      add_notes(std::move(note_lines));
+      ++i;
+    }
+    last_below_ = below;
+    if (keep && !after_kept_) {
+      kept_start_ = start;
+      kept_may_move_ = may_move;
+    }
+    after_kept_ = keep;
+  }
+
+  // Puts lines taken from the foot of the last page at the top of this one.
+  void move_to_top(std::vector<Item> lines, double below) {
+    const Item& first = lines.front();
+    double shift = cap_ * first.text->block->size() - first.y;
+    for (Item& line : lines) {
+      line.y += shift;
+      page().items.push_back(std::move(line));
+    }
+    y_ = page().items.back().y;
+    at_top_ = false;
     last_below_ = below;
   }
 
@@ -420,75 +499,93 @@ class Layouter {
     return numbers;
   }
 
+  // A note being set: its lines so far and its number, which opens its first line.
+  struct NoteSetting {
+    std::vector<NoteLine>& lines;
+    std::size_t start = 0;
+    std::string dest;
+    ParagraphText lead;
+  };
+
+  // The text of a note's next piece: the note's number when nothing is set yet.
+  static ParagraphText note_text(NoteSetting& note) {
+    ParagraphText text = std::move(note.lead);
+    note.lead = {};
+    return text;
+  }
+
+  void add_note_piece(NoteSetting& note, const ParagraphText& text, double x, double width, double indent) {
+    double note_size = size_ * kNoteScale;
+    auto piece = make_piece(text, out_.font, note_size, width, indent, TextAlign::justify, false, false);
+    for (int i = 0; i < piece->block->line_count(); ++i) {
+      bool first = note.lines.size() == note.start;
+      NoteLine line{.text = piece, .line = i, .x = x, .gap = (first ? 0.4 : kLeading) * note_size,
+                    .cap = cap_ * note_size};
+      if (first) line.dest = note.dest;
+      note.lines.push_back(line);
+    }
+  }
+
+  // A block of a note, set as in the body at the notes' size: quotes indented on
+  // both sides, list items behind their markers with a hanging indent.
+  void note_block(NoteSetting& note, const Json& block, double x, double width) {
+    double note_size = size_ * kNoteScale;
+    std::string t = text_of(block, "t");
+    if (t == "quote") {
+      for (const Json& inner : member(block, "c")) note_block(note, inner, x + 1.2 * note_size, width - 2.4 * note_size);
+      return;
+    }
+    if (t == "list") {
+      list_items(block, [&](const std::string& marker, const Json& item) {
+        bool first = true;
+        for (const Json& inner : item) {
+          if (first && text_of(inner, "t") == "para") {
+            ParagraphText text = note_text(note);
+            text.text += marker;
+            inline_list(member(inner, "c"), InlineStyle{}, text);
+            add_note_piece(note, text, x + 1.2 * note_size, width - 1.2 * note_size, -1.2 * note_size);
+          } else {
+            if (first) {
+              ParagraphText text = note_text(note);
+              text.text += marker;
+              add_note_piece(note, text, x, width, 0);
+            }
+            note_block(note, inner, x + 1.2 * note_size, width - 1.2 * note_size);
+          }
+          first = false;
+        }
+      });
+      return;
+    }
+    ParagraphText text = note_text(note);
+    if (t == "para" || t == "heading") {
+      inline_list(member(block, "c"), InlineStyle{}, text);
+    } else if (t == "code_block") {
+      text.text += text_of(block, "v");
+    } else if (t == "image") {
+      text.text += text_of(block, "alt");
+    } else if (t == "scene_break") {
+      text.text += scene_break_;
+    }
+    add_note_piece(note, text, x, width, 0);
+  }
+
   // The lines of the notes, laid out once each.
   std::vector<NoteLine> note_lines_for(const std::vector<uint32_t>& numbers) {
     std::vector<NoteLine> lines;
-    double note_size = size_ * kNoteScale;
     for (uint32_t n : numbers) {
       const Json& blocks = member(member(data_, "notes"), std::to_string(n).c_str());
-      bool first_block = true;
-      std::string dest = "vorin-fn-" + std::to_string(n);
-      auto add_piece = [&](const std::shared_ptr<TextPiece>& piece, double gap_before) {
-        for (int i = 0; i < piece->block->line_count(); ++i) {
-          NoteLine line{.text = piece, .line = i, .x = 0, .gap = i == 0 ? gap_before : kLeading * note_size,
-                        .cap = cap_ * note_size};
-          if (first_block && i == 0) line.dest = dest;
-          lines.push_back(line);
-          first_block = false;
-        }
-      };
-      std::vector<const Json*> list;
-      for (const Json& block : blocks) list.push_back(&block);
-      if (list.empty()) {
-        ParagraphText text;
-        text.text = std::to_string(n);
-        text.spans.push_back(TextSpan{.start = 0, .end = text.text.size(), .superscript = true});
-        add_piece(make_piece(text, out_.font, note_size, out_.area_width, 0, TextAlign::justify, false, false),
-                  0.4 * note_size);
+      NoteSetting note{.lines = lines, .start = lines.size(), .dest = "vorin-fn-" + std::to_string(n), .lead = {}};
+      note.lead.text = std::to_string(n);
+      note.lead.spans.push_back(TextSpan{.start = 0, .end = note.lead.text.size(), .superscript = true});
+      if (!blocks.is_array() || blocks.empty()) {
+        add_note_piece(note, note_text(note), 0, out_.area_width, 0);
+        continue;
       }
-      bool first = true;
-      for (const Json* block : list) {
-        ParagraphText text;
-        if (first) {
-          text.text = std::to_string(n);
-          text.spans.push_back(TextSpan{.start = 0, .end = text.text.size(), .superscript = true});
-          text.text += " ";
-        }
-        std::string t = text_of(*block, "t");
-        if (t == "para" || t == "heading") {
-          inline_list(member(*block, "c"), InlineStyle{}, text);
-        } else if (t == "code_block") {
-          text.text += text_of(*block, "v");
-        } else if (t == "quote" || t == "list") {
-          text.text += plain_text(*block);
-        } else if (t == "image") {
-          text.text += text_of(*block, "alt");
-        } else if (t == "scene_break") {
-          text.text += scene_break_;
-        }
-        add_piece(make_piece(text, out_.font, note_size, out_.area_width, 0, TextAlign::justify, false, false),
-                  first ? 0.4 * note_size : kLeading * note_size);
-        first = false;
-      }
+      note.lead.text += " ";
+      for (const Json& block : blocks) note_block(note, block, 0, out_.area_width);
     }
     return lines;
-  }
-
-  std::string plain_text(const Json& node) {
-    std::string out;
-    if (node.is_array()) {
-      for (const Json& element : node) {
-        if (!out.empty() && element.is_array()) out += " ";
-        out += plain_text(element);
-      }
-      return out;
-    }
-    if (!node.is_object()) return out;
-    std::string t = text_of(node, "t");
-    if (t == "text" || t == "code" || t == "code_block") return text_of(node, "v");
-    if (t == "note") return std::to_string(static_cast<uint32_t>(number_of(node, "n", 0)));
-    for (const char* key : {"c", "items"}) out += plain_text(member(node, key));
-    return out;
   }
 
   double notes_height_with(const std::vector<NoteLine>& more) {
@@ -623,6 +720,10 @@ class Layouter {
   double last_below_ = 0;
   bool last_was_para_ = false;
   std::vector<NoteLine> carried_;
+  // The kept blocks (headings) just flowed: where they start and whether they may move on.
+  bool after_kept_ = false;
+  PageMark kept_start_;
+  bool kept_may_move_ = false;
 };
 
 double mm(double v) { return v * 72.0 / 25.4; }
@@ -690,6 +791,34 @@ Result<LaidOutBookHandle> pdf_typeset(const Json& data, const FontStore& fonts, 
   Layouter(*out, data, book).run();
   uint32_t pages = static_cast<uint32_t>(out->pages.size());
   return LaidOutBookHandle{std::move(out), pages};
+}
+
+namespace {
+
+template <typename Line>
+std::vector<std::vector<BodyLine>> laid_lines(const LaidOutBookHandle& handle, std::vector<Line> Page::*lines_of) {
+  std::vector<std::vector<BodyLine>> pages;
+  std::map<const TextPiece*, uint32_t> numbers;
+  for (const Page& page : handle.book->pages) {
+    auto& lines = pages.emplace_back();
+    for (const Line& item : page.*lines_of) {
+      if constexpr (std::is_same_v<Line, Item>)
+        if (item.kind != ItemKind::line) continue;
+      auto [found, added] = numbers.emplace(item.text.get(), static_cast<uint32_t>(numbers.size()));
+      lines.push_back(BodyLine{found->second, item.line, item.text->block->line_count(), item.x});
+    }
+  }
+  return pages;
+}
+
+}  // namespace
+
+std::vector<std::vector<BodyLine>> pdf_body_lines(const LaidOutBookHandle& handle) {
+  return laid_lines(handle, &Page::items);
+}
+
+std::vector<std::vector<BodyLine>> pdf_note_lines(const LaidOutBookHandle& handle) {
+  return laid_lines(handle, &Page::notes);
 }
 
 Result<std::string> pdf_paint(const LaidOutBookHandle& handle) {

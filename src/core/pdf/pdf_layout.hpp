@@ -27,6 +27,20 @@ struct LaidOutBookHandle {
 // Lays the book value out in pages; the pictures come from the book's `image_files`,
 // which the laid-out book refers to: paint it while the book lives.
 Result<LaidOutBookHandle> pdf_typeset(const nlohmann::json& data, const FontStore& fonts, const Book& book);
+// A line as laid out: its block (numbered in order of first placement over the
+// whole book), the line's index in it, the block's line count and its left edge
+// from the text area's.
+struct BodyLine {
+  uint32_t block = 0;
+  int line = 0;
+  int lines = 0;
+  double x = 0;
+};
+// The body lines of each page, top to bottom (notes, heads and page numbers aside).
+std::vector<std::vector<BodyLine>> pdf_body_lines(const LaidOutBookHandle& laid_out);
+// The note lines of each page, top to bottom.
+std::vector<std::vector<BodyLine>> pdf_note_lines(const LaidOutBookHandle& laid_out);
+
 // Paints the laid-out pages into a PDF with its metadata.
 Result<std::string> pdf_paint(const LaidOutBookHandle& laid_out);
 

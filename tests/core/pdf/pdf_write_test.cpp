@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "core/export/export_test_books.hpp"
 #include "core/pdf/id_hyphenation.hpp"
@@ -149,6 +150,102 @@ TEST(PdfWrite, EmptyBooksStillMakeAPage) {
     EXPECT_EQ(out->pages, 1u) << title_page;
     EXPECT_TRUE(out->bytes.starts_with("%PDF-"));
   }
+}
+
+// Paragraphs of many lengths with headings between them, and one paragraph taller
+// than a page: a split leaves two lines or more on each side when the block has
+// four lines or more, a shorter block never splits, no heading ends a page, every
+// line is placed once and in order, and the tall paragraph still runs over pages.
+TEST(PdfLayout, SplitParagraphsLeaveNoLoneLines) {
+  std::string text;
+  const int lengths[] = {14, 30, 45, 22, 70, 9, 100, 38, 55, 160};
+  std::vector<bool> heading = {true};  // by block: the chapter's title first
+  for (int i = 0; i < 240; ++i) {
+    bool section = i % 2 == 1;  // a heading, then a short paragraph, at many heights on the page
+    if (section) {
+      text += "## Section " + std::to_string(i) + "\n\n";
+      heading.push_back(true);
+    }
+    text += words("w" + std::to_string(i) + "x", section ? 20 + i % 3 * 5 : lengths[i % 10] + i % 7) + "\n\n";
+    heading.push_back(false);
+  }
+  text += words("tall", 2500) + "\n\nLast.";
+  CompileInput input = input_of_chapters({{"Lines", text}});
+  input.title = "Breaks";
+  Book book = build_book(input, false, {});
+  book.id = "breaks";
+  for (PageSize size : {PageSize::a5, PageSize::letter}) {
+    auto layout = pdf_layout_book(book, pdf_preset(size), fonts());
+    ASSERT_TRUE(layout) << layout.error().display();
+    std::vector<std::vector<BodyLine>> pages = pdf_body_lines(layout->laid_out);
+    std::map<uint32_t, std::vector<int>> per_page;  // block: its line count on each page it is on
+    std::map<uint32_t, int> next_line;
+    std::map<uint32_t, int> line_counts;
+    std::map<uint32_t, std::size_t> last_page;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      if (!pages[page].empty() && pages[page].back().block < heading.size())
+        EXPECT_FALSE(heading[pages[page].back().block]) << "a heading ends page " << page;
+      for (const BodyLine& line : pages[page]) {
+        EXPECT_EQ(line.line, next_line[line.block]++) << "page " << page << " block " << line.block;
+        line_counts[line.block] = line.lines;
+        auto& counts = per_page[line.block];
+        if (counts.empty() || last_page[line.block] != page) counts.push_back(0);
+        last_page[line.block] = page;
+        ++counts.back();
+      }
+    }
+    int splits = 0;
+    std::size_t most_pages = 0;
+    for (const auto& [block, counts] : per_page) {
+      EXPECT_EQ(next_line[block], line_counts[block]) << "block " << block << " lost lines";
+      most_pages = std::max(most_pages, counts.size());
+      if (counts.size() < 2) continue;
+      ++splits;
+      EXPECT_GE(line_counts[block], 4) << "block " << block << " of " << line_counts[block] << " lines split";
+      EXPECT_GE(counts.front(), 2) << "block " << block << ": one line at a page's foot";
+      EXPECT_GE(counts.back(), 2) << "block " << block << ": one line at a page's top";
+    }
+    EXPECT_GE(splits, 5);
+    EXPECT_GE(most_pages, 3u);  // the tall paragraph
+  }
+}
+
+// A note holding a quote and a list is set as the body sets them: the quote
+// indented, each item its own block behind its marker.
+TEST(PdfLayout, NotesSetQuotesAndListsAsTheBodyDoes) {
+  CompileInput input = input_of_chapters({{"Notes", "A line with a note.[^n]\n\n"
+                                                    "[^n]: Before the list.\n\n"
+                                                    "    > A quoted line of the note.\n\n"
+                                                    "    3. first item\n"
+                                                    "    4. second item\n"}});
+  input.title = "Notes";
+  Book book = build_book(input, false, {});
+  book.id = "notes";
+  auto layout = pdf_layout_book(book, pdf_preset(PageSize::a5), fonts());
+  ASSERT_TRUE(layout) << layout.error().display();
+  std::vector<std::vector<BodyLine>> pages = pdf_note_lines(layout->laid_out);
+  ASSERT_EQ(pages.size(), 1u);
+  std::vector<double> block_x;  // each note block's left edge
+  for (const BodyLine& line : pages[0])
+    if (line.line == 0) block_x.push_back(line.x);
+  ASSERT_EQ(block_x.size(), 4u);  // the paragraph, the quote, two items
+  EXPECT_EQ(block_x[0], 0);
+  EXPECT_GT(block_x[1], 0);
+  EXPECT_GT(block_x[2], 0);
+  EXPECT_EQ(block_x[2], block_x[3]);
+
+  if (run("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils is not installed";
+  auto pdf = pdf_write(book, pdf_preset(PageSize::a5), fonts());
+  ASSERT_TRUE(pdf) << pdf.error().display();
+  test::TempDir dir;
+  std::filesystem::path file = dir.path() / "notes.pdf";
+  FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(pdf->bytes.data(), 1, pdf->bytes.size(), out);
+  std::fclose(out);
+  std::string text = run("pdftotext '" + file.string() + "' -");
+  EXPECT_NE(text.find("3. first item"), std::string::npos) << text;
+  EXPECT_NE(text.find("4. second item"), std::string::npos) << text;
 }
 
 TEST(PdfWrite, TrailerIdIsAddedWithoutMovingOffsets) {
