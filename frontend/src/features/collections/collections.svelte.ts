@@ -3,6 +3,7 @@
 // and saving and deleting.
 
 import { commands, events } from "$shared/backend";
+import { Follow } from "$shared/follow";
 import { notices } from "$shared/notices/notices.svelte";
 import type { Collection, SmartQuery } from "$shared/records";
 import { withItem } from "./collection-query";
@@ -15,21 +16,14 @@ class Collections {
   /** The collection being edited (a copy), or null. */
   editing = $state<Collection | null>(null);
   busy = $state(false);
-  private stop: (() => void) | null = null;
+  private readonly follow = new Follow();
 
   async start(): Promise<void> {
-    this.stop?.();
-    this.stop = events.collectionsChanged((list) => this.take(list));
-    try {
-      this.take(await commands.collectionsList());
-    } catch (e) {
-      notices.fail(e);
-    }
+    await this.follow.start(events.collectionsChanged, () => commands.collectionsList(), (list) => this.take(list));
   }
 
   end(): void {
-    this.stop?.();
-    this.stop = null;
+    this.follow.end();
     this.list = [];
     this.chosenId = null;
     this.members = [];

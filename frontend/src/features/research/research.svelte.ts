@@ -5,6 +5,7 @@
 import { commands, events, shell } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { askNativeFiles } from "$shared/dialogs/native-dialog";
+import { Follow } from "$shared/follow";
 import type { MessageKey } from "$shared/i18n/language";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
@@ -19,22 +20,15 @@ class Research {
   busy = $state(false);
   /** The item shown in the viewer (a PDF or a picture), if any. */
   viewing = $state<ResearchItem | null>(null);
-  private stop: (() => void) | null = null;
+  private readonly follow = new Follow();
 
   /** Follows the core's listing from now on; loads it once. */
   async start(): Promise<void> {
-    this.stop?.();
-    this.stop = events.researchChanged((listing) => this.take(listing));
-    try {
-      this.take(await commands.researchList());
-    } catch (e) {
-      notices.fail(e);
-    }
+    await this.follow.start(events.researchChanged, () => commands.researchList(), (listing) => this.take(listing));
   }
 
   end(): void {
-    this.stop?.();
-    this.stop = null;
+    this.follow.end();
     this.items = [];
     this.loaded = false;
     this.viewing = null;

@@ -4,6 +4,7 @@
 
 import { commands, events } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
+import { Follow } from "$shared/follow";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import type { RevisionStatus } from "$shared/records";
@@ -21,21 +22,14 @@ class Revisions {
   comparing = $state<string | null>(null);
   /** Raised whenever the rounds change, so the editor asks for its marks again. */
   generation = $state(0);
-  private stop: (() => void) | null = null;
+  private readonly follow = new Follow();
 
   async start(): Promise<void> {
-    this.stop?.();
-    this.stop = events.revisionsChanged((status) => this.take(status));
-    try {
-      this.take(await commands.revisionStatus());
-    } catch (e) {
-      notices.fail(e);
-    }
+    await this.follow.start(events.revisionsChanged, () => commands.revisionStatus(), (status) => this.take(status));
   }
 
   end(): void {
-    this.stop?.();
-    this.stop = null;
+    this.follow.end();
     this.status = { rounds: [], current: null };
     this.comparing = null;
   }

@@ -1,0 +1,26 @@
+// Following one of the core's events: from start on, each payload and the value loaded
+// once at the start go to the same `take`; end stops following.
+
+import { notices } from "$shared/notices/notices.svelte";
+
+type Subscribe<T> = (take: (value: T) => void) => () => void;
+
+export class Follow {
+  private stop: (() => void) | null = null;
+
+  /** Follows `subscribe` from now on and loads the current value once; a failed load is shown. */
+  async start<T>(subscribe: Subscribe<T>, load: () => Promise<T>, take: (value: T) => void): Promise<void> {
+    this.end();
+    this.stop = subscribe(take);
+    try {
+      take(await load());
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  end(): void {
+    this.stop?.();
+    this.stop = null;
+  }
+}
