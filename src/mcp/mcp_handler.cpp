@@ -33,10 +33,10 @@ json mcp_server_info() {
 }
 
 ToolResult<json> call_tool_by_name(ProjectFs& fs, const ProjectView& view, const std::string& name,
-                                   const json& arguments, std::size_t threads, SearchCache* search_cache) {
+                                   const json& arguments, std::size_t threads, const SearchSources* search_sources) {
   if (name == "list_scenes") return list_scenes(view);
   if (name == "read_scene") return read_scene(view, arguments);
-  if (name == "search") return search(fs, view, arguments, threads, search_cache);
+  if (name == "search") return search(fs, view, arguments, threads, search_sources);
   if (name == "list_codex") return list_codex(view, arguments);
   if (name == "read_codex") return read_codex(view, arguments);
   if (name == "read_memory") return read_memory(fs, view, arguments);
@@ -52,29 +52,74 @@ json tool_call_result(const std::string& text, bool is_error) {
   return result;
 }
 
+McpHandler::~McpHandler() {
+  if (loading_.valid()) loading_.wait();
+  if (indexing_.valid()) indexing_.wait();
+}
+
+json McpHandler::server_info() {
+  if (!loaded_ && !loading_.valid()) {
+    const std::size_t threads = call_threads();
+    loading_ = std::async(std::launch::async, [this, threads] {
+      current_view(threads);
+      // A client that has not called yet gets the index built while it waits.
+      if (loaded_ && !call_waiting_) start_indexing(threads);
+    });
+  }
+  return mcp_server_info();
+}
+
 json McpHandler::list_tools() { return mcp_list_tools(); }
 
+void McpHandler::start_indexing(std::size_t threads) {
+  if (indexing_.valid() || loaded_->index) return;
+  const LoadedView* loaded = loaded_.get();
+  indexing_ = std::async(std::launch::async, [loaded, threads] {
+    return build_view_index(loaded->view, loaded->search.memories, threads);
+  });
+}
+
+void McpHandler::take_finished_index() {
+  if (!indexing_.valid() || indexing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  loaded_->index = indexing_.get();
+  loaded_->search.index = &*loaded_->index;
+}
+
 const McpHandler::LoadedView* McpHandler::current_view(std::size_t threads) {
-  auto fingerprint = project_fingerprint(*fs_, folder_, threads);
+  const auto walk_start = std::chrono::system_clock::now();
+  const FolderListings listings = list_view_folders(*fs_, folder_, threads);
+  auto fingerprint = project_fingerprint(listings, walk_start);
   if (loaded_ && loaded_->fingerprint.settled && fingerprint && fingerprint->entries == loaded_->fingerprint.entries) {
     return loaded_.get();
   }
+  // The index under way reads the view about to be dropped.
+  if (indexing_.valid()) indexing_.wait();
+  indexing_ = {};
   loaded_.reset();
-  auto view = load_project_view(*fs_, folder_, threads);
+  auto view = load_project_view(*fs_, folder_, threads, &listings);
   if (!view) return nullptr;
   loaded_ = std::make_unique<LoadedView>();
   loaded_->view = std::move(view).value();
+  loaded_->search.memories = read_view_memories(*fs_, loaded_->view, threads);
   // Without stamps the view is never kept past this call.
   if (fingerprint) loaded_->fingerprint = std::move(*fingerprint);
   return loaded_.get();
 }
 
 json McpHandler::call_tool(const std::string& name, const json& arguments) {
+  if (loading_.valid()) {
+    call_waiting_ = true;
+    loading_.get();
+    call_waiting_ = false;
+  }
   const json args = arguments.is_object() ? arguments : json::object();
   const std::size_t threads = call_threads();
   const LoadedView* loaded = current_view(threads);
   if (!loaded) return tool_call_result("the project folder can't be read", true);
-  auto answer = call_tool_by_name(*fs_, loaded->view, name, args, threads, &loaded_->search);
+  take_finished_index();
+  auto answer = call_tool_by_name(*fs_, loaded->view, name, args, threads, &loaded->search);
+  // The first search read the texts; later ones take the index.
+  if (name == "search") start_indexing(threads);
   if (!answer) return tool_call_result(answer.error().text, true);
   return tool_call_result(json_value_text(*answer), false);
 }

@@ -8,8 +8,7 @@
 
 namespace vorin::mcp {
 
-std::optional<ProjectFingerprint> project_fingerprint(ProjectFs& fs, const std::string& root, std::size_t threads) {
-  const auto walk_start = std::chrono::system_clock::now();
+FolderListings list_view_folders(ProjectFs& fs, const std::string& root, std::size_t threads) {
   const Path base(root);
   const std::string memory_dir = scene_memory_dir(base).lexically_relative(base).generic_string();
   auto list = [&](const std::string& folder) -> Result<std::vector<FsEntry>> {
@@ -19,9 +18,11 @@ std::optional<ProjectFingerprint> project_fingerprint(ProjectFs& fs, const std::
     return std::move(entries).value();
   };
   auto descend = [](std::string_view folder, const FsEntry&) { return !folder.empty(); };
-  const FolderListings listings =
-      list_folders_ahead(list, {"", "manuscript", "trash", "codex", memory_dir}, descend, threads);
+  return list_folders_ahead(list, {"", "manuscript", "trash", "codex", memory_dir}, descend, threads);
+}
 
+std::optional<ProjectFingerprint> project_fingerprint(const FolderListings& listings,
+                                                      std::chrono::system_clock::time_point walk_start) {
   ProjectFingerprint fingerprint;
   fingerprint.settled = true;
   for (const auto& [folder, listed] : listings) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/files/project_fs.hpp"
+#include "core/project/folder_listings.hpp"
 
 namespace vorin::mcp {
 
@@ -23,7 +24,14 @@ struct ProjectFingerprint {
   bool settled = false;
 };
 
-// None when the file layer keeps no stamps.
-std::optional<ProjectFingerprint> project_fingerprint(ProjectFs& fs, const std::string& root, std::size_t threads);
+// The folders a tool call may read, listed (on up to `threads` threads) from the
+// project folder itself (not descended) and "manuscript", "trash", "codex" and the
+// scene memories (every folder below them), by project-relative path.
+FolderListings list_view_folders(ProjectFs& fs, const std::string& root, std::size_t threads);
+
+// The fingerprint of those listings, taken by a walk that began at `walk_start`;
+// none when the file layer keeps no stamps.
+std::optional<ProjectFingerprint> project_fingerprint(const FolderListings& listings,
+                                                      std::chrono::system_clock::time_point walk_start);
 
 }  // namespace vorin::mcp

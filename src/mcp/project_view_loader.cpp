@@ -49,7 +49,8 @@ struct DocSlot {
 
 class Loader {
  public:
-  Loader(ProjectFs& fs, const std::string& root) : fs_(fs), root_(root) {}
+  Loader(ProjectFs& fs, const std::string& root, const FolderListings* listings)
+      : fs_(fs), root_(root), listings_(listings) {}
 
   Result<ProjectView> load(std::size_t threads);
 
@@ -57,14 +58,23 @@ class Loader {
   // Folder entries that the view reads: the walk filter of the app's rescan, less its
   // OneDrive test, which needs the sync-root state only an open project has. A folder
   // that cannot be listed is empty here, where the rescan fails and keeps its last view.
-  std::vector<FsEntry> listing(const Path& folder) {
-    std::vector<FsEntry> kept;
-    auto entries = fs_.list_dir(folder);
-    if (!entries) return kept;
-    for (auto& entry : *entries) {
-      if (!is_skipped_listed_entry(entry)) kept.push_back(std::move(entry));
-    }
+  // `rel` is the folder's project-relative path: its listing is taken from the
+  // listings given, when they hold it.
+  std::vector<FsEntry> listing(const Path& folder, const std::string& rel) {
+    std::vector<FsEntry> kept = listed(folder, rel);
+    std::erase_if(kept, [](const FsEntry& entry) { return is_skipped_listed_entry(entry); });
     return kept;
+  }
+
+  // Every entry of the folder (none when it cannot be listed).
+  std::vector<FsEntry> listed(const Path& folder, const std::string& rel) {
+    if (listings_) {
+      if (const auto found = listings_->find(rel); found != listings_->end()) {
+        return found->second.ok() ? found->second.value() : std::vector<FsEntry>();
+      }
+    }
+    auto entries = fs_.list_dir(folder);
+    return entries ? std::move(entries).value() : std::vector<FsEntry>();
   }
 
   FolderFile folder_settings(const Path& folder) {
@@ -79,8 +89,8 @@ class Loader {
     return docs_.size() - 1;
   }
 
-  std::vector<ListedItem> list_manuscript(const Path& folder);
-  void list_trash(const Path& folder);
+  std::vector<ListedItem> list_manuscript(const Path& folder, const std::string& rel);
+  void list_trash(const Path& folder, const std::string& rel);
   void list_entries(const Path& folder, const std::string& rel, const CodexKindRef& kind);
 
   void build_manuscript(std::vector<ListedItem>& items, const std::vector<std::string>& order,
@@ -90,22 +100,23 @@ class Loader {
 
   ProjectFs& fs_;
   std::string root_;
+  const FolderListings* listings_;
   std::vector<DocSlot> docs_;
   std::vector<std::size_t> trash_docs_;
   std::vector<std::string> trash_folder_ids_;
   std::vector<EntryFile> entry_files_;
 };
 
-std::vector<ListedItem> Loader::list_manuscript(const Path& folder) {
+std::vector<ListedItem> Loader::list_manuscript(const Path& folder, const std::string& rel) {
   std::vector<ListedItem> items;
-  for (auto& entry : listing(folder)) {
+  for (auto& entry : listing(folder, rel)) {
     ListedItem item;
     item.name = entry.name;
     item.folder = entry.is_dir;
     const Path path = folder / entry.name;
     if (entry.is_dir) {
       item.settings = folder_settings(path);
-      item.children = list_manuscript(path);
+      item.children = list_manuscript(path, join_rel_path(rel, entry.name));
     } else {
       item.doc = queue(path);
     }
@@ -114,12 +125,12 @@ std::vector<ListedItem> Loader::list_manuscript(const Path& folder) {
   return items;
 }
 
-void Loader::list_trash(const Path& folder) {
-  for (auto& entry : listing(folder)) {
+void Loader::list_trash(const Path& folder, const std::string& rel) {
+  for (auto& entry : listing(folder, rel)) {
     const Path path = folder / entry.name;
     if (entry.is_dir) {
       if (auto id = valid_id(folder_settings(path).meta.id)) trash_folder_ids_.push_back(*id);
-      list_trash(path);
+      list_trash(path, join_rel_path(rel, entry.name));
     } else {
       trash_docs_.push_back(queue(path));
     }
@@ -127,7 +138,7 @@ void Loader::list_trash(const Path& folder) {
 }
 
 void Loader::list_entries(const Path& folder, const std::string& rel, const CodexKindRef& kind) {
-  for (auto& entry : listing(folder)) {
+  for (auto& entry : listing(folder, rel)) {
     const std::string entry_rel = join_rel_path(rel, entry.name);
     if (entry.is_dir) {
       list_entries(folder / entry.name, entry_rel, kind);
@@ -241,15 +252,20 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   view.root = root_;
 
   // Listing (sequential), then every document read at once, then the view.
+  if (listings_) {
+    std::size_t entries = 0;
+    for (const auto& [folder, listed] : *listings_) entries += listed.ok() ? listed.value().size() : 0;
+    docs_.reserve(entries);
+  }
   const FolderFile top = folder_settings(root / "manuscript");
-  std::vector<ListedItem> manuscript = list_manuscript(root / "manuscript");
-  list_trash(root / "trash");  // ids only: the rescan makes nodes of the trash, the view shows none
+  std::vector<ListedItem> manuscript = list_manuscript(root / "manuscript", "manuscript");
+  list_trash(root / "trash", "trash");  // ids only: the rescan makes nodes of the trash, the view shows none
   for (const CodexKind kind : {CodexKind::Character, CodexKind::Place, CodexKind::Item, CodexKind::Lore}) {
     const std::string folder(builtin_codex_kind_folder(kind));
     list_entries(root / folder, folder, CodexKindRef::builtin(kind));
   }
   std::vector<std::string> custom_folders;
-  if (auto custom = fs_.list_dir(root / "codex" / "custom")) custom_folders = custom_kind_folders_in(*custom);
+  custom_folders = custom_kind_folders_in(listed(root / "codex" / "custom", "codex/custom"));
   for (const auto& name : custom_folders) {
     list_entries(root / "codex" / "custom" / name, "codex/custom/" + name, CodexKindRef::custom(name));
   }
@@ -257,6 +273,7 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   parallel_for(docs_.size(), threads, [&](std::size_t i) { docs_[i].doc = view_read_doc(fs_, docs_[i].path); });
 
   // No research walk: the view holds no research notes, where the rescan makes them nodes.
+  view.scenes.reserve(docs_.size());
   build_manuscript(manuscript, top.order, "manuscript", std::nullopt, 0, view);
   for (const auto& id : trash_folder_ids_) view.known_ids.insert(id);
   for (const std::size_t slot : trash_docs_) {
@@ -289,8 +306,9 @@ Result<ProjectConfig> read_view_project_file(ProjectFs& fs, const std::string& r
   return std::move(config).value();
 }
 
-Result<ProjectView> load_project_view(ProjectFs& fs, const std::string& root, std::size_t threads) {
-  return Loader(fs, root).load(threads);
+Result<ProjectView> load_project_view(ProjectFs& fs, const std::string& root, std::size_t threads,
+                                      const FolderListings* listings) {
+  return Loader(fs, root, listings).load(threads);
 }
 
 }  // namespace vorin::mcp

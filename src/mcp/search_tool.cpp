@@ -101,11 +101,8 @@ RetrievalCorpus search_corpus(const ProjectView& view, const std::map<std::strin
   return corpus;
 }
 
-namespace {
-
-// Every scene with an id: its memory, when a readable one is stored.
-// Only the ids with a file are read: a missing file is no memory anyway.
-std::map<std::string, SceneMemory> read_memories(ProjectFs& fs, const ProjectView& view, std::size_t threads) {
+std::map<std::string, SceneMemory> read_view_memories(ProjectFs& fs, const ProjectView& view, std::size_t threads) {
+  // Only the ids with a file are read: a missing file is no memory anyway.
   const Path root(view.root);
   const std::set<std::string> stored = stored_memory_ids(fs, root);
   std::vector<const ViewScene*> with_id;
@@ -121,25 +118,25 @@ std::map<std::string, SceneMemory> read_memories(ProjectFs& fs, const ProjectVie
   return memories;
 }
 
-}  // namespace
+RetrievalIndex build_view_index(const ProjectView& view, const std::map<std::string, SceneMemory>& memories,
+                                std::size_t threads) {
+  return build_retrieval_index(search_corpus(view, memories), threads);
+}
 
 ToolResult<json> search(ProjectFs& fs, const ProjectView& view, const json& arguments, std::size_t threads,
-                        SearchCache* cache) {
+                        const SearchSources* sources) {
   const std::string query = TRY(required_tool_arg(arguments, "query"));
   const std::size_t limit = search_limit(arguments);
   const auto kinds = TRY(search_kinds(arguments));
 
-  SearchCache fresh;
-  SearchCache& built = cache ? *cache : fresh;
-  if (!built.built) {
-    built.memories = read_memories(fs, view, threads);
-    built.index = build_retrieval_index(search_corpus(view, built.memories), threads);
-    built.built = true;
-  }
-  const std::map<std::string, SceneMemory>& memories = built.memories;
-  const RetrievalIndex& index = built.index;
+  std::map<std::string, SceneMemory> read_here;
+  if (!sources) read_here = read_view_memories(fs, view, threads);
+  const std::map<std::string, SceneMemory>& memories = sources ? sources->memories : read_here;
+  const std::vector<RetrievalHit> found =
+      sources && sources->index ? retrieve_passages(*sources->index, query, kinds, limit)
+                                : scan_retrieval_corpus(search_corpus(view, memories), query, kinds, limit, threads);
   json hits = json::array();
-  for (const auto& hit : retrieve_passages(index, query, kinds, limit)) {
+  for (const auto& hit : found) {
     json entry = json::object();
     entry["id"] = hit.id;
     entry["kind"] = passage_kind_name(hit.kind);

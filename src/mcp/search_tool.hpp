@@ -19,18 +19,27 @@
 
 namespace vorin::mcp {
 
-// The memories and the index one search built over a view, for later searches of
-// the same view (kept only while the files they came from are unchanged).
-struct SearchCache {
-  bool built = false;
+// What searches of one view share: the scene memories stored for it and, once
+// built, the search index over both (kept only while the files they came from
+// are unchanged). Without the index a search reads the texts themselves.
+struct SearchSources {
   std::map<std::string, SceneMemory> memories;
-  RetrievalIndex index;
+  const RetrievalIndex* index = nullptr;
 };
 
+// Every scene with an id: its memory, when a readable one is stored (read on up to
+// `threads` threads).
+std::map<std::string, SceneMemory> read_view_memories(ProjectFs& fs, const ProjectView& view, std::size_t threads);
+
 // `threads` bounds the threads that read the memory files and count the passages.
-// With `cache`, its index is used when built, and built into it otherwise.
+// With `sources`, their memories (and index, when built) are used; otherwise the
+// memories are read here. The answer is the same either way.
 ToolResult<nlohmann::json> search(ProjectFs& fs, const ProjectView& view, const nlohmann::json& arguments,
-                                  std::size_t threads = 1, SearchCache* cache = nullptr);
+                                  std::size_t threads = 1, const SearchSources* sources = nullptr);
+
+// The search index over the view's corpus (see `search_corpus`).
+RetrievalIndex build_view_index(const ProjectView& view, const std::map<std::string, SceneMemory>& memories,
+                                std::size_t threads);
 
 // The corpus of the view's scenes that have an id, its entries and the given
 // memories (ordered by scene id). It points into the view and the memories.

@@ -9,6 +9,7 @@
 #include "core/project/rescan_memo.hpp"
 #include "support/fault_fs.hpp"
 
+#include "mcp/project_view_loader.hpp"
 #include "mcp/read_only_fs.hpp"
 #include "platform/json/json_io.hpp"
 #include "support/mcp_fixture.hpp"
@@ -162,6 +163,28 @@ TEST_F(ToolsTest, SearchLimits) {
   }
 }
 
+// A search answered from the index gives the bytes a search over the texts gives.
+TEST(McpSearch, TheIndexAnswersWhatTheTextsAnswer) {
+  test::TempDir dir;
+  const auto root = test::copy_mcp_fixture(dir);
+  auto fs = make_read_only_fs();
+  const auto view = load_project_view(*fs, root.string());
+  ASSERT_TRUE(view.ok());
+  SearchSources sources;
+  sources.memories = read_view_memories(*fs, *view, 2);
+  const RetrievalIndex index = build_view_index(*view, sources.memories, 2);
+  sources.index = &index;
+  for (const char* arguments :
+       {R"({"query":"the","limit":50})", R"({"query":"storm lantern"})", R"({"query":"gathers","kinds":["memory"]})",
+        R"({"query":"tide","kinds":["lore","codex"]})", R"({"query":"zebrafish"})", R"({"query":"Mara MARA cape"})"}) {
+    SCOPED_TRACE(arguments);
+    const auto scanned = search(*fs, *view, json::parse(arguments), 2);
+    const auto indexed = search(*fs, *view, json::parse(arguments), 2, &sources);
+    ASSERT_TRUE(scanned.ok() && indexed.ok());
+    EXPECT_EQ(json_value_text(*indexed), json_value_text(*scanned));
+  }
+}
+
 // Waits until every file below the folder changed longer ago than a stamp's tick.
 void wait_until_settled(const std::filesystem::path& folder) {
   DiskFs disk;
@@ -185,6 +208,7 @@ TEST(McpHandlerView, KeptUntilAFileChanges) {
   wait_until_settled(root);
   auto fs = std::make_shared<test::FaultFs>();
   McpHandler handler(root.string(), fs);
+  handler.server_info();  // starts the load, as a client's initialize does
   auto hits = [&](const char* query) {
     const json result = handler.call_tool("search", json{{"query", query}, {"limit", 500u}});
     EXPECT_EQ(result["isError"], false);
@@ -198,6 +222,7 @@ TEST(McpHandlerView, KeptUntilAFileChanges) {
   EXPECT_EQ(fs->calls_of(test::FsOp::ReadRegularCapped).size(), reads);
 
   std::ofstream(root / "manuscript/prologue.md", std::ios::app) << "\nA zebrafish in the lamp.\n";
+  EXPECT_EQ(hits("zebrafish"), 1u);
   EXPECT_EQ(hits("zebrafish"), 1u);
   EXPECT_GT(fs->calls_of(test::FsOp::ReadRegularCapped).size(), reads);
 }

@@ -5,47 +5,146 @@
 #include "core/parallel/parallel_for.hpp"
 
 namespace vorin {
+namespace {
+
+std::size_t passage_count(const RetrievalCorpus& corpus) {
+  return corpus.scenes.size() + corpus.entries.size() + corpus.memories.size();
+}
+
+// The weighted fields of passage `i`: scenes, then entries, then memories.
+std::vector<WeightedField> passage_fields(const RetrievalCorpus& corpus, std::size_t i) {
+  if (i < corpus.scenes.size()) {
+    const auto& scene = corpus.scenes[i];
+    return {{scene.title, 2}, {scene.synopsis, 1}, {scene.body, 1}};
+  }
+  i -= corpus.scenes.size();
+  if (i < corpus.entries.size()) {
+    const auto& entry = corpus.entries[i];
+    return {{entry.title, 2}, {entry.aliases, 2}, {entry.summary, 1}, {entry.body, 1}};
+  }
+  const auto& memory = corpus.memories[i - corpus.entries.size()];
+  return {{memory.summary, 1}, {memory.when, 1}, {memory.changes, 1}};
+}
+
+// The passages in corpus order, with the given lengths; with `wanted`, only the
+// passages it marks get their id and title.
+std::vector<RetrievalPassage> corpus_passages(const RetrievalCorpus& corpus, const std::vector<std::uint32_t>& lengths,
+                                              const std::vector<bool>* wanted = nullptr) {
+  std::vector<RetrievalPassage> passages(lengths.size());
+  auto named = [&](std::size_t i) { return wanted == nullptr || (*wanted)[i]; };
+  std::size_t i = 0;
+  for (const auto& scene : corpus.scenes) {
+    if (named(i)) passages[i] = {std::string(scene.id), std::string(scene.title), 0, PassageKind::scene};
+    passages[i].length = lengths[i];
+    ++i;
+  }
+  for (const auto& entry : corpus.entries) {
+    passages[i].kind = entry.lore ? PassageKind::lore : PassageKind::entry;
+    if (named(i)) {
+      passages[i].id = entry.id;
+      passages[i].title = entry.title;
+    }
+    passages[i].length = lengths[i];
+    ++i;
+  }
+  // A memory is titled with the first scene of its id.
+  std::unordered_map<std::string_view, std::string_view> scene_titles;
+  if (!corpus.memories.empty()) {
+    for (const auto& scene : corpus.scenes) scene_titles.try_emplace(scene.id, scene.title);
+  }
+  for (const auto& memory : corpus.memories) {
+    passages[i].kind = PassageKind::memory;
+    if (named(i)) {
+      passages[i].id = memory.scene_id;
+      const auto title = scene_titles.find(memory.scene_id);
+      if (title != scene_titles.end()) passages[i].title = title->second;
+    }
+    passages[i].length = lengths[i];
+    ++i;
+  }
+  return passages;
+}
+
+}  // namespace
 
 RetrievalIndex build_retrieval_index(const RetrievalCorpus& corpus, std::size_t threads) {
-  const std::size_t scene_count = corpus.scenes.size();
-  const std::size_t entry_count = corpus.entries.size();
-  const std::size_t total = scene_count + entry_count + corpus.memories.size();
+  const std::size_t total = passage_count(corpus);
   std::vector<PassageTerms> terms(total);
-  parallel_for(total, threads, [&](std::size_t i) {
-    if (i < scene_count) {
-      const auto& scene = corpus.scenes[i];
-      terms[i] = count_passage_terms({{scene.title, 2}, {scene.synopsis, 1}, {scene.body, 1}});
-    } else if (i < scene_count + entry_count) {
-      const auto& entry = corpus.entries[i - scene_count];
-      terms[i] = count_passage_terms({{entry.title, 2}, {entry.aliases, 2}, {entry.summary, 1}, {entry.body, 1}});
-    } else {
-      const auto& memory = corpus.memories[i - scene_count - entry_count];
-      terms[i] = count_passage_terms({{memory.summary, 1}, {memory.when, 1}, {memory.changes, 1}});
-    }
-  });
+  parallel_for(total, threads, [&](std::size_t i) { terms[i] = count_passage_terms(passage_fields(corpus, i)); });
 
   RetrievalIndex index;
-  index.passages.reserve(total);
-  std::unordered_map<std::string_view, std::string_view> scene_titles;
-  for (std::size_t i = 0; i < scene_count; ++i) {
-    const auto& scene = corpus.scenes[i];
-    scene_titles.try_emplace(scene.id, scene.title);
-    append_passage(index, PassageKind::scene, std::string(scene.id), std::string(scene.title), terms[i]);
+  std::vector<std::uint32_t> lengths(total);
+  // Each passage's terms by id, then how many passages hold each id.
+  std::vector<std::vector<std::uint32_t>> ids(total);
+  std::vector<std::uint32_t> holding;
+  for (std::size_t i = 0; i < total; ++i) {
+    lengths[i] = terms[i].length;
+    ids[i].reserve(terms[i].frequencies.size());
+    for (const auto& [slice, frequency] : terms[i].frequencies) {
+      const std::string_view term = terms[i].term(slice);
+      auto found = index.term_ids.find(term);
+      if (found == index.term_ids.end()) {
+        found = index.term_ids.emplace(std::string(term), static_cast<std::uint32_t>(holding.size())).first;
+        holding.push_back(0);
+      }
+      ids[i].push_back(found->second);
+      ++holding[found->second];
+    }
+    terms[i].folded = std::string();
   }
-  for (std::size_t i = 0; i < entry_count; ++i) {
-    const auto& entry = corpus.entries[i];
-    append_passage(index, entry.lore ? PassageKind::lore : PassageKind::entry, std::string(entry.id),
-                   std::string(entry.title), terms[scene_count + i]);
+  index.posting_starts.assign(holding.size() + 1, 0);
+  for (std::size_t t = 0; t < holding.size(); ++t) index.posting_starts[t + 1] = index.posting_starts[t] + holding[t];
+  index.postings.resize(index.posting_starts.back());
+  std::vector<std::uint32_t> next(index.posting_starts.begin(), index.posting_starts.end() - 1);
+  for (std::size_t i = 0; i < total; ++i) {
+    for (std::size_t k = 0; k < ids[i].size(); ++k) {
+      index.postings[next[ids[i][k]]++] = {static_cast<std::uint32_t>(i), terms[i].frequencies[k].second};
+    }
   }
-  for (std::size_t i = 0; i < corpus.memories.size(); ++i) {
-    const auto& memory = corpus.memories[i];
-    const auto title = scene_titles.find(memory.scene_id);
-    append_passage(index, PassageKind::memory, std::string(memory.scene_id),
-                   title == scene_titles.end() ? std::string() : std::string(title->second),
-                   terms[scene_count + entry_count + i]);
-  }
-  finish_retrieval_index(index);
+  index.passages = corpus_passages(corpus, lengths);
+  index.avg_length = average_passage_length(index.passages);
   return index;
+}
+
+std::vector<RetrievalHit> scan_retrieval_corpus(const RetrievalCorpus& corpus, std::string_view query,
+                                                const std::optional<std::set<PassageKind>>& kinds, std::size_t limit,
+                                                std::size_t threads) {
+  const std::vector<std::string> terms = query_terms(query);
+  const std::size_t total = passage_count(corpus);
+  // Each passage's length and its weighted count of each query term.
+  std::vector<std::uint32_t> lengths(total, 0);
+  std::vector<std::uint32_t> frequencies(total * terms.size(), 0);
+  parallel_for(total, threads, [&](std::size_t i) {
+    std::uint32_t* counts = frequencies.data() + i * terms.size();
+    each_weighted_token(passage_fields(corpus, i), [&](std::string_view token, std::uint32_t weight) {
+      lengths[i] += weight;
+      for (std::size_t t = 0; t < terms.size(); ++t) {
+        if (token == terms[t]) counts[t] += weight;
+      }
+    });
+  });
+
+  // Only passages holding a term are ranked: only they need their id and title.
+  std::vector<bool> holds_a_term(total, false);
+  for (std::size_t i = 0; i < total; ++i) {
+    for (std::size_t t = 0; t < terms.size(); ++t) holds_a_term[i] = holds_a_term[i] || frequencies[i * terms.size() + t] > 0;
+  }
+  const std::vector<RetrievalPassage> passages = corpus_passages(corpus, lengths, &holds_a_term);
+  PassageScores scores(total, average_passage_length(passages));
+  for (std::size_t t = 0; t < terms.size(); ++t) {
+    std::size_t holding = 0;
+    for (std::size_t i = 0; i < total; ++i) holding += frequencies[i * terms.size() + t] > 0;
+    if (holding == 0) continue;
+    const double idf = scores.idf(holding);
+    for (std::size_t i = 0; i < total; ++i) {
+      const std::uint32_t frequency = frequencies[i * terms.size() + t];
+      if (frequency > 0) {
+        scores.add(static_cast<std::uint32_t>(i), idf, static_cast<double>(frequency),
+                   static_cast<double>(lengths[i]));
+      }
+    }
+  }
+  return scores.best(passages, kinds, limit);
 }
 
 }  // namespace vorin

@@ -46,4 +46,11 @@ struct RetrievalCorpus {
 // Passages are counted on up to `threads` threads; the index is the same for any count.
 RetrievalIndex build_retrieval_index(const RetrievalCorpus& corpus, std::size_t threads = 1);
 
+// What `retrieve_passages` answers over the corpus's index, found by one pass over
+// the corpus that counts only the query's terms: for a search that cannot wait
+// for the index to be built.
+std::vector<RetrievalHit> scan_retrieval_corpus(const RetrievalCorpus& corpus, std::string_view query,
+                                                const std::optional<std::set<PassageKind>>& kinds, std::size_t limit,
+                                                std::size_t threads = 1);
+
 }  // namespace vorin

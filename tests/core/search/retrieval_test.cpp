@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 namespace vorin {
@@ -82,6 +83,45 @@ TEST(RetrievePassages, OrdersTiesAndFiltersKinds) {
   EXPECT_EQ(index.passages.back().title, "");
   EXPECT_TRUE(retrieve_passages(index, "", std::nullopt, 10).empty());
   EXPECT_TRUE(retrieve_passages(RetrievalIndex{}, "tide", std::nullopt, 10).empty());
+}
+
+// A search that reads the corpus without an index answers exactly what the index
+// answers: the same passages, titles and scores to the last bit, in the same order.
+TEST(ScanRetrievalCorpus, AnswersWhatTheIndexAnswers) {
+  RetrievalCorpus corpus;
+  corpus.scenes = {
+      {"s1", "Storm", "The keeper waits", "the storm and the STORM, Don't stop"},
+      {"s2", "Calm", "", "a quiet sea; caf\xC3\xA9 and Cafe\xCC\x81"},
+      {"s1", "Storm again", "", "a second scene claiming s1: storm"},
+      {"s3", "\xE7\x81\xAF\xE5\xA1\x94", "", "\xE7\x81\xAF tower light"},
+      {"s4", "", "", ""},
+  };
+  corpus.entries = {{"e1", "Mara", "Keeper Mara", "keeper of the light", "storm keeper", false},
+                    {"l1", "Tides", "", "", "the tide turns with the storm", true}};
+  corpus.memories = {{"s1", "Mara waits for the storm", "dawn", "the lamp fails\nthe storm"},
+                     {"s9", "a memory of no scene", "", "storm"}};
+  const RetrievalIndex index = build_retrieval_index(corpus, 3);
+  const std::vector<const char*> queries = {"storm",  "STORM keeper storm", "the", "caf\xC3\xA9", "\xE7\x81\xAF",
+                                            "don t", "absent", "",           "light tower sea", "s1"};
+  const std::vector<std::optional<std::set<PassageKind>>> kinds = {
+      std::nullopt, std::set<PassageKind>{PassageKind::memory, PassageKind::lore}, std::set<PassageKind>{}};
+  for (const char* query : queries) {
+    for (const auto& allowed : kinds) {
+      for (const std::size_t limit : {1u, 3u, 50u}) {
+        SCOPED_TRACE(std::string(query) + " / " + std::to_string(limit));
+        const auto indexed = retrieve_passages(index, query, allowed, limit);
+        const auto scanned = scan_retrieval_corpus(corpus, query, allowed, limit, 2);
+        ASSERT_EQ(scanned.size(), indexed.size());
+        for (std::size_t i = 0; i < indexed.size(); ++i) {
+          EXPECT_EQ(scanned[i].id, indexed[i].id);
+          EXPECT_EQ(scanned[i].title, indexed[i].title);
+          EXPECT_EQ(scanned[i].kind, indexed[i].kind);
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(scanned[i].score), std::bit_cast<std::uint64_t>(indexed[i].score));
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(scan_retrieval_corpus(RetrievalCorpus{}, "tide", std::nullopt, 10).empty());
 }
 
 }  // namespace
