@@ -4,7 +4,8 @@
 // Counters, per size: median_ms, rg_ms and ratio_to_rg (median over median) for
 // searches after the first (the view and index are kept) and for the first search
 // of a fresh server in this process; for the program as a client runs it (spawn,
-// initialize, one search) the same, and its resident size after that search.
+// initialize, one search) the same, and its resident size after that search once
+// the index it builds behind it is done.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -19,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "mcp/mcp_handler.hpp"
 #include "mcp/read_only_fs.hpp"
@@ -125,17 +127,27 @@ void BM_McpFirstSearch(benchmark::State& state) {
 
 fs::path mcp_program() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "vorin-mcp"; }
 
-double resident_mib(pid_t pid) {
+// A number of the process's status ("VmRSS", "Threads"); 0 when it is not there.
+double status_value(pid_t pid, const std::string& key) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kB
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1));
   }
   return 0;
 }
 
+// The resident size once the process is down to one thread again (the index it
+// builds after answering is done), waiting at most ten seconds.
+double settled_resident_mib(pid_t pid) {
+  for (int wait = 0; wait < 2000 && status_value(pid, "Threads") > 1; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return status_value(pid, "VmRSS") / 1024.0;  // kB
+}
+
 // One run of the program: spawned, initialized, one search answered; its wall
-// time to that answer and its resident size then. None when it fails.
+// time to that answer and its resident size once its index is built. None when it fails.
 std::optional<std::pair<double, double>> spawned_first_search(const fs::path& root) {
   int to_child[2], from_child[2];
   if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0) return std::nullopt;
@@ -178,7 +190,7 @@ std::optional<std::pair<double, double>> spawned_first_search(const fs::path& ro
   }
   const double seconds = seconds_since(start);
   ok = ok && lines == 2 && answers.find(R"("isError":false)") != std::string::npos;
-  const double resident = resident_mib(pid);
+  const double resident = settled_resident_mib(pid);
   close(to_child[1]);
   close(from_child[0]);
   int status = 0;

@@ -1,5 +1,7 @@
 #include "mcp/mcp_handler.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "core/parallel/parallel_for.hpp"
@@ -75,7 +77,11 @@ void McpHandler::start_indexing(std::size_t threads) {
   if (indexing_.valid() || loaded_->index) return;
   const LoadedView* loaded = loaded_.get();
   indexing_ = std::async(std::launch::async, [loaded, threads] {
-    return build_view_index(loaded->view, loaded->search.memories, threads);
+    RetrievalIndex index = build_view_index(loaded->view, loaded->search.memories, threads);
+    // The load and the build leave freed memory spread over every thread's heap:
+    // give it back, as the server may stay idle for long.
+    malloc_trim(0);
+    return index;
   });
 }
 
@@ -87,22 +93,18 @@ void McpHandler::take_finished_index() {
 
 const McpHandler::LoadedView* McpHandler::current_view(std::size_t threads) {
   const auto walk_start = std::chrono::system_clock::now();
-  const FolderListings listings = list_view_folders(*fs_, folder_, threads);
-  auto fingerprint = project_fingerprint(listings, walk_start);
-  if (loaded_ && loaded_->fingerprint.settled && fingerprint && fingerprint->entries == loaded_->fingerprint.entries) {
-    return loaded_.get();
-  }
+  ProjectFingerprint fingerprint = project_fingerprint(list_view_folders(*fs_, folder_, threads), walk_start);
+  if (loaded_ && fingerprint_vouches_for(loaded_->fingerprint, fingerprint)) return loaded_.get();
   // The index under way reads the view about to be dropped.
   if (indexing_.valid()) indexing_.wait();
   indexing_ = {};
   loaded_.reset();
-  auto view = load_project_view(*fs_, folder_, threads, &listings);
+  auto view = load_project_view(*fs_, folder_, threads, &fingerprint.listings);
   if (!view) return nullptr;
   loaded_ = std::make_unique<LoadedView>();
   loaded_->view = std::move(view).value();
   loaded_->search.memories = read_view_memories(*fs_, loaded_->view, threads);
-  // Without stamps the view is never kept past this call.
-  if (fingerprint) loaded_->fingerprint = std::move(*fingerprint);
+  loaded_->fingerprint = std::move(fingerprint);
   return loaded_.get();
 }
 

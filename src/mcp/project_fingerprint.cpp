@@ -1,9 +1,6 @@
 #include "mcp/project_fingerprint.hpp"
 
-#include <algorithm>
-
 #include "core/ai/scene_memory_file.hpp"
-#include "core/project/folder_listings.hpp"
 #include "core/project/rescan_memo.hpp"
 
 namespace vorin::mcp {
@@ -21,24 +18,34 @@ FolderListings list_view_folders(ProjectFs& fs, const std::string& root, std::si
   return list_folders_ahead(list, {"", "manuscript", "trash", "codex", memory_dir}, descend, threads);
 }
 
-std::optional<ProjectFingerprint> project_fingerprint(const FolderListings& listings,
-                                                      std::chrono::system_clock::time_point walk_start) {
+ProjectFingerprint project_fingerprint(FolderListings listings, std::chrono::system_clock::time_point walk_start) {
   ProjectFingerprint fingerprint;
+  fingerprint.stamped = true;
   fingerprint.settled = true;
   for (const auto& [folder, listed] : listings) {
-    if (!listed.ok()) {
-      fingerprint.entries.emplace_back(folder, FileStamp{});
-      continue;
-    }
+    if (!listed.ok()) continue;
     for (const FsEntry& entry : listed.value()) {
-      if (!entry.stamp) return std::nullopt;
+      if (!entry.stamp) {
+        fingerprint.stamped = false;
+        fingerprint.settled = false;
+        break;
+      }
       fingerprint.settled = fingerprint.settled && stamp_vouches_for_read(*entry.stamp, walk_start);
-      fingerprint.entries.emplace_back(join_listed_path(folder, entry.name), *entry.stamp);
     }
   }
-  std::sort(fingerprint.entries.begin(), fingerprint.entries.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  fingerprint.listings = std::move(listings);
   return fingerprint;
+}
+
+bool fingerprint_vouches_for(const ProjectFingerprint& before, const ProjectFingerprint& now) {
+  if (!before.stamped || !before.settled || !now.stamped) return false;
+  if (before.listings.size() != now.listings.size()) return false;
+  for (const auto& [folder, listed] : before.listings) {
+    const auto found = now.listings.find(folder);
+    if (found == now.listings.end() || found->second.ok() != listed.ok()) return false;
+    if (listed.ok() && found->second.value() != listed.value()) return false;
+  }
+  return true;
 }
 
 }  // namespace vorin::mcp

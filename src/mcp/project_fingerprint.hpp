@@ -5,10 +5,7 @@
 // docs/rescan-reuse.md) applied to the whole view.
 
 #include <chrono>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "core/files/project_fs.hpp"
 #include "core/project/folder_listings.hpp"
@@ -16,9 +13,12 @@
 namespace vorin::mcp {
 
 struct ProjectFingerprint {
-  // Each listed entry (folders too) by project-relative path, in path order; a
-  // folder that could not be listed is there with an empty stamp.
-  std::vector<std::pair<std::string, FileStamp>> entries;
+  // Each listed folder's entries with their stamps, by project-relative path; a
+  // folder that could not be listed is there with its error.
+  FolderListings listings;
+  // Every entry has a stamp (a file layer that keeps none gives a fingerprint
+  // that never matches).
+  bool stamped = false;
   // Every entry changed more than a tick before the walk began: a load started
   // after the walk read what these stamps stand for.
   bool settled = false;
@@ -29,9 +29,12 @@ struct ProjectFingerprint {
 // scene memories (every folder below them), by project-relative path.
 FolderListings list_view_folders(ProjectFs& fs, const std::string& root, std::size_t threads);
 
-// The fingerprint of those listings, taken by a walk that began at `walk_start`;
-// none when the file layer keeps no stamps.
-std::optional<ProjectFingerprint> project_fingerprint(const FolderListings& listings,
-                                                      std::chrono::system_clock::time_point walk_start);
+// The fingerprint of those listings, taken by a walk that began at `walk_start`.
+ProjectFingerprint project_fingerprint(FolderListings listings, std::chrono::system_clock::time_point walk_start);
+
+// Whether a view loaded after walk `before` may answer for walk `now`: both
+// stamped, `before` settled, and every folder listed alike (entries, kinds and
+// stamps; a folder that could not be listed matches one that could not either).
+bool fingerprint_vouches_for(const ProjectFingerprint& before, const ProjectFingerprint& now);
 
 }  // namespace vorin::mcp
