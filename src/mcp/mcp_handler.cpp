@@ -63,7 +63,7 @@ json McpHandler::server_info() {
   if (!loaded_ && !loading_.valid()) {
     const std::size_t threads = call_threads();
     loading_ = std::async(std::launch::async, [this, threads] {
-      current_view(threads);
+      current_view(walk(threads), threads);
       // A client that has not called yet gets the index built while it waits.
       if (loaded_ && !call_waiting_) start_indexing(threads);
     });
@@ -91,9 +91,12 @@ void McpHandler::take_finished_index() {
   loaded_->search.index = &*loaded_->index;
 }
 
-const McpHandler::LoadedView* McpHandler::current_view(std::size_t threads) {
+ProjectFingerprint McpHandler::walk(std::size_t threads) {
   const auto walk_start = std::chrono::system_clock::now();
-  ProjectFingerprint fingerprint = project_fingerprint(list_view_folders(*fs_, folder_, threads), walk_start);
+  return project_fingerprint(list_view_folders(*fs_, folder_, threads), walk_start);
+}
+
+const McpHandler::LoadedView* McpHandler::current_view(ProjectFingerprint fingerprint, std::size_t threads) {
   if (loaded_ && fingerprint_vouches_for(loaded_->fingerprint, fingerprint)) return loaded_.get();
   // The index under way reads the view about to be dropped.
   if (indexing_.valid()) indexing_.wait();
@@ -109,14 +112,17 @@ const McpHandler::LoadedView* McpHandler::current_view(std::size_t threads) {
 }
 
 json McpHandler::call_tool(const std::string& name, const json& arguments) {
-  if (loading_.valid()) {
-    call_waiting_ = true;
+  const std::size_t threads = call_threads();
+  // The files as they are now, listed while the load begun at initialize may still run.
+  const bool loading = loading_.valid();
+  if (loading) call_waiting_ = true;
+  ProjectFingerprint fingerprint = walk(threads);
+  if (loading) {
     loading_.get();
     call_waiting_ = false;
   }
   const json args = arguments.is_object() ? arguments : json::object();
-  const std::size_t threads = call_threads();
-  const LoadedView* loaded = current_view(threads);
+  const LoadedView* loaded = current_view(std::move(fingerprint), threads);
   if (!loaded) return tool_call_result("the project folder can't be read", true);
   take_finished_index();
   auto answer = call_tool_by_name(*fs_, loaded->view, name, args, threads, &loaded->search);

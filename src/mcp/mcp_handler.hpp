@@ -59,8 +59,11 @@ class McpHandler final : public ToolServer {
     SearchSources search;                // its index points into `index` once that is built
     std::optional<RetrievalIndex> index;
   };
-  // The current view: the kept one, or one loaded afresh (none when the folder can't be read).
-  const LoadedView* current_view(std::size_t threads);
+  // Lists the files a call may read, with their stamps.
+  ProjectFingerprint walk(std::size_t threads);
+  // The view for the files as `fingerprint` found them: the kept one, or one loaded
+  // afresh (none when the folder can't be read).
+  const LoadedView* current_view(ProjectFingerprint fingerprint, std::size_t threads);
   // Builds the kept view's search index on another thread; the view is only read there.
   void start_indexing(std::size_t threads);
   // Takes the index built in the background once it is done.
