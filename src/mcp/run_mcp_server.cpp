@@ -1,5 +1,7 @@
 #include "mcp/run_mcp_server.hpp"
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string_view>
@@ -25,6 +27,10 @@ int run_mcp_server(const std::vector<std::string>& args) {
     return 2;
   }
   const std::string& folder = args[0];
+  // The load and the index build allocate on many threads; a heap per thread
+  // would keep what each freed (a fifth more memory at 20,000 documents), while
+  // four keep them from waiting on each other.
+  mallopt(M_ARENA_MAX, 4);
   std::shared_ptr<ProjectFs> fs = make_read_only_fs(folder);
   // Only the project file is read here (its warnings logged as a load logs them): the
   // first tool call loads the rest, so the client's initialize is answered at once.
