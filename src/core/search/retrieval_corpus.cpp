@@ -111,37 +111,40 @@ bool same_term(std::string_view token, std::string_view term) {
 
 RetrievalIndex build_retrieval_index(const RetrievalCorpus& corpus, std::size_t threads) {
   const std::size_t total = passage_count(corpus);
-  std::vector<PassageTerms> terms(total);
-  parallel_for(total, threads, [&](std::size_t i) { terms[i] = count_passage_terms(passage_fields(corpus, i)); });
-
   RetrievalIndex index;
   std::vector<std::uint32_t> lengths(total);
-  // Each passage's terms by id, then how many passages hold each id.
-  std::vector<std::vector<std::uint32_t>> ids(total);
+  // Each passage's terms by id with their frequencies, and how many passages hold each id.
+  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> passage_terms(total);
   std::vector<std::uint32_t> holding;
-  for (std::size_t i = 0; i < total; ++i) {
-    lengths[i] = terms[i].length;
-    ids[i].reserve(terms[i].frequencies.size());
-    for (const auto& [slice, frequency] : terms[i].frequencies) {
-      const std::string_view term = terms[i].term(slice);
-      auto found = index.term_ids.find(term);
-      if (found == index.term_ids.end()) {
-        found = index.term_ids.emplace(std::string(term), static_cast<std::uint32_t>(holding.size())).first;
-        holding.push_back(0);
+  // Counted a block at a time, so that only one block's folded texts are held at once.
+  constexpr std::size_t kBlock = 2048;
+  for (std::size_t first = 0; first < total; first += kBlock) {
+    const std::size_t count = std::min(kBlock, total - first);
+    std::vector<PassageTerms> terms(count);
+    parallel_for(count, threads, [&](std::size_t i) { terms[i] = count_passage_terms(passage_fields(corpus, first + i)); });
+    for (std::size_t i = 0; i < count; ++i) {
+      lengths[first + i] = terms[i].length;
+      auto& ids = passage_terms[first + i];
+      ids.reserve(terms[i].frequencies.size());
+      for (const auto& [slice, frequency] : terms[i].frequencies) {
+        const std::string_view term = terms[i].term(slice);
+        auto found = index.term_ids.find(term);
+        if (found == index.term_ids.end()) {
+          found = index.term_ids.emplace(std::string(term), static_cast<std::uint32_t>(holding.size())).first;
+          holding.push_back(0);
+        }
+        ids.emplace_back(found->second, frequency);
+        ++holding[found->second];
       }
-      ids[i].push_back(found->second);
-      ++holding[found->second];
     }
-    terms[i].folded = std::string();
   }
   index.posting_starts.assign(holding.size() + 1, 0);
   for (std::size_t t = 0; t < holding.size(); ++t) index.posting_starts[t + 1] = index.posting_starts[t] + holding[t];
   index.postings.resize(index.posting_starts.back());
   std::vector<std::uint32_t> next(index.posting_starts.begin(), index.posting_starts.end() - 1);
   for (std::size_t i = 0; i < total; ++i) {
-    for (std::size_t k = 0; k < ids[i].size(); ++k) {
-      index.postings[next[ids[i][k]]++] = {static_cast<std::uint32_t>(i), terms[i].frequencies[k].second};
-    }
+    for (const auto& [id, frequency] : passage_terms[i]) index.postings[next[id]++] = {static_cast<std::uint32_t>(i), frequency};
+    passage_terms[i] = {};
   }
   index.passages = corpus_passages(corpus, lengths);
   index.avg_length = average_passage_length(index.passages);

@@ -124,5 +124,33 @@ TEST(ScanRetrievalCorpus, AnswersWhatTheIndexAnswers) {
   EXPECT_TRUE(scan_retrieval_corpus(RetrievalCorpus{}, "tide", std::nullopt, 10).empty());
 }
 
+// Thousands of passages: the index is built a block at a time, and terms first met
+// in a later block keep their postings in passage order.
+TEST(ScanRetrievalCorpus, AnswersWhatTheIndexAnswersOverManyPassages) {
+  const std::vector<std::string> words = {"harbour", "lamp", "bells", "Anna", "salt", "grey", "river", "night"};
+  std::vector<std::string> ids, bodies;
+  for (std::size_t i = 0; i < 5000; ++i) {
+    ids.push_back("s" + std::to_string(i));
+    std::string body;
+    for (std::size_t w = 0; w < 3 + i % 7; ++w) body += words[(i * 7 + w * w) % words.size()] + " ";
+    if (i > 4500) body += "late" + std::to_string(i % 3);
+    bodies.push_back(body);
+  }
+  RetrievalCorpus corpus;
+  for (std::size_t i = 0; i < ids.size(); ++i) corpus.scenes.push_back({ids[i], "", "", bodies[i]});
+  const RetrievalIndex index = build_retrieval_index(corpus, 4);
+  for (const char* query : {"bells", "late1 harbour", "anna night late2"}) {
+    SCOPED_TRACE(query);
+    const auto indexed = retrieve_passages(index, query, std::nullopt, 50);
+    const auto scanned = scan_retrieval_corpus(corpus, query, std::nullopt, 50, 4);
+    ASSERT_EQ(scanned.size(), indexed.size());
+    ASSERT_FALSE(indexed.empty());
+    for (std::size_t i = 0; i < indexed.size(); ++i) {
+      EXPECT_EQ(scanned[i].id, indexed[i].id);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(scanned[i].score), std::bit_cast<std::uint64_t>(indexed[i].score));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorin
