@@ -31,7 +31,7 @@ struct ListedItem {
   std::string name;
   bool folder = false;
   std::size_t doc = kNone;  // files: slot in Loader::docs
-  FolderFile settings;      // folders: their _folder.yaml (empty when missing or unreadable)
+  std::size_t settings = kNone;  // folders: slot of their _folder.yaml in Loader::folder_files_
   std::vector<ListedItem> children;
 };
 
@@ -40,6 +40,12 @@ struct EntryFile {
   std::string path;  // project-relative
   std::string name;  // file name
   CodexKindRef kind;
+};
+
+// A folder file to read: its record stays empty when it is missing or unreadable.
+struct FolderFileSlot {
+  Path path;
+  FolderFile settings;
 };
 
 struct DocSlot {
@@ -77,11 +83,16 @@ class Loader {
     return entries ? std::move(entries).value() : std::vector<FsEntry>();
   }
 
-  FolderFile folder_settings(const Path& folder) {
-    auto bytes = read_within_cap(fs_, folder / "_folder.yaml");
+  FolderFile read_folder_settings(const Path& file) {
+    auto bytes = read_within_cap(fs_, file);
     if (!bytes) return {};
     auto settings = read_folder_file(*bytes);
     return settings ? std::move(settings).value() : FolderFile{};
+  }
+
+  std::size_t queue_folder_file(const Path& folder) {
+    folder_files_.push_back({folder / "_folder.yaml", FolderFile{}});
+    return folder_files_.size() - 1;
   }
 
   std::size_t queue(Path path) {
@@ -102,8 +113,9 @@ class Loader {
   std::string root_;
   const FolderListings* listings_;
   std::vector<DocSlot> docs_;
+  std::vector<FolderFileSlot> folder_files_;
+  std::vector<std::size_t> trash_folders_;  // slots in folder_files_
   std::vector<std::size_t> trash_docs_;
-  std::vector<std::string> trash_folder_ids_;
   std::vector<EntryFile> entry_files_;
 };
 
@@ -115,7 +127,7 @@ std::vector<ListedItem> Loader::list_manuscript(const Path& folder, const std::s
     item.folder = entry.is_dir;
     const Path path = folder / entry.name;
     if (entry.is_dir) {
-      item.settings = folder_settings(path);
+      item.settings = queue_folder_file(path);
       item.children = list_manuscript(path, join_rel_path(rel, entry.name));
     } else {
       item.doc = queue(path);
@@ -129,7 +141,7 @@ void Loader::list_trash(const Path& folder, const std::string& rel) {
   for (auto& entry : listing(folder, rel)) {
     const Path path = folder / entry.name;
     if (entry.is_dir) {
-      if (auto id = valid_id(folder_settings(path).meta.id)) trash_folder_ids_.push_back(*id);
+      trash_folders_.push_back(queue_folder_file(path));
       list_trash(path, join_rel_path(rel, entry.name));
     } else {
       trash_docs_.push_back(queue(path));
@@ -162,7 +174,7 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
   for (auto& item : items) {
     std::optional<std::string> id;
     if (item.folder) {
-      id = valid_id(item.settings.meta.id);
+      id = valid_id(folder_files_[item.settings].settings.meta.id);
     } else {
       const auto& doc = docs_[item.doc].doc;
       if (!doc) continue;  // left out
@@ -180,15 +192,16 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
     ListedItem& item = *k.item;
     const std::string path = join_rel_path(rel, item.name);
     if (item.folder) {
+      const FolderFile& settings = folder_files_[item.settings].settings;
       ViewFolder folder;
       folder.parent = parent;
-      folder.title = display_title(item.settings.meta.title, item.name);
+      folder.title = display_title(settings.meta.title, item.name);
       folder.id = k.id;
-      folder.synopsis = item.settings.meta.synopsis;
+      folder.synopsis = settings.meta.synopsis;
       folder.depth = depth;
       view.folders.push_back(std::move(folder));
       const std::size_t index = view.folders.size() - 1;
-      build_manuscript(item.children, item.settings.order, path, index, depth + 1, view);
+      build_manuscript(item.children, settings.order, path, index, depth + 1, view);
     } else {
       ViewDoc& doc = *docs_[item.doc].doc;
       ViewScene scene;
@@ -251,13 +264,13 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   ProjectView view;
   view.root = root_;
 
-  // Listing (sequential), then every document read at once, then the view.
+  // Listing (sequential), then every document and folder file read at once, then the view.
   if (listings_) {
     std::size_t entries = 0;
     for (const auto& [folder, listed] : *listings_) entries += listed.ok() ? listed.value().size() : 0;
     docs_.reserve(entries);
   }
-  const FolderFile top = folder_settings(root / "manuscript");
+  const FolderFile top = read_folder_settings(root / "manuscript" / "_folder.yaml");
   std::vector<ListedItem> manuscript = list_manuscript(root / "manuscript", "manuscript");
   list_trash(root / "trash", "trash");  // ids only: the rescan makes nodes of the trash, the view shows none
   for (const CodexKind kind : {CodexKind::Character, CodexKind::Place, CodexKind::Item, CodexKind::Lore}) {
@@ -270,12 +283,22 @@ Result<ProjectView> Loader::load(std::size_t threads) {
     list_entries(root / "codex" / "custom" / name, "codex/custom/" + name, CodexKindRef::custom(name));
   }
 
-  parallel_for(docs_.size(), threads, [&](std::size_t i) { docs_[i].doc = view_read_doc(fs_, docs_[i].path); });
+  // The documents and the folder files, all read at once.
+  parallel_for(docs_.size() + folder_files_.size(), threads, [&](std::size_t i) {
+    if (i < docs_.size()) {
+      docs_[i].doc = view_read_doc(fs_, docs_[i].path);
+    } else {
+      FolderFileSlot& slot = folder_files_[i - docs_.size()];
+      slot.settings = read_folder_settings(slot.path);
+    }
+  });
 
   // No research walk: the view holds no research notes, where the rescan makes them nodes.
   view.scenes.reserve(docs_.size());
   build_manuscript(manuscript, top.order, "manuscript", std::nullopt, 0, view);
-  for (const auto& id : trash_folder_ids_) view.known_ids.insert(id);
+  for (const std::size_t slot : trash_folders_) {
+    if (auto id = valid_id(folder_files_[slot].settings.meta.id)) view.known_ids.insert(*id);
+  }
   for (const std::size_t slot : trash_docs_) {
     if (const auto& doc = docs_[slot].doc) {
       if (auto id = valid_id(doc->meta.id)) view.known_ids.insert(*id);
