@@ -22,16 +22,32 @@ nlohmann::json front_matter_json(std::string_view yaml) {
   return std::move(value).value();
 }
 
-std::optional<ViewDoc> view_parse_doc(std::string_view bytes) {
-  if (!is_valid_utf8(bytes)) return std::nullopt;
+namespace {
+
+// The document parsed from bytes that are UTF-8; with `owned` (the same bytes),
+// a body that ends them keeps them instead of a copy.
+ViewDoc parse_utf8_doc(std::string_view bytes, std::string* owned) {
   ViewDoc doc;
   // A front matter that is no metadata still shows its body here; the rescan skips it for now.
   auto parsed = read_document(bytes);
   const FrontMatterSplit split = parsed ? parsed->split : read_document_lenient(bytes);
   if (parsed) doc.meta = std::move(parsed->meta);
-  doc.body = std::string(split.body);
   if (split.has_front_matter) doc.front_matter_yaml = std::string(split.yaml);
+  const auto start = static_cast<std::size_t>(split.body.data() - bytes.data());
+  if (owned && !split.body.empty() && split.body.data() >= bytes.data() && start + split.body.size() == bytes.size()) {
+    owned->erase(0, start);
+    doc.body = std::move(*owned);
+  } else {
+    doc.body = std::string(split.body);
+  }
   return doc;
+}
+
+}  // namespace
+
+std::optional<ViewDoc> view_parse_doc(std::string_view bytes) {
+  if (!is_valid_utf8(bytes)) return std::nullopt;
+  return parse_utf8_doc(bytes, nullptr);
 }
 
 namespace {
@@ -55,7 +71,10 @@ std::optional<ViewDoc> view_read_doc(ProjectFs& fs, const Path& path) {
   // later: a tool call has no later, and rereads the whole project each time.
   for (int attempt = 1;; ++attempt) {
     auto bytes = read_within_cap(fs, path);
-    if (bytes) return view_parse_doc(*bytes);
+    if (bytes) {
+      if (!is_valid_utf8(*bytes)) return std::nullopt;
+      return parse_utf8_doc(*bytes, &bytes.value());
+    }
     if (attempt >= 5 || !worth_retrying(fs, path, bytes.error())) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
