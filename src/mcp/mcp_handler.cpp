@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "core/parallel/parallel_for.hpp"
 #include "mcp/codex_tools.hpp"
@@ -62,11 +63,15 @@ McpHandler::~McpHandler() {
 json McpHandler::server_info() {
   if (!loaded_ && !loading_.valid()) {
     const std::size_t threads = call_threads();
-    loading_ = std::async(std::launch::async, [this, threads] {
-      current_view(walk(threads), threads);
-      // A client that has not called yet gets the index built while it waits.
-      if (loaded_ && !call_waiting_) start_indexing(threads);
-    });
+    try {
+      loading_ = std::async(std::launch::async, [this, threads] {
+        current_view(walk(threads), threads);
+        // A client that has not called yet gets the index built while it waits.
+        if (loaded_ && !call_waiting_) start_indexing(threads);
+      });
+    } catch (const std::system_error&) {
+      // No thread to spare: the first call loads the view itself.
+    }
   }
   return mcp_server_info();
 }
@@ -76,13 +81,17 @@ json McpHandler::list_tools() { return mcp_list_tools(); }
 void McpHandler::start_indexing(std::size_t threads) {
   if (indexing_.valid() || loaded_->index) return;
   const LoadedView* loaded = loaded_.get();
-  indexing_ = std::async(std::launch::async, [loaded, threads] {
-    RetrievalIndex index = build_view_index(loaded->view, loaded->search.memories, threads);
-    // The load and the build leave freed memory spread over every thread's heap:
-    // give it back, as the server may stay idle for long.
-    malloc_trim(0);
-    return index;
-  });
+  try {
+    indexing_ = std::async(std::launch::async, [loaded, threads] {
+      RetrievalIndex index = build_view_index(loaded->view, loaded->search.memories, threads);
+      // The load and the build leave freed memory spread over every thread's heap:
+      // give it back, as the server may stay idle for long.
+      malloc_trim(0);
+      return index;
+    });
+  } catch (const std::system_error&) {
+    // No thread to spare: searches keep reading the texts.
+  }
 }
 
 void McpHandler::take_finished_index() {
