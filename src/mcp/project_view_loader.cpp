@@ -49,7 +49,7 @@ struct FolderFileSlot {
 };
 
 struct DocSlot {
-  Path path;
+  std::string path;  // made a Path on the thread that reads it
   std::optional<ViewDoc> doc;
 };
 
@@ -95,7 +95,10 @@ class Loader {
     return folder_files_.size() - 1;
   }
 
-  std::size_t queue(Path path) {
+  std::size_t queue(const Path& folder, const std::string& name) {
+    std::string path = folder.native();
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
     docs_.push_back({std::move(path), std::nullopt});
     return docs_.size() - 1;
   }
@@ -117,20 +120,23 @@ class Loader {
   std::vector<std::size_t> trash_folders_;  // slots in folder_files_
   std::vector<std::size_t> trash_docs_;
   std::vector<EntryFile> entry_files_;
+  std::vector<std::string> manuscript_ids_;  // joined to the view's known ids at the end, in order
 };
 
 std::vector<ListedItem> Loader::list_manuscript(const Path& folder, const std::string& rel) {
   std::vector<ListedItem> items;
-  for (auto& entry : listing(folder, rel)) {
+  const std::vector<FsEntry> entries = listing(folder, rel);
+  items.reserve(entries.size());
+  for (const auto& entry : entries) {
     ListedItem item;
     item.name = entry.name;
     item.folder = entry.is_dir;
-    const Path path = folder / entry.name;
     if (entry.is_dir) {
+      const Path path = folder / entry.name;
       item.settings = queue_folder_file(path);
       item.children = list_manuscript(path, join_rel_path(rel, entry.name));
     } else {
-      item.doc = queue(path);
+      item.doc = queue(folder, entry.name);
     }
     items.push_back(std::move(item));
   }
@@ -144,7 +150,7 @@ void Loader::list_trash(const Path& folder, const std::string& rel) {
       trash_folders_.push_back(queue_folder_file(path));
       list_trash(path, join_rel_path(rel, entry.name));
     } else {
-      trash_docs_.push_back(queue(path));
+      trash_docs_.push_back(queue(folder, entry.name));
     }
   }
 }
@@ -155,7 +161,7 @@ void Loader::list_entries(const Path& folder, const std::string& rel, const Code
     if (entry.is_dir) {
       list_entries(folder / entry.name, entry_rel, kind);
     } else {
-      entry_files_.push_back({queue(folder / entry.name), entry_rel, entry.name, kind});
+      entry_files_.push_back({queue(folder, entry.name), entry_rel, entry.name, kind});
     }
   }
 }
@@ -180,7 +186,7 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
       if (!doc) continue;  // left out
       id = valid_id(doc->meta.id);
     }
-    if (id) view.known_ids.insert(*id);
+    if (id) manuscript_ids_.push_back(*id);
     kept.push_back({&item, std::move(id)});
   }
   std::vector<ChildOrderKey> keys;
@@ -286,7 +292,7 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   // The documents and the folder files, all read at once.
   parallel_for(docs_.size() + folder_files_.size(), threads, [&](std::size_t i) {
     if (i < docs_.size()) {
-      docs_[i].doc = view_read_doc(fs_, docs_[i].path);
+      docs_[i].doc = view_read_doc(fs_, Path(docs_[i].path));
     } else {
       FolderFileSlot& slot = folder_files_[i - docs_.size()];
       slot.settings = read_folder_settings(slot.path);
@@ -296,6 +302,9 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   // No research walk: the view holds no research notes, where the rescan makes them nodes.
   view.scenes.reserve(docs_.size());
   build_manuscript(manuscript, top.order, "manuscript", std::nullopt, 0, view);
+  // Sorted, each id goes in at the end of the set at once.
+  std::sort(manuscript_ids_.begin(), manuscript_ids_.end());
+  for (auto& id : manuscript_ids_) view.known_ids.insert(view.known_ids.end(), std::move(id));
   for (const std::size_t slot : trash_folders_) {
     if (auto id = valid_id(folder_files_[slot].settings.meta.id)) view.known_ids.insert(*id);
   }
