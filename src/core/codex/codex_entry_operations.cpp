@@ -20,6 +20,7 @@
 #include "core/project/object_id.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
+#include "core/project/touched_rescan.hpp"
 #include "core/templates/builtin_templates.hpp"
 #include "core/templates/template_fill.hpp"
 #include "core/templates/template_operations.hpp"
@@ -316,29 +317,40 @@ Status move_entry(ProjectState& state, std::string_view id, const std::string& p
   return {};
 }
 
-// The answer of a command that made an entry: its id and the entry list after
-// the refresh, which queues no list of its own.
-CodexCreated codex_created(ProjectState& state, std::string id) {
-  refresh_codex_index(state, false);
-  return CodexCreated{std::move(id), codex_list(state)};
-}
+// What the entries one command makes share: the template chosen for each kind
+// and reference (read once; a choice that wrote the templates folder is made
+// again by the next entry, which then finds the folder), the folders written
+// into, flushed once after the last entry, and what the one look at the tree
+// afterwards must check.
+struct EntryBatch {
+  struct ChosenTemplate {
+    CodexKindRef kind;
+    std::optional<std::string> ref;
+    TemplateChoice choice;
+  };
+  std::vector<ChosenTemplate> templates;
+  TemplateChoice unkept;
+  std::vector<std::string> folders;
+  TouchedFolders touched;
+};
 
-}  // namespace
-
-Result<std::vector<Alias>> check_alias_list(const std::vector<Alias>& aliases) {
-  std::vector<Alias> checked;
-  for (const Alias& alias : aliases) {
-    const std::string text(trim_white_space(alias.text));
-    if (text.empty()) return AppError::invalid("an alias is blank");
-    checked.push_back(Alias{text, alias.case_, alias.disabled});
+Result<const TemplateChoice*> batch_template(ProjectState& state, EntryBatch& batch, const CodexKindRef& kind,
+                                             const std::optional<std::string>& ref) {
+  for (const EntryBatch::ChosenTemplate& chosen : batch.templates)
+    if (chosen.kind == kind && chosen.ref == ref) return &chosen.choice;
+  TemplateChoice choice = TRY(choose_template(state, kind, ref));
+  if (choice.upkeep != TemplatesUpkeep::None) {
+    batch.unkept = std::move(choice);
+    return &batch.unkept;
   }
-  return checked;
+  batch.templates.push_back({kind, ref, std::move(choice)});
+  return &batch.templates.back().choice;
 }
 
-Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry& request, bool rescan) {
+Result<std::string> create_entry_in_batch(ProjectState& state, const NewCodexEntry& request, EntryBatch& batch) {
   const std::string title = TRY(nonblank_title(request.title));
   std::vector<Alias> aliases = TRY(check_alias_list(request.aliases));
-  const TemplateChoice choice = TRY(choose_template(state, request.kind, request.template_ref));
+  const TemplateChoice& choice = *TRY(batch_template(state, batch, request.kind, request.template_ref));
   if (choice.chosen) {
     std::vector<std::string> warnings;
     for (Alias& alias : read_alias_list(kept_value(choice.chosen->front_matter, "aliases"), warnings)) {
@@ -358,7 +370,10 @@ Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry&
   TRY(keep_templates_folder(state, choice.upkeep));
 
   const std::string path = TRY(free_entry_path(state, request.kind, file_stem_from_title(title)));
-  TRY(project_files_write_recorded(state.files, path, text));
+  TRY(project_files_write_recorded_folder_unsynced(state.files, path, text));
+  const std::string folder = codex_kind_folder(request.kind);
+  if (std::find(batch.folders.begin(), batch.folders.end(), folder) == batch.folders.end())
+    batch.folders.push_back(folder);
 
   const std::string tag = codex_kind_tag(request.kind);
   StoredNode node;
@@ -368,8 +383,57 @@ Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry&
   node.data = doc_record_with_hash(path, std::move(parsed.value().meta), std::string(parsed.value().split.body)).data;
   state.store.nodes.insert_or_assign(id, std::move(node));
   append_to_kind_folder(state.store, tag, id);
-  if (rescan) (void)project_rescan(state);
+  std::vector<std::string>& kinds = batch.touched.codex_kinds;
+  if (std::find(kinds.begin(), kinds.end(), tag) == kinds.end()) kinds.push_back(tag);
+  batch.touched.written.insert_or_assign(path, text);
   return id;
+}
+
+
+// Flushes the folders the batch wrote into and brings the tree up to date once;
+// a failed flush is reported after the tree took the entries in.
+Status finish_entry_batch(ProjectState& state, EntryBatch& batch) {
+  Status flushed;
+  for (const std::string& folder : batch.folders) {
+    if (flushed.ok()) flushed = project_files_sync_dir(state.files, folder);
+  }
+  if (!batch.touched.codex_kinds.empty()) project_rescan_touched(state, batch.touched);
+  return flushed;
+}
+
+// The answer of a command that made an entry: its id and the entry list after
+// the refresh, which queues no list of its own.
+CodexCreated codex_created(ProjectState& state, std::string id) {
+  refresh_codex_index(state, false);
+  return CodexCreated{std::move(id), codex_list(state)};
+}
+
+}  // namespace
+
+Result<std::vector<Alias>> check_alias_list(const std::vector<Alias>& aliases) {
+  std::vector<Alias> checked;
+  for (const Alias& alias : aliases) {
+    const std::string text(trim_white_space(alias.text));
+    if (text.empty()) return AppError::invalid("an alias is blank");
+    checked.push_back(Alias{text, alias.case_, alias.disabled});
+  }
+  return checked;
+}
+
+Result<std::vector<std::string>> create_codex_entries(ProjectState& state, const std::vector<NewCodexEntry>& requests) {
+  EntryBatch batch;
+  std::vector<std::string> ids;
+  ids.reserve(requests.size());
+  for (const NewCodexEntry& request : requests) {
+    auto made = create_entry_in_batch(state, request, batch);
+    if (!made.ok()) {
+      (void)finish_entry_batch(state, batch);
+      return std::move(made).error();
+    }
+    ids.push_back(std::move(made).value());
+  }
+  TRY(finish_entry_batch(state, batch));
+  return ids;
 }
 
 Result<CodexEntry> codex_apply_patch(ProjectState& state, std::string_view id, const CodexPatch& patch,
@@ -427,7 +491,7 @@ Result<CodexCreated> codex_create(OpenProject& project, CodexKind kind, const st
     request.title = std::string(title);
     request.aliases = aliases;
     request.template_ref = template_ref;
-    return codex_created(state, TRY(create_codex_entry(state, request, true)));
+    return codex_created(state, std::move(TRY(create_codex_entries(state, {request})).front()));
   });
 }
 
@@ -438,7 +502,7 @@ Result<CodexCreated> codex_from_name(OpenProject& project, const GeneratedName& 
     request.title = TRY(nonblank_title(name.display));
     request.aliases = aliases_from_name(name, request.title);
     request.name = name;
-    return codex_created(state, TRY(create_codex_entry(state, request, true)));
+    return codex_created(state, std::move(TRY(create_codex_entries(state, {request})).front()));
   });
 }
 

@@ -83,6 +83,23 @@ void store_doc_mentions(CodexIndex& index, const std::string& id, const DocData&
   it->second = MentionRecord{doc.hash, std::move(mentions)};
 }
 
+// The matcher of the patterns of `now` that `before` lacks, when `before` is
+// `now` with those left out (the same patterns in the same order); none otherwise.
+std::optional<CodexMatcher> added_patterns_matcher(const std::vector<CodexPattern>& before,
+                                                   const std::vector<CodexPattern>& now) {
+  std::vector<CodexPattern> added;
+  std::size_t kept = 0;
+  for (const CodexPattern& pattern : now) {
+    if (kept < before.size() && before[kept] == pattern) {
+      ++kept;
+    } else {
+      added.push_back(pattern);
+    }
+  }
+  if (kept != before.size()) return std::nullopt;
+  return build_codex_matcher(std::move(added));
+}
+
 void publish_entries(CodexIndex& index, bool emit) {
   if (index.entries == index.published) return;
   if (emit) index.pending_codex_list = index.entries;
@@ -107,6 +124,7 @@ void rebuild_codex_index(ProjectState& state, bool emit) {
         for (const std::string& warning : source.warnings) log_line(warning);
       std::vector<CodexPattern> patterns = build_pattern_map(entries);
       if (patterns != index.matcher.patterns) {
+        if (!index.matcher_changed) index.searched_patterns = std::move(index.matcher.patterns);
         index.matcher = build_codex_matcher(std::move(patterns));
         index.matcher_changed = true;
       }
@@ -119,6 +137,12 @@ void rebuild_codex_index(ProjectState& state, bool emit) {
 void update_mentions_index(ProjectState& state) {
   CodexIndex& index = state.codex;
   const bool all = std::exchange(index.matcher_changed, false);
+  // After a new matcher that only added patterns, a record stays true for every
+  // document in which none of those is found: the matches of the others, and which
+  // of them win where they overlap, are as they were.
+  std::optional<CodexMatcher> added;
+  if (all) added = added_patterns_matcher(index.searched_patterns, index.matcher.patterns);
+  index.searched_patterns.clear();
   // The manuscript's documents, walked without copying their ids: a binder change
   // leaves almost every record as it is, and this runs after each one.
   std::size_t listed = 0;
@@ -139,9 +163,11 @@ void update_mentions_index(ProjectState& state) {
     }
     ++listed;
     const DocData& doc = *node.doc();
-    if (!all) {
+    if (!all || added) {
       const auto it = index.records.find(node.id);
-      if (it != index.records.end() && it->second.hash == doc.hash) continue;
+      if (it != index.records.end() && it->second.hash == doc.hash &&
+          (!all || doc_mentions(*added, doc.body).empty()))
+        continue;
     }
     store_doc_mentions(index, node.id, doc);
   }

@@ -223,5 +223,33 @@ TEST_F(CodexIndexTest, EntryCommandsAnswerTheListAndSendOnlyMentionCounts) {
   EXPECT_NE(after_delete[0].find("\"path\":\"codex/items/Masons.md\""), std::string::npos) << after_delete[0];
 }
 
+// New entries search again only where their names stand; every record must still
+// be what a search of the whole document with the new matcher finds: where a new
+// name covers an old one, where it stands alone, where it stands nowhere, and where
+// a new title takes a text over from another entry's alias.
+TEST_F(CodexIndexTest, NewEntriesLeaveEveryRecordAsAWholeSearchFindsIt) {
+  test::FileList files = kBook;
+  files.push_back({"manuscript/three.md", "---\nid: three\ntitle: Three\n---\nAnna Berg met Annie at the Red Inn.\n"});
+  open(files);
+  struct Step {
+    CodexKind kind;
+    std::string title;
+  };
+  const Step steps[] = {{CodexKind::Character, "Anna Berg"}, {CodexKind::Place, "Red Inn"},
+                        {CodexKind::Character, "Zed"}, {CodexKind::Character, "Annie"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.title);
+    ASSERT_TRUE(codex_create(*project_, step.kind, std::nullopt, step.title, {}, std::string()).ok());
+    ProjectGuard state = project_lock(*project_);
+    for (const std::string id : {"one", "two", "three"}) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(state->codex.records.at(id).mentions,
+                doc_mentions(state->codex.matcher, state->store.nodes.at(id).doc()->body));
+    }
+    if (step.title == "Anna Berg") EXPECT_EQ(state->codex.records.at("three").mentions.at("anna1").count, 1u);
+    if (step.title == "Annie") EXPECT_FALSE(state->codex.records.at("three").mentions.count("anna1"));
+  }
+}
+
 }  // namespace
 }  // namespace vorin
