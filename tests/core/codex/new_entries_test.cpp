@@ -99,5 +99,19 @@ TEST_F(NewEntriesTest, AFailureMidwayKeepsTheEntriesMadeBeforeIt) {
   expect_store_is_a_full_pass();
 }
 
+// The first entry of a kind makes its folder: the folder holding it is flushed
+// too before the answer, or a crash could take the folder and the entry with it.
+TEST_F(NewEntriesTest, ANewKindFolderIsFlushedIntoItsParent) {
+  const std::size_t before = fs_->calls().size();
+  ASSERT_TRUE(codex_create(*project_, CodexKind::Place, std::nullopt, "Harbour", {}, std::nullopt).ok());
+  const auto calls = fs_->calls();
+  EXPECT_TRUE(std::any_of(calls.begin() + before, calls.end(), [&](const test::FaultFs::Call& c) {
+    return c.op == FsOp::SyncDir && c.path == dir_.path() / "codex";
+  }));
+  EXPECT_TRUE(std::any_of(calls.begin() + before, calls.end(), [&](const test::FaultFs::Call& c) {
+    return c.op == FsOp::SyncDir && c.path == dir_.path() / "codex/places";
+  }));
+}
+
 }  // namespace
 }  // namespace vorin
