@@ -16,10 +16,12 @@
 #include "core/codex/entry_key_edit.hpp"
 #include "core/documents/doc_load.hpp"
 #include "core/documents/document.hpp"
+#include "core/parallel/parallel_for.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/project/object_id.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
+#include "core/project/touched_rescan.hpp"
 #include "core/templates/builtin_templates.hpp"
 #include "core/templates/template_fill.hpp"
 #include "core/templates/template_operations.hpp"
@@ -31,6 +33,9 @@
 
 namespace vorin {
 namespace {
+
+// The threads new entries are read back on before they are written.
+constexpr std::size_t kEntryReadThreads = 4;
 
 // What the templates folder needs once the entry is made.
 enum class TemplatesUpkeep { None, WriteBuiltins, WriteBuiltinLore };
@@ -316,6 +321,118 @@ Status move_entry(ProjectState& state, std::string_view id, const std::string& p
   return {};
 }
 
+// What the entries one command makes share: the template chosen for each kind
+// and reference (read once; a choice that wrote the templates folder is made
+// again by the next entry, which then finds the folder), the folders written
+// into, flushed once after the last entry, and what the one look at the tree
+// afterwards must check.
+struct EntryBatch {
+  struct ChosenTemplate {
+    CodexKindRef kind;
+    std::optional<std::string> ref;
+    TemplateChoice choice;
+  };
+  std::vector<ChosenTemplate> templates;
+  TemplateChoice unkept;
+  std::vector<std::string> folders;
+  TouchedFolders touched;
+};
+
+Result<const TemplateChoice*> batch_template(ProjectState& state, EntryBatch& batch, const CodexKindRef& kind,
+                                             const std::optional<std::string>& ref) {
+  for (const EntryBatch::ChosenTemplate& chosen : batch.templates)
+    if (chosen.kind == kind && chosen.ref == ref) return &chosen.choice;
+  TemplateChoice choice = TRY(choose_template(state, kind, ref));
+  if (choice.upkeep != TemplatesUpkeep::None) {
+    batch.unkept = std::move(choice);
+    return &batch.unkept;
+  }
+  batch.templates.push_back({kind, ref, std::move(choice)});
+  return &batch.templates.back().choice;
+}
+
+// A new entry's text, before it is read back and written.
+struct PreparedEntry {
+  std::string id;
+  std::string title;
+  CodexKindRef kind;
+  std::string text;
+};
+
+// The entry's text from its template (the templates folder kept as the choice
+// asks, before the next entry chooses); its id is new unless the request names
+// one, and none the batch prepared already.
+Result<PreparedEntry> prepare_entry(ProjectState& state, const NewCodexEntry& request, EntryBatch& batch,
+                                    const std::vector<PreparedEntry>& prepared) {
+  const std::string title = TRY(nonblank_title(request.title));
+  std::vector<Alias> aliases = TRY(check_alias_list(request.aliases));
+  const TemplateChoice& choice = *TRY(batch_template(state, batch, request.kind, request.template_ref));
+  if (choice.chosen) {
+    std::vector<std::string> warnings;
+    for (Alias& alias : read_alias_list(kept_value(choice.chosen->front_matter, "aliases"), warnings)) {
+      if (std::none_of(aliases.begin(), aliases.end(), [&](const Alias& a) { return a.text == alias.text; }))
+        aliases.push_back(std::move(alias));
+    }
+  }
+  const std::string id = request.id ? *request.id : new_object_id([&](std::string_view candidate) {
+    return state.store.nodes.count(std::string(candidate)) != 0 ||
+           std::any_of(prepared.begin(), prepared.end(), [&](const PreparedEntry& p) { return p.id == candidate; });
+  });
+  const ProjectTemplate* from = choice.chosen ? &*choice.chosen : nullptr;
+  const std::string body = from ? fill_template(from->body, title, template_date_text(state)) : std::string();
+  std::string text =
+      "---\n" + new_entry_yaml(id, title, request.kind, aliases, from, request.name, request.family) + "---\n" + body;
+  TRY(keep_templates_folder(state, choice.upkeep));
+  return PreparedEntry{id, title, request.kind, std::move(text)};
+}
+
+// Writes the prepared entry (read back as `parsed`) and puts it into the store.
+Status write_prepared_entry(ProjectState& state, const PreparedEntry& entry, ParsedDocument parsed,
+                            EntryBatch& batch) {
+  const std::string path = TRY(free_entry_path(state, entry.kind, file_stem_from_title(entry.title)));
+  TRY(project_files_write_recorded_folder_unsynced(state.files, path, entry.text));
+  const std::string folder = codex_kind_folder(entry.kind);
+  if (std::find(batch.folders.begin(), batch.folders.end(), folder) == batch.folders.end())
+    batch.folders.push_back(folder);
+
+  const std::string tag = codex_kind_tag(entry.kind);
+  StoredNode node;
+  node.id = entry.id;
+  node.path = path;
+  node.parent = tag;
+  node.data = doc_record_with_hash(path, std::move(parsed.meta), std::string(parsed.split.body)).data;
+  state.store.nodes.insert_or_assign(entry.id, std::move(node));
+  append_to_kind_folder(state.store, tag, entry.id);
+  std::vector<std::string>& kinds = batch.touched.codex_kinds;
+  if (std::find(kinds.begin(), kinds.end(), tag) == kinds.end()) kinds.push_back(tag);
+  batch.touched.written.insert_or_assign(path, entry.text);
+  return {};
+}
+
+// Reads the prepared texts back (on several threads: a front matter with flow
+// collections takes the full YAML reader) and writes them in order.
+Status write_prepared_entries(ProjectState& state, const std::vector<PreparedEntry>& prepared, EntryBatch& batch) {
+  std::vector<std::optional<Result<ParsedDocument, YamlError>>> parsed(prepared.size());
+  parallel_for(prepared.size(), kEntryReadThreads,
+               [&](std::size_t k) { parsed[k].emplace(read_document(prepared[k].text)); });
+  for (std::size_t k = 0; k < prepared.size(); ++k) {
+    if (!parsed[k]->ok()) return AppError::invalid("the new entry doesn't parse: " + parsed[k]->error().text());
+    TRY(write_prepared_entry(state, prepared[k], std::move(*parsed[k]).value(), batch));
+  }
+  return {};
+}
+
+// Flushes the folders the batch wrote into and brings the tree up to date once;
+// a failed flush is reported after the tree took the entries in.
+Status finish_entry_batch(ProjectState& state, EntryBatch& batch) {
+  Status flushed;
+  for (const std::string& folder : batch.folders) {
+    if (flushed.ok()) flushed = project_files_sync_dir(state.files, folder);
+  }
+  if (!batch.touched.codex_kinds.empty()) project_rescan_touched(state, batch.touched);
+  return flushed;
+}
+
 // The answer of a command that made an entry: its id and the entry list after
 // the refresh, which queues no list of its own.
 CodexCreated codex_created(ProjectState& state, std::string id) {
@@ -335,41 +452,19 @@ Result<std::vector<Alias>> check_alias_list(const std::vector<Alias>& aliases) {
   return checked;
 }
 
-Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry& request, bool rescan) {
-  const std::string title = TRY(nonblank_title(request.title));
-  std::vector<Alias> aliases = TRY(check_alias_list(request.aliases));
-  const TemplateChoice choice = TRY(choose_template(state, request.kind, request.template_ref));
-  if (choice.chosen) {
-    std::vector<std::string> warnings;
-    for (Alias& alias : read_alias_list(kept_value(choice.chosen->front_matter, "aliases"), warnings)) {
-      if (std::none_of(aliases.begin(), aliases.end(), [&](const Alias& a) { return a.text == alias.text; }))
-        aliases.push_back(std::move(alias));
-    }
-  }
-  const std::string id = request.id ? *request.id : new_object_id([&](std::string_view candidate) {
-    return state.store.nodes.count(std::string(candidate)) != 0;
-  });
-  const ProjectTemplate* from = choice.chosen ? &*choice.chosen : nullptr;
-  const std::string body = from ? fill_template(from->body, title, template_date_text(state)) : std::string();
-  const std::string text =
-      "---\n" + new_entry_yaml(id, title, request.kind, aliases, from, request.name, request.family) + "---\n" + body;
-  auto parsed = read_document(text);
-  if (!parsed.ok()) return AppError::invalid("the new entry doesn't parse: " + parsed.error().text());
-  TRY(keep_templates_folder(state, choice.upkeep));
-
-  const std::string path = TRY(free_entry_path(state, request.kind, file_stem_from_title(title)));
-  TRY(project_files_write_recorded(state.files, path, text));
-
-  const std::string tag = codex_kind_tag(request.kind);
-  StoredNode node;
-  node.id = id;
-  node.path = path;
-  node.parent = tag;
-  node.data = doc_record_with_hash(path, std::move(parsed.value().meta), std::string(parsed.value().split.body)).data;
-  state.store.nodes.insert_or_assign(id, std::move(node));
-  append_to_kind_folder(state.store, tag, id);
-  if (rescan) (void)project_rescan(state);
-  return id;
+Result<std::vector<std::string>> create_codex_entries(ProjectState& state, const std::vector<NewCodexEntry>& requests) {
+  EntryBatch batch;
+  std::vector<PreparedEntry> prepared;
+  prepared.reserve(requests.size());
+  for (const NewCodexEntry& request : requests) prepared.push_back(TRY(prepare_entry(state, request, batch, prepared)));
+  const Status written = write_prepared_entries(state, prepared, batch);
+  const Status finished = finish_entry_batch(state, batch);
+  TRY(written);
+  TRY(finished);
+  std::vector<std::string> ids;
+  ids.reserve(prepared.size());
+  for (PreparedEntry& entry : prepared) ids.push_back(std::move(entry.id));
+  return ids;
 }
 
 Result<CodexEntry> codex_apply_patch(ProjectState& state, std::string_view id, const CodexPatch& patch,
@@ -427,7 +522,7 @@ Result<CodexCreated> codex_create(OpenProject& project, CodexKind kind, const st
     request.title = std::string(title);
     request.aliases = aliases;
     request.template_ref = template_ref;
-    return codex_created(state, TRY(create_codex_entry(state, request, true)));
+    return codex_created(state, std::move(TRY(create_codex_entries(state, {request})).front()));
   });
 }
 
@@ -438,7 +533,7 @@ Result<CodexCreated> codex_from_name(OpenProject& project, const GeneratedName& 
     request.title = TRY(nonblank_title(name.display));
     request.aliases = aliases_from_name(name, request.title);
     request.name = name;
-    return codex_created(state, TRY(create_codex_entry(state, request, true)));
+    return codex_created(state, std::move(TRY(create_codex_entries(state, {request})).front()));
   });
 }
 

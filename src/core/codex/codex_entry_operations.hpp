@@ -28,10 +28,11 @@ struct NewCodexEntry {
 // The aliases with their texts trimmed; `invalid` "an alias is blank".
 Result<std::vector<Alias>> check_alias_list(const std::vector<Alias>& aliases);
 
-// Under the caller's lock: writes the new entry's file, puts it into the
-// store, rescans the tree (when `rescan` is set: a caller making several
-// entries rescans once after the last) and gives the new id.
-Result<std::string> create_codex_entry(ProjectState& state, const NewCodexEntry& request, bool rescan);
+// Under the caller's lock: writes the new entries' files one after the other,
+// puts each into the store, flushes the folders written into once after the
+// last and brings the tree up to date once (also when an entry failed midway,
+// for those made before it); gives the new ids.
+Result<std::vector<std::string>> create_codex_entries(ProjectState& state, const std::vector<NewCodexEntry>& requests);
 
 // Under the caller's lock: applies the patch to the entry's file (in place
 // where the lines allow, else the whole front matter block), moves the file

@@ -7,7 +7,8 @@
 // The expensive steps stay rare: an entry is read again only when its
 // document's id, path or front matter changed, the matcher is rebuilt only
 // when the pattern list changed, and a document is searched again only when
-// its body's hash changed or the matcher was rebuilt.
+// its body's hash changed or the matcher was rebuilt (when the rebuilt one
+// only added patterns, only a document where one of those is found).
 
 #include <optional>
 #include <set>
@@ -45,6 +46,8 @@ struct CodexIndex {
   std::vector<CodexEntry> entries;     // project order
   CodexMatcher matcher;
   bool matcher_changed = false;
+  // While matcher_changed: the patterns the records were searched with.
+  std::vector<CodexPattern> searched_patterns;
   std::unordered_map<std::string, MentionRecord> records;  // by document id
   std::set<std::string> changed_entries;
   std::optional<std::vector<CodexEntry>> pending_codex_list;

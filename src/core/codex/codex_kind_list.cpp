@@ -94,7 +94,7 @@ Result<CodexKindRef> resolve_codex_kind(const std::vector<CodexKindDef>& kinds, 
 Status ensure_folder(ProjectFiles& files, std::string_view folder) {
   auto entry = TRY(project_files_stat(files, folder));
   if (entry && entry->is_dir) return {};
-  return project_files_create_dir_all(files, folder);
+  return project_files_create_dirs_synced(files, folder);
 }
 
 }  // namespace vorin

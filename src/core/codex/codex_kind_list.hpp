@@ -36,7 +36,8 @@ Result<std::vector<CodexKindDef>> project_codex_kind_list(const ProjectConfig& c
 Result<CodexKindRef> resolve_codex_kind(const std::vector<CodexKindDef>& kinds, CodexKind kind,
                                         const std::optional<std::string>& custom_id);
 
-// Creates the folder and its parents when it does not exist.
+// Creates the folder and its parents when it does not exist, each flushed into
+// the folder holding it (so an entry written there outlives a crash with it).
 Status ensure_folder(ProjectFiles& files, std::string_view folder);
 
 }  // namespace vorin

@@ -1,6 +1,7 @@
 #include "core/codex/codex_refresh.hpp"
 
 #include <algorithm>
+#include <set>
 #include <unordered_set>
 
 #include "base/log_line.hpp"
@@ -9,6 +10,7 @@
 #include "core/codex/codex_kind_list.hpp"
 #include "core/codex/codex_kind_of_path.hpp"
 #include "core/codex/pattern_map.hpp"
+#include "core/parallel/parallel_for.hpp"
 
 namespace vorin {
 namespace {
@@ -29,6 +31,9 @@ std::vector<CodexDoc> codex_docs(const NodeStore& store) {
   std::sort(docs.begin(), docs.end(), [](const CodexDoc& a, const CodexDoc& b) { return a.node->id < b.node->id; });
   return docs;
 }
+
+// The threads a search of every manuscript document runs on.
+constexpr std::size_t kMentionSearchThreads = 4;
 
 bool same_source(const CodexSource& source, const StoredNode& node) {
   return source.id == node.id && source.path == node.path && source.meta == node.meta();
@@ -71,8 +76,7 @@ void note_changes(const MentionMap& old_map, const MentionMap& new_map, std::set
 }
 
 // Stores the mentions of one document, noting the entries that changed.
-void store_doc_mentions(CodexIndex& index, const std::string& id, const DocData& doc) {
-  MentionMap mentions = doc_mentions(index.matcher, doc.body);
+void store_found_mentions(CodexIndex& index, const std::string& id, const DocData& doc, MentionMap mentions) {
   auto it = index.records.find(id);
   if (it == index.records.end()) {
     for (const auto& [entry, data] : mentions) index.changed_entries.insert(entry);
@@ -81,6 +85,59 @@ void store_doc_mentions(CodexIndex& index, const std::string& id, const DocData&
   }
   note_changes(it->second.mentions, mentions, index.changed_entries);
   it->second = MentionRecord{doc.hash, std::move(mentions)};
+}
+
+void store_doc_mentions(CodexIndex& index, const std::string& id, const DocData& doc) {
+  store_found_mentions(index, id, doc, doc_mentions(index.matcher, doc.body));
+}
+
+// How the pattern list changed since the records were searched: the matcher of the
+// patterns only the new list holds and the entries of those only the old one held.
+// A document's record stays true when it names none of those entries and none of
+// the new patterns is found in it: a pattern that is gone had no match kept there,
+// and a match not kept holds no other back; the matches of the patterns both lists
+// hold, and which of them win where they overlap, are as they were, as long as
+// those patterns stand in the same order in both lists.
+struct PatternChange {
+  CodexMatcher added;
+  std::set<std::string, std::less<>> removed_owners;
+};
+
+std::optional<PatternChange> pattern_change(const std::vector<CodexPattern>& before,
+                                            const std::vector<CodexPattern>& now) {
+  std::unordered_map<std::string_view, std::size_t> by_text;
+  by_text.reserve(before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!by_text.emplace(before[i].text, i).second) return std::nullopt;
+  }
+  std::vector<bool> kept(before.size(), false);
+  std::vector<CodexPattern> added;
+  std::size_t last_kept = 0;
+  bool any_kept = false;
+  for (const CodexPattern& pattern : now) {
+    const auto found = by_text.find(pattern.text);
+    if (found == by_text.end() || before[found->second] != pattern || kept[found->second]) {
+      added.push_back(pattern);
+      continue;
+    }
+    if (any_kept && found->second < last_kept) return std::nullopt;
+    kept[found->second] = true;
+    last_kept = found->second;
+    any_kept = true;
+  }
+  PatternChange change;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!kept[i]) change.removed_owners.insert(before[i].entry_id);
+  }
+  change.added = build_codex_matcher(std::move(added));
+  return change;
+}
+
+bool names_any(const MentionMap& mentions, const std::set<std::string, std::less<>>& entries) {
+  for (const std::string& entry : entries) {
+    if (mentions.count(entry)) return true;
+  }
+  return false;
 }
 
 void publish_entries(CodexIndex& index, bool emit) {
@@ -107,6 +164,7 @@ void rebuild_codex_index(ProjectState& state, bool emit) {
         for (const std::string& warning : source.warnings) log_line(warning);
       std::vector<CodexPattern> patterns = build_pattern_map(entries);
       if (patterns != index.matcher.patterns) {
+        if (!index.matcher_changed) index.searched_patterns = std::move(index.matcher.patterns);
         index.matcher = build_codex_matcher(std::move(patterns));
         index.matcher_changed = true;
       }
@@ -119,9 +177,14 @@ void rebuild_codex_index(ProjectState& state, bool emit) {
 void update_mentions_index(ProjectState& state) {
   CodexIndex& index = state.codex;
   const bool all = std::exchange(index.matcher_changed, false);
+  // After a new matcher, only the documents its change may touch are searched again.
+  std::optional<PatternChange> change;
+  if (all) change = pattern_change(index.searched_patterns, index.matcher.patterns);
+  index.searched_patterns.clear();
+  std::size_t listed = 0;
   // The manuscript's documents, walked without copying their ids: a binder change
   // leaves almost every record as it is, and this runs after each one.
-  std::size_t listed = 0;
+  std::vector<const StoredNode*> docs;
   std::vector<const StoredNode*> stack;
   if (auto root = state.store.nodes.find(state.store.root_id); root != state.store.nodes.end()) {
     stack.push_back(&root->second);
@@ -137,13 +200,32 @@ void update_mentions_index(ProjectState& state) {
       }
       continue;
     }
-    ++listed;
-    const DocData& doc = *node.doc();
-    if (!all) {
-      const auto it = index.records.find(node.id);
-      if (it != index.records.end() && it->second.hash == doc.hash) continue;
+    if (all) {
+      docs.push_back(&node);
+      continue;
     }
-    store_doc_mentions(index, node.id, doc);
+    const DocData& doc = *node.doc();
+    const auto it = index.records.find(node.id);
+    if (it == index.records.end() || it->second.hash != doc.hash) store_doc_mentions(index, node.id, doc);
+    ++listed;
+  }
+  if (all) {
+    // Every document may need a search: they are searched on several threads, and
+    // what they found is stored in binder order.
+    std::vector<std::optional<MentionMap>> found(docs.size());
+    parallel_for(docs.size(), kMentionSearchThreads, [&](std::size_t k) {
+      const StoredNode& node = *docs[k];
+      const DocData& doc = *node.doc();
+      const auto it = index.records.find(node.id);
+      if (change && it != index.records.end() && it->second.hash == doc.hash &&
+          !names_any(it->second.mentions, change->removed_owners) && doc_mentions(change->added, doc.body).empty())
+        return;
+      found[k] = doc_mentions(index.matcher, doc.body);
+    });
+    for (std::size_t k = 0; k < docs.size(); ++k) {
+      if (found[k]) store_found_mentions(index, docs[k]->id, *docs[k]->doc(), std::move(*found[k]));
+    }
+    listed = docs.size();
   }
   // Every listed document has its record now: more records than documents means
   // some belong to documents that left the manuscript.

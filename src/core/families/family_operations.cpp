@@ -7,7 +7,6 @@
 #include "core/families/family_links.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/project/object_id.hpp"
-#include "core/project/project_rescan.hpp"
 #include "core/text/nonblank_title.hpp"
 
 namespace vorin {
@@ -31,9 +30,9 @@ std::vector<std::string> plan_ids(const ProjectState& state, const FamilyPlan& p
 }
 
 // Writes the entries of the plan's new persons and the person's new links.
-Status write_family_entries(ProjectState& state, const FamilyPlan& plan, const std::vector<std::string>& ids,
-                            bool& created) {
+Status write_family_entries(ProjectState& state, const FamilyPlan& plan, const std::vector<std::string>& ids) {
   const auto links = plan_family_links(plan, ids);
+  std::vector<NewCodexEntry> requests;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i == 0 && plan.person.entry) continue;
     const GeneratedName& name = i == 0 ? plan.person.name : plan.members[i - 1].name;
@@ -44,9 +43,9 @@ Status write_family_entries(ProjectState& state, const FamilyPlan& plan, const s
     request.name = name;
     request.family = links[i];
     request.id = ids[i];
-    TRY(create_codex_entry(state, request, false));
-    created = true;
+    requests.push_back(std::move(request));
   }
+  TRY(create_codex_entries(state, requests));
   if (plan.person.entry) TRY(add_family_links(state, *plan.person.entry, links[0]));
   return {};
 }
@@ -58,11 +57,7 @@ Result<FamilyCreated> family_create(OpenProject& project, const FamilyPlan& plan
     TRY(check_family_plan(plan));
     if (plan.person.entry) TRY(character_entry_path(state, *plan.person.entry));
     const std::vector<std::string> ids = plan_ids(state, plan);
-    bool created = false;
-    const Status written = write_family_entries(state, plan, ids, created);
-    // One look at the tree for all the new entries, also when one of them failed.
-    if (created) (void)project_rescan(state);
-    TRY(written);
+    TRY(write_family_entries(state, plan, ids));
     refresh_codex_index(state, false);
     return FamilyCreated{ids, codex_list(state)};
   });

@@ -25,9 +25,11 @@ struct HeldFile {
 
 std::mutex held_mutex;
 
+// Never destroyed: a holder that lives until the process exits (an open project
+// kept in a static) releases its lock after every static made before it is gone.
 std::map<FileKey, HeldFile>& held_files() {
-  static std::map<FileKey, HeldFile> files;
-  return files;
+  static auto* files = new std::map<FileKey, HeldFile>();
+  return *files;
 }
 
 class FlockHolder final : public HeldLock {

@@ -203,6 +203,14 @@ Status project_files_write_recorded(ProjectFiles& files, std::string_view rel, s
   return {};
 }
 
+Status project_files_write_recorded_folder_unsynced(ProjectFiles& files, std::string_view rel,
+                                                    std::string_view bytes) {
+  const Path abs = TRY(project_files_resolve(files, rel));
+  TRY(files.fs->write_atomic_folder_unsynced(abs, bytes));
+  record_written(files, abs, bytes);
+  return {};
+}
+
 Result<bool> project_files_write_recorded_if(ProjectFiles& files, std::string_view rel, std::string_view bytes,
                                              std::string_view expected) {
   const Path abs = TRY(project_files_resolve(files, rel));

@@ -75,6 +75,11 @@ Status project_files_create_dirs_synced(ProjectFiles& files, std::string_view re
 Status project_files_write_atomic(const ProjectFiles& files, std::string_view rel, std::string_view bytes);
 // The normal way to write a project file: atomic, recorded by content hash, counted.
 Status project_files_write_recorded(ProjectFiles& files, std::string_view rel, std::string_view bytes);
+// As project_files_write_recorded, leaving the flush of the file's folder to the
+// caller: project_files_sync_dir once after the last write into it, before the
+// writes are reported done.
+Status project_files_write_recorded_folder_unsynced(ProjectFiles& files, std::string_view rel,
+                                                    std::string_view bytes);
 // As project_files_write_recorded, only over a file that still holds `expected`
 // (ProjectFs::write_atomic_if): false, with nothing written, when another program
 // changed or removed it since.

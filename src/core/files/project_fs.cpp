@@ -54,6 +54,11 @@ Status ProjectFs::write_atomic(const Path& path, std::string_view bytes) {
   return write_atomic_with(path, bytes, [this](const Path& tmp, std::string_view b) { return write_new(tmp, b); });
 }
 
+Status ProjectFs::write_atomic_folder_unsynced(const Path& path, std::string_view bytes) {
+  return write_atomic_with(
+      path, bytes, [this](const Path& tmp, std::string_view b) { return write_new(tmp, b); }, true, false);
+}
+
 Status ProjectFs::write_atomic_private(const Path& path, std::string_view bytes) { return write_atomic(path, bytes); }
 
 FsStatus ProjectFs::exchange(const Path&, const Path&) { return OsError::from_errno(EINVAL); }
@@ -74,7 +79,7 @@ void ProjectFs::remove_stale_temps(const Path&) {}
 
 Status ProjectFs::write_atomic_with(const Path& path, std::string_view bytes,
                                     const std::function<FsStatus(const Path&, std::string_view)>& write_tmp,
-                                    bool keep_mode) {
+                                    bool keep_mode, bool sync_folder) {
   const auto mode = TRY(mode_to_keep(*this, path));
   const Path tmp = tmp_path_for(path);
   // A failed temporary write leaves the temporary file; the next write replaces it.
@@ -92,7 +97,7 @@ Status ProjectFs::write_atomic_with(const Path& path, std::string_view bytes,
     return renamed;
   }
   remove_stale_temps(path);
-  return sync_parent(*this, path);
+  return sync_folder ? sync_parent(*this, path) : Status{};
 }
 
 FsStatus ProjectFs::exchange_retrying(const Path& a, const Path& b) {

@@ -111,6 +111,9 @@ class ProjectFs {
   // A file that is replaced keeps its permission bits; one without its owner's write
   // bit is not replaced (permission denied).
   virtual Status write_atomic(const Path& path, std::string_view bytes);
+  // As write_atomic, but the folder is not flushed: the caller flushes it (sync_dir)
+  // once after a run of writes into it, before it reports any of them done.
+  Status write_atomic_folder_unsynced(const Path& path, std::string_view bytes);
   // As write_atomic, but only over a file that still holds `expected`: it is read again
   // just before the swap, and what the swap displaced is read back; when either is not
   // `expected` (or the file is gone) the target is left as the other writer made it and
@@ -128,7 +131,7 @@ class ProjectFs {
   // The atomic write with the temporary file written by `write_tmp`.
   Status write_atomic_with(const Path& path, std::string_view bytes,
                            const std::function<FsStatus(const Path&, std::string_view)>& write_tmp,
-                           bool keep_mode = true);
+                           bool keep_mode = true, bool sync_folder = true);
 
  private:
   // The exchange, retried while busy like a rename.

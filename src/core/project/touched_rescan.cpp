@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "base/utf8.hpp"
 #include "core/binder/child_order.hpp"
 #include "core/binder/walk_filter.hpp"
 #include "core/project/folder_listings.hpp"
@@ -60,9 +61,19 @@ bool match_entries(const ProjectFiles& files, std::string_view folder, const std
 
 // The document's record as a full pass takes it: from the memo while its stamp holds,
 // else read again; false when the file does not read or claims another id.
-bool check_document(const ProjectState& state, const FsEntry& entry, const StoredNode& node, Update& update) {
+bool check_document(const ProjectState& state, const TouchedFolders& touched, const FsEntry& entry,
+                    const StoredNode& node, Update& update) {
   const DocData* now = node.doc();
   if (!now) return false;
+  if (auto wrote = touched.written.find(node.path); wrote != touched.written.end()) {
+    // Just written, so too fresh for the memo: the read must give the bytes written,
+    // whose parse is the record in the store.
+    auto read = project_files_read_regular(state.files, node.path);
+    if (!read.ok() || read.value() != wrote->second) return false;
+    if (now->meta.id != node.id || !is_safe_id(node.id) || !is_valid_utf8(now->body)) return false;
+    update.memo_documents[node.path] = std::nullopt;
+    return true;
+  }
   if (entry.stamp) {
     auto kept = state.rescan_memo.documents.find(node.path);
     if (kept != state.rescan_memo.documents.end() && kept->second.stamp == *entry.stamp &&
@@ -118,7 +129,7 @@ bool check_folder_file(const ProjectState& state, const StoredNode& folder, cons
   return true;
 }
 
-bool check_folder(const ProjectState& state, const std::string& id, Update& update) {
+bool check_folder(const ProjectState& state, const TouchedFolders& touched, const std::string& id, Update& update) {
   auto found = state.store.nodes.find(id);
   if (found == state.store.nodes.end()) return false;
   const StoredNode& folder = found->second;
@@ -131,7 +142,7 @@ bool check_folder(const ProjectState& state, const std::string& id, Update& upda
   std::vector<ChildOrderKey> keys;
   keys.reserve(matched.size());
   for (const auto& [entry, node] : matched) {
-    if (!node->is_folder() && !check_document(state, *entry, *node, update)) return false;
+    if (!node->is_folder() && !check_document(state, touched, *entry, *node, update)) return false;
     keys.push_back({node->id, last_component(node->path)});
   }
   std::vector<std::string> children;
@@ -143,7 +154,7 @@ bool check_folder(const ProjectState& state, const std::string& id, Update& upda
   return true;
 }
 
-bool check_trash(const ProjectState& state, Update& update) {
+bool check_trash(const ProjectState& state, const TouchedFolders& touched, Update& update) {
   auto entries = project_files_list_dir(state.files, "trash");
   if (!entries.ok()) return false;
   std::vector<std::pair<const FsEntry*, const StoredNode*>> matched;
@@ -152,9 +163,70 @@ bool check_trash(const ProjectState& state, Update& update) {
   }
   for (const auto& [entry, node] : matched) {
     if (!node->in_trash || node->parent) return false;
-    if (!node->is_folder() && !check_document(state, *entry, *node, update)) return false;
+    if (!node->is_folder() && !check_document(state, touched, *entry, *node, update)) return false;
     update.trash_items.push_back(node->id);
   }
+  return true;
+}
+
+// The documents of a codex kind folder as the full pass walks it: every folder below
+// it taken in at its place in the listing, every document parented to the kind.
+bool list_codex_documents(const ProjectFiles& files, const std::string& folder,
+                          std::vector<std::pair<std::string, FsEntry>>& documents) {
+  auto entries = project_files_list_dir(files, folder);
+  if (!entries.ok()) return false;
+  for (FsEntry& entry : entries.value()) {
+    std::string path = join_listed_path(folder, entry.name);
+    if (entry.is_dir && !is_skipped_name(entry.name, true)) {
+      if (!list_codex_documents(files, path, documents)) return false;
+      continue;
+    }
+    if (is_skipped_entry(files, folder, entry)) continue;
+    documents.emplace_back(std::move(path), std::move(entry));
+  }
+  return true;
+}
+
+// A codex kind's node: its documents matched one for one with the kind's children,
+// each checked, and the children (and the order its made-up folder file holds)
+// by name, as the full pass settles a folder without an order.
+bool check_codex_kind(const ProjectState& state, const TouchedFolders& touched, const std::string& tag,
+                      Update& update) {
+  auto found = state.store.nodes.find(tag);
+  if (found == state.store.nodes.end()) return false;
+  const StoredNode& kind = found->second;
+  const FolderData* folder = kind.folder();
+  if (folder == nullptr || !folder->made_up || kind.in_trash || kind.parent) return false;
+  std::vector<std::pair<std::string, FsEntry>> documents;
+  auto stat = project_files_stat(state.files, kind.path);
+  if (!stat.ok()) return false;
+  if (stat.value() && stat.value()->is_dir && !list_codex_documents(state.files, kind.path, documents)) return false;
+  if (documents.size() != kind.children.size()) return false;
+  std::unordered_map<std::string_view, const StoredNode*> by_path;
+  by_path.reserve(kind.children.size());
+  for (const std::string& id : kind.children) {
+    auto child = state.store.nodes.find(id);
+    if (child == state.store.nodes.end() || child->second.is_folder() || child->second.in_trash) return false;
+    by_path.emplace(child->second.path, &child->second);
+  }
+  if (by_path.size() != documents.size()) return false;
+  std::vector<ChildOrderKey> keys;
+  std::vector<const StoredNode*> matched;
+  keys.reserve(documents.size());
+  matched.reserve(documents.size());
+  for (const auto& [path, entry] : documents) {
+    auto node = by_path.find(path);
+    if (node == by_path.end() || !check_document(state, touched, entry, *node->second, update)) return false;
+    matched.push_back(node->second);
+    keys.push_back({node->second->id, last_component(node->second->path)});
+  }
+  std::vector<std::string> children;
+  children.reserve(matched.size());
+  for (std::size_t k : binder_child_order(keys, {})) children.push_back(matched[k]->id);
+  FolderData settled = *folder;
+  settled.file.order = children;
+  update.folders.emplace_back(tag, std::move(settled));
+  update.orders.emplace_back(tag, std::move(children));
   return true;
 }
 
@@ -162,9 +234,12 @@ bool try_touched_rescan(ProjectState& state, const TouchedFolders& touched) {
   if (state.rescan_pending) return false;
   Update update;
   for (const std::string& id : touched.folder_ids) {
-    if (!check_folder(state, id, update)) return false;
+    if (!check_folder(state, touched, id, update)) return false;
   }
-  if (touched.trash && !check_trash(state, update)) return false;
+  for (const std::string& tag : touched.codex_kinds) {
+    if (!check_codex_kind(state, touched, tag, update)) return false;
+  }
+  if (touched.trash && !check_trash(state, touched, update)) return false;
 
   NodeStore& store = state.store;
   for (auto& [id, data] : update.folders) store.nodes.at(id).data = std::move(data);

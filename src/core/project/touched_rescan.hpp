@@ -5,6 +5,7 @@
 // docs/rescan-reuse.md. Runs under the project lock.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/project/project_state.hpp"
@@ -14,6 +15,11 @@ namespace vorin {
 struct TouchedFolders {
   std::vector<std::string> folder_ids;  // manuscript folders whose entries or folder file changed
   bool trash = false;                   // the top level of the trash changed
+  std::vector<std::string> codex_kinds;  // tags of the codex kinds whose folders' entries changed
+  // The bytes of the documents the change itself wrote, by path: a file that still
+  // holds them keeps the record the change put in the store (parsed from those
+  // bytes), and is not parsed again.
+  std::unordered_map<std::string, std::string> written;
 };
 
 // Brings the store up to date after the change; whenever the touched folders hold

@@ -223,5 +223,45 @@ TEST_F(CodexIndexTest, EntryCommandsAnswerTheListAndSendOnlyMentionCounts) {
   EXPECT_NE(after_delete[0].find("\"path\":\"codex/items/Masons.md\""), std::string::npos) << after_delete[0];
 }
 
+// New and removed entries search again only the documents they may touch; every
+// record must still be what a search of the whole document with the new matcher
+// finds: where a new name covers an old one, where it stands alone, where it stands
+// nowhere, where a new title takes a text over from another entry's alias, and where
+// an entry that was found goes.
+TEST_F(CodexIndexTest, EntryChangesLeaveEveryRecordAsAWholeSearchFindsIt) {
+  test::FileList files = kBook;
+  files.push_back({"manuscript/three.md", "---\nid: three\ntitle: Three\n---\nAnna Berg met Annie at the Red Inn.\n"});
+  open(files);
+  auto expect_whole_search = [&] {
+    ProjectGuard state = project_lock(*project_);
+    for (const std::string id : {"one", "two", "three"}) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(state->codex.records.at(id).mentions,
+                doc_mentions(state->codex.matcher, state->store.nodes.at(id).doc()->body));
+    }
+    return state->codex.records.at("three").mentions;
+  };
+  struct Step {
+    CodexKind kind;
+    std::string title;
+  };
+  const Step steps[] = {{CodexKind::Character, "Anna Berg"}, {CodexKind::Place, "Red Inn"},
+                        {CodexKind::Character, "Zed"}, {CodexKind::Character, "Annie"}};
+  std::vector<std::string> made;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.title);
+    auto created = codex_create(*project_, step.kind, std::nullopt, step.title, {}, std::string());
+    ASSERT_TRUE(created.ok());
+    made.push_back(created.value().id);
+    const MentionMap three = expect_whole_search();
+    if (step.title == "Anna Berg") EXPECT_EQ(three.at("anna1").count, 1u);
+    if (step.title == "Annie") EXPECT_FALSE(three.count("anna1"));
+  }
+  ASSERT_TRUE(node_trash(*project_, made[0]).ok());  // Anna Berg: Anna is found there again
+  EXPECT_EQ(expect_whole_search().at("anna1").count, 1u);
+  ASSERT_TRUE(node_trash(*project_, made[2]).ok());  // Zed, found nowhere
+  expect_whole_search();
+}
+
 }  // namespace
 }  // namespace vorin

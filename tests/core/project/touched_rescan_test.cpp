@@ -1,5 +1,6 @@
-// Binder changes read again only the folders they touch: after every change of a
-// random sequence the store must be the one a full pass over the folder builds.
+// Binder changes and new codex entries read again only the folders they touch:
+// after every change of a random sequence the store must be the one a full pass
+// over the folder builds.
 
 #include "core/project/touched_rescan.hpp"
 
@@ -14,6 +15,8 @@
 #include <thread>
 
 #include "core/binder/binder_operations.hpp"
+#include "core/codex/codex_entry_operations.hpp"
+#include "core/families/family_operations.hpp"
 #include "core/project/reconcile.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "support/fault_fs.hpp"
@@ -70,6 +73,34 @@ OpenProjectPtr open_small_book(const TempDir& dir, const std::shared_ptr<test::F
 
 std::size_t listings(const test::FaultFs& fs) { return fs.calls_of(test::FsOp::ListDir).size(); }
 
+GeneratedName name_of(const std::string& given, const std::string& family) {
+  GeneratedName name;
+  name.display = given + " " + family;
+  name.culture = "en";
+  name.parts.push_back({NamePartKind::Given, given, std::nullopt, "en"});
+  name.parts.push_back({NamePartKind::Family, family, std::nullopt, "en"});
+  return name;
+}
+
+// A person with a parent and a sibling, or around an existing character.
+FamilyPlan small_family(int step, std::optional<std::string> person) {
+  const std::string family = "Fam" + std::to_string(step);
+  FamilyPlan plan;
+  plan.person.name = name_of("Ann", family);
+  plan.person.entry = std::move(person);
+  plan.members.push_back({FamilyRole::Mother, std::nullopt, name_of("Cora", family)});
+  plan.members.push_back({FamilyRole::Sibling, std::nullopt, name_of("Sib", family)});
+  return plan;
+}
+
+std::vector<std::string> characters_of(const NodeStore& store) {
+  std::vector<std::string> ids;
+  for (const auto& [id, node] : store.nodes)
+    if (!node.in_trash && !node.is_folder() && node.path.starts_with("codex/characters/")) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
 TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
   for (unsigned seed : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -84,7 +115,7 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
       const std::size_t listed_before = listings(*fs);
       std::string what;
       bool ok = true;
-      switch (random() % 7) {
+      switch (random() % 9) {
         case 0:
         case 1: {
           const std::string doc = pick(can.docs), to = pick(can.folders);
@@ -119,6 +150,22 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
           what = "rename and rename the file of " + doc;
           ok = node_rename(*project, doc, "Renamed " + std::to_string(step)).ok() &&
                node_rename_file(*project, doc).ok();
+          break;
+        }
+        case 7: {
+          // A new entry of a kind, from its template (the first one writes the templates folder).
+          const CodexKind kind = random() % 2 == 0 ? CodexKind::Character : CodexKind::Place;
+          what = "new codex entry " + std::to_string(step);
+          ok = codex_create(*project, kind, std::nullopt, "Entry " + std::to_string(step % 5), {}, std::nullopt).ok();
+          break;
+        }
+        case 8: {
+          // A small family, around a new person or an existing character.
+          const std::vector<std::string> characters = characters_of(project_lock(*project)->store);
+          std::optional<std::string> person;
+          if (!characters.empty() && random() % 2 == 0) person = pick(characters);
+          what = "family " + std::to_string(step) + (person ? " around " + *person : "");
+          ok = family_create(*project, small_family(step, person)).ok();
           break;
         }
         default: {
@@ -171,6 +218,32 @@ TEST(TouchedRescan, AChangeBehindTheProgramIsSeenByItsChangeTime) {
   EXPECT_LE(listings(*fs) - listed_before, 3u);  // the narrow pass, not the full one
   auto guard = project_lock(*project);
   EXPECT_EQ(guard->store.nodes.at("doc00003").doc()->body, "Sword of scene 3 and more.\n");
+}
+
+// A new entry's file changed by another program between its write and the look at
+// the tree: the look reads what the file holds, not what was written.
+TEST(TouchedRescan, AnEntryChangedRightAfterItsWriteIsReadAgain) {
+  TempDir dir;
+  auto fs = std::make_shared<test::FaultFs>();
+  auto project = open_small_book(dir, fs);
+  ASSERT_TRUE(codex_create(*project, CodexKind::Character, std::nullopt, "First", {}, std::nullopt).ok());
+  const auto entry = dir / "codex/characters/Second.md";
+  fs->before_next(test::FsOp::SyncDir, [&] {
+    std::ifstream in(entry, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const auto at = text.find("title: Second");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 13, "title: Changed by another program");
+    std::ofstream(entry, std::ios::binary | std::ios::trunc) << text;
+  });
+  auto made = codex_create(*project, CodexKind::Character, std::nullopt, "Second", {}, std::nullopt);
+  ASSERT_TRUE(made.ok()) << made.error().display();
+  auto guard = project_lock(*project);
+  EXPECT_EQ(guard->store.nodes.at(made.value().id).meta().title, "Changed by another program");
+  auto full = reconcile_tree(guard->files, std::chrono::system_clock::now(), &guard->store);
+  ASSERT_TRUE(full.ok());
+  EXPECT_EQ(guard->store, full.value().store);
 }
 
 }  // namespace
