@@ -116,11 +116,18 @@ void rebuild_codex_index(ProjectState& state, bool emit) {
   publish_entries(index, emit);
 }
 
-void update_mentions_index(ProjectState& state) {
+namespace {
+
+void drop_doc_mentions(CodexIndex& index, std::unordered_map<std::string, MentionRecord>::iterator record) {
+  for (const auto& [entry, data] : record->second.mentions) index.changed_entries.insert(entry);
+  index.records.erase(record);
+}
+
+// Every manuscript document's record, searched again where its body changed (every
+// one after a new matcher), and the records of documents that left dropped.
+void update_every_doc_mentions(ProjectState& state, bool all) {
   CodexIndex& index = state.codex;
-  const bool all = std::exchange(index.matcher_changed, false);
-  // The manuscript's documents, walked without copying their ids: a binder change
-  // leaves almost every record as it is, and this runs after each one.
+  // The manuscript's documents, walked without copying their ids.
   std::size_t listed = 0;
   std::vector<const StoredNode*> stack;
   if (auto root = state.store.nodes.find(state.store.root_id); root != state.store.nodes.end()) {
@@ -158,8 +165,52 @@ void update_mentions_index(ProjectState& state) {
       ++it;
       continue;
     }
-    for (const auto& [entry, data] : it->second.mentions) index.changed_entries.insert(entry);
-    it = index.records.erase(it);
+    auto dropped = it++;
+    drop_doc_mentions(index, dropped);
+  }
+}
+
+// A document reaches the manuscript's root through its parents (the store's parent
+// links mirror its children lists).
+bool in_manuscript_tree(const NodeStore& store, const StoredNode& doc) {
+  const StoredNode* node = &doc;
+  for (std::size_t steps = 0; steps <= store.nodes.size(); ++steps) {
+    if (node->id == store.root_id) return true;
+    if (!node->parent) return false;
+    auto parent = store.nodes.find(*node->parent);
+    if (parent == store.nodes.end()) return false;
+    node = &parent->second;
+  }
+  return false;
+}
+
+// The same for the noted documents only: the others kept body and place since the
+// records were last brought up to date.
+void update_noted_doc_mentions(ProjectState& state, const std::unordered_set<std::string>& noted) {
+  CodexIndex& index = state.codex;
+  for (const std::string& id : noted) {
+    const auto node = state.store.nodes.find(id);
+    const auto record = index.records.find(id);
+    if (node != state.store.nodes.end() && !node->second.is_folder() && in_manuscript_tree(state.store, node->second)) {
+      const DocData& doc = *node->second.doc();
+      if (record == index.records.end() || record->second.hash != doc.hash) store_doc_mentions(index, id, doc);
+    } else if (record != index.records.end()) {
+      drop_doc_mentions(index, record);
+    }
+  }
+}
+
+}  // namespace
+
+void update_mentions_index(ProjectState& state) {
+  CodexIndex& index = state.codex;
+  const bool all = std::exchange(index.matcher_changed, false);
+  std::optional<std::unordered_set<std::string>> noted =
+      std::exchange(index.changed_docs, std::unordered_set<std::string>());
+  if (noted && !all) {
+    update_noted_doc_mentions(state, *noted);
+  } else {
+    update_every_doc_mentions(state, all);
   }
 }
 

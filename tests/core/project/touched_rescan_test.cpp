@@ -1,5 +1,6 @@
 // Binder changes read again only the folders they touch: after every change of a
-// random sequence the store must be the one a full pass over the folder builds.
+// random sequence the store must be the one a full pass over the folder builds, and
+// the mention records those a pass over every document gives.
 
 #include "core/project/touched_rescan.hpp"
 
@@ -14,6 +15,8 @@
 #include <thread>
 
 #include "core/binder/binder_operations.hpp"
+#include "core/codex/codex_refresh.hpp"
+#include "core/documents/doc_operations.hpp"
 #include "core/project/reconcile.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "support/fault_fs.hpp"
@@ -31,13 +34,14 @@ test::FileList small_book() {
       {"manuscript/Part 1/_folder.yaml", "id: part0001\ntitle: Part 1\norder: [doc00001, doc00002]\n"},
       {"manuscript/Part 2/_folder.yaml", "id: part0002\ntitle: Part 2\n"},
       {"manuscript/Part 2/Inner/_folder.yaml", "id: inner001\ntitle: Inner\norder: []\n"},
+      {"codex/characters/anna.md", "---\nid: anna0001\ntitle: Anna\n---\n"},
   };
   for (int i = 1; i <= 8; ++i) {
     const std::string folder = i <= 3 ? "Part 1" : i <= 6 ? "Part 2" : "Part 2/Inner";
     const std::string id = "doc0000" + std::to_string(i);
     files.push_back({"manuscript/" + folder + "/scene " + std::to_string(i) + ".md",
                      "---\nid: " + id + "\ntitle: Scene " + std::to_string(i) + "\n---\nWords of scene " +
-                         std::to_string(i) + " and more.\n"});
+                         std::to_string(i) + (i % 2 ? " and Anna.\n" : " and more.\n")});
   }
   return files;
 }
@@ -84,7 +88,7 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
       const std::size_t listed_before = listings(*fs);
       std::string what;
       bool ok = true;
-      switch (random() % 7) {
+      switch (random() % 8) {
         case 0:
         case 1: {
           const std::string doc = pick(can.docs), to = pick(can.folders);
@@ -121,6 +125,15 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
                node_rename_file(*project, doc).ok();
           break;
         }
+        case 6: {
+          // A new body between binder changes, with or without a mention.
+          const std::string doc = pick(can.docs);
+          what = "write " + doc;
+          const std::string hash = project_lock(*project)->store.nodes.at(doc).doc()->hash;
+          ok = doc_write(*project, doc, random() % 2 ? "Anna, step " + std::to_string(step) + ".\n" : "Nobody.\n", hash)
+                   .ok();
+          break;
+        }
         default: {
           // A folder moves with everything below it.
           const std::string folder = pick(can.folders), to = pick(can.folders);
@@ -139,6 +152,12 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
       auto full = reconcile_tree(guard->files, std::chrono::system_clock::now(), &guard->store);
       ASSERT_TRUE(full.ok());
       ASSERT_EQ(guard->store, full.value().store);
+      const auto records = guard->codex.records;
+      EXPECT_FALSE(records.empty());
+      codex_forget_changed_docs(guard->codex);
+      update_mentions_index(*guard);
+      EXPECT_EQ(guard->codex.records, records);
+      EXPECT_TRUE(guard->codex.changed_entries.empty());
     }
     // Most changes were answered without listing the whole project.
     EXPECT_GT(narrow_changes, 10u);
@@ -170,7 +189,7 @@ TEST(TouchedRescan, AChangeBehindTheProgramIsSeenByItsChangeTime) {
   ASSERT_TRUE(node_move(*project, "doc00001", "part0001", 2).ok());
   EXPECT_LE(listings(*fs) - listed_before, 3u);  // the narrow pass, not the full one
   auto guard = project_lock(*project);
-  EXPECT_EQ(guard->store.nodes.at("doc00003").doc()->body, "Sword of scene 3 and more.\n");
+  EXPECT_EQ(guard->store.nodes.at("doc00003").doc()->body, "Sword of scene 3 and Anna.\n");
 }
 
 }  // namespace
