@@ -219,6 +219,34 @@ void refresh_codex_index(ProjectState& state, bool emit) {
   update_mentions_index(state);
 }
 
+namespace {
+
+// False only when every change since the last update is known and no changed
+// document is an entry or was one when the entries were last read.
+bool noted_docs_may_touch_codex(const ProjectState& state) {
+  const CodexIndex& index = state.codex;
+  if (!index.changed_docs) return true;
+  for (const std::string& id : *index.changed_docs) {
+    const auto source = std::lower_bound(index.signature.begin(), index.signature.end(), id,
+                                         [](const CodexSource& a, const std::string& b) { return a.id < b; });
+    if (source != index.signature.end() && source->id == id) return true;
+    const auto node = state.store.nodes.find(id);
+    if (node != state.store.nodes.end() && codex_kind_of_path(node->second.path)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void refresh_codex_after_binder_change(ProjectState& state) {
+  if (noted_docs_may_touch_codex(state)) {
+    rebuild_codex_index(state, true);
+  } else {
+    publish_entries(state.codex, true);
+  }
+  update_mentions_index(state);
+}
+
 void refresh_doc_mentions(ProjectState& state, std::string_view id) {
   const auto found = state.store.nodes.find(std::string(id));
   if (found == state.store.nodes.end() || found->second.is_folder()) {

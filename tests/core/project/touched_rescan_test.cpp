@@ -119,6 +119,12 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
           break;
         }
         case 5: {
+          if (random() % 4 == 0) {
+            // The entry's new name changes which documents mention it.
+            what = "rename the codex entry";
+            ok = node_rename(*project, "anna0001", step % 2 ? "Anna" : "Words").ok();
+            break;
+          }
           const std::string doc = pick(can.docs);
           what = "rename and rename the file of " + doc;
           ok = node_rename(*project, doc, "Renamed " + std::to_string(step)).ok() &&
@@ -152,11 +158,14 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
       auto full = reconcile_tree(guard->files, std::chrono::system_clock::now(), &guard->store);
       ASSERT_TRUE(full.ok());
       ASSERT_EQ(guard->store, full.value().store);
+      // The codex index is the one a refresh that looks at every document gives.
       const auto records = guard->codex.records;
+      const auto entries = guard->codex.entries;
       EXPECT_FALSE(records.empty());
       codex_forget_changed_docs(guard->codex);
-      update_mentions_index(*guard);
+      refresh_codex_index(*guard, false);
       EXPECT_EQ(guard->codex.records, records);
+      EXPECT_EQ(guard->codex.entries, entries);
       EXPECT_TRUE(guard->codex.changed_entries.empty());
     }
     // Most changes were answered without listing the whole project.
