@@ -1,5 +1,7 @@
 #include "core/binder/folder_file.hpp"
 
+#include <algorithm>
+
 #include "core/documents/doc_meta_yaml.hpp"
 #include "core/documents/front_matter_edit.hpp"
 #include "core/project/plain_value_yaml.hpp"
@@ -10,7 +12,9 @@
 
 namespace vorin {
 
-Result<FolderFile, YamlError> read_folder_file(std::string_view bytes) {
+namespace {
+
+Result<FolderFile, YamlError> read_whole_folder_file(std::string_view bytes) {
   auto node = read_yaml(bytes);
   if (!node.ok()) return std::move(node).error();
   const YamlNode& root = node.value();
@@ -41,6 +45,82 @@ Result<FolderFile, YamlError> read_folder_file(std::string_view bytes) {
   folder.meta = std::move(meta).value();
   return folder;
 }
+
+// An order item read as it stands: letters, digits, "_" and "-" (not first), and
+// not one of the words YAML reads as null.
+bool is_plain_order_item(std::string_view item) {
+  if (item.empty() || item.front() == '-' || item == "null" || item == "Null" || item == "NULL") return false;
+  return std::all_of(item.begin(), item.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+// The items of a one-line list "[a, b]" of such items (spaces around them only).
+std::optional<std::vector<std::string>> plain_order_items(std::string_view value) {
+  if (value.size() < 2 || value.front() != '[' || value.back() != ']') return std::nullopt;
+  std::string_view inner = value.substr(1, value.size() - 2);
+  auto trim_spaces = [](std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+  };
+  std::vector<std::string> items;
+  if (trim_spaces(inner).empty()) return items;
+  for (;;) {
+    const std::size_t comma = inner.find(',');
+    const std::string_view item = trim_spaces(inner.substr(0, comma));
+    if (!is_plain_order_item(item)) return std::nullopt;
+    items.emplace_back(item);
+    if (comma == std::string_view::npos) return items;
+    inner.remove_prefix(comma + 1);
+  }
+}
+
+// Stands for the order list while the rest of the file is read; a real list
+// holding just this item sends the file to the whole reading.
+constexpr std::string_view kOrderStandInId = "vorin-order-stand-in";
+constexpr std::string_view kOrderStandIn = "order: [vorin-order-stand-in]";
+
+// A long order list is most of a folder file and the slowest part to read as
+// YAML. When the file has one line "order: [...]" of plain ids, the rest is
+// read with a one-item list in that line's place and the ids are taken as they
+// stand; the stand-in must come back as the file's order, which shows that the
+// line is the top-level `order` key. None where that does not hold.
+std::optional<FolderFile> read_folder_file_order_apart(std::string_view bytes) {
+  std::size_t line_start = std::string_view::npos, value_end = 0;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t newline = bytes.find('\n', start);
+    const std::size_t next = newline == std::string_view::npos ? bytes.size() : newline + 1;
+    const std::string_view text = line_text(bytes.substr(start, next - start));
+    if (text.starts_with("order:")) {
+      if (line_start != std::string_view::npos) return std::nullopt;
+      line_start = start;
+      value_end = start + text.size();
+    }
+    start = next;
+  }
+  if (line_start == std::string_view::npos) return std::nullopt;
+  const std::size_t value_start = line_start + std::string_view("order:").size();
+  auto items = plain_order_items(trim_white(bytes.substr(value_start, value_end - value_start)));
+  if (!items) return std::nullopt;
+  std::string rest;
+  rest.reserve(line_start + kOrderStandIn.size() + (bytes.size() - value_end));
+  rest.append(bytes.substr(0, line_start)).append(kOrderStandIn).append(bytes.substr(value_end));
+  auto read = read_whole_folder_file(rest);
+  if (!read.ok() || read.value().order.size() != 1 || read.value().order[0] != kOrderStandInId) {
+    return std::nullopt;
+  }
+  read.value().order = std::move(*items);
+  return std::move(read).value();
+}
+
+}  // namespace
+
+Result<FolderFile, YamlError> read_folder_file(std::string_view bytes) {
+  if (auto apart = read_folder_file_order_apart(bytes)) return std::move(*apart);
+  return read_whole_folder_file(bytes);
+}
+
 
 std::string render_order_line(const std::vector<std::string>& ids) {
   return yaml_flow_entry("order", PlainValue(ids));

@@ -113,17 +113,21 @@ void store_set_parent(NodeStore& store, std::string_view id, const std::optional
 void store_move_subtree_paths(NodeStore& store, std::string_view id, std::string_view new_path, bool in_trash) {
   auto it = store.nodes.find(std::string(id));
   if (it == store.nodes.end()) return;
-  const std::string old_path = it->second.path;
-  const std::string old_prefix = old_path + "/";
-  for (auto& [_, node] : store.nodes) {
-    if (node.path == old_path) {
-      node.path = std::string(new_path);
-    } else if (node.path.compare(0, old_prefix.size(), old_prefix) == 0) {
-      node.path = std::string(new_path) + "/" + node.path.substr(old_prefix.size());
-    } else {
-      continue;
-    }
+  const std::string old_prefix = it->second.path + "/";
+  it->second.path = std::string(new_path);
+  it->second.in_trash = in_trash;
+  // Everything below a folder is reached through its children; the bound keeps a
+  // damaged store (a child listed twice, a loop) from running on.
+  std::vector<const std::string*> below;
+  for (const std::string& child : it->second.children) below.push_back(&child);
+  for (std::size_t steps = 0; !below.empty() && steps < store.nodes.size(); ++steps) {
+    auto found = store.nodes.find(*below.back());
+    below.pop_back();
+    if (found == store.nodes.end() || !found->second.path.starts_with(old_prefix)) continue;
+    StoredNode& node = found->second;
+    node.path = std::string(new_path) + "/" + node.path.substr(old_prefix.size());
     node.in_trash = in_trash;
+    for (const std::string& child : node.children) below.push_back(&child);
   }
 }
 

@@ -90,8 +90,8 @@ void store_set_children(NodeStore& store, std::string_view id, const std::vector
 // parent; no parent appends it to the trash roots. The caller lists the id in
 // the new parent's children.
 void store_set_parent(NodeStore& store, std::string_view id, const std::optional<std::string>& parent);
-// Rewrites the path of the node and of everything below it, and sets their
-// in-trash flag.
+// Rewrites the path of the node and of everything below it (its children, theirs
+// and so on), and sets their in-trash flag.
 void store_move_subtree_paths(NodeStore& store, std::string_view id, std::string_view new_path, bool in_trash);
 
 Counts store_node_counts(const NodeStore& store, std::string_view id);

@@ -317,6 +317,7 @@ Status move_entry(ProjectState& state, std::string_view id, const std::string& p
   store_move_subtree_paths(state.store, id, new_path, false);
   store_set_parent(state.store, id, tag);
   append_to_kind_folder(state.store, tag, id);
+  codex_note_changed_doc(state.codex, id);
   if (rescan) (void)project_rescan(state);
   return {};
 }

@@ -4,6 +4,25 @@
 
 namespace vorin {
 
+namespace {
+
+// The noted set stays small: past this many documents the next update looks at
+// every one instead.
+constexpr std::size_t kMostNotedDocs = 4096;
+
+}  // namespace
+
+void codex_note_changed_doc(CodexIndex& index, std::string_view id) {
+  if (!index.changed_docs) return;
+  if (index.changed_docs->size() >= kMostNotedDocs) {
+    index.changed_docs.reset();
+    return;
+  }
+  index.changed_docs->emplace(id);
+}
+
+void codex_forget_changed_docs(CodexIndex& index) { index.changed_docs.reset(); }
+
 std::vector<ProjectEvent> codex_index_take_events(CodexIndex& index) {
   std::vector<ProjectEvent> events;
   if (index.pending_codex_list) {

@@ -13,7 +13,9 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/codex/codex_entry.hpp"
@@ -39,6 +41,7 @@ struct CodexSource {
 struct MentionRecord {
   std::string hash;
   MentionMap mentions;
+  bool operator==(const MentionRecord&) const = default;
 };
 
 struct CodexIndex {
@@ -49,10 +52,21 @@ struct CodexIndex {
   // While matcher_changed: the patterns the records were searched with.
   std::vector<CodexPattern> searched_patterns;
   std::unordered_map<std::string, MentionRecord> records;  // by document id
+  // The documents whose body or place in the binder may have changed since the
+  // records were last brought up to date, while every such change is known (a
+  // binder change rescans only the folders it touched, a document read again names
+  // itself); none after a full rescan, which may have changed any of them.
+  std::optional<std::unordered_set<std::string>> changed_docs;
   std::set<std::string> changed_entries;
   std::optional<std::vector<CodexEntry>> pending_codex_list;
   std::vector<CodexEntry> published;
 };
+
+// Notes that the document's body or place may have changed (nothing while the
+// changes are unknown anyway).
+void codex_note_changed_doc(CodexIndex& index, std::string_view id);
+// Any document may have changed: the next update looks at every one.
+void codex_forget_changed_docs(CodexIndex& index);
 
 // "vorin://codex-changed" with the pending list, then "vorin://mentions-updated"
 // with the changed entries, each when there is one; both are cleared.

@@ -174,9 +174,18 @@ void rebuild_codex_index(ProjectState& state, bool emit) {
   publish_entries(index, emit);
 }
 
-void update_mentions_index(ProjectState& state) {
+namespace {
+
+void drop_doc_mentions(CodexIndex& index, std::unordered_map<std::string, MentionRecord>::iterator record) {
+  for (const auto& [entry, data] : record->second.mentions) index.changed_entries.insert(entry);
+  index.records.erase(record);
+}
+
+// Every manuscript document's record, searched again where its body changed (after a
+// new matcher, where the matcher's change may touch it), and the records of documents
+// that left dropped.
+void update_every_doc_mentions(ProjectState& state, bool all) {
   CodexIndex& index = state.codex;
-  const bool all = std::exchange(index.matcher_changed, false);
   // After a new matcher, only the documents its change may touch are searched again.
   std::optional<PatternChange> change;
   if (all) change = pattern_change(index.searched_patterns, index.matcher.patterns);
@@ -240,8 +249,52 @@ void update_mentions_index(ProjectState& state) {
       ++it;
       continue;
     }
-    for (const auto& [entry, data] : it->second.mentions) index.changed_entries.insert(entry);
-    it = index.records.erase(it);
+    auto dropped = it++;
+    drop_doc_mentions(index, dropped);
+  }
+}
+
+// A document reaches the manuscript's root through its parents (the store's parent
+// links mirror its children lists).
+bool in_manuscript_tree(const NodeStore& store, const StoredNode& doc) {
+  const StoredNode* node = &doc;
+  for (std::size_t steps = 0; steps <= store.nodes.size(); ++steps) {
+    if (node->id == store.root_id) return true;
+    if (!node->parent) return false;
+    auto parent = store.nodes.find(*node->parent);
+    if (parent == store.nodes.end()) return false;
+    node = &parent->second;
+  }
+  return false;
+}
+
+// The same for the noted documents only: the others kept body and place since the
+// records were last brought up to date.
+void update_noted_doc_mentions(ProjectState& state, const std::unordered_set<std::string>& noted) {
+  CodexIndex& index = state.codex;
+  for (const std::string& id : noted) {
+    const auto node = state.store.nodes.find(id);
+    const auto record = index.records.find(id);
+    if (node != state.store.nodes.end() && !node->second.is_folder() && in_manuscript_tree(state.store, node->second)) {
+      const DocData& doc = *node->second.doc();
+      if (record == index.records.end() || record->second.hash != doc.hash) store_doc_mentions(index, id, doc);
+    } else if (record != index.records.end()) {
+      drop_doc_mentions(index, record);
+    }
+  }
+}
+
+}  // namespace
+
+void update_mentions_index(ProjectState& state) {
+  CodexIndex& index = state.codex;
+  const bool all = std::exchange(index.matcher_changed, false);
+  std::optional<std::unordered_set<std::string>> noted =
+      std::exchange(index.changed_docs, std::unordered_set<std::string>());
+  if (noted && !all) {
+    update_noted_doc_mentions(state, *noted);
+  } else {
+    update_every_doc_mentions(state, all);
   }
 }
 
@@ -249,6 +302,35 @@ void refresh_codex_index(ProjectState& state, bool emit) {
   rebuild_codex_index(state, emit);
   update_mentions_index(state);
 }
+
+namespace {
+
+// False only when every change since the last update is known and no changed
+// document is an entry or was one when the entries were last read.
+bool noted_docs_may_touch_codex(const ProjectState& state) {
+  const CodexIndex& index = state.codex;
+  if (!index.changed_docs) return true;
+  for (const std::string& id : *index.changed_docs) {
+    const auto source = std::lower_bound(index.signature.begin(), index.signature.end(), id,
+                                         [](const CodexSource& a, const std::string& b) { return a.id < b; });
+    if (source != index.signature.end() && source->id == id) return true;
+    const auto node = state.store.nodes.find(id);
+    if (node != state.store.nodes.end() && codex_kind_of_path(node->second.path)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void refresh_codex_after_binder_change(ProjectState& state) {
+  if (noted_docs_may_touch_codex(state)) {
+    rebuild_codex_index(state, true);
+  } else {
+    publish_entries(state.codex, true);
+  }
+  update_mentions_index(state);
+}
+
 
 void refresh_doc_mentions(ProjectState& state, std::string_view id) {
   const auto found = state.store.nodes.find(std::string(id));

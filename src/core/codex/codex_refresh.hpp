@@ -25,6 +25,11 @@ void rebuild_codex_index(ProjectState& state, bool emit);
 // notes the entries whose counts changed.
 void update_mentions_index(ProjectState& state);
 
+// Ends a binder change: the entries are read again (and the entry list queued when
+// it changed) only when a document noted since the last update is or was a codex
+// document, or when the changes are not all known; then the mentions.
+void refresh_codex_after_binder_change(ProjectState& state);
+
 // After one document was read, written or had its metadata changed.
 void refresh_doc_mentions(ProjectState& state, std::string_view id);
 

@@ -17,6 +17,9 @@ namespace vorin {
 enum class CodexRefresh {
   Full,      // the whole index, a changed entry list sent (binder operations, kinds)
   Answered,  // the whole index, the entry list not sent: the command answers it itself
+  // After a binder change: as Full, but the entries are looked at only when a document
+  // the change read again is or was one of them.
+  BinderChange,
 };
 
 template <class Op>
@@ -25,7 +28,11 @@ auto run_locked_operation(OpenProject& project, CodexRefresh refresh, Op&& op) {
   auto outcome = [&] {
     ProjectGuard state = project_lock(project);
     auto result = std::forward<Op>(op)(*state);
-    refresh_codex_index(*state, refresh == CodexRefresh::Full);
+    if (refresh == CodexRefresh::BinderChange) {
+      refresh_codex_after_binder_change(*state);
+    } else {
+      refresh_codex_index(*state, refresh == CodexRefresh::Full);
+    }
     events = take_project_events(*state);
     return result;
   }();

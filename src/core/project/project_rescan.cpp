@@ -1,6 +1,7 @@
 #include "core/project/project_rescan.hpp"
 
 #include "base/log_line.hpp"
+#include "core/codex/codex_index.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/reconcile.hpp"
@@ -10,6 +11,8 @@
 namespace vorin {
 
 std::optional<NodeStore> project_rescan(ProjectState& state) {
+  // Whatever the pass finds (or the change before it left), any document may differ.
+  codex_forget_changed_docs(state.codex);
   auto result = reconcile_tree(state.files, state.clock->now_system(), &state.store, {}, &state.rescan_memo);
   if (!result.ok()) {
     log_line("rescan failed, keeping the current view: " + app_error_text(state.files, result.error()));

@@ -6,6 +6,7 @@
 #include "base/utf8.hpp"
 #include "core/binder/child_order.hpp"
 #include "core/binder/walk_filter.hpp"
+#include "core/codex/codex_index.hpp"
 #include "core/project/folder_listings.hpp"
 #include "core/project/object_id.hpp"
 #include "core/project/project_rescan.hpp"
@@ -27,6 +28,22 @@ std::string_view last_component(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// The path is "folder/name" (the name alone in the project folder itself).
+bool is_listed_path(std::string_view path, std::string_view folder, std::string_view name) {
+  if (folder.empty()) return path == name;
+  return path.size() == folder.size() + 1 + name.size() && path.starts_with(folder) && path[folder.size()] == '/' &&
+         path.ends_with(name);
+}
+
+// The memo's metadata (with the id the file claims) is the store's once the store's id
+// stands in for the claimed one.
+bool is_meta_with_id(const DocMeta& claimed, const std::string& id, const DocMeta& held) {
+  if (claimed.id == id) return claimed == held;
+  DocMeta meta = claimed;
+  meta.id = id;
+  return meta == held;
+}
+
 // What the touched folders gave, put in place only once every folder was accounted for.
 struct Update {
   std::vector<std::pair<std::string, FolderData>> folders;              // by id
@@ -43,20 +60,25 @@ struct Update {
 bool match_entries(const ProjectFiles& files, std::string_view folder, const std::vector<FsEntry>& entries,
                    const NodeStore& store, const std::vector<std::string>& ids,
                    std::vector<std::pair<const FsEntry*, const StoredNode*>>& matched) {
-  std::unordered_map<std::string_view, const StoredNode*> by_path;
-  by_path.reserve(ids.size());
+  // By name: each node's path is checked to be the folder's path and that name.
+  std::unordered_map<std::string_view, const StoredNode*> by_name;
+  by_name.reserve(ids.size());
   for (const std::string& id : ids) {
     auto found = store.nodes.find(id);
     if (found == store.nodes.end()) return false;
-    by_path.emplace(found->second.path, &found->second);
+    by_name.emplace(last_component(found->second.path), &found->second);
   }
+  matched.reserve(ids.size());
   for (const FsEntry& entry : entries) {
     if (is_skipped_entry(files, folder, entry)) continue;
-    auto found = by_path.find(join_listed_path(folder, entry.name));
-    if (found == by_path.end() || found->second->is_folder() != entry.is_dir) return false;
+    auto found = by_name.find(entry.name);
+    if (found == by_name.end() || found->second->is_folder() != entry.is_dir ||
+        !is_listed_path(found->second->path, folder, entry.name)) {
+      return false;
+    }
     matched.emplace_back(&entry, found->second);
   }
-  return matched.size() == ids.size() && by_path.size() == ids.size();
+  return matched.size() == ids.size() && by_name.size() == ids.size();
 }
 
 // The document's record as a full pass takes it: from the memo while its stamp holds,
@@ -77,10 +99,9 @@ bool check_document(const ProjectState& state, const TouchedFolders& touched, co
   if (entry.stamp) {
     auto kept = state.rescan_memo.documents.find(node.path);
     if (kept != state.rescan_memo.documents.end() && kept->second.stamp == *entry.stamp &&
-        kept->second.hash == now->hash) {
-      DocMeta meta = kept->second.meta;
-      meta.id = node.id;
-      if (meta == now->meta && kept->second.counts == now->counts) return true;
+        kept->second.hash == now->hash && kept->second.counts == now->counts &&
+        is_meta_with_id(kept->second.meta, node.id, now->meta)) {
+      return true;
     }
   }
   auto read = rescan_read_document(state.files, node.path);
@@ -145,9 +166,15 @@ bool check_folder(const ProjectState& state, const TouchedFolders& touched, cons
     if (!node->is_folder() && !check_document(state, touched, *entry, *node, update)) return false;
     keys.push_back({node->id, last_component(node->path)});
   }
+  const std::vector<std::string>& order = update.folders.back().second.file.order;
+  if (order == folder.children) {
+    // The children are those matched, each once: the folder file lists them all in this order.
+    update.orders.emplace_back(id, order);
+    return true;
+  }
   std::vector<std::string> children;
   children.reserve(matched.size());
-  for (std::size_t k : binder_child_order(keys, update.folders.back().second.file.order)) {
+  for (std::size_t k : binder_child_order(keys, order)) {
     children.push_back(matched[k].second->id);
   }
   update.orders.emplace_back(id, std::move(children));
@@ -244,7 +271,12 @@ bool try_touched_rescan(ProjectState& state, const TouchedFolders& touched) {
   NodeStore& store = state.store;
   for (auto& [id, data] : update.folders) store.nodes.at(id).data = std::move(data);
   for (auto& [id, children] : update.orders) store.nodes.at(id).children = std::move(children);
-  for (auto& [id, doc] : update.documents) store.nodes.at(id).data = std::move(doc);
+  // A document that changed place has a new path, which no memo entry vouches for:
+  // it was read again, so the documents read again are all whose mentions may differ.
+  for (auto& [id, doc] : update.documents) {
+    store.nodes.at(id).data = std::move(doc);
+    codex_note_changed_doc(state.codex, id);
+  }
   if (touched.trash) {
     // The top of the trash by title in full lower case, ties in listing order.
     struct TrashKey {

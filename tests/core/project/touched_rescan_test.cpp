@@ -1,6 +1,7 @@
 // Binder changes and new codex entries read again only the folders they touch:
 // after every change of a random sequence the store must be the one a full pass
-// over the folder builds.
+// over the folder builds, and the mention records those a pass over every
+// document gives.
 
 #include "core/project/touched_rescan.hpp"
 
@@ -17,6 +18,8 @@
 #include "core/binder/binder_operations.hpp"
 #include "core/codex/codex_entry_operations.hpp"
 #include "core/families/family_operations.hpp"
+#include "core/codex/codex_refresh.hpp"
+#include "core/documents/doc_operations.hpp"
 #include "core/project/reconcile.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "support/fault_fs.hpp"
@@ -34,13 +37,14 @@ test::FileList small_book() {
       {"manuscript/Part 1/_folder.yaml", "id: part0001\ntitle: Part 1\norder: [doc00001, doc00002]\n"},
       {"manuscript/Part 2/_folder.yaml", "id: part0002\ntitle: Part 2\n"},
       {"manuscript/Part 2/Inner/_folder.yaml", "id: inner001\ntitle: Inner\norder: []\n"},
+      {"codex/characters/anna.md", "---\nid: anna0001\ntitle: Anna\n---\n"},
   };
   for (int i = 1; i <= 8; ++i) {
     const std::string folder = i <= 3 ? "Part 1" : i <= 6 ? "Part 2" : "Part 2/Inner";
     const std::string id = "doc0000" + std::to_string(i);
     files.push_back({"manuscript/" + folder + "/scene " + std::to_string(i) + ".md",
                      "---\nid: " + id + "\ntitle: Scene " + std::to_string(i) + "\n---\nWords of scene " +
-                         std::to_string(i) + " and more.\n"});
+                         std::to_string(i) + (i % 2 ? " and Anna.\n" : " and more.\n")});
   }
   return files;
 }
@@ -115,7 +119,7 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
       const std::size_t listed_before = listings(*fs);
       std::string what;
       bool ok = true;
-      switch (random() % 9) {
+      switch (random() % 10) {
         case 0:
         case 1: {
           const std::string doc = pick(can.docs), to = pick(can.folders);
@@ -146,6 +150,12 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
           break;
         }
         case 5: {
+          if (random() % 4 == 0) {
+            // The entry's new name changes which documents mention it.
+            what = "rename the codex entry";
+            ok = node_rename(*project, "anna0001", step % 2 ? "Anna" : "Words").ok();
+            break;
+          }
           const std::string doc = pick(can.docs);
           what = "rename and rename the file of " + doc;
           ok = node_rename(*project, doc, "Renamed " + std::to_string(step)).ok() &&
@@ -168,6 +178,15 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
           ok = family_create(*project, small_family(step, person)).ok();
           break;
         }
+        case 9: {
+          // A new body between binder changes, with or without a mention.
+          const std::string doc = pick(can.docs);
+          what = "write " + doc;
+          const std::string hash = project_lock(*project)->store.nodes.at(doc).doc()->hash;
+          ok = doc_write(*project, doc, random() % 2 ? "Anna, step " + std::to_string(step) + ".\n" : "Nobody.\n", hash)
+                   .ok();
+          break;
+        }
         default: {
           // A folder moves with everything below it.
           const std::string folder = pick(can.folders), to = pick(can.folders);
@@ -186,6 +205,15 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
       auto full = reconcile_tree(guard->files, std::chrono::system_clock::now(), &guard->store);
       ASSERT_TRUE(full.ok());
       ASSERT_EQ(guard->store, full.value().store);
+      // The codex index is the one a refresh that looks at every document gives.
+      const auto records = guard->codex.records;
+      const auto entries = guard->codex.entries;
+      EXPECT_FALSE(records.empty());
+      codex_forget_changed_docs(guard->codex);
+      refresh_codex_index(*guard, false);
+      EXPECT_EQ(guard->codex.records, records);
+      EXPECT_EQ(guard->codex.entries, entries);
+      EXPECT_TRUE(guard->codex.changed_entries.empty());
     }
     // Most changes were answered without listing the whole project.
     EXPECT_GT(narrow_changes, 10u);
@@ -217,7 +245,7 @@ TEST(TouchedRescan, AChangeBehindTheProgramIsSeenByItsChangeTime) {
   ASSERT_TRUE(node_move(*project, "doc00001", "part0001", 2).ok());
   EXPECT_LE(listings(*fs) - listed_before, 3u);  // the narrow pass, not the full one
   auto guard = project_lock(*project);
-  EXPECT_EQ(guard->store.nodes.at("doc00003").doc()->body, "Sword of scene 3 and more.\n");
+  EXPECT_EQ(guard->store.nodes.at("doc00003").doc()->body, "Sword of scene 3 and Anna.\n");
 }
 
 // A new entry's file changed by another program between its write and the look at
