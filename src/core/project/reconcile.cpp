@@ -103,25 +103,13 @@ PrefetchedFile* prefetched_file(OpenPrefetch* prefetched, const std::string& pat
   return &found->second;
 }
 
-DocReadOutcome read_document_at(const ProjectFiles& files, const std::string& path,
-                                PrefetchedFile* prefetched = nullptr) {
+// What the document's bytes give, read with that stamp; `vouched` when the read may be remembered.
+DocReadOutcome document_outcome(const ProjectFiles& files, const std::string& path, std::string text,
+                                std::optional<FileStamp> stamp, bool vouched) {
   DocReadOutcome out;
-  if (prefetched) {
-    out.stamp = prefetched->read.stamp;
-    out.vouched = stamp_vouches_for_read(*out.stamp, prefetched->read_start);
-    out.text = std::move(prefetched->read.bytes);
-  } else {
-    const auto read_start = Clock::now();
-    // Whole, without the cap vorin-mcp reads with: the app must not lose a large document.
-    auto bytes = project_files_read_regular_stamped(files, path);
-    if (!bytes.ok()) {
-      out.error = bytes.error();
-      return out;
-    }
-    out.stamp = bytes.value().stamp;
-    out.vouched = out.stamp && stamp_vouches_for_read(*out.stamp, read_start);
-    out.text = std::move(bytes.value().bytes);
-  }
+  out.stamp = stamp;
+  out.vouched = vouched;
+  out.text = std::move(text);
   auto parsed = read_document(out.text);
   if (!parsed.ok()) {
     out.error = project_error_with_path(files, path, parsed.error().text());
@@ -135,6 +123,30 @@ DocReadOutcome read_document_at(const ProjectFiles& files, const std::string& pa
     out.ok = true;
   }
   return out;
+}
+
+// The same for a read that gave bytes or an error; the read began at `read_start`.
+DocReadOutcome document_outcome(const ProjectFiles& files, const std::string& path, Result<StampedBytes> bytes,
+                                Clock::time_point read_start) {
+  if (!bytes.ok()) {
+    DocReadOutcome out;
+    out.error = bytes.error();
+    return out;
+  }
+  const std::optional<FileStamp> stamp = bytes.value().stamp;
+  return document_outcome(files, path, std::move(bytes.value().bytes), stamp,
+                          stamp && stamp_vouches_for_read(*stamp, read_start));
+}
+
+DocReadOutcome read_document_at(const ProjectFiles& files, const std::string& path,
+                                PrefetchedFile* prefetched = nullptr) {
+  if (prefetched) {
+    return document_outcome(files, path, std::move(prefetched->read.bytes), prefetched->read.stamp,
+                            stamp_vouches_for_read(*prefetched->read.stamp, prefetched->read_start));
+  }
+  const auto read_start = Clock::now();
+  // Whole, without the cap vorin-mcp reads with: the app must not lose a large document.
+  return document_outcome(files, path, project_files_read_regular_stamped(files, path), read_start);
 }
 
 // The listed entry of that name, if any (entries come sorted by their names' bytes).
@@ -512,12 +524,51 @@ void Pass::read_documents(const ProgressFn& progress) {
     std::size_t now_done = done.fetch_add(1) + 1;
     if (progress) progress(now_done, docs.size());
   }
-  parallel_for(to_read.size(), kWarmWorkers, [&](std::size_t r) {
-    const std::size_t k = to_read[r];
-    const ScanNode& node = nodes_[docs[k]];
-    outcomes[k] = read_document_at(files_, node.path, prefetched_file(prefetched_, node.path, node.listed_stamp));
-    std::size_t now_done = done.fetch_add(1) + 1;
-    if (progress) progress(now_done, docs.size());
+  // The documents to read go in batches of one folder each, so that a folder is
+  // opened once per batch rather than once per file.
+  constexpr std::size_t kBatch = 32;
+  struct Batch {
+    std::string_view folder;
+    std::vector<std::size_t> ks;
+  };
+  std::vector<Batch> batches;
+  std::unordered_map<std::string_view, std::size_t> open_batch;
+  for (std::size_t k : to_read) {
+    const std::string& path = nodes_[docs[k]].path;
+    const auto slash = path.rfind('/');
+    const std::string_view folder = slash == std::string::npos ? std::string_view() : std::string_view(path).substr(0, slash);
+    auto [at, made] = open_batch.try_emplace(folder, batches.size());
+    if (made || batches[at->second].ks.size() == kBatch) {
+      at->second = batches.size();
+      batches.push_back({folder, {}});
+    }
+    batches[at->second].ks.push_back(k);
+  }
+  parallel_for(batches.size(), kWarmWorkers, [&](std::size_t b) {
+    const Batch& batch = batches[b];
+    std::vector<std::string> names;
+    std::vector<std::size_t> named;
+    for (std::size_t k : batch.ks) {
+      const ScanNode& node = nodes_[docs[k]];
+      if (PrefetchedFile* ahead = prefetched_file(prefetched_, node.path, node.listed_stamp)) {
+        outcomes[k] = read_document_at(files_, node.path, ahead);
+        std::size_t now_done = done.fetch_add(1) + 1;
+        if (progress) progress(now_done, docs.size());
+        continue;
+      }
+      names.emplace_back(last_component(node.path));
+      named.push_back(k);
+    }
+    if (names.empty()) return;
+    const auto read_start = Clock::now();
+    // Whole, without the cap vorin-mcp reads with: the app must not lose a large document.
+    auto reads = project_files_read_regular_stamped_in(files_, batch.folder, names);
+    for (std::size_t i = 0; i < named.size(); ++i) {
+      const std::size_t k = named[i];
+      outcomes[k] = document_outcome(files_, nodes_[docs[k]].path, std::move(reads[i]), read_start);
+      std::size_t now_done = done.fetch_add(1) + 1;
+      if (progress) progress(now_done, docs.size());
+    }
   });
   for (std::size_t k = 0; k < docs.size(); ++k) {
     ScanNode& node = nodes_[docs[k]];
