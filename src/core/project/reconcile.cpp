@@ -656,21 +656,17 @@ std::optional<std::string> claim_of(const ScanNode& node) {
   return std::nullopt;
 }
 
-std::vector<std::string_view> id_sort_components(std::string_view path) {
-  path = strip_md_suffix(path);
-  std::vector<std::string_view> parts;
-  std::size_t pos = 0;
-  while (true) {
-    std::size_t slash = path.find('/', pos);
-    parts.push_back(path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos));
-    if (slash == std::string_view::npos) break;
-    pos = slash + 1;
-  }
-  return parts;
+// The path without its ".md", as a key that sorts as its components do: each "/"
+// becomes a NUL, which sorts below every byte a name may hold.
+std::string id_sort_key(std::string_view path) {
+  std::string key(strip_md_suffix(path));
+  std::replace(key.begin(), key.end(), '/', '\0');
+  return key;
 }
 
 void Pass::assign_ids() {
   std::unordered_set<std::string> claimed;
+  claimed.reserve(nodes_.size());
   std::vector<std::optional<std::string>> claims(nodes_.size());
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     if (nodes_[i].dropped) continue;
@@ -679,7 +675,7 @@ void Pass::assign_ids() {
   }
   struct Key {
     bool not_kept_in_place;
-    std::vector<std::string_view> parts;
+    std::string parts;
     std::size_t index;
   };
   std::vector<Key> keys;
@@ -691,14 +687,15 @@ void Pass::assign_ids() {
       auto prev = previous_->nodes.find(*claims[i]);
       in_place = prev != previous_->nodes.end() && prev->second.path == nodes_[i].path;
     }
-    keys.push_back({!in_place, id_sort_components(nodes_[i].path), i});
+    keys.push_back({!in_place, id_sort_key(nodes_[i].path), i});
   }
   std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
     if (a.not_kept_in_place != b.not_kept_in_place) return !a.not_kept_in_place;
-    if (a.parts != b.parts) return a.parts < b.parts;
+    if (const int order = a.parts.compare(b.parts); order != 0) return order < 0;
     return a.index < b.index;
   });
   std::unordered_set<std::string> taken;
+  taken.reserve(nodes_.size());
   auto unavailable = [&](std::string_view id) {
     std::string key(id);
     return claimed.count(key) > 0 || taken.count(key) > 0;
