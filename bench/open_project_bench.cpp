@@ -1,8 +1,10 @@
 // Opening a project of 2,300 documents and 570,000 words, and one twenty times
-// its size, from the open call to the snapshot, against reading every file's
-// bytes in the same run (both warm). Counters: ratio_to_raw_read (median open
-// over median raw read) and median_ms. A second case reopens after one document
-// changed on disk.
+// its size, from the open call to the snapshot, against `cat` of every file of
+// the project folder (spawned through `find`, output thrown away) in the same
+// run: both warm, and both cold (the cached pages of every file of the folder
+// dropped before each run). Counters: ratio_to_cat (median open over median
+// `cat` at the same size and temperature) and median_ms. A last case reopens
+// after one document changed on disk.
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +14,10 @@
 #include <map>
 
 #include "core/project/open_project.hpp"
-#include "core/files/disk_fs.hpp"
-#include "support/project_generator.hpp"
 #include "support/bare_write.hpp"
+#include "support/page_cache.hpp"
+#include "support/program_run.hpp"
+#include "support/project_generator.hpp"
 
 namespace {
 
@@ -38,60 +41,52 @@ const vorin::bench::GeneratedProject& project(std::size_t scale) {
 
 using vorin::bench::median;
 
-// Every file of the folder read once, walking it through the same file layer.
-std::size_t read_all(vorin::ProjectFs& fs, const Path& folder) {
-  std::size_t bytes = 0;
-  auto entries = fs.list_dir(folder);
-  if (!entries.ok()) return 0;
-  for (const auto& entry : entries.value()) {
-    if (entry.is_dir) {
-      bytes += read_all(fs, folder / entry.name);
-    } else if (auto data = fs.read(folder / entry.name); data.ok()) {
-      bytes += data.value().size();
-    }
-  }
-  return bytes;
+enum class Cache { Warm, Cold };
+
+// One `cat` of every file of the project folder, as a reader that knows nothing
+// of the project would take it.
+double cat_every_file_seconds(const Path& root, Cache cache) {
+  if (cache == Cache::Cold) vorin::bench::drop_cached_pages(root);
+  return vorin::bench::run_program_timed({"find", root.string(), "-type", "f", "-exec", "cat", "{}", "+"});
 }
 
-double raw_read_median(std::size_t scale) {
-  static std::map<std::size_t, double> medians;
-  if (auto found = medians.find(scale); found != medians.end()) return found->second;
-  vorin::DiskFs fs;
+double cat_median(std::size_t scale, Cache cache) {
+  static std::map<std::pair<std::size_t, Cache>, double> medians;
+  const auto key = std::make_pair(scale, cache);
+  if (auto found = medians.find(key); found != medians.end()) return found->second;
+  const Path& root = project(scale).root;
   std::vector<double> times;
-  for (int i = 0; i < 9; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(read_all(fs, project(scale).root));
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return medians[scale] = median(times);
+  const int runs = cache == Cache::Cold ? 5 : 9;
+  for (int i = 0; i < runs; ++i) times.push_back(cat_every_file_seconds(root, cache));
+  return medians[key] = median(times);
 }
 
-void BM_RawRead(benchmark::State& state) {
+void cat_case(benchmark::State& state, Cache cache) {
   const auto scale = static_cast<std::size_t>(state.range(0));
-  vorin::DiskFs fs;
+  const Path& root = project(scale).root;  // made before the timing starts
   std::vector<double> times;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(read_all(fs, project(scale).root));
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+  for (auto _ : state) times.push_back(cat_every_file_seconds(root, cache));
   state.counters["median_ms"] = median(times) * 1e3;
-  state.counters["ratio_to_raw_read"] = median(times) / raw_read_median(scale);
+  state.counters["ratio_to_cat"] = median(times) / cat_median(scale, cache);
 }
-BENCHMARK(BM_RawRead)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
-void open_case(benchmark::State& state, bool change_one) {
+void BM_CatEveryFile(benchmark::State& state) { cat_case(state, Cache::Warm); }
+BENCHMARK(BM_CatEveryFile)->Arg(1)->Arg(20)->Iterations(9)->Unit(benchmark::kMillisecond);
+
+void BM_CatEveryFileCold(benchmark::State& state) { cat_case(state, Cache::Cold); }
+BENCHMARK(BM_CatEveryFileCold)->Arg(1)->Arg(20)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void open_case(benchmark::State& state, Cache cache, bool change_one) {
   const auto scale = static_cast<std::size_t>(state.range(0));
   const auto& generated = project(scale);
   const Path changed = generated.root / generated.documents[generated.documents.size() / 2];
   std::vector<double> times;
   int round = 0;
   for (auto _ : state) {
-    if (change_one) {
-      state.PauseTiming();
-      std::ofstream(changed, std::ios::app) << "A new line " << ++round << ".\n";
-      state.ResumeTiming();
-    }
+    state.PauseTiming();
+    if (change_one) std::ofstream(changed, std::ios::app) << "A new line " << ++round << ".\n";
+    if (cache == Cache::Cold) vorin::bench::drop_cached_pages(generated.root);
+    state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     auto opened = vorin::project_open(generated.root);
     if (!opened.ok()) {
@@ -106,13 +101,16 @@ void open_case(benchmark::State& state, bool change_one) {
     state.ResumeTiming();
   }
   state.counters["median_ms"] = median(times) * 1e3;
-  state.counters["ratio_to_raw_read"] = median(times) / raw_read_median(scale);
+  state.counters["ratio_to_cat"] = median(times) / cat_median(scale, cache);
 }
 
-void BM_OpenProject(benchmark::State& state) { open_case(state, false); }
-BENCHMARK(BM_OpenProject)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+void BM_OpenProject(benchmark::State& state) { open_case(state, Cache::Warm, false); }
+BENCHMARK(BM_OpenProject)->Arg(1)->Arg(20)->Iterations(9)->Unit(benchmark::kMillisecond);
 
-void BM_ReopenAfterOneChange(benchmark::State& state) { open_case(state, true); }
+void BM_OpenProjectCold(benchmark::State& state) { open_case(state, Cache::Cold, false); }
+BENCHMARK(BM_OpenProjectCold)->Arg(1)->Arg(20)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_ReopenAfterOneChange(benchmark::State& state) { open_case(state, Cache::Warm, true); }
 BENCHMARK(BM_ReopenAfterOneChange)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -106,10 +106,11 @@ std::vector<std::string> store_conflict_copies(ProjectFiles& files, const std::v
                                                std::int64_t scan_seconds, const ConflictContext& context) {
   std::vector<std::string> moved;
   for (const std::string& path : paths) {
-    auto entry = project_files_stat(files, path);
-    if (!entry.ok() || !entry.value() || entry.value()->is_dir) continue;
+    // The name decides first: only a copy's path is asked of the disk.
     auto original = conflict_original(files, path, context);
     if (!original) continue;
+    auto entry = project_files_stat(files, path);
+    if (!entry.ok() || !entry.value() || entry.value()->is_dir) continue;
     if (auto made = project_files_create_dir_all(files, kConflictStore); !made.ok()) {
       log_not_moved(path, made.error(), context);
       continue;

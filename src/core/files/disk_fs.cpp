@@ -99,6 +99,25 @@ std::optional<FsResult<UniqueFd>> open_folder_beneath(int dir, const std::string
 #endif
 }
 
+// The regular file `name` of `dir`, opened without blocking on a FIFO (and without
+// following a link unless asked), checked to be a regular file once open, and read
+// up to max+1 bytes with the stamp of the opened file.
+FsResult<StampedBytes> read_regular_at(int dir, const char* name, std::uint64_t max, bool follow_link) {
+  auto file = open_at(dir, name, O_RDONLY | O_NONBLOCK | (follow_link ? 0 : O_NOFOLLOW));
+  if (!file) {
+    if (file.error().code == ELOOP) return OsError::custom(kNotARegularFile);
+    return file.error();
+  }
+  struct stat opened{};
+  if (::fstat(file->get(), &opened) != 0) return last_os_error();
+  if (!S_ISREG(opened.st_mode)) return OsError::custom(kNotARegularFile);
+  // The size found here sizes the buffer: the file is not asked again.
+  const std::uint64_t size = opened.st_size > 0 ? static_cast<std::uint64_t>(opened.st_size) : 0;
+  auto bytes = read_up_to(file->get(), plus_one_saturating(max), size);
+  if (!bytes) return bytes.error();
+  return StampedBytes{std::move(bytes).value(), stamp_from_stat(opened)};
+}
+
 FsStatus make_dirs(const Path& folder) {
   if (folder.empty()) return {};
   if (::mkdir(folder.c_str(), 0777) == 0) return {};
@@ -213,20 +232,25 @@ FsResult<StampedBytes> DiskFs::read_regular_stamped(const Path& path, std::uint6
 FsResult<StampedBytes> DiskFs::read_regular_file_stamped(const Path& path, std::uint64_t max, bool follow_link) {
   auto place = place_of(path);
   if (!place) return place.error();
-  const bool follow = follow_link && !place->inside;
-  auto file = open_at(place->dir, place->name.c_str(), O_RDONLY | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
-  if (!file) {
-    if (file.error().code == ELOOP) return OsError::custom(kNotARegularFile);
-    return file.error();
+  return read_regular_at(place->dir, place->name.c_str(), max, follow_link && !place->inside);
+}
+
+std::vector<FsResult<StampedBytes>> DiskFs::read_regular_stamped_in(const Path& folder,
+                                                                    const std::vector<std::string>& names,
+                                                                    std::uint64_t max) {
+  auto place = place_of(folder / "x");  // the folder itself, opened from the root
+  if (!place || !place->inside) return ProjectFs::read_regular_stamped_in(folder, names, max);
+  std::vector<FsResult<StampedBytes>> reads;
+  reads.reserve(names.size());
+  for (const std::string& name : names) {
+    const bool one_component = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+    if (!one_component || !check_path_text(folder / name)) {
+      reads.push_back(read_regular_stamped(folder / name, max));  // refused or placed as alone
+      continue;
+    }
+    reads.push_back(read_regular_at(place->dir, name.c_str(), max, /*follow_link=*/false));
   }
-  struct stat opened{};
-  if (::fstat(file->get(), &opened) != 0) return last_os_error();
-  if (!S_ISREG(opened.st_mode)) return OsError::custom(kNotARegularFile);
-  // The size found here sizes the buffer: the file is not asked again.
-  const std::uint64_t size = opened.st_size > 0 ? static_cast<std::uint64_t>(opened.st_size) : 0;
-  auto bytes = read_up_to(file->get(), plus_one_saturating(max), size);
-  if (!bytes) return bytes.error();
-  return StampedBytes{std::move(bytes).value(), stamp_from_stat(opened)};
+  return reads;
 }
 
 FsResult<std::string> DiskFs::read(const Path& path) {

@@ -126,6 +126,39 @@ Result<StampedBytes> project_files_read_regular_stamped(const ProjectFiles& file
   return std::move(read).value();
 }
 
+std::vector<Result<StampedBytes>> project_files_read_regular_stamped_in(const ProjectFiles& files,
+                                                                         std::string_view rel,
+                                                                         const std::vector<std::string>& names) {
+  std::vector<Result<StampedBytes>> out;
+  out.reserve(names.size());
+  auto folder = project_files_resolve(files, rel);
+  if (!folder.ok()) {
+    for (std::size_t i = 0; i < names.size(); ++i) out.emplace_back(folder.error());
+    return out;
+  }
+  // A name that is not one plain component is read as a path of its own.
+  std::vector<std::string> plain;
+  for (const std::string& name : names) {
+    if (is_safe_component(name)) plain.push_back(name);
+  }
+  auto reads = files.fs->read_regular_stamped_in(folder.value(), plain, std::numeric_limits<std::uint64_t>::max());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!is_safe_component(names[i])) {
+      const std::string path = rel.empty() ? names[i] : std::string(rel) + "/" + names[i];
+      out.push_back(project_files_read_regular_stamped(files, path));
+      continue;
+    }
+    auto& read = reads[next++];
+    if (read) {
+      out.emplace_back(std::move(read).value());
+    } else {
+      out.emplace_back(io_at(folder.value() / names[i], read.error()));
+    }
+  }
+  return out;
+}
+
 Result<std::optional<StampedBytes>> project_files_read_regular_stamped_opt(const ProjectFiles& files,
                                                                           std::string_view rel) {
   const Path abs = TRY(project_files_resolve(files, rel));

@@ -63,6 +63,11 @@ Result<std::optional<std::string>> project_files_read_regular_opt(const ProjectF
 Result<StampedBytes> project_files_read_regular_stamped(const ProjectFiles& files, std::string_view rel);
 Result<std::optional<StampedBytes>> project_files_read_regular_stamped_opt(const ProjectFiles& files,
                                                                           std::string_view rel);
+// As project_files_read_regular_stamped for each named file of the folder `rel`, in
+// the order of `names`, with the folder opened once for all of them.
+std::vector<Result<StampedBytes>> project_files_read_regular_stamped_in(const ProjectFiles& files,
+                                                                         std::string_view rel,
+                                                                         const std::vector<std::string>& names);
 Result<std::vector<FsEntry>> project_files_list_dir(const ProjectFiles& files, std::string_view rel);
 Result<std::vector<std::string>> project_files_list_names(const ProjectFiles& files, std::string_view rel);
 Result<std::optional<FsEntry>> project_files_stat(const ProjectFiles& files, std::string_view rel);

@@ -71,6 +71,15 @@ FsResult<StampedBytes> ProjectFs::read_regular_stamped(const Path& path, std::ui
   return StampedBytes{std::move(bytes).value(), std::nullopt};
 }
 
+std::vector<FsResult<StampedBytes>> ProjectFs::read_regular_stamped_in(const Path& folder,
+                                                                      const std::vector<std::string>& names,
+                                                                      std::uint64_t max) {
+  std::vector<FsResult<StampedBytes>> reads;
+  reads.reserve(names.size());
+  for (const std::string& name : names) reads.push_back(read_regular_stamped(folder / name, max));
+  return reads;
+}
+
 FsStatus ProjectFs::set_mode(const Path&, unsigned) { return {}; }
 
 FsResult<std::shared_ptr<HeldLock>> ProjectFs::hold_lock(const Path&) { return std::shared_ptr<HeldLock>(); }

@@ -87,6 +87,11 @@ class ProjectFs {
 
   // As read_regular_capped, with the stamp of the opened file; here without one.
   virtual FsResult<StampedBytes> read_regular_stamped(const Path& path, std::uint64_t max);
+  // Each named file of `folder` read as read_regular_stamped reads `folder / name`,
+  // answered in the order of `names`; a layer that can opens the folder once for all.
+  virtual std::vector<FsResult<StampedBytes>> read_regular_stamped_in(const Path& folder,
+                                                                      const std::vector<std::string>& names,
+                                                                      std::uint64_t max);
 
   // Swaps the two names atomically (both must exist). Implementations that cannot
   // answer EINVAL, and callers then fall back to a plain rename.

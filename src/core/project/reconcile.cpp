@@ -103,25 +103,13 @@ PrefetchedFile* prefetched_file(OpenPrefetch* prefetched, const std::string& pat
   return &found->second;
 }
 
-DocReadOutcome read_document_at(const ProjectFiles& files, const std::string& path,
-                                PrefetchedFile* prefetched = nullptr) {
+// What the document's bytes give, read with that stamp; `vouched` when the read may be remembered.
+DocReadOutcome document_outcome(const ProjectFiles& files, const std::string& path, std::string text,
+                                std::optional<FileStamp> stamp, bool vouched) {
   DocReadOutcome out;
-  if (prefetched) {
-    out.stamp = prefetched->read.stamp;
-    out.vouched = stamp_vouches_for_read(*out.stamp, prefetched->read_start);
-    out.text = std::move(prefetched->read.bytes);
-  } else {
-    const auto read_start = Clock::now();
-    // Whole, without the cap vorin-mcp reads with: the app must not lose a large document.
-    auto bytes = project_files_read_regular_stamped(files, path);
-    if (!bytes.ok()) {
-      out.error = bytes.error();
-      return out;
-    }
-    out.stamp = bytes.value().stamp;
-    out.vouched = out.stamp && stamp_vouches_for_read(*out.stamp, read_start);
-    out.text = std::move(bytes.value().bytes);
-  }
+  out.stamp = stamp;
+  out.vouched = vouched;
+  out.text = std::move(text);
   auto parsed = read_document(out.text);
   if (!parsed.ok()) {
     out.error = project_error_with_path(files, path, parsed.error().text());
@@ -135,6 +123,30 @@ DocReadOutcome read_document_at(const ProjectFiles& files, const std::string& pa
     out.ok = true;
   }
   return out;
+}
+
+// The same for a read that gave bytes or an error; the read began at `read_start`.
+DocReadOutcome document_outcome(const ProjectFiles& files, const std::string& path, Result<StampedBytes> bytes,
+                                Clock::time_point read_start) {
+  if (!bytes.ok()) {
+    DocReadOutcome out;
+    out.error = bytes.error();
+    return out;
+  }
+  const std::optional<FileStamp> stamp = bytes.value().stamp;
+  return document_outcome(files, path, std::move(bytes.value().bytes), stamp,
+                          stamp && stamp_vouches_for_read(*stamp, read_start));
+}
+
+DocReadOutcome read_document_at(const ProjectFiles& files, const std::string& path,
+                                PrefetchedFile* prefetched = nullptr) {
+  if (prefetched) {
+    return document_outcome(files, path, std::move(prefetched->read.bytes), prefetched->read.stamp,
+                            stamp_vouches_for_read(*prefetched->read.stamp, prefetched->read_start));
+  }
+  const auto read_start = Clock::now();
+  // Whole, without the cap vorin-mcp reads with: the app must not lose a large document.
+  return document_outcome(files, path, project_files_read_regular_stamped(files, path), read_start);
 }
 
 // The listed entry of that name, if any (entries come sorted by their names' bytes).
@@ -512,12 +524,51 @@ void Pass::read_documents(const ProgressFn& progress) {
     std::size_t now_done = done.fetch_add(1) + 1;
     if (progress) progress(now_done, docs.size());
   }
-  parallel_for(to_read.size(), kWarmWorkers, [&](std::size_t r) {
-    const std::size_t k = to_read[r];
-    const ScanNode& node = nodes_[docs[k]];
-    outcomes[k] = read_document_at(files_, node.path, prefetched_file(prefetched_, node.path, node.listed_stamp));
-    std::size_t now_done = done.fetch_add(1) + 1;
-    if (progress) progress(now_done, docs.size());
+  // The documents to read go in batches of one folder each, so that a folder is
+  // opened once per batch rather than once per file.
+  constexpr std::size_t kBatch = 32;
+  struct Batch {
+    std::string_view folder;
+    std::vector<std::size_t> ks;
+  };
+  std::vector<Batch> batches;
+  std::unordered_map<std::string_view, std::size_t> open_batch;
+  for (std::size_t k : to_read) {
+    const std::string& path = nodes_[docs[k]].path;
+    const auto slash = path.rfind('/');
+    const std::string_view folder = slash == std::string::npos ? std::string_view() : std::string_view(path).substr(0, slash);
+    auto [at, made] = open_batch.try_emplace(folder, batches.size());
+    if (made || batches[at->second].ks.size() == kBatch) {
+      at->second = batches.size();
+      batches.push_back({folder, {}});
+    }
+    batches[at->second].ks.push_back(k);
+  }
+  parallel_for(batches.size(), kWarmWorkers, [&](std::size_t b) {
+    const Batch& batch = batches[b];
+    std::vector<std::string> names;
+    std::vector<std::size_t> named;
+    for (std::size_t k : batch.ks) {
+      const ScanNode& node = nodes_[docs[k]];
+      if (PrefetchedFile* ahead = prefetched_file(prefetched_, node.path, node.listed_stamp)) {
+        outcomes[k] = read_document_at(files_, node.path, ahead);
+        std::size_t now_done = done.fetch_add(1) + 1;
+        if (progress) progress(now_done, docs.size());
+        continue;
+      }
+      names.emplace_back(last_component(node.path));
+      named.push_back(k);
+    }
+    if (names.empty()) return;
+    const auto read_start = Clock::now();
+    // Whole, without the cap vorin-mcp reads with: the app must not lose a large document.
+    auto reads = project_files_read_regular_stamped_in(files_, batch.folder, names);
+    for (std::size_t i = 0; i < named.size(); ++i) {
+      const std::size_t k = named[i];
+      outcomes[k] = document_outcome(files_, nodes_[docs[k]].path, std::move(reads[i]), read_start);
+      std::size_t now_done = done.fetch_add(1) + 1;
+      if (progress) progress(now_done, docs.size());
+    }
   });
   for (std::size_t k = 0; k < docs.size(); ++k) {
     ScanNode& node = nodes_[docs[k]];
@@ -605,21 +656,17 @@ std::optional<std::string> claim_of(const ScanNode& node) {
   return std::nullopt;
 }
 
-std::vector<std::string_view> id_sort_components(std::string_view path) {
-  path = strip_md_suffix(path);
-  std::vector<std::string_view> parts;
-  std::size_t pos = 0;
-  while (true) {
-    std::size_t slash = path.find('/', pos);
-    parts.push_back(path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos));
-    if (slash == std::string_view::npos) break;
-    pos = slash + 1;
-  }
-  return parts;
+// The path without its ".md", as a key that sorts as its components do: each "/"
+// becomes a NUL, which sorts below every byte a name may hold.
+std::string id_sort_key(std::string_view path) {
+  std::string key(strip_md_suffix(path));
+  std::replace(key.begin(), key.end(), '/', '\0');
+  return key;
 }
 
 void Pass::assign_ids() {
   std::unordered_set<std::string> claimed;
+  claimed.reserve(nodes_.size());
   std::vector<std::optional<std::string>> claims(nodes_.size());
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     if (nodes_[i].dropped) continue;
@@ -628,7 +675,7 @@ void Pass::assign_ids() {
   }
   struct Key {
     bool not_kept_in_place;
-    std::vector<std::string_view> parts;
+    std::string parts;
     std::size_t index;
   };
   std::vector<Key> keys;
@@ -640,14 +687,15 @@ void Pass::assign_ids() {
       auto prev = previous_->nodes.find(*claims[i]);
       in_place = prev != previous_->nodes.end() && prev->second.path == nodes_[i].path;
     }
-    keys.push_back({!in_place, id_sort_components(nodes_[i].path), i});
+    keys.push_back({!in_place, id_sort_key(nodes_[i].path), i});
   }
   std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
     if (a.not_kept_in_place != b.not_kept_in_place) return !a.not_kept_in_place;
-    if (a.parts != b.parts) return a.parts < b.parts;
+    if (const int order = a.parts.compare(b.parts); order != 0) return order < 0;
     return a.index < b.index;
   });
   std::unordered_set<std::string> taken;
+  taken.reserve(nodes_.size());
   auto unavailable = [&](std::string_view id) {
     std::string key(id);
     return claimed.count(key) > 0 || taken.count(key) > 0;

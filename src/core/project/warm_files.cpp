@@ -90,19 +90,42 @@ std::vector<Path> warm_file_list(ProjectFs& fs, const Path& project_folder) {
 void warm_files(ProjectFs& fs, const std::vector<Path>& files, std::size_t workers, const ProgressFn& progress,
                 OpenPrefetch* keep, const Path& project_folder) {
   std::atomic<std::size_t> done{0};
-  std::vector<std::optional<PrefetchedFile>> kept(keep ? files.size() : 0);
-  parallel_for(files.size(), workers, [&](std::size_t index) {
-    if (keep) {
-      const auto read_start = std::chrono::system_clock::now();
-      auto read = fs.read_regular_stamped(files[index], kWarmFileMaxBytes);
+  auto one_done = [&] {
+    std::size_t now_done = done.fetch_add(1) + 1;
+    if (progress) progress(now_done, files.size());
+  };
+  if (!keep) {
+    parallel_for(files.size(), workers, [&](std::size_t index) {
+      (void)fs.read(files[index]);
+      one_done();
+    });
+    return;
+  }
+  // Files of one folder (neighbours in the sorted list) are read in batches, the
+  // folder opened once per batch.
+  constexpr std::size_t kBatch = 32;
+  std::vector<std::size_t> batch_starts;
+  for (std::size_t index = 0; index < files.size(); ++index) {
+    if (batch_starts.empty() || index - batch_starts.back() == kBatch ||
+        files[index].parent_path() != files[batch_starts.back()].parent_path()) {
+      batch_starts.push_back(index);
+    }
+  }
+  std::vector<std::optional<PrefetchedFile>> kept(files.size());
+  parallel_for(batch_starts.size(), workers, [&](std::size_t b) {
+    const std::size_t first = batch_starts[b];
+    const std::size_t end = b + 1 < batch_starts.size() ? batch_starts[b + 1] : files.size();
+    std::vector<std::string> names;
+    for (std::size_t index = first; index < end; ++index) names.push_back(files[index].filename().native());
+    const auto read_start = std::chrono::system_clock::now();
+    auto reads = fs.read_regular_stamped_in(files[first].parent_path(), names, kWarmFileMaxBytes);
+    for (std::size_t index = first; index < end; ++index) {
+      auto& read = reads[index - first];
       if (read && read.value().stamp && read.value().bytes.size() <= kWarmFileMaxBytes) {
         kept[index] = PrefetchedFile{std::move(read).value(), read_start};
       }
-    } else {
-      (void)fs.read(files[index]);
+      one_done();
     }
-    std::size_t now_done = done.fetch_add(1) + 1;
-    if (progress) progress(now_done, files.size());
   });
   for (std::size_t index = 0; index < kept.size(); ++index) {
     if (!kept[index]) continue;

@@ -96,6 +96,41 @@ TEST(DiskFs, ReadsRefuseAnythingButARegularFile) {
   }
 }
 
+// Reading many files of one folder answers for each what reading it alone answers,
+// below a project root and elsewhere.
+TEST(DiskFs, ReadingAFoldersFilesTogetherAnswersAsReadingEachAlone) {
+  TempDir dir;
+  write_file(dir / "file.md", "text");
+  write_file(dir / "other.md", "more text");
+  fs::create_symlink(dir / "file.md", dir / "link.md");
+  fs::create_symlink("/dev/zero", dir / "zero.md");
+  fs::create_directory(dir / "folder");
+  write_file(dir / "folder" / "deeper.md", "below");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const std::vector<std::string> names = {"file.md", "link.md", "zero.md", "folder",    "fifo",
+                                          "missing", "other.md", "..",     "folder/deeper.md", ""};
+  for (const auto& [what, disk] : std::vector<std::pair<std::string, std::shared_ptr<ProjectFs>>>{
+           {"below the root", DiskFs().within_root(dir.path())}, {"without a root", make_disk_fs()}}) {
+    SCOPED_TRACE(what);
+    const auto together = disk->read_regular_stamped_in(dir.path(), names, 100);
+    ASSERT_EQ(together.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      const auto alone = disk->read_regular_stamped(dir / names[i], 100);
+      ASSERT_EQ(together[i].ok(), alone.ok());
+      if (alone.ok()) {
+        EXPECT_EQ(together[i]->bytes, alone->bytes);
+        EXPECT_EQ(together[i]->stamp, alone->stamp);
+      } else {
+        EXPECT_EQ(together[i].error().code, alone.error().code);
+        EXPECT_EQ(together[i].error().text, alone.error().text);
+      }
+    }
+    EXPECT_EQ(together[0]->bytes, "text");
+    EXPECT_FALSE(together[1].ok());  // the link is not followed
+  }
+}
+
 // A handle bound to a project root never reads, writes, lists, renames or removes
 // through a link below the root, whatever the operation; the root itself may be a
 // link. Nothing in the folder the links point to changes.
@@ -123,6 +158,9 @@ TEST(DiskFs, WithinTheRootNothingPassesThroughALink) {
       {"read a linked file", [&] { return disk->read(root / "real" / "doc.md").ok(); }},
       {"read_capped a linked file", [&] { return disk->read_capped(root / "real" / "doc.md", 100).ok(); }},
       {"read_regular_capped through", [&] { return disk->read_regular_capped(in / "a.md", 100).ok(); }},
+      {"read in the linked folder", [&] { return disk->read_regular_stamped_in(in, {"a.md"}, 100)[0].ok(); }},
+      {"read a linked file in its folder",
+       [&] { return disk->read_regular_stamped_in(root / "real", {"doc.md"}, 100)[0].ok(); }},
       {"write through", [&] { return disk->write_atomic(in / "a.md", "x").ok(); }},
       {"write a new file through", [&] { return disk->write_atomic(in / "new.md", "x").ok(); }},
       {"write_new through", [&] { return disk->write_new(in / "new.md", "x").ok(); }},

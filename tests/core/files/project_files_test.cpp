@@ -254,6 +254,24 @@ TEST(ProjectFiles, ReadsAndListings) {
   EXPECT_EQ(missing.error().kind(), ErrorKind::Io);
   EXPECT_EQ(missing.error().os_error().code, ENOENT);
   EXPECT_EQ(project_files_list_dir(p.files, "a.md").error().os_error().code, ENOTDIR);
+
+  // A folder's files read together answer as each read alone, an unsafe name included.
+  for (const std::string folder : {"", "folder", "missing", "a.md"}) {
+    SCOPED_TRACE(folder);
+    const std::vector<std::string> names = {"a.md", "b.md", "..", "nothing.md", "folder"};
+    const auto together = project_files_read_regular_stamped_in(p.files, folder, names);
+    ASSERT_EQ(together.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      const auto alone = project_files_read_regular_stamped(p.files, folder.empty() ? names[i] : folder + "/" + names[i]);
+      ASSERT_EQ(together[i].ok(), alone.ok());
+      if (alone.ok()) {
+        EXPECT_EQ(together[i].value().bytes, alone.value().bytes);
+      } else {
+        EXPECT_EQ(together[i].error().display(), alone.error().display());
+      }
+    }
+  }
 }
 
 TEST(ProjectFiles, CreateDirsSyncedFlushesTheParentOfEachNewFolder) {
