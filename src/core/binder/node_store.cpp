@@ -1,5 +1,6 @@
 #include "core/binder/node_store.hpp"
 
+#include "core/binder/binder_tree_cache.hpp"
 #include "core/binder/collect_leaf_docs.hpp"
 
 #include <algorithm>
@@ -57,9 +58,9 @@ DocRecord doc_record_with_hash(std::string path, DocMeta meta, std::string body)
 }
 
 Result<StoredNode*> store_find_mutable_node(NodeStore& store, std::string_view id) {
-  auto it = store.nodes.find(std::string(id));
-  if (it == store.nodes.end()) return AppError::not_found(std::string(id));
-  return &it->second;
+  StoredNode* node = store.nodes.find_to_change(std::string(id));
+  if (!node) return AppError::not_found(std::string(id));
+  return node;
 }
 
 Result<const StoredNode*> store_find_node(const NodeStore& store, std::string_view id) {
@@ -89,24 +90,23 @@ std::string node_display_title(const StoredNode& node) {
 }
 
 void store_set_children(NodeStore& store, std::string_view id, const std::vector<std::string>& ids) {
-  auto it = store.nodes.find(std::string(id));
-  if (it == store.nodes.end()) return;
+  StoredNode* node = store.nodes.find_to_change(std::string(id));
+  if (!node) return;
   std::vector<std::string> kept;
   kept.reserve(ids.size());
   for (const auto& child : ids) {
     if (store.nodes.count(child)) kept.push_back(child);
   }
-  it->second.children = std::move(kept);
+  node->children = std::move(kept);
 }
 
 void store_set_parent(NodeStore& store, std::string_view id, const std::optional<std::string>& parent) {
-  auto it = store.nodes.find(std::string(id));
-  if (it != store.nodes.end() && it->second.parent) {
-    auto old = store.nodes.find(*it->second.parent);
-    if (old != store.nodes.end()) erase_id(old->second.children, id);
+  StoredNode* node = store.nodes.find_to_change(std::string(id));
+  if (node && node->parent) {
+    if (StoredNode* old = store.nodes.find_to_change(*node->parent)) erase_id(old->children, id);
   }
   erase_id(store.trash_roots, id);
-  if (it != store.nodes.end()) it->second.parent = parent;
+  if (node) node->parent = parent;
   if (!parent) store.trash_roots.emplace_back(id);
 }
 
@@ -115,16 +115,17 @@ void store_move_subtree_paths(NodeStore& store, std::string_view id, std::string
   if (it == store.nodes.end()) return;
   const std::string old_path = it->second.path;
   const std::string old_prefix = old_path + "/";
-  for (auto& [_, node] : store.nodes) {
+  store.nodes.change_each([&](StoredNode& node) {
     if (node.path == old_path) {
       node.path = std::string(new_path);
     } else if (node.path.compare(0, old_prefix.size(), old_prefix) == 0) {
       node.path = std::string(new_path) + "/" + node.path.substr(old_prefix.size());
     } else {
-      continue;
+      return false;
     }
     node.in_trash = in_trash;
-  }
+    return true;
+  });
 }
 
 Counts store_node_counts(const NodeStore& store, std::string_view id) {
@@ -151,10 +152,28 @@ bool store_is_within(const NodeStore& store, std::string_view id, std::string_vi
   return false;
 }
 
+bool store_is_in_binder(const NodeStore& store, std::string_view id) {
+  std::string current(id);
+  for (std::size_t steps = 0; steps <= store.nodes.size(); ++steps) {
+    if (current == store.root_id) return true;
+    auto it = store.nodes.find(current);
+    if (it == store.nodes.end()) return false;
+    if (!it->second.parent) {
+      return std::find(store.trash_roots.begin(), store.trash_roots.end(), current) != store.trash_roots.end();
+    }
+    auto parent = store.nodes.find(*it->second.parent);
+    if (parent == store.nodes.end()) return false;
+    const auto& siblings = parent->second.children;
+    if (std::find(siblings.begin(), siblings.end(), current) == siblings.end()) return false;
+    current = parent->first;
+  }
+  return false;
+}
+
 namespace {
 
-BinderNode binder_node_of(const NodeStore& store, const StoredNode& node,
-                          const std::optional<std::string>& inherited_type) {
+// The node's own fields, without its children.
+BinderNode binder_node_fields(const StoredNode& node, const std::optional<std::string>& inherited_type) {
   const DocMeta& meta = node.meta();
   BinderNode out;
   out.id = node.id;
@@ -172,32 +191,83 @@ BinderNode binder_node_of(const NodeStore& store, const StoredNode& node,
     auto own = kept_text(meta, "type");
     out.doc_type = own ? own : inherited_type;
     out.counts = doc->counts;
-    return out;
-  }
-  auto own_default = kept_text(meta, "default_type");
-  const std::optional<std::string>& passed = own_default ? own_default : inherited_type;
-  out.children.reserve(node.children.size());
-  for (const auto& child : node.children) {
-    auto found = store.nodes.find(child);
-    if (found == store.nodes.end()) continue;
-    out.children.push_back(binder_node_of(store, found->second, passed));
-    out.counts = add_counts(out.counts, out.children.back().counts);
   }
   return out;
+}
+
+// The rendering of the node (which must exist) under `holder`, taken from the
+// cache while it holds and made (and kept) otherwise.
+std::shared_ptr<const BinderNode> rendered_node(const NodeStore& store, BinderTreeCache& cache, const StoredNode& node,
+                                                const std::optional<std::string>& inherited_type,
+                                                const std::string& holder) {
+  if (auto kept = cache.entries.find(node.id); kept != cache.entries.end()) {
+    if (kept->second.holder == holder && kept->second.inherited_type == inherited_type) return kept->second.node;
+  }
+  BinderNode out = binder_node_fields(node, inherited_type);
+  if (node.is_folder()) {
+    auto own_default = kept_text(node.meta(), "default_type");
+    const std::optional<std::string>& passed = own_default ? own_default : inherited_type;
+    out.children.reserve(node.children.size());
+    for (const auto& child : node.children) {
+      auto found = store.nodes.find(child);
+      if (found == store.nodes.end()) continue;
+      out.children.push_back(rendered_node(store, cache, found->second, passed, node.id));
+      out.counts = add_counts(out.counts, out.children.back().counts);
+    }
+  }
+  auto made = std::make_shared<const BinderNode>(std::move(out));
+  cache.entries.insert_or_assign(node.id, BinderTreeCache::Entry{made, inherited_type, holder});
+  return made;
+}
+
+void forget_entry_and_holders(BinderTreeCache& cache, const std::string& id) {
+  std::string current = id;
+  for (;;) {
+    auto kept = cache.entries.find(current);
+    if (kept == cache.entries.end()) return;
+    std::string holder = std::move(kept->second.holder);
+    cache.entries.erase(kept);
+    if (holder.empty()) return;
+    current = std::move(holder);
+  }
+}
+
+// Forgets the renderings the noted changes touched: each changed node and
+// every rendering around it, found both through the cache (where it was
+// rendered) and through the store (where it is now).
+void forget_changed(const NodeStore& store, BinderTreeCache& cache) {
+  for (const std::string& id : cache.changed) {
+    forget_entry_and_holders(cache, id);
+    auto node = store.nodes.find(id);
+    for (std::size_t steps = 0; node != store.nodes.end() && node->second.parent && steps <= store.nodes.size(); ++steps) {
+      forget_entry_and_holders(cache, *node->second.parent);
+      node = store.nodes.find(*node->second.parent);
+    }
+  }
+  cache.changed.clear();
 }
 
 }  // namespace
 
 BinderNode store_binder_node(const NodeStore& store, std::string_view id,
                              const std::optional<std::string>& inherited_type) {
-  return binder_node_of(store, store.nodes.at(std::string(id)), inherited_type);
+  BinderTreeCache once;
+  return *rendered_node(store, once, store.nodes.at(std::string(id)), inherited_type, "");
 }
 
 BinderTree store_binder_tree(const NodeStore& store) {
+  BinderTreeCache& cache = store.nodes.kept_tree_cache();
+  forget_changed(store, cache);
   BinderTree tree;
-  if (store.nodes.count(store.root_id)) tree.manuscript = store_binder_node(store, store.root_id, std::nullopt);
+  const std::string top;
+  if (auto root = store.nodes.find(store.root_id); root != store.nodes.end()) {
+    tree.manuscript = *rendered_node(store, cache, root->second, std::nullopt, top);
+  }
+  tree.trash.reserve(store.trash_roots.size());
   for (const auto& id : store.trash_roots) {
-    if (store.nodes.count(id)) tree.trash.push_back(store_binder_node(store, id, std::nullopt));
+    if (auto found = store.nodes.find(id); found != store.nodes.end()) {
+      tree.trash.push_back(rendered_node(store, cache, found->second, std::nullopt, top));
+    }
   }
   return tree;
 }

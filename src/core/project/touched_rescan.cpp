@@ -167,9 +167,9 @@ bool try_touched_rescan(ProjectState& state, const TouchedFolders& touched) {
   if (touched.trash && !check_trash(state, update)) return false;
 
   NodeStore& store = state.store;
-  for (auto& [id, data] : update.folders) store.nodes.at(id).data = std::move(data);
-  for (auto& [id, children] : update.orders) store.nodes.at(id).children = std::move(children);
-  for (auto& [id, doc] : update.documents) store.nodes.at(id).data = std::move(doc);
+  for (auto& [id, data] : update.folders) store.nodes.at_to_change(id).data = std::move(data);
+  for (auto& [id, children] : update.orders) store.nodes.at_to_change(id).children = std::move(children);
+  for (auto& [id, doc] : update.documents) store.nodes.at_to_change(id).data = std::move(doc);
   if (touched.trash) {
     // The top of the trash by title in full lower case, ties in listing order.
     struct TrashKey {

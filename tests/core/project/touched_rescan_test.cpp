@@ -1,5 +1,7 @@
 // Binder changes read again only the folders they touch: after every change of a
-// random sequence the store must be the one a full pass over the folder builds.
+// random sequence the store must be the one a full pass over the folder builds,
+// and the tree it answers (built again only where the change touched it) the one
+// rendered afresh from that pass.
 
 #include "core/project/touched_rescan.hpp"
 
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "core/binder/binder_operations.hpp"
+#include "core/documents/doc_meta_operations.hpp"
 #include "core/project/reconcile.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "support/fault_fs.hpp"
@@ -84,12 +87,18 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
       const std::size_t listed_before = listings(*fs);
       std::string what;
       bool ok = true;
-      switch (random() % 7) {
+      std::optional<BinderTree> answered;
+      auto answer = [&](Result<BinderTree> tree) {
+        if (!tree.ok()) return false;
+        answered = std::move(tree).value();
+        return true;
+      };
+      switch (random() % 8) {
         case 0:
         case 1: {
           const std::string doc = pick(can.docs), to = pick(can.folders);
           what = "move " + doc + " to " + to;
-          ok = node_move(*project, doc, to, static_cast<std::uint32_t>(random() % 4)).ok();
+          ok = answer(node_move(*project, doc, to, static_cast<std::uint32_t>(random() % 4)));
           break;
         }
         case 2: {
@@ -98,27 +107,41 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
           request.kind = random() % 4 == 0 ? NodeKind::Folder : NodeKind::Doc;
           request.title = "New " + std::to_string(step);
           what = "create in " + request.parent;
-          ok = node_create(*project, request).ok();
+          auto created = node_create(*project, request);
+          ok = created.ok();
+          if (ok) answered = created.value().tree;
           break;
         }
         case 3: {
           const std::string doc = pick(can.docs);
           what = "trash " + doc;
-          ok = node_trash(*project, doc).ok();
+          ok = answer(node_trash(*project, doc));
           break;
         }
         case 4: {
           if (can.trash_tops.empty()) continue;
           const std::string item = pick(can.trash_tops);
           what = "restore " + item;
-          ok = node_restore(*project, item).ok();
+          ok = answer(node_restore(*project, item));
           break;
         }
         case 5: {
           const std::string doc = pick(can.docs);
           what = "rename and rename the file of " + doc;
-          ok = node_rename(*project, doc, "Renamed " + std::to_string(step)).ok() &&
-               node_rename_file(*project, doc).ok();
+          ok = answer(node_rename(*project, doc, "Renamed " + std::to_string(step))) &&
+               answer(node_rename_file(*project, doc));
+          break;
+        }
+        case 6: {
+          // New metadata on a document or a folder: label, status, keywords, compile.
+          const std::string node = random() % 2 ? pick(can.docs) : pick(can.folders);
+          what = "new metadata on " + node;
+          MetaPatch patch;
+          patch.label = std::optional<std::string>("Label " + std::to_string(step));
+          patch.status = random() % 2 ? std::optional<std::string>("Draft") : std::nullopt;
+          patch.keywords = std::vector<std::string>{"k" + std::to_string(step)};
+          patch.compile = std::optional<bool>(random() % 2 == 0);
+          ok = doc_set_meta(*project, node, patch).ok();
           break;
         }
         default: {
@@ -128,6 +151,7 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
           auto moved = node_move(*project, folder, to, 0);
           ok = moved.ok() || moved.error().display().find("into itself") != std::string::npos ||
                moved.error().display().find("manuscript root") != std::string::npos;
+          if (moved.ok()) answered = moved.value();
           break;
         }
       }
@@ -139,6 +163,9 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
       auto full = reconcile_tree(guard->files, std::chrono::system_clock::now(), &guard->store);
       ASSERT_TRUE(full.ok());
       ASSERT_EQ(guard->store, full.value().store);
+      const BinderTree fresh = store_binder_tree(full.value().store);
+      ASSERT_EQ(store_binder_tree(guard->store), fresh);
+      if (answered) ASSERT_EQ(*answered, fresh);
     }
     // Most changes were answered without listing the whole project.
     EXPECT_GT(narrow_changes, 10u);
