@@ -195,24 +195,27 @@ BinderNode binder_node_fields(const StoredNode& node, const std::optional<std::s
   return out;
 }
 
-// The rendering of the node (which must exist) under `holder`, taken from the
-// cache while it holds and made (and kept) otherwise.
-std::shared_ptr<const BinderNode> rendered_node(const NodeStore& store, BinderTreeCache& cache, const StoredNode& node,
+// The rendering of the node under `holder`, taken from the cache while it holds
+// and made (and kept) otherwise; null when the store lacks the node.
+std::shared_ptr<const BinderNode> rendered_node(const NodeStore& store, BinderTreeCache& cache, const std::string& id,
                                                 const std::optional<std::string>& inherited_type,
                                                 const std::string& holder) {
-  if (auto kept = cache.entries.find(node.id); kept != cache.entries.end()) {
+  if (auto kept = cache.entries.find(id); kept != cache.entries.end()) {
     if (kept->second.holder == holder && kept->second.inherited_type == inherited_type) return kept->second.node;
   }
+  auto found = store.nodes.find(id);
+  if (found == store.nodes.end()) return nullptr;
+  const StoredNode& node = found->second;
   BinderNode out = binder_node_fields(node, inherited_type);
   if (node.is_folder()) {
     auto own_default = kept_text(node.meta(), "default_type");
     const std::optional<std::string>& passed = own_default ? own_default : inherited_type;
     out.children.reserve(node.children.size());
     for (const auto& child : node.children) {
-      auto found = store.nodes.find(child);
-      if (found == store.nodes.end()) continue;
-      out.children.push_back(rendered_node(store, cache, found->second, passed, node.id));
-      out.counts = add_counts(out.counts, out.children.back().counts);
+      auto rendered = rendered_node(store, cache, child, passed, node.id);
+      if (!rendered) continue;
+      out.counts = add_counts(out.counts, rendered->counts);
+      out.children.push_back(std::move(rendered));
     }
   }
   auto made = std::make_shared<const BinderNode>(std::move(out));
@@ -252,7 +255,7 @@ void forget_changed(const NodeStore& store, BinderTreeCache& cache) {
 BinderNode store_binder_node(const NodeStore& store, std::string_view id,
                              const std::optional<std::string>& inherited_type) {
   BinderTreeCache once;
-  return *rendered_node(store, once, store.nodes.at(std::string(id)), inherited_type, "");
+  return *rendered_node(store, once, store.nodes.at(std::string(id)).id, inherited_type, "");
 }
 
 BinderTree store_binder_tree(const NodeStore& store) {
@@ -260,15 +263,9 @@ BinderTree store_binder_tree(const NodeStore& store) {
   forget_changed(store, cache);
   BinderTree tree;
   const std::string top;
-  if (auto root = store.nodes.find(store.root_id); root != store.nodes.end()) {
-    tree.manuscript = *rendered_node(store, cache, root->second, std::nullopt, top);
-  }
+  if (auto root = rendered_node(store, cache, store.root_id, std::nullopt, top)) tree.manuscript = *root;
   tree.trash.reserve(store.trash_roots.size());
-  for (const auto& id : store.trash_roots) {
-    if (auto found = store.nodes.find(id); found != store.nodes.end()) {
-      tree.trash.push_back(rendered_node(store, cache, found->second, std::nullopt, top));
-    }
-  }
+  for (const auto& id : store.trash_roots) tree.trash.push_back(rendered_node(store, cache, id, std::nullopt, top));
   return tree;
 }
 
