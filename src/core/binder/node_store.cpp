@@ -269,6 +269,36 @@ BinderTree store_binder_tree(const NodeStore& store) {
   return tree;
 }
 
+namespace {
+
+// Whether the two nodes render alike: every field the rendering reads (a body
+// is read only through its counts).
+bool renders_alike(const StoredNode& a, const StoredNode& b) {
+  if (a.path != b.path || a.parent != b.parent || a.children != b.children || a.in_trash != b.in_trash ||
+      a.data.index() != b.data.index() || !(a.meta() == b.meta())) {
+    return false;
+  }
+  const DocData* doc = a.doc();
+  return !doc || doc->counts == b.doc()->counts;
+}
+
+}  // namespace
+
+void store_carry_kept_tree(NodeStore& now, const NodeStore& before) {
+  const BinderTreeCache* kept = before.nodes.tree_cache();
+  if (!kept || kept->entries.empty()) return;
+  BinderTreeCache& cache = now.nodes.kept_tree_cache();
+  cache = *kept;
+  forget_changed(before, cache);
+  for (const auto& [id, node] : now.nodes) {
+    auto old = before.nodes.find(id);
+    if (old == before.nodes.end() || !renders_alike(node, old->second)) cache.note_changed(id);
+  }
+  for (const auto& [id, node] : before.nodes) {
+    if (!now.nodes.contains(id)) cache.note_changed(id);
+  }
+}
+
 std::vector<std::string> store_manuscript_doc_ids(const NodeStore& store) {
   std::vector<std::string> ids;
   collect_leaf_docs(store, store.root_id, ids);

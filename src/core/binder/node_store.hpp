@@ -74,6 +74,10 @@ BinderNode store_binder_node(const NodeStore& store, std::string_view id,
 // nodes changed since and the folders around them; the rest is shared with the
 // trees it answered before. Called under the lock that guards the store.
 BinderTree store_binder_tree(const NodeStore& store);
+// Gives `now` (a fresh pass over the project that `before` was read from) the
+// tree `before` keeps, with every node whose rendering may differ noted, so that
+// a full pass too builds again only what changed.
+void store_carry_kept_tree(NodeStore& now, const NodeStore& before);
 
 // The ids of the manuscript's documents in binder order.
 std::vector<std::string> store_manuscript_doc_ids(const NodeStore& store);

@@ -17,6 +17,7 @@
 
 #include "core/binder/binder_operations.hpp"
 #include "core/documents/doc_meta_operations.hpp"
+#include "core/project/project_rescan.hpp"
 #include "core/project/reconcile.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "support/fault_fs.hpp"
@@ -170,6 +171,31 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
     // Most changes were answered without listing the whole project.
     EXPECT_GT(narrow_changes, 10u);
   }
+}
+
+// Changes behind the program, then the full pass: the tree the store kept from
+// before follows every change the pass found (a new title, a removed and a new
+// document, a folder's document type that its documents inherit).
+TEST(TouchedRescan, AFullPassCarriesTheKeptTreeOnlyWhereNothingChanged) {
+  TempDir dir;
+  auto fs = std::make_shared<test::FaultFs>();
+  auto project = open_small_book(dir, fs);
+  (void)binder_tree(*project);
+  test::write_project(dir.path(), {
+      {"manuscript/Part 1/scene 1.md", "---\nid: doc00001\ntitle: Retitled\n---\nWords.\n"},
+      {"manuscript/Part 1/_folder.yaml",
+       "id: part0001\ntitle: Part 1\ndefault_type: chapter\norder: [doc00001, doc00002]\n"},
+      {"manuscript/Part 2/scene 9.md", "---\nid: doc00009\ntitle: Scene 9\n---\nNew words here.\n"},
+  });
+  std::filesystem::remove(dir / "manuscript/Part 2/Inner/scene 7.md");
+  auto guard = project_lock(*project);
+  ASSERT_TRUE(project_rescan(*guard).has_value());
+  const BinderTree fresh = store_binder_tree(NodeStore(guard->store));
+  EXPECT_EQ(store_binder_tree(guard->store), fresh);
+  EXPECT_EQ(find_node_by_id(fresh.manuscript, "doc00001")->title, "Retitled");
+  EXPECT_EQ(find_node_by_id(fresh.manuscript, "doc00002")->doc_type, "chapter");
+  EXPECT_NE(find_node_by_id(fresh.manuscript, "doc00009"), nullptr);
+  EXPECT_EQ(find_node_by_id(fresh.manuscript, "doc00007"), nullptr);
 }
 
 // A document of a touched folder changed behind the program in place, its size and
