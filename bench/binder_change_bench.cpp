@@ -6,7 +6,9 @@
 // over, in the same folders.
 // Counters: median_ms and ratio_to_by_hand (median over median) for each change
 // and size; the memory case reports the resident size after the first move and
-// after sixteen (rss_growth_pct).
+// after sixteen (rss_growth_pct). The tree's answer (the JSON text the command
+// layer writes after a change, not part of the change) is reported beside them,
+// against the hand move.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <map>
 #include <memory>
 
+#include "commands/ipc_reply.hpp"
 #include "core/binder/binder_operations.hpp"
 #include "core/files/disk_fs.hpp"
 #include "core/project/open_project.hpp"
@@ -209,6 +212,23 @@ void BM_Rename(benchmark::State& state) {
                nothing_to_undo);
 }
 
+// The reply text of the tree a move answers.
+void BM_TreeAnswer(benchmark::State& state) {
+  const auto documents = static_cast<std::size_t>(state.range(0));
+  Book& b = book(documents);
+  const vorin::BinderTree tree = vorin::binder_tree(*b.project);
+  std::vector<double> times;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const std::string text = vorin::ipc_reply_body(tree);
+    times.push_back(seconds_since(start));
+    bytes = text.size();
+  }
+  report(state, times, by_hand(documents).move);
+  state.counters["reply_kib"] = static_cast<double>(bytes) / 1024;
+}
+
 std::size_t resident_bytes() {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0, resident = 0;
@@ -244,6 +264,7 @@ BENCHMARK(BM_Move)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Create)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Trash)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Rename)->Apply(sizes)->Iterations(30);
+BENCHMARK(BM_TreeAnswer)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_MoveMemory)->Arg(kBaseDocuments * 10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

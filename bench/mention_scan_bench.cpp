@@ -185,7 +185,7 @@ void edit_one_document(ProjectState& state, const std::string& id, int round) {
   static const std::string bodies[2] = {
       with_names(bench::generate_manuscript(kSeed + 1, 5000), made_entries()),
       with_names(bench::generate_manuscript(kSeed + 2, 5000), made_entries())};
-  DocData& doc = *state.store.nodes.at(id).doc();
+  DocData& doc = *state.store.nodes.at_to_change(id).doc();
   doc.body = bodies[round % 2];
   doc.hash = content_hash(doc.body);
   refresh_doc_mentions(state, id);
@@ -193,7 +193,7 @@ void edit_one_document(ProjectState& state, const std::string& id, int round) {
 
 // A binder change of one manuscript document (its path), then the whole refresh.
 void move_one_document(ProjectState& state, const std::string& id, int round) {
-  StoredNode& node = state.store.nodes.at(id);
+  StoredNode& node = state.store.nodes.at_to_change(id);
   node.path = "manuscript/moved-" + std::to_string(round % 2) + ".md";
   refresh_codex_index(state, true);
 }

@@ -3,7 +3,7 @@
 // the way the JSON codec (platform/json/json_codec.hpp) writes it:
 //
 //   bool -> boolean; std::string -> string; integers and floats -> number;
-//   nlohmann::json -> JsonValue; std::optional<T> -> T | null; std::vector<T> -> T[];
+//   nlohmann::json -> JsonValue; std::optional<T> -> T | null; std::vector<T>, SharedList<T> -> T[];
 //   std::map<std::string, T> -> Record<string, T>; std::map<E, T> (E a plain enum)
 //   -> Partial<Record<E, T>>; std::pair<A, B> -> [A, B];
 //   a type with a json_form -> its name, declared once in the module:
@@ -53,6 +53,8 @@ template <class T>
 inline constexpr bool is_vector = false;
 template <class U>
 inline constexpr bool is_vector<std::vector<U>> = true;
+template <class U>
+inline constexpr bool is_vector<SharedList<U>> = true;
 
 template <class T>
 inline constexpr bool is_map = false;

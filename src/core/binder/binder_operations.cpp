@@ -48,7 +48,9 @@ Result<BinderTree> tree_holding(const ProjectState& state, std::string_view id) 
   BinderTree tree = store_binder_tree(state.store);
   const auto stored = state.store.nodes.find(std::string(id));
   bool held = stored != state.store.nodes.end();
-  if (held && !is_codex_node(stored->second) && !is_research_node(stored->second)) {
+  if (held && !is_codex_node(stored->second) && !is_research_node(stored->second) &&
+      !store_is_in_binder(state.store, id)) {
+    // A parent chain that doesn't say: look through the tree itself.
     held = find_node_by_id(tree.manuscript, id) != nullptr;
     for (const BinderNode& top : tree.trash) held = held || find_node_by_id(top, id) != nullptr;
   }

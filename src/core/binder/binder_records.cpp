@@ -10,7 +10,7 @@ const BinderNode* find_node_by_id(const BinderNode& tree, std::string_view id) {
   return nullptr;
 }
 
-std::vector<std::pair<bool, std::string>> binder_child_refs(const std::vector<BinderNode>& nodes) {
+std::vector<std::pair<bool, std::string>> binder_child_refs(const SharedList<BinderNode>& nodes) {
   std::vector<std::pair<bool, std::string>> refs;
   refs.reserve(nodes.size());
   for (const BinderNode& node : nodes) refs.emplace_back(node.kind == NodeKind::Folder, node.id);

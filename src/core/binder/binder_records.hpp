@@ -1,6 +1,7 @@
 #pragma once
 // The binder as the front end receives it: BinderNode (one folder or document
-// with its subtree), BinderTree (manuscript and trash) and CreatedNode.
+// with its subtree), BinderTree (manuscript and trash) and CreatedNode. Copies of
+// a tree share their subtrees (SharedList), so a tree costs little to copy.
 
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/documents/body_counts.hpp"
 #include "core/project/plain_value.hpp"
 #include "base/json_form.hpp"
+#include "base/shared_list.hpp"
 
 namespace vorin {
 
@@ -30,7 +32,7 @@ struct BinderNode {
   PlainMap meta;
   std::optional<std::string> doc_type;
   bool compile = true;
-  std::vector<BinderNode> children;
+  SharedList<BinderNode> children;
 
   bool operator==(const BinderNode&) const = default;
 };
@@ -48,7 +50,7 @@ constexpr auto json_form(JsonFormOf<BinderNode>) {
 
 struct BinderTree {
   BinderNode manuscript;
-  std::vector<BinderNode> trash;
+  SharedList<BinderNode> trash;
   bool operator==(const BinderTree&) const = default;
 };
 
@@ -71,6 +73,6 @@ constexpr auto json_form(JsonFormOf<CreatedNode>) {
 const BinderNode* find_node_by_id(const BinderNode& tree, std::string_view id);
 
 // For each node, in order: (is a folder, id).
-std::vector<std::pair<bool, std::string>> binder_child_refs(const std::vector<BinderNode>& nodes);
+std::vector<std::pair<bool, std::string>> binder_child_refs(const SharedList<BinderNode>& nodes);
 
 }  // namespace vorin

@@ -1,5 +1,6 @@
 #include "core/binder/node_store.hpp"
 
+#include "core/binder/binder_tree_cache.hpp"
 #include "core/binder/collect_leaf_docs.hpp"
 
 #include <algorithm>
@@ -57,9 +58,9 @@ DocRecord doc_record_with_hash(std::string path, DocMeta meta, std::string body)
 }
 
 Result<StoredNode*> store_find_mutable_node(NodeStore& store, std::string_view id) {
-  auto it = store.nodes.find(std::string(id));
-  if (it == store.nodes.end()) return AppError::not_found(std::string(id));
-  return &it->second;
+  StoredNode* node = store.nodes.find_to_change(std::string(id));
+  if (!node) return AppError::not_found(std::string(id));
+  return node;
 }
 
 Result<const StoredNode*> store_find_node(const NodeStore& store, std::string_view id) {
@@ -89,45 +90,45 @@ std::string node_display_title(const StoredNode& node) {
 }
 
 void store_set_children(NodeStore& store, std::string_view id, const std::vector<std::string>& ids) {
-  auto it = store.nodes.find(std::string(id));
-  if (it == store.nodes.end()) return;
+  StoredNode* node = store.nodes.find_to_change(std::string(id));
+  if (!node) return;
   std::vector<std::string> kept;
   kept.reserve(ids.size());
   for (const auto& child : ids) {
     if (store.nodes.count(child)) kept.push_back(child);
   }
-  it->second.children = std::move(kept);
+  node->children = std::move(kept);
 }
 
 void store_set_parent(NodeStore& store, std::string_view id, const std::optional<std::string>& parent) {
-  auto it = store.nodes.find(std::string(id));
-  if (it != store.nodes.end() && it->second.parent) {
-    auto old = store.nodes.find(*it->second.parent);
-    if (old != store.nodes.end()) erase_id(old->second.children, id);
+  StoredNode* node = store.nodes.find_to_change(std::string(id));
+  if (node && node->parent) {
+    if (StoredNode* old = store.nodes.find_to_change(*node->parent)) erase_id(old->children, id);
   }
   erase_id(store.trash_roots, id);
-  if (it != store.nodes.end()) it->second.parent = parent;
+  if (node) node->parent = parent;
   if (!parent) store.trash_roots.emplace_back(id);
 }
 
 void store_move_subtree_paths(NodeStore& store, std::string_view id, std::string_view new_path, bool in_trash) {
   auto it = store.nodes.find(std::string(id));
   if (it == store.nodes.end()) return;
-  const std::string old_prefix = it->second.path + "/";
-  it->second.path = std::string(new_path);
-  it->second.in_trash = in_trash;
+  StoredNode* moved = store.nodes.find_to_change(std::string(id));
+  const std::string old_prefix = moved->path + "/";
+  moved->path = std::string(new_path);
+  moved->in_trash = in_trash;
   // Everything below a folder is reached through its children; the bound keeps a
   // damaged store (a child listed twice, a loop) from running on.
-  std::vector<const std::string*> below;
-  for (const std::string& child : it->second.children) below.push_back(&child);
+  std::vector<std::string> below(moved->children.begin(), moved->children.end());
   for (std::size_t steps = 0; !below.empty() && steps < store.nodes.size(); ++steps) {
-    auto found = store.nodes.find(*below.back());
+    const std::string child = std::move(below.back());
     below.pop_back();
+    auto found = store.nodes.find(child);
     if (found == store.nodes.end() || !found->second.path.starts_with(old_prefix)) continue;
-    StoredNode& node = found->second;
+    StoredNode& node = *store.nodes.find_to_change(child);
     node.path = std::string(new_path) + "/" + node.path.substr(old_prefix.size());
     node.in_trash = in_trash;
-    for (const std::string& child : node.children) below.push_back(&child);
+    below.insert(below.end(), node.children.begin(), node.children.end());
   }
 }
 
@@ -155,10 +156,28 @@ bool store_is_within(const NodeStore& store, std::string_view id, std::string_vi
   return false;
 }
 
+bool store_is_in_binder(const NodeStore& store, std::string_view id) {
+  std::string current(id);
+  for (std::size_t steps = 0; steps <= store.nodes.size(); ++steps) {
+    if (current == store.root_id) return true;
+    auto it = store.nodes.find(current);
+    if (it == store.nodes.end()) return false;
+    if (!it->second.parent) {
+      return std::find(store.trash_roots.begin(), store.trash_roots.end(), current) != store.trash_roots.end();
+    }
+    auto parent = store.nodes.find(*it->second.parent);
+    if (parent == store.nodes.end()) return false;
+    const auto& siblings = parent->second.children;
+    if (std::find(siblings.begin(), siblings.end(), current) == siblings.end()) return false;
+    current = parent->first;
+  }
+  return false;
+}
+
 namespace {
 
-BinderNode binder_node_of(const NodeStore& store, const StoredNode& node,
-                          const std::optional<std::string>& inherited_type) {
+// The node's own fields, without its children.
+BinderNode binder_node_fields(const StoredNode& node, const std::optional<std::string>& inherited_type) {
   const DocMeta& meta = node.meta();
   BinderNode out;
   out.id = node.id;
@@ -176,34 +195,112 @@ BinderNode binder_node_of(const NodeStore& store, const StoredNode& node,
     auto own = kept_text(meta, "type");
     out.doc_type = own ? own : inherited_type;
     out.counts = doc->counts;
-    return out;
-  }
-  auto own_default = kept_text(meta, "default_type");
-  const std::optional<std::string>& passed = own_default ? own_default : inherited_type;
-  out.children.reserve(node.children.size());
-  for (const auto& child : node.children) {
-    auto found = store.nodes.find(child);
-    if (found == store.nodes.end()) continue;
-    out.children.push_back(binder_node_of(store, found->second, passed));
-    out.counts = add_counts(out.counts, out.children.back().counts);
   }
   return out;
+}
+
+// The rendering of the node under `holder`, taken from the cache while it holds
+// and made (and kept) otherwise; null when the store lacks the node.
+std::shared_ptr<const BinderNode> rendered_node(const NodeStore& store, BinderTreeCache& cache, const std::string& id,
+                                                const std::optional<std::string>& inherited_type,
+                                                const std::string& holder) {
+  if (auto kept = cache.entries.find(id); kept != cache.entries.end()) {
+    if (kept->second.holder == holder && kept->second.inherited_type == inherited_type) return kept->second.node;
+  }
+  auto found = store.nodes.find(id);
+  if (found == store.nodes.end()) return nullptr;
+  const StoredNode& node = found->second;
+  BinderNode out = binder_node_fields(node, inherited_type);
+  if (node.is_folder()) {
+    auto own_default = kept_text(node.meta(), "default_type");
+    const std::optional<std::string>& passed = own_default ? own_default : inherited_type;
+    out.children.reserve(node.children.size());
+    for (const auto& child : node.children) {
+      auto rendered = rendered_node(store, cache, child, passed, node.id);
+      if (!rendered) continue;
+      out.counts = add_counts(out.counts, rendered->counts);
+      out.children.push_back(std::move(rendered));
+    }
+  }
+  auto made = std::make_shared<const BinderNode>(std::move(out));
+  cache.entries.insert_or_assign(node.id, BinderTreeCache::Entry{made, inherited_type, holder});
+  return made;
+}
+
+void forget_entry_and_holders(BinderTreeCache& cache, const std::string& id) {
+  std::string current = id;
+  for (;;) {
+    auto kept = cache.entries.find(current);
+    if (kept == cache.entries.end()) return;
+    std::string holder = std::move(kept->second.holder);
+    cache.entries.erase(kept);
+    if (holder.empty()) return;
+    current = std::move(holder);
+  }
+}
+
+// Forgets the renderings the noted changes touched: each changed node and
+// every rendering around it, found both through the cache (where it was
+// rendered) and through the store (where it is now).
+void forget_changed(const NodeStore& store, BinderTreeCache& cache) {
+  for (const std::string& id : cache.changed) {
+    forget_entry_and_holders(cache, id);
+    auto node = store.nodes.find(id);
+    for (std::size_t steps = 0; node != store.nodes.end() && node->second.parent && steps <= store.nodes.size(); ++steps) {
+      forget_entry_and_holders(cache, *node->second.parent);
+      node = store.nodes.find(*node->second.parent);
+    }
+  }
+  cache.changed.clear();
 }
 
 }  // namespace
 
 BinderNode store_binder_node(const NodeStore& store, std::string_view id,
                              const std::optional<std::string>& inherited_type) {
-  return binder_node_of(store, store.nodes.at(std::string(id)), inherited_type);
+  BinderTreeCache once;
+  return *rendered_node(store, once, store.nodes.at(std::string(id)).id, inherited_type, "");
 }
 
 BinderTree store_binder_tree(const NodeStore& store) {
+  BinderTreeCache& cache = store.nodes.kept_tree_cache();
+  forget_changed(store, cache);
   BinderTree tree;
-  if (store.nodes.count(store.root_id)) tree.manuscript = store_binder_node(store, store.root_id, std::nullopt);
-  for (const auto& id : store.trash_roots) {
-    if (store.nodes.count(id)) tree.trash.push_back(store_binder_node(store, id, std::nullopt));
-  }
+  const std::string top;
+  if (auto root = rendered_node(store, cache, store.root_id, std::nullopt, top)) tree.manuscript = *root;
+  tree.trash.reserve(store.trash_roots.size());
+  for (const auto& id : store.trash_roots) tree.trash.push_back(rendered_node(store, cache, id, std::nullopt, top));
   return tree;
+}
+
+namespace {
+
+// Whether the two nodes render alike: every field the rendering reads (a body
+// is read only through its counts).
+bool renders_alike(const StoredNode& a, const StoredNode& b) {
+  if (a.path != b.path || a.parent != b.parent || a.children != b.children || a.in_trash != b.in_trash ||
+      a.data.index() != b.data.index() || !(a.meta() == b.meta())) {
+    return false;
+  }
+  const DocData* doc = a.doc();
+  return !doc || doc->counts == b.doc()->counts;
+}
+
+}  // namespace
+
+void store_carry_kept_tree(NodeStore& now, const NodeStore& before) {
+  const BinderTreeCache* kept = before.nodes.tree_cache();
+  if (!kept || kept->entries.empty()) return;
+  BinderTreeCache& cache = now.nodes.kept_tree_cache();
+  cache = *kept;
+  forget_changed(before, cache);
+  for (const auto& [id, node] : now.nodes) {
+    auto old = before.nodes.find(id);
+    if (old == before.nodes.end() || !renders_alike(node, old->second)) cache.note_changed(id);
+  }
+  for (const auto& [id, node] : before.nodes) {
+    if (!now.nodes.contains(id)) cache.note_changed(id);
+  }
 }
 
 std::vector<std::string> store_manuscript_doc_ids(const NodeStore& store) {

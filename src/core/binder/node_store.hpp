@@ -3,7 +3,8 @@
 // document of the manuscript, the trash, the Codex kinds and the research
 // folder, by id, with its project-relative path, parent, ordered children,
 // metadata and (documents) body, content hash and counts. Changed only under
-// the project lock; rendered as BinderNode and BinderTree copies.
+// the project lock, and only through StoredNodes' changing calls (which keep
+// the rendered tree honest); rendered as BinderNode and BinderTree copies.
 
 #include <optional>
 #include <string>
@@ -17,50 +18,15 @@
 #include "core/documents/body_counts.hpp"
 #include "core/documents/doc_meta.hpp"
 #include "core/binder/folder_file.hpp"
+#include "core/binder/stored_node.hpp"
+#include "core/binder/stored_nodes.hpp"
 
 namespace vorin {
-
-// A document's record: its metadata, its body (the text after the front
-// matter), the body's content hash and its counts.
-struct DocData {
-  DocMeta meta;
-  std::string body;
-  std::string hash;
-  Counts counts;
-  bool operator==(const DocData&) const = default;
-};
-
-// A folder's record: its folder file, and whether that record was made in
-// memory rather than read from a "_folder.yaml".
-struct FolderData {
-  FolderFile file;
-  bool made_up = false;
-  bool operator==(const FolderData&) const = default;
-};
-
-struct StoredNode {
-  std::string id;
-  std::string path;
-  std::optional<std::string> parent;
-  std::vector<std::string> children;
-  bool in_trash = false;
-  std::variant<FolderData, DocData> data;
-
-  bool is_folder() const { return std::holds_alternative<FolderData>(data); }
-  const DocMeta& meta() const;
-  DocMeta& meta();
-  const DocData* doc() const { return std::get_if<DocData>(&data); }
-  DocData* doc() { return std::get_if<DocData>(&data); }
-  const FolderData* folder() const { return std::get_if<FolderData>(&data); }
-  FolderData* folder() { return std::get_if<FolderData>(&data); }
-
-  bool operator==(const StoredNode&) const = default;
-};
 
 struct NodeStore {
   std::string root_id;                   // the manuscript folder
   std::vector<std::string> trash_roots;  // top level of the trash, in display order
-  std::unordered_map<std::string, StoredNode> nodes;
+  StoredNodes nodes;
 
   bool operator==(const NodeStore&) const = default;
 };
@@ -97,11 +63,21 @@ void store_move_subtree_paths(NodeStore& store, std::string_view id, std::string
 Counts store_node_counts(const NodeStore& store, std::string_view id);
 Counts store_all_node_counts(const NodeStore& store);
 bool store_is_within(const NodeStore& store, std::string_view id, std::string_view ancestor);
+// Whether the tree holds the node: its parent chain, each listing the node
+// below, reaches the manuscript folder or the top of the trash.
+bool store_is_in_binder(const NodeStore& store, std::string_view id);
 
 // The node with all its descendants; the id must exist.
 BinderNode store_binder_node(const NodeStore& store, std::string_view id,
                              const std::optional<std::string>& inherited_type);
+// The whole tree. The store keeps what it rendered, and builds again only the
+// nodes changed since and the folders around them; the rest is shared with the
+// trees it answered before. Called under the lock that guards the store.
 BinderTree store_binder_tree(const NodeStore& store);
+// Gives `now` (a fresh pass over the project that `before` was read from) the
+// tree `before` keeps, with every node whose rendering may differ noted, so that
+// a full pass too builds again only what changed.
+void store_carry_kept_tree(NodeStore& now, const NodeStore& before);
 
 // The ids of the manuscript's documents in binder order.
 std::vector<std::string> store_manuscript_doc_ids(const NodeStore& store);

@@ -23,6 +23,7 @@ std::optional<NodeStore> project_rescan(ProjectState& state) {
   ++state.tree_generation;
   NodeStore old = std::move(state.store);
   state.store = std::move(result.value().store);
+  store_carry_kept_tree(state.store, old);
   state.rescan_memo = std::move(result.value().memo);
   return old;
 }

@@ -269,12 +269,12 @@ bool try_touched_rescan(ProjectState& state, const TouchedFolders& touched) {
   if (touched.trash && !check_trash(state, touched, update)) return false;
 
   NodeStore& store = state.store;
-  for (auto& [id, data] : update.folders) store.nodes.at(id).data = std::move(data);
-  for (auto& [id, children] : update.orders) store.nodes.at(id).children = std::move(children);
+  for (auto& [id, data] : update.folders) store.nodes.at_to_change(id).data = std::move(data);
+  for (auto& [id, children] : update.orders) store.nodes.at_to_change(id).children = std::move(children);
   // A document that changed place has a new path, which no memo entry vouches for:
   // it was read again, so the documents read again are all whose mentions may differ.
   for (auto& [id, doc] : update.documents) {
-    store.nodes.at(id).data = std::move(doc);
+    store.nodes.at_to_change(id).data = std::move(doc);
     codex_note_changed_doc(state.codex, id);
   }
   if (touched.trash) {

@@ -4,7 +4,8 @@
 // where the two differ the source decides (json_source.hpp).
 //
 // Built in: bool, std::string, integers (u8..u64, i8..i64), float, double,
-// nlohmann::json (written with sorted keys), std::optional, std::vector,
+// nlohmann::json (written with sorted keys), std::optional, std::vector and
+// SharedList (both a JSON array),
 // std::map from std::string or from a plain enum, std::pair (an array of two),
 // and every type with a json_form (records, plain enums, enums tagged on
 // "kind"; see json_form.hpp). The entry points are in json_io.hpp.
@@ -26,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json_form.hpp"
+#include "base/shared_list.hpp"
 #include "platform/json/json_read_messages.hpp"
 #include "platform/json/json_source.hpp"
 #include "platform/json/json_value_writer.hpp"
@@ -183,6 +185,22 @@ struct JsonCodec<std::vector<U>> {
       out.push_back(std::move(element));
     }
     return src.end_array();
+  }
+};
+
+template <class U>
+struct JsonCodec<SharedList<U>> {
+  static void write(JsonWriter& w, const SharedList<U>& list) {
+    w.begin_array();
+    for (const U& element : list) write_json(w, element);
+    w.end_array();
+  }
+  template <class S>
+  static bool read(S& src, SharedList<U>& out) {
+    std::vector<U> elements;
+    if (!JsonCodec<std::vector<U>>::read(src, elements)) return false;
+    out = SharedList<U>(std::move(elements));
+    return true;
   }
 };
 

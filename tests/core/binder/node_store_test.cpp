@@ -1,9 +1,12 @@
-// The binder store: rendering (types, compile flags, counts), parent and path
-// changes, and the change records between two stores.
+// The binder store: rendering (types, compile flags, counts), the tree it keeps
+// between renderings, parent and path changes, and the change records between
+// two stores.
 
 #include "core/binder/node_store.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "core/project/store_diff.hpp"
 
@@ -90,14 +93,91 @@ TEST(NodeStore, TrashRestoreAndMove) {
   EXPECT_EQ(store_find_node(store, "ghost").error().display(), "not found: ghost");
 }
 
+// The store keeps the tree it rendered and builds again only what changed: after
+// each change the tree equals one rendered afresh (from a copy, which keeps
+// nothing), and a subtree the change did not reach is the one rendered before.
+TEST(NodeStore, KeptTreeFollowsEveryChange) {
+  struct Change {
+    const char* what;
+    std::function<void(NodeStore&)> apply;
+    const char* untouched;  // a top-level child of the manuscript the change does not reach, or ""
+  };
+  const std::vector<Change> changes = {
+      {"a document's title", [](NodeStore& s) { s.nodes.find_to_change("s1")->meta().title = "New"; }, "empty"},
+      {"a document's counts", [](NodeStore& s) { s.nodes.find_to_change("s2")->doc()->counts = {7, 7}; }, "empty"},
+      {"a folder's document type, inherited below",
+       [](NodeStore& s) { s.nodes.find_to_change("part")->meta().kept["default_type"] = "chapter"; }, "empty"},
+      {"a move between folders",
+       [](NodeStore& s) {
+         store_set_parent(s, "s1", "empty");
+         store_set_children(s, "empty", {"s1"});
+         store_move_subtree_paths(s, "s1", "manuscript/empty/x.md", false);
+       },
+       ""},
+      {"a folder into the trash",
+       [](NodeStore& s) {
+         store_set_parent(s, "part", std::nullopt);
+         store_move_subtree_paths(s, "part", "trash/a", true);
+       },
+       "empty"},
+      {"a new document", [](NodeStore& s) {
+         s.nodes.emplace("n1", doc("n1", "manuscript/n.md", "root", {3, 3}));
+         store_set_children(s, "root", {"empty", "e1", "n1"});
+       }, "empty"},
+      {"a node removed, still listed by its folder", [](NodeStore& s) { s.nodes.erase("e1"); }, "empty"},
+      {"a node the folder listed arrives",
+       [](NodeStore& s) { s.nodes.emplace("e1", doc("e1", "manuscript/ab.md", "root", {1, 2})); }, "empty"},
+      {"a node replaced", [](NodeStore& s) {
+         s.nodes.insert_or_assign("n1", doc("n1", "manuscript/n2.md", "root", {4, 4}, {{"type", "note"}}));
+       }, "empty"},
+      {"a restore from the trash",
+       [](NodeStore& s) {
+         store_set_parent(s, "part", "root");
+         store_set_children(s, "root", {"part", "empty", "e1", "n1"});
+         store_move_subtree_paths(s, "part", "manuscript/a", false);
+       },
+       "empty"},
+  };
+  NodeStore store = sample();
+  BinderTree before = store_binder_tree(store);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply(store);
+    const BinderTree after = store_binder_tree(store);
+    EXPECT_EQ(after, store_binder_tree(NodeStore(store)));
+    EXPECT_EQ(store_binder_tree(store), after);
+    const std::string untouched = change.untouched;
+    if (!untouched.empty()) {
+      auto shared_child = [&](const BinderTree& tree) -> const BinderNode* {
+        for (std::size_t i = 0; i < tree.manuscript.children.size(); ++i) {
+          if (tree.manuscript.children[i].id == untouched) return tree.manuscript.children.shared(i).get();
+        }
+        return nullptr;
+      };
+      ASSERT_NE(shared_child(after), nullptr);
+      EXPECT_EQ(shared_child(after), shared_child(before));
+    }
+    before = after;
+  }
+  // Held by the tree: along the parent chain, each folder listing the node below.
+  store.nodes.emplace("loose", doc("loose", "manuscript/a/l.md", "part", {1, 1}));
+  store.trash_roots.push_back("t1");
+  store.nodes.emplace("t1", doc("t1", "trash/t.md", "", {1, 1}));
+  store.nodes.find_to_change("t1")->parent.reset();
+  for (const auto& [id, held] : std::vector<std::pair<std::string, bool>>{
+           {"root", true}, {"s1", true}, {"s2", true}, {"n1", true}, {"t1", true}, {"loose", false}, {"ghost", false}}) {
+    EXPECT_EQ(store_is_in_binder(store, id), held) << id;
+  }
+}
+
 TEST(StoreDiff, RemovedModifiedAndTreeChanged) {
   NodeStore old_store = sample();
   NodeStore new_store = sample();
   EXPECT_TRUE(diff_store_snapshots(old_store, new_store).empty());
-  new_store.nodes.at("s1").doc()->hash = "changed";
-  new_store.nodes.at("s2").doc()->meta.status = "done";
+  new_store.nodes.at_to_change("s1").doc()->hash = "changed";
+  new_store.nodes.at_to_change("s2").doc()->meta.status = "done";
   new_store.nodes.erase("e1");
-  new_store.nodes.at("root").children = {"part", "empty"};
+  new_store.nodes.at_to_change("root").children = {"part", "empty"};
   new_store.nodes.emplace("n1", doc("n1", "manuscript/n.md", "root", {1, 1}));
   EXPECT_EQ(diff_store_snapshots(old_store, new_store),
             (std::vector<ExternalChange>{DocRemoved{"e1"}, DocModified{"s1", "changed"}, DocModified{"s2", "h-s2"},

@@ -173,7 +173,7 @@ TEST_F(CodexIndexTest, EntryChangesMadeByCommandsPublishWithoutTheEvent) {
   open(kBook);
   {
     ProjectGuard state = project_lock(*project_);
-    state->store.nodes.at("anna1").meta().title = "Hanna";
+    state->store.nodes.at_to_change("anna1").meta().title = "Hanna";
     refresh_codex_index(*state, false);
     const auto events = take_project_events(*state);
     ASSERT_EQ(events.size(), 1u);

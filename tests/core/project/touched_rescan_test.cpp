@@ -1,7 +1,8 @@
 // Binder changes and new codex entries read again only the folders they touch:
 // after every change of a random sequence the store must be the one a full pass
-// over the folder builds, and the mention records those a pass over every
-// document gives.
+// over the folder builds, the tree it answers (built again only where the change
+// touched it) the one rendered afresh from that pass, and the mention records
+// those a pass over every document gives.
 
 #include "core/project/touched_rescan.hpp"
 
@@ -20,6 +21,8 @@
 #include "core/families/family_operations.hpp"
 #include "core/codex/codex_refresh.hpp"
 #include "core/documents/doc_operations.hpp"
+#include "core/documents/doc_meta_operations.hpp"
+#include "core/project/project_rescan.hpp"
 #include "core/project/reconcile.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "support/fault_fs.hpp"
@@ -119,12 +122,18 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
       const std::size_t listed_before = listings(*fs);
       std::string what;
       bool ok = true;
-      switch (random() % 10) {
+      std::optional<BinderTree> answered;
+      auto answer = [&](Result<BinderTree> tree) {
+        if (!tree.ok()) return false;
+        answered = std::move(tree).value();
+        return true;
+      };
+      switch (random() % 11) {
         case 0:
         case 1: {
           const std::string doc = pick(can.docs), to = pick(can.folders);
           what = "move " + doc + " to " + to;
-          ok = node_move(*project, doc, to, static_cast<std::uint32_t>(random() % 4)).ok();
+          ok = answer(node_move(*project, doc, to, static_cast<std::uint32_t>(random() % 4)));
           break;
         }
         case 2: {
@@ -133,20 +142,22 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
           request.kind = random() % 4 == 0 ? NodeKind::Folder : NodeKind::Doc;
           request.title = "New " + std::to_string(step);
           what = "create in " + request.parent;
-          ok = node_create(*project, request).ok();
+          auto created = node_create(*project, request);
+          ok = created.ok();
+          if (ok) answered = created.value().tree;
           break;
         }
         case 3: {
           const std::string doc = pick(can.docs);
           what = "trash " + doc;
-          ok = node_trash(*project, doc).ok();
+          ok = answer(node_trash(*project, doc));
           break;
         }
         case 4: {
           if (can.trash_tops.empty()) continue;
           const std::string item = pick(can.trash_tops);
           what = "restore " + item;
-          ok = node_restore(*project, item).ok();
+          ok = answer(node_restore(*project, item));
           break;
         }
         case 5: {
@@ -158,8 +169,20 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
           }
           const std::string doc = pick(can.docs);
           what = "rename and rename the file of " + doc;
-          ok = node_rename(*project, doc, "Renamed " + std::to_string(step)).ok() &&
-               node_rename_file(*project, doc).ok();
+          ok = answer(node_rename(*project, doc, "Renamed " + std::to_string(step))) &&
+               answer(node_rename_file(*project, doc));
+          break;
+        }
+        case 6: {
+          // New metadata on a document or a folder: label, status, keywords, compile.
+          const std::string node = random() % 2 ? pick(can.docs) : pick(can.folders);
+          what = "new metadata on " + node;
+          MetaPatch patch;
+          patch.label = std::optional<std::string>("Label " + std::to_string(step));
+          patch.status = random() % 2 ? std::optional<std::string>("Draft") : std::nullopt;
+          patch.keywords = std::vector<std::string>{"k" + std::to_string(step)};
+          patch.compile = std::optional<bool>(random() % 2 == 0);
+          ok = doc_set_meta(*project, node, patch).ok();
           break;
         }
         case 7: {
@@ -194,6 +217,7 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
           auto moved = node_move(*project, folder, to, 0);
           ok = moved.ok() || moved.error().display().find("into itself") != std::string::npos ||
                moved.error().display().find("manuscript root") != std::string::npos;
+          if (moved.ok()) answered = moved.value();
           break;
         }
       }
@@ -205,6 +229,9 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
       auto full = reconcile_tree(guard->files, std::chrono::system_clock::now(), &guard->store);
       ASSERT_TRUE(full.ok());
       ASSERT_EQ(guard->store, full.value().store);
+      const BinderTree fresh = store_binder_tree(full.value().store);
+      ASSERT_EQ(store_binder_tree(guard->store), fresh);
+      if (answered) ASSERT_EQ(*answered, fresh);
       // The codex index is the one a refresh that looks at every document gives.
       const auto records = guard->codex.records;
       const auto entries = guard->codex.entries;
@@ -218,6 +245,31 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
     // Most changes were answered without listing the whole project.
     EXPECT_GT(narrow_changes, 10u);
   }
+}
+
+// Changes behind the program, then the full pass: the tree the store kept from
+// before follows every change the pass found (a new title, a removed and a new
+// document, a folder's document type that its documents inherit).
+TEST(TouchedRescan, AFullPassCarriesTheKeptTreeOnlyWhereNothingChanged) {
+  TempDir dir;
+  auto fs = std::make_shared<test::FaultFs>();
+  auto project = open_small_book(dir, fs);
+  (void)binder_tree(*project);
+  test::write_project(dir.path(), {
+      {"manuscript/Part 1/scene 1.md", "---\nid: doc00001\ntitle: Retitled\n---\nWords.\n"},
+      {"manuscript/Part 1/_folder.yaml",
+       "id: part0001\ntitle: Part 1\ndefault_type: chapter\norder: [doc00001, doc00002]\n"},
+      {"manuscript/Part 2/scene 9.md", "---\nid: doc00009\ntitle: Scene 9\n---\nNew words here.\n"},
+  });
+  std::filesystem::remove(dir / "manuscript/Part 2/Inner/scene 7.md");
+  auto guard = project_lock(*project);
+  ASSERT_TRUE(project_rescan(*guard).has_value());
+  const BinderTree fresh = store_binder_tree(NodeStore(guard->store));
+  EXPECT_EQ(store_binder_tree(guard->store), fresh);
+  EXPECT_EQ(find_node_by_id(fresh.manuscript, "doc00001")->title, "Retitled");
+  EXPECT_EQ(find_node_by_id(fresh.manuscript, "doc00002")->doc_type, "chapter");
+  EXPECT_NE(find_node_by_id(fresh.manuscript, "doc00009"), nullptr);
+  EXPECT_EQ(find_node_by_id(fresh.manuscript, "doc00007"), nullptr);
 }
 
 // A document of a touched folder changed behind the program in place, its size and

@@ -256,5 +256,28 @@ TEST(JsonRecordRead, WrittenRecordsReadBack) {
   }
 }
 
+// A SharedList is written and read as the array a std::vector makes, errors included.
+TEST(JsonRecordRead, SharedListsAreArraysLikeVectors) {
+  const std::vector<Note> notes = {Note{"a", 1, std::nullopt, false, {}, Phase::draft},
+                                   Note{"b", 2, "l", true, {"x"}, Phase::final}};
+  const SharedList<Note> shared(notes);
+  const SharedList<Note> copy = shared;
+  EXPECT_EQ(&copy[1], &shared[1]);
+  for (auto layout : {JsonLayout::compact, JsonLayout::pretty}) {
+    const std::string text = to_json_string(notes, layout);
+    EXPECT_EQ(to_json_string(shared, layout), text);
+    auto back = read_json_text<SharedList<Note>>(text);
+    ASSERT_TRUE(back.ok()) << back.error().text();
+    EXPECT_EQ(back.value(), shared);
+  }
+  for (const std::string bad : {"[1]", "{}", "[{\"title\": \"a\"}]"}) {
+    auto as_vector = read_json_text<std::vector<Note>>(bad);
+    auto as_shared = read_json_text<SharedList<Note>>(bad);
+    ASSERT_FALSE(as_vector.ok());
+    ASSERT_FALSE(as_shared.ok());
+    EXPECT_EQ(as_shared.error().text(), as_vector.error().text());
+  }
+}
+
 }  // namespace
 }  // namespace vorin
