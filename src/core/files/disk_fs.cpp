@@ -14,15 +14,23 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/files/durable_write.hpp"
 #include "core/files/fresh_file.hpp"
 #include "core/files/posix_file.hpp"
 #include "base/utf8.hpp"
+#include "core/parallel/parallel_for.hpp"
 #include "platform/watch/folder_watch.hpp"
 
 namespace vorin {
 namespace {
+
+// A listing stats its entries on several threads from this many entries on, in
+// chunks of kStatChunk.
+constexpr std::size_t kParallelStatEntries = 512;
+constexpr std::size_t kStatChunk = 128;
+constexpr std::size_t kListingThreads = 4;
 
 std::uint64_t plus_one_saturating(std::uint64_t max) {
   return max == std::numeric_limits<std::uint64_t>::max() ? max : max + 1;
@@ -409,21 +417,39 @@ FsStatus DiskFs::append(const Path& path, std::string_view bytes) {
   return sync_all(file->get());
 }
 
-FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
-  auto place = place_of(folder);
+namespace {
+
+// A folder opened for listing and the names it holds that are UTF-8, in the order
+// the file system gives them.
+class ListedFolder {
+ public:
+  explicit ListedFolder(DIR* dir) : dir_(dir) {}
+  ListedFolder(ListedFolder&& other) noexcept : dir_(std::exchange(other.dir_, nullptr)), names(std::move(other.names)) {}
+  ListedFolder(const ListedFolder&) = delete;
+  ListedFolder& operator=(const ListedFolder&) = delete;
+  ListedFolder& operator=(ListedFolder&&) = delete;
+  ~ListedFolder() {
+    if (dir_) ::closedir(dir_);
+  }
+  int fd() const { return ::dirfd(dir_); }
+
+ private:
+  DIR* dir_;
+
+ public:
+  std::vector<std::string> names;
+};
+
+FsResult<ListedFolder> list_folder(const DiskFs& disk, const Path& folder) {
+  auto place = disk.place_of(folder);
   if (!place) return place.error();
   auto dir_fd = place->inside ? open_folder_in(place->dir, place->name.c_str())
                               : open_fd(folder, O_RDONLY | O_DIRECTORY);
   if (!dir_fd) return dir_fd.error();
   DIR* dir = ::fdopendir(dir_fd->get());
   if (!dir) return last_os_error();
-  dir_fd->release();  // owned by `dir` from now on
-  struct Closer {
-    DIR* d;
-    ~Closer() { ::closedir(d); }
-  } closer{dir};
-
-  std::vector<FsEntry> entries;
+  dir_fd->release();  // owned by `listed` from now on
+  ListedFolder listed(dir);
   while (true) {
     errno = 0;
     const dirent* item = ::readdir(dir);
@@ -434,18 +460,55 @@ FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
     const std::string_view name = item->d_name;
     if (name == "." || name == "..") continue;
     if (!is_valid_utf8(name)) continue;
-    struct stat st{};
-    if (::fstatat(::dirfd(dir), item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      const int e = errno;
+    listed.names.emplace_back(name);
+  }
+  return listed;
+}
+
+}  // namespace
+
+FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
+  auto listed = list_folder(*this, folder);
+  if (!listed) return listed.error();
+  std::vector<std::string>& names = listed->names;
+  // Each entry's stat; a big folder's (a part of a long book) on several threads, as the
+  // stats of one folder wait on nothing but the inode cache.
+  std::vector<struct stat> stats(names.size());
+  std::vector<int> errors(names.size(), 0);
+  const int folder_fd = listed->fd();
+  auto stat_one = [&](std::size_t i) {
+    if (::fstatat(folder_fd, names[i].c_str(), &stats[i], AT_SYMLINK_NOFOLLOW) != 0) errors[i] = errno;
+  };
+  if (names.size() >= kParallelStatEntries) {
+    const std::size_t chunks = (names.size() + kStatChunk - 1) / kStatChunk;
+    parallel_for(chunks, kListingThreads, [&](std::size_t chunk) {
+      const std::size_t end = std::min(names.size(), (chunk + 1) * kStatChunk);
+      for (std::size_t i = chunk * kStatChunk; i < end; ++i) stat_one(i);
+    });
+  } else {
+    for (std::size_t i = 0; i < names.size(); ++i) stat_one(i);
+  }
+  std::vector<FsEntry> entries;
+  entries.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (errors[i] != 0) {
       // A temporary file that vanished while listing.
-      if (e == ENOENT && name.ends_with(kTmpSuffix)) continue;
-      return OsError::from_errno(e);
+      if (errors[i] == ENOENT && std::string_view(names[i]).ends_with(kTmpSuffix)) continue;
+      return OsError::from_errno(errors[i]);
     }
-    entries.push_back(entry_from_stat(std::string(name), st));
+    entries.push_back(entry_from_stat(std::move(names[i]), stats[i]));
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
   return entries;
+}
+
+FsResult<std::vector<std::string>> DiskFs::list_names(const Path& folder) {
+  auto listed = list_folder(*this, folder);
+  if (!listed) return listed.error();
+  std::vector<std::string> names = std::move(listed->names);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 FsStatus DiskFs::remove_file(const Path& path) {

@@ -181,11 +181,10 @@ Result<std::vector<FsEntry>> project_files_list_dir(const ProjectFiles& files, s
 }
 
 Result<std::vector<std::string>> project_files_list_names(const ProjectFiles& files, std::string_view rel) {
-  const auto entries = TRY(project_files_list_dir(files, rel));
-  std::vector<std::string> names;
-  names.reserve(entries.size());
-  for (const auto& e : entries) names.push_back(e.name);
-  return names;
+  const Path abs = TRY(project_files_resolve(files, rel));
+  auto names = files.fs->list_names(abs);
+  if (!names) return io_at(abs, names.error());
+  return std::move(names).value();
 }
 
 Result<std::optional<FsEntry>> project_files_stat(const ProjectFiles& files, std::string_view rel) {

@@ -80,6 +80,15 @@ std::vector<FsResult<StampedBytes>> ProjectFs::read_regular_stamped_in(const Pat
   return reads;
 }
 
+FsResult<std::vector<std::string>> ProjectFs::list_names(const Path& folder) {
+  auto entries = list_dir(folder);
+  if (!entries) return entries.error();
+  std::vector<std::string> names;
+  names.reserve(entries->size());
+  for (FsEntry& entry : *entries) names.push_back(std::move(entry.name));
+  return names;
+}
+
 FsStatus ProjectFs::set_mode(const Path&, unsigned) { return {}; }
 
 FsResult<std::shared_ptr<HeldLock>> ProjectFs::hold_lock(const Path&) { return std::shared_ptr<HeldLock>(); }

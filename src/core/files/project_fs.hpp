@@ -92,6 +92,9 @@ class ProjectFs {
   virtual std::vector<FsResult<StampedBytes>> read_regular_stamped_in(const Path& folder,
                                                                       const std::vector<std::string>& names,
                                                                       std::uint64_t max);
+  // The names of list_dir's entries, sorted the same way; a layer that can skips the
+  // stat of each entry.
+  virtual FsResult<std::vector<std::string>> list_names(const Path& folder);
 
   // Swaps the two names atomically (both must exist). Implementations that cannot
   // answer EINVAL, and callers then fall back to a plain rename.

@@ -338,6 +338,41 @@ TEST(DiskFs, ListDirSortsByBytesAndDescribesEachEntry) {
   EXPECT_EQ(missing.error().code, ENOENT);
 }
 
+// A small folder is listed on the calling thread, a big one stats its entries on
+// several: both answer what one stat of each entry answers, and the names alone
+// are the listing's names.
+TEST(DiskFs, SmallAndBigFoldersListAlike) {
+  for (const std::size_t files : {std::size_t{3}, std::size_t{1500}}) {
+    SCOPED_TRACE(files);
+    TempDir dir;
+    for (std::size_t i = 0; i < files; ++i) write_file(dir / ("scene-" + std::to_string(i) + ".md"), std::string(i % 7, 'x'));
+    fs::create_directory(dir / "part");
+    fs::create_symlink(dir / "scene-0.md", dir / "link");
+    write_file(dir / "\xff.md", "not utf-8");
+    DiskFs disk;
+    auto listed = disk.list_dir(dir.path());
+    ASSERT_TRUE(listed.ok());
+    ASSERT_EQ(listed->size(), files + 2);
+    EXPECT_TRUE(std::is_sorted(listed->begin(), listed->end(),
+                               [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; }));
+    std::vector<std::string> names;
+    for (const FsEntry& entry : *listed) {
+      names.push_back(entry.name);
+      struct stat st{};
+      ASSERT_EQ(::lstat((dir / entry.name).c_str(), &st), 0) << entry.name;
+      EXPECT_EQ(entry.is_file, S_ISREG(st.st_mode)) << entry.name;
+      EXPECT_EQ(entry.is_dir, S_ISDIR(st.st_mode)) << entry.name;
+      if (entry.is_file) EXPECT_EQ(entry.len, static_cast<std::uint64_t>(st.st_size)) << entry.name;
+    }
+    auto only_names = disk.list_names(dir.path());
+    ASSERT_TRUE(only_names.ok());
+    EXPECT_EQ(*only_names, names);
+    auto missing = disk.list_names(dir / "missing");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, ENOENT);
+  }
+}
+
 TEST(DiskFs, StatIsLinkAndRemoveLink) {
   TempDir dir;
   write_file(dir / "file.md", "abc");
