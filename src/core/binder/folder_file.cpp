@@ -81,37 +81,64 @@ std::optional<std::vector<std::string>> plain_order_items(std::string_view value
 constexpr std::string_view kOrderStandInId = "vorin-order-stand-in";
 constexpr std::string_view kOrderStandIn = "order: [vorin-order-stand-in]";
 
-// A long order list is most of a folder file and the slowest part to read as
-// YAML. When the file has one line "order: [...]" of plain ids, the rest is
-// read with a one-item list in that line's place and the ids are taken as they
-// stand; the stand-in must come back as the file's order, which shows that the
-// line is the top-level `order` key. None where that does not hold.
-std::optional<FolderFile> read_folder_file_order_apart(std::string_view bytes) {
-  std::size_t line_start = std::string_view::npos, value_end = 0;
+// The one line of the file starting "order:", as byte offsets: where the line
+// starts and where its text ends (before the line end).
+struct OrderLine {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::string_view value(std::string_view bytes) const {
+    const std::size_t from = start + std::string_view("order:").size();
+    return trim_white(bytes.substr(from, end - from));
+  }
+};
+
+// Where such a line is the top-level `order` key: the rest is read with a
+// one-item list in that line's place, and the stand-in must come back as the
+// file's order (a line inside a multi-line quoted value, say, does not).
+enum class OrderLinePlace { Key, NotTheKey, Unreadable };
+
+struct FoundOrderLine {
+  OrderLine line;
+  OrderLinePlace place = OrderLinePlace::Unreadable;
+  FolderFile rest;  // the file read with the stand-in, when the line is the key
+};
+
+// None when no line, or more than one, starts "order:".
+std::optional<FoundOrderLine> find_order_line(std::string_view bytes) {
+  std::optional<OrderLine> found;
   for (std::size_t start = 0; start < bytes.size();) {
     const std::size_t newline = bytes.find('\n', start);
     const std::size_t next = newline == std::string_view::npos ? bytes.size() : newline + 1;
     const std::string_view text = line_text(bytes.substr(start, next - start));
     if (text.starts_with("order:")) {
-      if (line_start != std::string_view::npos) return std::nullopt;
-      line_start = start;
-      value_end = start + text.size();
+      if (found) return std::nullopt;
+      found = OrderLine{start, start + text.size()};
     }
     start = next;
   }
-  if (line_start == std::string_view::npos) return std::nullopt;
-  const std::size_t value_start = line_start + std::string_view("order:").size();
-  auto items = plain_order_items(trim_white(bytes.substr(value_start, value_end - value_start)));
-  if (!items) return std::nullopt;
+  if (!found) return std::nullopt;
   std::string rest;
-  rest.reserve(line_start + kOrderStandIn.size() + (bytes.size() - value_end));
-  rest.append(bytes.substr(0, line_start)).append(kOrderStandIn).append(bytes.substr(value_end));
+  rest.reserve(found->start + kOrderStandIn.size() + (bytes.size() - found->end));
+  rest.append(bytes.substr(0, found->start)).append(kOrderStandIn).append(bytes.substr(found->end));
   auto read = read_whole_folder_file(rest);
-  if (!read.ok() || read.value().order.size() != 1 || read.value().order[0] != kOrderStandInId) {
-    return std::nullopt;
+  if (!read.ok()) return FoundOrderLine{*found, OrderLinePlace::Unreadable, {}};
+  if (read.value().order.size() != 1 || read.value().order[0] != kOrderStandInId) {
+    return FoundOrderLine{*found, OrderLinePlace::NotTheKey, {}};
   }
-  read.value().order = std::move(*items);
-  return std::move(read).value();
+  return FoundOrderLine{*found, OrderLinePlace::Key, std::move(read).value()};
+}
+
+// A long order list is most of a folder file and the slowest part to read as
+// YAML. When the file has one line "order: [...]" of plain ids at the top-level
+// key, the rest is read with the stand-in in its place and the ids are taken as
+// they stand. None where that does not hold.
+std::optional<FolderFile> read_folder_file_order_apart(std::string_view bytes) {
+  auto found = find_order_line(bytes);
+  if (!found || found->place != OrderLinePlace::Key) return std::nullopt;
+  auto items = plain_order_items(found->line.value(bytes));
+  if (!items) return std::nullopt;
+  found->rest.order = std::move(*items);
+  return std::move(found->rest);
 }
 
 }  // namespace
@@ -135,18 +162,16 @@ std::string write_folder_file(const FolderFile& folder) {
 
 std::optional<std::string> edit_order_in_place(std::string_view text,
                                                const std::vector<std::string>& ids) {
-  YamlLines lines = cut_yaml_lines(text);
-  bool replaced = false;
-  for (auto& line : lines) {
-    std::string_view t = line_text(line);
-    if (!t.starts_with("order:")) continue;
-    std::string_view value = trim_white(t.substr(6));
-    if (replaced || !value.starts_with('[') || !value.ends_with(']')) return std::nullopt;
-    line = render_order_line(ids) + std::string(line_end_of(line));
-    replaced = true;
-  }
-  if (!replaced) return std::nullopt;
-  return join_yaml_lines(lines);
+  auto found = find_order_line(text);
+  if (!found || found->place == OrderLinePlace::NotTheKey) return std::nullopt;
+  // A file that does not read as YAML is edited by its lines alone, as nothing
+  // tells a key from a value there; one that reads must show the line is the key.
+  if (found->place == OrderLinePlace::Unreadable && read_whole_folder_file(text).ok()) return std::nullopt;
+  const std::string_view value = found->line.value(text);
+  if (!value.starts_with('[') || !value.ends_with(']')) return std::nullopt;
+  std::string edited;
+  edited.append(text.substr(0, found->line.start)).append(render_order_line(ids)).append(text.substr(found->line.end));
+  return edited;
 }
 
 std::optional<std::string> edit_folder_meta_in_place(std::string_view bytes,

@@ -93,6 +93,39 @@ TEST(FolderFile, ReadWriteAndInPlaceEdits) {
   // A comment after the list is not kept by a one-line edit: the file is rewritten.
   EXPECT_EQ(edit_order_in_place(text, {"b"}), std::nullopt);
   EXPECT_EQ(edit_order_in_place("order:\n  - a\n", {"a"}), std::nullopt);
+}
+
+// The one-line edit touches the order key only: a line that merely starts with
+// "order:" inside another value is left alone (the file is then rewritten whole).
+TEST(FolderFile, OrderEditTakesOnlyTheTopLevelKey) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<std::string> edited;
+  };
+  const std::vector<Case> cases = {
+      {"the key", "title: A\norder: [a]\n", "title: A\norder: [b, c]\n"},
+      {"no line end", "order: []", "order: [b, c]"},
+      {"inside a quoted title, no order key", "title: \"A\norder: [x]\n  end\"\n", std::nullopt},
+      {"inside a quoted title, key after it", "title: \"A\norder: [x]\n  end\"\norder: [a]\n", std::nullopt},
+      {"a file that does not read", "title: [\norder: [a]\n", "title: [\norder: [b, c]\n"},
+      {"block list", "order:\n  - a\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(edit_order_in_place(c.text, {"b", "c"}), c.edited);
+  }
+  // The title keeps its text when the order changes.
+  const std::string quoted = "title: \"A\norder: [x]\n  end\"\n";
+  ASSERT_TRUE(read_folder_file(quoted).ok());
+  EXPECT_EQ(read_folder_file(quoted).value().meta.title, "A order: [x] end");
+  EXPECT_TRUE(read_folder_file(quoted).value().order.empty());
+}
+
+TEST(FolderFile, MetaEditInPlace) {
+  const std::string text = "# my folder\ntitle: Part One\nzeta: 1\norder: [a, b]  # children\n";
+  auto folder = read_folder_file(text);
+  ASSERT_TRUE(folder.ok());
   FolderFile next = folder.value();
   next.meta.title = "Part Two";
   EXPECT_EQ(edit_folder_meta_in_place(text, folder.value(), next),
