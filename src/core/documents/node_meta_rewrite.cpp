@@ -46,7 +46,9 @@ Status rewrite_doc_meta(ProjectState& state, const StoredNode& node, std::string
   DocMeta changed = parsed.value().meta;
   change(changed);
   if (changed == parsed.value().meta) return {};
-  const auto codex_kind = codex_kind_of_path(node.path);
+  // An entry keeps its kind on its way to or from the trash: the node's place, or the file's.
+  auto codex_kind = codex_kind_of_path(node.path);
+  if (!codex_kind) codex_kind = codex_kind_of_path(path);
   const std::span<const std::string_view> order =
       codex_kind ? std::span<const std::string_view>(kCodexKeyOrder) : std::span<const std::string_view>(kStandardKeyOrder);
   auto text = edit_meta_in_text(bytes, parsed.value().meta, changed, order);

@@ -98,13 +98,26 @@ Result<BinderTree> node_restore_locked(ProjectState& state, std::string_view id)
   std::vector<std::string> list = destination->children;
   list.push_back(std::string(id));
 
-  TRY(project_files_rename(state.files, node->path, new_path));
+  const std::string old_path = node->path;
+  TRY(project_files_rename(state.files, old_path, new_path));
+  // A failure after the rename puts the file back: an error answered changed nothing.
+  auto undo = [&](AppError failure) -> AppError {
+    (void)project_files_rename(state.files, new_path, old_path);
+    (void)project_rescan(state);
+    return failure;
+  };
+  auto cleared = rewrite_node_meta_at(state, id, new_path, [](DocMeta& meta) { meta.trashed_from.reset(); });
+  if (!cleared.ok()) return undo(std::move(cleared).error());
+  auto listed = folder_order_write(state, destination_id, list);
+  if (!listed.ok()) {
+    (void)rewrite_node_meta_at(state, id, new_path, [&](DocMeta& meta) { meta.trashed_from = from; });
+    return undo(std::move(listed).error());
+  }
+
   store_move_subtree_paths(state.store, id, new_path, false);
   store_set_parent(state.store, id, destination_id);
   store_set_children(state.store, destination_id, list);
   TRY(store_find_mutable_node(state.store, id))->meta().trashed_from.reset();
-  TRY(rewrite_node_meta(state, id, [](DocMeta& meta) { meta.trashed_from.reset(); }));
-  TRY(folder_order_write(state, destination_id, list));
   state.store.trash_roots.erase(std::remove(state.store.trash_roots.begin(), state.store.trash_roots.end(), id),
                                 state.store.trash_roots.end());
   if (TRY(store_find_node(state.store, id))->is_folder()) {
