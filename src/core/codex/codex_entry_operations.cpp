@@ -410,8 +410,9 @@ Status write_prepared_entry(ProjectState& state, const PreparedEntry& entry, Par
   return {};
 }
 
-// Reads the prepared texts back (on several threads: a front matter with flow
-// collections takes the full YAML reader) and writes them in order.
+// Reads the prepared texts back (on several threads: the quick front matter
+// reader takes what the entry writers emit, but a template's own keys may need
+// the full YAML reader) and writes them in order.
 Status write_prepared_entries(ProjectState& state, const std::vector<PreparedEntry>& prepared, EntryBatch& batch) {
   std::vector<std::optional<Result<ParsedDocument, YamlError>>> parsed(prepared.size());
   parallel_for(prepared.size(), kEntryReadThreads,
