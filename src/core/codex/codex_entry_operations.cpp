@@ -423,13 +423,21 @@ Status write_prepared_entry(ProjectState& state, const PreparedEntry& entry, Par
   return {};
 }
 
-// Reads the prepared texts back (on several threads: the quick front matter
-// reader takes what the entry writers emit, but a template's own keys may need
-// the full YAML reader) and writes them in order.
+// Reads the prepared texts back and writes them in order. The quick front matter
+// reader takes what the entry writers emit; the texts it leaves (a template's own
+// keys may need the full YAML reader) are read on several threads.
 Status write_prepared_entries(ProjectState& state, const std::vector<PreparedEntry>& prepared, EntryBatch& batch) {
   std::vector<std::optional<Result<ParsedDocument, YamlError>>> parsed(prepared.size());
-  parallel_for(prepared.size(), kEntryReadThreads,
-               [&](std::size_t k) { parsed[k].emplace(read_document(prepared[k].text)); });
+  std::vector<std::size_t> left;
+  for (std::size_t k = 0; k < prepared.size(); ++k) {
+    if (auto quick = read_document_quickly(prepared[k].text)) {
+      parsed[k].emplace(std::move(*quick));
+    } else {
+      left.push_back(k);
+    }
+  }
+  parallel_for(left.size(), kEntryReadThreads,
+               [&](std::size_t i) { parsed[left[i]].emplace(read_document(prepared[left[i]].text)); });
   for (std::size_t k = 0; k < prepared.size(); ++k) {
     if (!parsed[k]->ok()) return AppError::invalid("the new entry doesn't parse: " + parsed[k]->error().text());
     TRY(write_prepared_entry(state, prepared[k], std::move(*parsed[k]).value(), batch));
