@@ -1,12 +1,15 @@
 // Front matter splitter, reader and in-place metadata editor on arbitrary bytes:
-// nothing may crash, the split must cover the text, and an in-place edit that
-// is accepted must read back as the record asked for.
+// nothing may crash, the split must cover the text, the quick front matter reader
+// reads what it takes as the full reader does, and an in-place edit that is
+// accepted must read back as the record asked for.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/documents/doc_id_stamp.hpp"
+#include "core/documents/doc_meta_fast_read.hpp"
+#include "core/documents/doc_meta_yaml.hpp"
 #include "core/documents/document.hpp"
 #include "core/documents/front_matter_edit.hpp"
 
@@ -15,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   FrontMatterSplit split = split_front_matter(text);
   if (split.head.size() + split.body.size() != text.size()) __builtin_trap();
+  if (auto quick = read_doc_meta_fast(split.yaml)) {
+    // Compared as written too: a NaN read by both is no equal value.
+    auto full = read_doc_meta_yaml(split.yaml);
+    if (!full.ok()) __builtin_trap();
+    if (*quick != full.value() && write_doc_meta_yaml(*quick) != write_doc_meta_yaml(full.value())) __builtin_trap();
+  }
   read_document_lenient(text);
   auto doc = read_document(text);
   if (!doc.ok()) return 0;

@@ -143,6 +143,10 @@ FsStatus FaultFs::set_mode(const Path& p, unsigned mode) { return disk_.set_mode
 FsResult<std::shared_ptr<HeldLock>> FaultFs::hold_lock(const Path& p) { return disk_.hold_lock(p); }
 void FaultFs::remove_stale_temps(const Path& target) { disk_.remove_stale_temps(target); }
 
+void FaultFs::remove_stale_temps_of(const Path& folder, const std::vector<std::string>& names) {
+  disk_.remove_stale_temps_of(folder, names);
+}
+
 #undef VORIN_FAULT
 
 }  // namespace vorin::test

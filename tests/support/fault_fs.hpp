@@ -61,6 +61,7 @@ class FaultFs final : public ProjectFs {
   FsStatus set_mode(const Path& path, unsigned mode) override;
   FsResult<std::shared_ptr<HeldLock>> hold_lock(const Path& path) override;
   void remove_stale_temps(const Path& target) override;
+  void remove_stale_temps_of(const Path& folder, const std::vector<std::string>& names) override;
 
   // Runs `action` once, just before the next call of `op` reaches the disk (as
   // another program acting at that moment would).

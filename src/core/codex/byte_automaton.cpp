@@ -1,5 +1,6 @@
 #include "core/codex/byte_automaton.hpp"
 
+#include <algorithm>
 #include <deque>
 
 namespace vorin {
@@ -33,6 +34,7 @@ ByteAutomaton build_byte_automaton(const std::vector<std::string>& texts) {
   for (std::uint32_t p = 0; p < texts.size(); ++p) {
     const std::string& text = texts[p];
     a.pattern_length.push_back(static_cast<std::uint32_t>(text.size()));
+    a.longest_pattern = std::max(a.longest_pattern, static_cast<std::uint32_t>(text.size()));
     if (text.empty()) continue;
     std::uint32_t node = 0;
     for (const char c : text) {

@@ -277,13 +277,17 @@ std::string entry_file_stem(std::string_view path) {
   return stem;
 }
 
-// The path of a new file of the stem in the kind's folder (the first free
-// name there), the folder made when missing.
+// The path of a new file of the stem in the folder: the first free name there.
+Result<std::string> free_path_in(ProjectState& state, const std::string& folder, const std::string& stem) {
+  const std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
+  return folder + "/" + free_file_name(stem, ".md", names);
+}
+
+// The same in the kind's folder, the folder made when missing.
 Result<std::string> free_entry_path(ProjectState& state, const CodexKindRef& kind, const std::string& stem) {
   const std::string folder = codex_kind_folder(kind);
   TRY(ensure_folder(state.files, folder));
-  const std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
-  return folder + "/" + free_file_name(stem, ".md", names);
+  return free_path_in(state, folder, stem);
 }
 
 // The entry joins the end of its kind folder node's children, when the store has that node.
@@ -325,17 +329,22 @@ Status move_entry(ProjectState& state, std::string_view id, const std::string& p
 // What the entries one command makes share: the template chosen for each kind
 // and reference (read once; a choice that wrote the templates folder is made
 // again by the next entry, which then finds the folder), the folders written
-// into, flushed once after the last entry, and what the one look at the tree
-// afterwards must check.
+// into with the names written there (the folder made or found once, settled
+// once after the last entry), and what the one look at the tree afterwards
+// must check.
 struct EntryBatch {
   struct ChosenTemplate {
     CodexKindRef kind;
     std::optional<std::string> ref;
     TemplateChoice choice;
   };
+  struct WrittenFolder {
+    std::string folder;
+    std::vector<std::string> names;
+  };
   std::vector<ChosenTemplate> templates;
   TemplateChoice unkept;
-  std::vector<std::string> folders;
+  std::vector<WrittenFolder> folders;
   TouchedFolders touched;
 };
 
@@ -390,11 +399,15 @@ Result<PreparedEntry> prepare_entry(ProjectState& state, const NewCodexEntry& re
 // Writes the prepared entry (read back as `parsed`) and puts it into the store.
 Status write_prepared_entry(ProjectState& state, const PreparedEntry& entry, ParsedDocument parsed,
                             EntryBatch& batch) {
-  const std::string path = TRY(free_entry_path(state, entry.kind, file_stem_from_title(entry.title)));
-  TRY(project_files_write_recorded_folder_unsynced(state.files, path, entry.text));
   const std::string folder = codex_kind_folder(entry.kind);
-  if (std::find(batch.folders.begin(), batch.folders.end(), folder) == batch.folders.end())
-    batch.folders.push_back(folder);
+  const std::string stem = file_stem_from_title(entry.title);
+  auto written = std::find_if(batch.folders.begin(), batch.folders.end(),
+                              [&](const EntryBatch::WrittenFolder& f) { return f.folder == folder; });
+  const std::string path =
+      TRY(written == batch.folders.end() ? free_entry_path(state, entry.kind, stem) : free_path_in(state, folder, stem));
+  TRY(project_files_write_recorded_folder_unsynced(state.files, path, entry.text));
+  if (written == batch.folders.end()) written = batch.folders.insert(batch.folders.end(), {folder, {}});
+  written->names.push_back(path.substr(folder.size() + 1));
 
   const std::string tag = codex_kind_tag(entry.kind);
   StoredNode node;
@@ -410,12 +423,21 @@ Status write_prepared_entry(ProjectState& state, const PreparedEntry& entry, Par
   return {};
 }
 
-// Reads the prepared texts back (on several threads: a front matter with flow
-// collections takes the full YAML reader) and writes them in order.
+// Reads the prepared texts back and writes them in order. The quick front matter
+// reader takes what the entry writers emit; the texts it leaves (a template's own
+// keys may need the full YAML reader) are read on several threads.
 Status write_prepared_entries(ProjectState& state, const std::vector<PreparedEntry>& prepared, EntryBatch& batch) {
   std::vector<std::optional<Result<ParsedDocument, YamlError>>> parsed(prepared.size());
-  parallel_for(prepared.size(), kEntryReadThreads,
-               [&](std::size_t k) { parsed[k].emplace(read_document(prepared[k].text)); });
+  std::vector<std::size_t> left;
+  for (std::size_t k = 0; k < prepared.size(); ++k) {
+    if (auto quick = read_document_quickly(prepared[k].text)) {
+      parsed[k].emplace(std::move(*quick));
+    } else {
+      left.push_back(k);
+    }
+  }
+  parallel_for(left.size(), kEntryReadThreads,
+               [&](std::size_t i) { parsed[left[i]].emplace(read_document(prepared[left[i]].text)); });
   for (std::size_t k = 0; k < prepared.size(); ++k) {
     if (!parsed[k]->ok()) return AppError::invalid("the new entry doesn't parse: " + parsed[k]->error().text());
     TRY(write_prepared_entry(state, prepared[k], std::move(*parsed[k]).value(), batch));
@@ -423,12 +445,12 @@ Status write_prepared_entries(ProjectState& state, const std::vector<PreparedEnt
   return {};
 }
 
-// Flushes the folders the batch wrote into and brings the tree up to date once;
+// Settles the folders the batch wrote into and brings the tree up to date once;
 // a failed flush is reported after the tree took the entries in.
 Status finish_entry_batch(ProjectState& state, EntryBatch& batch) {
   Status flushed;
-  for (const std::string& folder : batch.folders) {
-    if (flushed.ok()) flushed = project_files_sync_dir(state.files, folder);
+  for (const EntryBatch::WrittenFolder& written : batch.folders) {
+    if (flushed.ok()) flushed = project_files_settle_folder(state.files, written.folder, written.names);
   }
   if (!batch.touched.codex_kinds.empty()) project_rescan_touched(state, batch.touched);
   return flushed;

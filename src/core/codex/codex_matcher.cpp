@@ -85,7 +85,7 @@ bool accept_match(const CodexMatcher& matcher, std::string_view text, const Byte
 std::vector<ByteMatch> find_mentions(const CodexMatcher& matcher, std::string_view text) {
   std::vector<ByteMatch> kept;
   if (!matcher.automaton) return kept;
-  byte_automaton_scan(*matcher.automaton, text, [&](const ByteMatch& match) {
+  byte_automaton_scan_unordered(*matcher.automaton, text, [&](const ByteMatch& match) {
     if (accept_match(matcher, text, match)) kept.push_back(match);
   });
   std::sort(kept.begin(), kept.end(), [](const ByteMatch& a, const ByteMatch& b) {

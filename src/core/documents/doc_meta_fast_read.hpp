@@ -1,7 +1,8 @@
 #pragma once
 // A quick reader for the common shape of front matter: one "key: value" per
-// line with plain scalars, a one-line keyword list and a flat `meta` block. It
-// answers none for anything else, and the full YAML reader takes over; where it
+// line with plain or quoted scalars, one-line flow collections (a codex entry's
+// aliases, name and family links), a one-line keyword list and a flat `meta`
+// block (front_matter_line_value.hpp). It answers none for anything else, and the full YAML reader takes over; where it
 // answers, the record is exactly what the full reader gives.
 
 #include <optional>

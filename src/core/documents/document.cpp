@@ -7,9 +7,16 @@
 
 namespace vorin {
 
-Result<ParsedDocument, YamlError> read_document(std::string_view text) {
+std::optional<ParsedDocument> read_document_quickly(std::string_view text) {
   FrontMatterSplit split = split_front_matter(text);
-  if (auto fast = read_doc_meta_fast(split.yaml)) return ParsedDocument{split, std::move(*fast)};
+  auto fast = read_doc_meta_fast(split.yaml);
+  if (!fast) return std::nullopt;
+  return ParsedDocument{split, std::move(*fast)};
+}
+
+Result<ParsedDocument, YamlError> read_document(std::string_view text) {
+  if (auto quick = read_document_quickly(text)) return std::move(*quick);
+  FrontMatterSplit split = split_front_matter(text);
   auto meta = read_doc_meta_yaml(split.yaml);
   if (meta.ok()) return ParsedDocument{split, std::move(meta).value()};
   if (!split.has_front_matter) return std::move(meta).error();

@@ -2,6 +2,7 @@
 // Reading a document: its front matter as DocMeta and its body; rendering a
 // whole front matter.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ struct ParsedDocument {
 // Fails with the reader's error when the front matter does not read as DocMeta;
 // a fenced block that is a scalar or a list counts as no front matter at all.
 Result<ParsedDocument, YamlError> read_document(std::string_view text);
+
+// read_document's answer when the quick front matter reader takes the front
+// matter (doc_meta_fast_read.hpp); none when it needs the full YAML reader.
+std::optional<ParsedDocument> read_document_quickly(std::string_view text);
 
 // The split of read_document when it reads, else the plain split.
 FrontMatterSplit read_document_lenient(std::string_view text);

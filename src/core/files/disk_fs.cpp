@@ -326,11 +326,22 @@ FsResult<std::shared_ptr<HeldLock>> DiskFs::hold_lock(const Path& path) {
 }
 
 void DiskFs::remove_stale_temps(const Path& target) {
-  auto place = place_of(target);
+  remove_stale_temps_with(target, {last_component_name(target) + "."});
+}
+
+void DiskFs::remove_stale_temps_of(const Path& folder, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  std::vector<std::string> prefixes;
+  prefixes.reserve(names.size());
+  for (const std::string& name : names) prefixes.push_back(name + ".");
+  remove_stale_temps_with(folder / names.front(), prefixes);
+}
+
+void DiskFs::remove_stale_temps_with(const Path& beside, const std::vector<std::string>& prefixes) {
+  auto place = place_of(beside);
   if (!place) return;
-  const std::string prefix = last_component_name(target) + ".";
   auto dir_fd = place->inside ? open_at(place->dir, ".", O_RDONLY | O_DIRECTORY)
-                              : open_fd(target.parent_path().empty() ? Path(".") : target.parent_path(),
+                              : open_fd(beside.parent_path().empty() ? Path(".") : beside.parent_path(),
                                         O_RDONLY | O_DIRECTORY);
   if (!dir_fd) return;
   DIR* dir = ::fdopendir(dir_fd->get());
@@ -343,10 +354,14 @@ void DiskFs::remove_stale_temps(const Path& target) {
   const pid_t self = ::getpid();
   while (const dirent* item = ::readdir(dir)) {
     const std::string_view name = item->d_name;
-    if (!name.starts_with(prefix) || !name.ends_with(kTmpSuffix)) continue;
-    const std::optional<pid_t> writer = temp_writer_pid(name.substr(prefix.size()));
-    if (!writer || *writer == self) continue;
-    if (::kill(*writer, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to ask
+    if (!name.ends_with(kTmpSuffix)) continue;
+    const auto left_by_ended_writer = [&](const std::string& prefix) {
+      if (!name.starts_with(prefix)) return false;
+      const std::optional<pid_t> writer = temp_writer_pid(name.substr(prefix.size()));
+      if (!writer || *writer == self) return false;
+      return ::kill(*writer, 0) != 0 && errno == ESRCH;  // not running (and ours to ask)
+    };
+    if (std::none_of(prefixes.begin(), prefixes.end(), left_by_ended_writer)) continue;
     struct stat st{};
     if (::fstatat(::dirfd(dir), item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
     (void)::unlinkat(::dirfd(dir), item->d_name, 0);

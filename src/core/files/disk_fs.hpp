@@ -65,6 +65,8 @@ class DiskFs final : public ProjectFs {
   FsResult<std::shared_ptr<HeldLock>> hold_lock(const Path& path) override;
   // Regular files named as tmp_path_for names them, for a process id that is not running.
   void remove_stale_temps(const Path& target) override;
+  // One listing of the folder for all the named files.
+  void remove_stale_temps_of(const Path& folder, const std::vector<std::string>& names) override;
 
   // The temporary file is created readable and writable by the owner only.
   Status write_atomic_private(const Path& path, std::string_view bytes) override;
@@ -85,6 +87,9 @@ class DiskFs final : public ProjectFs {
   FsResult<StampedBytes> read_regular_file_stamped(const Path& path, std::uint64_t max, bool follow_link);
   FsStatus write_fresh(const Path& path, std::string_view bytes, bool private_mode);
   FsStatus make_dirs_inside(const Path& folder);
+  // Removes the stale temporary files of the folder holding `beside` whose names
+  // start with one of the prefixes ("<name>.").
+  void remove_stale_temps_with(const Path& beside, const std::vector<std::string>& prefixes);
 
   std::optional<Path> root_;
 };

@@ -265,6 +265,12 @@ Status project_files_sync_dir(const ProjectFiles& files, std::string_view rel) {
   return {};
 }
 
+Status project_files_settle_folder(const ProjectFiles& files, std::string_view rel,
+                                   const std::vector<std::string>& names) {
+  files.fs->remove_stale_temps_of(TRY(project_files_resolve(files, rel)), names);
+  return project_files_sync_dir(files, rel);
+}
+
 Status project_files_remove_dir(ProjectFiles& files, std::string_view rel) {
   const Path abs = TRY(project_files_resolve(files, rel));
   bump(files.folder_op_counter);

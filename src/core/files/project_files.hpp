@@ -80,11 +80,16 @@ Status project_files_create_dirs_synced(ProjectFiles& files, std::string_view re
 Status project_files_write_atomic(const ProjectFiles& files, std::string_view rel, std::string_view bytes);
 // The normal way to write a project file: atomic, recorded by content hash, counted.
 Status project_files_write_recorded(ProjectFiles& files, std::string_view rel, std::string_view bytes);
-// As project_files_write_recorded, leaving the flush of the file's folder to the
-// caller: project_files_sync_dir once after the last write into it, before the
-// writes are reported done.
+// As project_files_write_recorded, leaving the upkeep of the file's folder to the
+// caller: project_files_settle_folder once after the last write into it, before
+// the writes are reported done.
 Status project_files_write_recorded_folder_unsynced(ProjectFiles& files, std::string_view rel,
                                                     std::string_view bytes);
+// After a run of project_files_write_recorded_folder_unsynced into the folder: the
+// stale temporary files of the named files written there removed (one listing),
+// then the folder flushed.
+Status project_files_settle_folder(const ProjectFiles& files, std::string_view rel,
+                                   const std::vector<std::string>& names);
 // As project_files_write_recorded, only over a file that still holds `expected`
 // (ProjectFs::write_atomic_if): false, with nothing written, when another program
 // changed or removed it since.

@@ -95,9 +95,13 @@ FsResult<std::shared_ptr<HeldLock>> ProjectFs::hold_lock(const Path&) { return s
 
 void ProjectFs::remove_stale_temps(const Path&) {}
 
+void ProjectFs::remove_stale_temps_of(const Path& folder, const std::vector<std::string>& names) {
+  for (const std::string& name : names) remove_stale_temps(folder / name);
+}
+
 Status ProjectFs::write_atomic_with(const Path& path, std::string_view bytes,
                                     const std::function<FsStatus(const Path&, std::string_view)>& write_tmp,
-                                    bool keep_mode, bool sync_folder) {
+                                    bool keep_mode, bool settle_folder) {
   const auto mode = TRY(mode_to_keep(*this, path));
   const Path tmp = tmp_path_for(path);
   // A failed temporary write leaves the temporary file; the next write replaces it.
@@ -114,8 +118,9 @@ Status ProjectFs::write_atomic_with(const Path& path, std::string_view bytes,
     (void)remove_file(tmp);
     return renamed;
   }
+  if (!settle_folder) return {};
   remove_stale_temps(path);
-  return sync_folder ? sync_parent(*this, path) : Status{};
+  return sync_parent(*this, path);
 }
 
 FsStatus ProjectFs::exchange_retrying(const Path& a, const Path& b) {

@@ -107,6 +107,9 @@ class ProjectFs {
   // Removes the temporary files of writes of `target` left by processes that have
   // ended (a write killed midway); a no-op where the implementation cannot tell.
   virtual void remove_stale_temps(const Path& target);
+  // As remove_stale_temps for each named file of `folder`; a layer that can lists
+  // the folder once for all of them.
+  virtual void remove_stale_temps_of(const Path& folder, const std::vector<std::string>& names);
   // Takes the exclusive advisory lock on the file or folder without waiting
   // (EWOULDBLOCK while another process holds it); null where the implementation
   // takes no locks.
@@ -119,8 +122,9 @@ class ProjectFs {
   // A file that is replaced keeps its permission bits; one without its owner's write
   // bit is not replaced (permission denied).
   virtual Status write_atomic(const Path& path, std::string_view bytes);
-  // As write_atomic, but the folder is not flushed: the caller flushes it (sync_dir)
-  // once after a run of writes into it, before it reports any of them done.
+  // As write_atomic, but the folder is neither flushed nor cleared of stale temporary
+  // files: the caller does both once after a run of writes into it
+  // (remove_stale_temps_of, then sync_dir), before it reports any of them done.
   Status write_atomic_folder_unsynced(const Path& path, std::string_view bytes);
   // As write_atomic, but only over a file that still holds `expected`: it is read again
   // just before the swap, and what the swap displaced is read back; when either is not
@@ -139,7 +143,7 @@ class ProjectFs {
   // The atomic write with the temporary file written by `write_tmp`.
   Status write_atomic_with(const Path& path, std::string_view bytes,
                            const std::function<FsStatus(const Path&, std::string_view)>& write_tmp,
-                           bool keep_mode = true, bool sync_folder = true);
+                           bool keep_mode = true, bool settle_folder = true);
 
  private:
   // The exchange, retried while busy like a rename.

@@ -4,6 +4,9 @@
 
 #include "support/yaml_fixtures.hpp"
 
+#include "core/codex/entry_from_name.hpp"
+#include "core/documents/doc_meta_fast_read.hpp"
+#include "core/documents/doc_meta_yaml.hpp"
 #include "core/documents/document.hpp"
 
 namespace vorin {
@@ -92,6 +95,39 @@ TEST(Lines, AliasAndFamilyLists) {
   EXPECT_EQ(render_family_links({}), std::nullopt);
   EXPECT_EQ(render_family_links({{FamilyRelation::Mother, "k2"}, {FamilyRelation::Nibling, "k3"}}),
             "family: [{ relation: mother, of: k2 }, { relation: nibling, of: k3 }]");
+}
+
+// What the writers put on one line, for texts that need quotes and those that
+// don't, is taken by the quick front matter reader and read as the full reader
+// reads it; only a text that needs escapes is left to the full reader.
+TEST(Lines, WrittenLinesReadBackTheSameQuickly) {
+  struct Case {
+    std::string text;
+    bool quick;
+  };
+  const Case cases[] = {
+      {"Bram", true},           {"O'Neil", true},  {"a, b", true},     {"Ann: the first", true},
+      {"yes", true},            {"0012", true},    {"[x]", true},      {"#tag", true},
+      {"\xC3\xA9mile", true},   {" lead", true},   {"tail ", true},    {"null", true},
+      {"say \"hi\"", true},     {"a # b", true},   {"tab\there", false}, {"two\nlines", false},
+  };
+  for (const Case& c : cases) {
+    EntryName name;
+    name.culture = "en";
+    name.given = c.text;
+    name.family = "Vale";
+    std::string yaml = "id: k3x9abcd\ntitle: T\nkind: character\n";
+    yaml += *render_alias_list({{c.text, AliasCase::Auto, false}, {c.text + "2", AliasCase::Sensitive, true}}) + "\n";
+    yaml += render_entry_name(name) + "\n";
+    yaml += *render_family_links({{FamilyRelation::Mother, c.text}, {FamilyRelation::Child, "k2"}}) + "\n";
+    yaml += render_meta_block({{"origin", PlainValue(c.text)}, {"age", PlainValue("")}});
+    auto quick = read_doc_meta_fast(yaml);
+    EXPECT_EQ(quick.has_value(), c.quick) << yaml;
+    if (!quick) continue;
+    auto full = read_doc_meta_yaml(yaml);
+    ASSERT_TRUE(full.ok()) << yaml;
+    EXPECT_EQ(*quick, full.value()) << yaml;
+  }
 }
 
 TEST(Lines, FocusNumbers) {

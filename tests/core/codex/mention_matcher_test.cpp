@@ -154,6 +154,8 @@ std::vector<ByteMatch> occurrences_by_hand(const std::vector<std::string>& patte
   return found;
 }
 
+// Both scans, on short texts and on texts long enough to be scanned in stretches
+// side by side (with occurrences across the stretches' borders).
 TEST(MentionMatcher, TheAutomatonFindsWhatTryingEveryPlaceFinds) {
   std::uint32_t seed = 7;
   const auto next = [&seed](std::uint32_t bound) {
@@ -161,21 +163,26 @@ TEST(MentionMatcher, TheAutomatonFindsWhatTryingEveryPlaceFinds) {
     return (seed >> 16) % bound;
   };
   const std::string alphabet = "abAB \xC3\xA9";
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 400; ++round) {
     std::vector<std::string> patterns(1 + next(6));
     for (auto& pattern : patterns)
-      for (std::uint32_t n = 1 + next(4); n > 0; --n) pattern.push_back(alphabet[next(alphabet.size())]);
+      for (std::uint32_t n = 1 + next(round % 4 == 3 ? 40 : 4); n > 0; --n)
+        pattern.push_back(alphabet[next(alphabet.size())]);
     std::string text;
-    for (std::uint32_t n = next(40); n > 0; --n) text.push_back(alphabet[next(alphabet.size())]);
-    std::vector<ByteMatch> scanned;
-    byte_automaton_scan(build_byte_automaton(patterns), text, [&](const ByteMatch& m) { scanned.push_back(m); });
+    for (std::uint32_t n = next(round % 2 == 0 ? 40 : 3000); n > 0; --n) text.push_back(alphabet[next(alphabet.size())]);
+    const ByteAutomaton automaton = build_byte_automaton(patterns);
+    std::vector<ByteMatch> scanned, unordered;
+    byte_automaton_scan(automaton, text, [&](const ByteMatch& m) { scanned.push_back(m); });
+    byte_automaton_scan_unordered(automaton, text, [&](const ByteMatch& m) { unordered.push_back(m); });
     std::vector<ByteMatch> expected = occurrences_by_hand(patterns, text);
     const auto order = [](const ByteMatch& a, const ByteMatch& b) {
       return std::tie(a.end, a.start, a.pattern) < std::tie(b.end, b.start, b.pattern);
     };
     std::sort(scanned.begin(), scanned.end(), order);
+    std::sort(unordered.begin(), unordered.end(), order);
     std::sort(expected.begin(), expected.end(), order);
     ASSERT_EQ(scanned, expected) << "round " << round << ": " << text;
+    ASSERT_EQ(unordered, expected) << "round " << round << ": " << text;
   }
 }
 

@@ -3,6 +3,8 @@
 // before the answer, and after a failure midway the tree holds those made before it.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -96,6 +98,26 @@ TEST_F(NewEntriesTest, AFailureMidwayKeepsTheEntriesMadeBeforeIt) {
     const auto& children = guard->store.nodes.at("codex-character").children;
     EXPECT_EQ(children.size(), 2u);  // Zed and Ann
   }
+  expect_store_is_a_full_pass();
+}
+
+// What a writer killed midway left beside the files the command writes goes once
+// they are written; what it left beside other files stays.
+TEST_F(NewEntriesTest, StaleTemporaryFilesOfTheNewEntriesGo) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const std::string ended = std::to_string(child);
+  const Path ann = characters_ / ("Ann Vale.md." + ended + "-1.vorin-tmp");
+  const Path cal = characters_ / ("Cal Vale.md." + ended + "-4.vorin-tmp");
+  const Path zed = characters_ / ("Zed.md." + ended + "-2.vorin-tmp");
+  for (const Path& path : {ann, cal, zed}) test::write_file(path, "half");
+  ASSERT_TRUE(family_create(*project_, three_persons()).ok());
+  EXPECT_FALSE(std::filesystem::exists(ann));
+  EXPECT_FALSE(std::filesystem::exists(cal));
+  EXPECT_TRUE(std::filesystem::exists(zed));
+  EXPECT_TRUE(std::filesystem::exists(characters_ / "Cal Vale.md"));
   expect_store_is_a_full_pass();
 }
 

@@ -45,6 +45,62 @@ TEST(DocMetaRead, QuickReaderAgreesWithTheFullReader) {
   EXPECT_TRUE(read_doc_meta_fast("id: abc\ntitle: The Start\nstatus: draft\n").has_value());
 }
 
+// The one-line forms our writers emit (quoted scalars, flow collections) are taken
+// by the quick reader and read as the full reader reads them; anything else there
+// is left to the full reader.
+TEST(DocMetaRead, QuickReaderTakesOneLineFlowAndQuotedForms) {
+  struct Case {
+    std::string text;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"aliases: [Bram]\n", true},
+      {"aliases: [Bram, 'O''Neil', \"a, b\", { text: Vale, case: sensitive, disabled: true }]\n", true},
+      {"name: { culture: en, given: Bram, family: Vale }\n", true},
+      {"family: [{ relation: father, of: jg6jpz8y }, { relation: child, of: '0012' }]\n", true},
+      {"meta:\n  age: ''\n  origin: \"\"\n  list: [1, 2.5, true, ~, null, x y]\n", true},
+      {"title: 'It''s'\nsynopsis: \"a: b # c\"\nlabel: ''\nid: '123'\n", true},
+      {"empty: []\nnone: {}\nspaced: [ a , b ]\ntight: [a,b]\n", true},
+      {"nested: [[a, [b]], {k: [c, {d: e}]}]\n", true},
+      {"portrait_focus: [0.5, 0.25]\nlink: false\n", true},
+      {"keys: {1: a, true: b, null: c, a-b: d}\n", true},
+      {"words: ['yes', 'null', '~', \"1e3\", \xC3\xA9t\xC3\xA9]\n", true},
+      {"aliases: [a, ]\n", false},
+      {"aliases: [a\n", false},
+      {"aliases: [a,\n  b]\n", false},
+      {"aliases: [a] # note\n", false},
+      {"name: {a: 1, a: 2}\n", false},
+      {"name: {'a': 1}\n", false},
+      {"name: {a:1}\n", false},
+      {"name: {a: }\n", false},
+      {"name: {-a: 1}\n", false},
+      {"x: \"a\\tb\"\n", false},
+      {"x: [&anchor a, *anchor]\n", false},
+      {"x: [!tag a]\n", false},
+      {"x: ['a' 'b']\n", false},
+      {"x: 'a' b\n", false},
+      {"x: 'open\n", false},
+      {"x: [a: b]\n", false},
+      {"x: [-1]\n", false},
+      {"x: [a #b]\n", false},
+      {"x: [a}\n", false},
+      {"x: [" + std::string(20, '[') + std::string(21, ']') + "\n", false},
+      {"title: [a]\n", false},
+      {"target: '5'\n", false},
+      {"meta: {a: 1}\n", false},
+      {"keywords: ['a']\n", false},
+      {"x: '\xC2\x85'\n", false},
+  };
+  for (const Case& c : cases) {
+    auto fast = read_doc_meta_fast(c.text);
+    EXPECT_EQ(fast.has_value(), c.taken) << c.text;
+    if (!fast) continue;
+    auto full = read_doc_meta_yaml(c.text);
+    ASSERT_TRUE(full.ok()) << c.text;
+    EXPECT_EQ(*fast, full.value()) << c.text;
+  }
+}
+
 TEST(DocMetaRead, NoIsTextAndKeptKeysAreKept) {
   auto doc = read_document("---\nlink: no\ncompile: false\nzeta: z\ntitle: T\nalpha: 1\n---\nBody\n");
   ASSERT_TRUE(doc.ok());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -521,6 +522,54 @@ TEST(DiskFs, AReplacedFileKeepsItsModeAndAReadOnlyFileIsNotReplaced) {
         EXPECT_EQ(error->os_error().code, EACCES);
       }
     }
+  }
+}
+
+// The id of a process that has ended (and was reaped).
+pid_t ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+// One listing for several files, or one file alone: only the temporary files of
+// the named files, left by a writer that has ended, go.
+TEST(DiskFs, StaleTemporaryFilesOfTheNamedFilesAreRemoved) {
+  const std::string ended = std::to_string(ended_process());
+  const std::string running = std::to_string(::getppid());
+  const std::string self = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool removed_for_both;  // by remove_stale_temps_of(folder, {a.md, b.md})
+    bool removed_for_a;     // by remove_stale_temps(folder / a.md)
+  };
+  const std::vector<Case> cases = {
+      {"a.md." + ended + "-1.vorin-tmp", true, true},
+      {"b.md." + ended + "-7.vorin-tmp", true, false},
+      {"c.md." + ended + "-1.vorin-tmp", false, false},
+      {"a.md." + self + "-1.vorin-tmp", false, false},
+      {"a.md." + running + "-1.vorin-tmp", false, false},
+      {"a.md.x-1.vorin-tmp", false, false},
+      {"a.md." + ended + "-1.tmp", false, false},
+      {"a.md", false, false},
+  };
+  DiskFs disk;
+  for (bool both : {true, false}) {
+    TempDir dir;
+    for (const Case& c : cases) write_file(dir.path() / c.name, "x");
+    fs::create_directory(dir.path() / ("b.md." + ended + "-2.vorin-tmp"));
+    if (both) {
+      disk.remove_stale_temps_of(dir.path(), {"a.md", "b.md"});
+    } else {
+      disk.remove_stale_temps(dir.path() / "a.md");
+    }
+    for (const Case& c : cases) {
+      EXPECT_EQ(fs::exists(dir.path() / c.name), !(both ? c.removed_for_both : c.removed_for_a))
+          << c.name << (both ? " (both)" : " (a alone)");
+    }
+    EXPECT_TRUE(fs::is_directory(dir.path() / ("b.md." + ended + "-2.vorin-tmp")));
   }
 }
 
