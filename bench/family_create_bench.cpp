@@ -5,6 +5,7 @@
 // Counters: median_ms, ratio_to_bare_writes (median over the bare writes' median).
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -95,6 +96,8 @@ std::vector<std::pair<fs::path, std::string>> take_back(Fixture& f, const std::v
   (void)vorin::project_rescan(*state);
   vorin::refresh_codex_index(*state, false);
   (void)vorin::take_project_events(*state);
+  // The removals reach the disk here, so neither timed side pays for this untimed step.
+  ::sync();
   return files;
 }
 
