@@ -42,16 +42,22 @@ struct EntryFile {
   CodexKindRef kind;
 };
 
-// A folder file to read: its record stays empty when it is missing or unreadable.
-struct FolderFileSlot {
-  Path path;
-  FolderFile settings;
+// A file of a listed folder to read: a document (its slot in Loader::docs_) or
+// a folder file (its slot in Loader::folder_files_).
+struct FileToRead {
+  std::string name;
+  std::size_t doc = kNone;
+  std::size_t settings = kNone;
 };
 
-struct DocSlot {
-  std::string path;  // made a Path on the thread that reads it
-  std::optional<ViewDoc> doc;
+// A folder the listing met, with the files to read in it.
+struct FolderToRead {
+  Path path;
+  std::vector<FileToRead> files;
 };
+
+// A folder's files are read in batches of this many, the folder opened once per batch.
+constexpr std::size_t kReadBatch = 32;
 
 class Loader {
  public:
@@ -83,29 +89,32 @@ class Loader {
     return entries ? std::move(entries).value() : std::vector<FsEntry>();
   }
 
-  FolderFile read_folder_settings(const Path& file) {
-    auto bytes = read_within_cap(fs_, file);
-    if (!bytes) return {};
-    auto settings = read_folder_file(*bytes);
-    return settings ? std::move(settings).value() : FolderFile{};
+  // The folder's slot among the folders to read in.
+  std::size_t add_folder(Path path) {
+    folders_.push_back({std::move(path), {}});
+    return folders_.size() - 1;
   }
 
-  std::size_t queue_folder_file(const Path& folder) {
-    folder_files_.push_back({folder / "_folder.yaml", FolderFile{}});
+  // The folder's "_folder.yaml", read with its files; its record stays empty when it
+  // is missing or unreadable.
+  std::size_t queue_folder_file(std::size_t folder) {
+    folder_files_.emplace_back();
+    folders_[folder].files.push_back({"_folder.yaml", kNone, folder_files_.size() - 1});
     return folder_files_.size() - 1;
   }
 
-  std::size_t queue(const Path& folder, const std::string& name) {
-    std::string path = folder.native();
-    if (path.empty() || path.back() != '/') path += '/';
-    path += name;
-    docs_.push_back({std::move(path), std::nullopt});
+  std::size_t queue(std::size_t folder, const std::string& name) {
+    docs_.emplace_back();
+    folders_[folder].files.push_back({name, docs_.size() - 1, kNone});
     return docs_.size() - 1;
   }
 
-  std::vector<ListedItem> list_manuscript(const Path& folder, const std::string& rel);
-  void list_trash(const Path& folder, const std::string& rel);
-  void list_entries(const Path& folder, const std::string& rel, const CodexKindRef& kind);
+  // Every queued document and folder file, on up to `threads` threads.
+  void read_queued(std::size_t threads);
+
+  std::vector<ListedItem> list_manuscript(std::size_t folder, const std::string& rel);
+  void list_trash(std::size_t folder, const std::string& rel);
+  void list_entries(std::size_t folder, const std::string& rel, const CodexKindRef& kind);
 
   void build_manuscript(std::vector<ListedItem>& items, const std::vector<std::string>& order,
                         const std::string& rel, std::optional<std::size_t> parent, std::uint32_t depth,
@@ -115,26 +124,28 @@ class Loader {
   ProjectFs& fs_;
   std::string root_;
   const FolderListings* listings_;
-  std::vector<DocSlot> docs_;
-  std::vector<FolderFileSlot> folder_files_;
+  std::vector<FolderToRead> folders_;
+  std::vector<std::optional<ViewDoc>> docs_;  // none: left out
+  std::vector<FolderFile> folder_files_;
   std::vector<std::size_t> trash_folders_;  // slots in folder_files_
   std::vector<std::size_t> trash_docs_;
   std::vector<EntryFile> entry_files_;
   std::vector<std::string> manuscript_ids_;  // joined to the view's known ids at the end, in order
 };
 
-std::vector<ListedItem> Loader::list_manuscript(const Path& folder, const std::string& rel) {
+std::vector<ListedItem> Loader::list_manuscript(std::size_t folder, const std::string& rel) {
   std::vector<ListedItem> items;
-  const std::vector<FsEntry> entries = listing(folder, rel);
+  const Path path = folders_[folder].path;
+  const std::vector<FsEntry> entries = listing(path, rel);
   items.reserve(entries.size());
   for (const auto& entry : entries) {
     ListedItem item;
     item.name = entry.name;
     item.folder = entry.is_dir;
     if (entry.is_dir) {
-      const Path path = folder / entry.name;
-      item.settings = queue_folder_file(path);
-      item.children = list_manuscript(path, join_rel_path(rel, entry.name));
+      const std::size_t child = add_folder(path / entry.name);
+      item.settings = queue_folder_file(child);
+      item.children = list_manuscript(child, join_rel_path(rel, entry.name));
     } else {
       item.doc = queue(folder, entry.name);
     }
@@ -143,23 +154,25 @@ std::vector<ListedItem> Loader::list_manuscript(const Path& folder, const std::s
   return items;
 }
 
-void Loader::list_trash(const Path& folder, const std::string& rel) {
-  for (auto& entry : listing(folder, rel)) {
-    const Path path = folder / entry.name;
+void Loader::list_trash(std::size_t folder, const std::string& rel) {
+  const Path path = folders_[folder].path;
+  for (auto& entry : listing(path, rel)) {
     if (entry.is_dir) {
-      trash_folders_.push_back(queue_folder_file(path));
-      list_trash(path, join_rel_path(rel, entry.name));
+      const std::size_t child = add_folder(path / entry.name);
+      trash_folders_.push_back(queue_folder_file(child));
+      list_trash(child, join_rel_path(rel, entry.name));
     } else {
       trash_docs_.push_back(queue(folder, entry.name));
     }
   }
 }
 
-void Loader::list_entries(const Path& folder, const std::string& rel, const CodexKindRef& kind) {
-  for (auto& entry : listing(folder, rel)) {
+void Loader::list_entries(std::size_t folder, const std::string& rel, const CodexKindRef& kind) {
+  const Path path = folders_[folder].path;
+  for (auto& entry : listing(path, rel)) {
     const std::string entry_rel = join_rel_path(rel, entry.name);
     if (entry.is_dir) {
-      list_entries(folder / entry.name, entry_rel, kind);
+      list_entries(add_folder(path / entry.name), entry_rel, kind);
     } else {
       entry_files_.push_back({queue(folder, entry.name), entry_rel, entry.name, kind});
     }
@@ -180,9 +193,9 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
   for (auto& item : items) {
     std::optional<std::string> id;
     if (item.folder) {
-      id = valid_id(folder_files_[item.settings].settings.meta.id);
+      id = valid_id(folder_files_[item.settings].meta.id);
     } else {
-      const auto& doc = docs_[item.doc].doc;
+      const auto& doc = docs_[item.doc];
       if (!doc) continue;  // left out
       id = valid_id(doc->meta.id);
     }
@@ -198,7 +211,7 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
     ListedItem& item = *k.item;
     const std::string path = join_rel_path(rel, item.name);
     if (item.folder) {
-      const FolderFile& settings = folder_files_[item.settings].settings;
+      const FolderFile& settings = folder_files_[item.settings];
       ViewFolder folder;
       folder.parent = parent;
       folder.title = display_title(settings.meta.title, item.name);
@@ -209,7 +222,7 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
       const std::size_t index = view.folders.size() - 1;
       build_manuscript(item.children, settings.order, path, index, depth + 1, view);
     } else {
-      ViewDoc& doc = *docs_[item.doc].doc;
+      ViewDoc& doc = *docs_[item.doc];
       ViewScene scene;
       scene.parent = parent;
       scene.title = display_title(doc.meta.title, strip_md_suffix(item.name));
@@ -229,7 +242,7 @@ void Loader::build_entries(const std::vector<CodexKindDef>& kinds, ProjectView& 
   std::unordered_map<std::string, std::size_t> slot_of_id;
   std::vector<std::string> warnings;  // the entry reader's warnings are not shown
   for (auto& file : entry_files_) {
-    auto& doc = docs_[file.doc].doc;
+    auto& doc = docs_[file.doc];
     if (!doc) continue;
     const auto id = valid_id(doc->meta.id);
     if (!id) continue;
@@ -254,6 +267,41 @@ void Loader::build_entries(const std::vector<CodexKindDef>& kinds, ProjectView& 
   }
 }
 
+void Loader::read_queued(std::size_t threads) {
+  struct Batch {
+    std::size_t folder;
+    std::size_t first;  // in the folder's files
+    std::size_t end;
+  };
+  std::vector<Batch> batches;
+  for (std::size_t f = 0; f < folders_.size(); ++f) {
+    const std::size_t count = folders_[f].files.size();
+    for (std::size_t first = 0; first < count; first += kReadBatch) {
+      batches.push_back({f, first, std::min(count, first + kReadBatch)});
+    }
+  }
+  parallel_for(batches.size(), threads, [&](std::size_t b) {
+    const Batch& batch = batches[b];
+    const FolderToRead& folder = folders_[batch.folder];
+    std::vector<std::string> names;
+    names.reserve(batch.end - batch.first);
+    for (std::size_t i = batch.first; i < batch.end; ++i) names.push_back(folder.files[i].name);
+    auto reads = fs_.read_regular_stamped_in(folder.path, names, kProjectFileReadCap);
+    for (std::size_t i = batch.first; i < batch.end; ++i) {
+      const FileToRead& file = folder.files[i];
+      const Path path = folder.path / file.name;
+      auto& read = reads[i - batch.first];
+      FsResult<std::string> bytes =
+          within_cap(read ? FsResult<std::string>(std::move(read->bytes)) : FsResult<std::string>(read.error()), path);
+      if (file.doc != kNone) {
+        docs_[file.doc] = view_doc_from_read(fs_, path, std::move(bytes));
+      } else if (bytes) {
+        if (auto settings = read_folder_file(*bytes)) folder_files_[file.settings] = std::move(settings).value();
+      }
+    }
+  });
+}
+
 std::string last_component(const std::string& root) {
   std::string_view path = root;
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
@@ -276,40 +324,34 @@ Result<ProjectView> Loader::load(std::size_t threads) {
     for (const auto& [folder, listed] : *listings_) entries += listed.ok() ? listed.value().size() : 0;
     docs_.reserve(entries);
   }
-  const FolderFile top = read_folder_settings(root / "manuscript" / "_folder.yaml");
-  std::vector<ListedItem> manuscript = list_manuscript(root / "manuscript", "manuscript");
-  list_trash(root / "trash", "trash");  // ids only: the rescan makes nodes of the trash, the view shows none
+  const std::size_t manuscript_folder = add_folder(root / "manuscript");
+  const std::size_t top = queue_folder_file(manuscript_folder);
+  std::vector<ListedItem> manuscript = list_manuscript(manuscript_folder, "manuscript");
+  // ids only: the rescan makes nodes of the trash, the view shows none
+  list_trash(add_folder(root / "trash"), "trash");
   for (const CodexKind kind : {CodexKind::Character, CodexKind::Place, CodexKind::Item, CodexKind::Lore}) {
     const std::string folder(builtin_codex_kind_folder(kind));
-    list_entries(root / folder, folder, CodexKindRef::builtin(kind));
+    list_entries(add_folder(root / folder), folder, CodexKindRef::builtin(kind));
   }
   std::vector<std::string> custom_folders;
   custom_folders = custom_kind_folders_in(listed(root / "codex" / "custom", "codex/custom"));
   for (const auto& name : custom_folders) {
-    list_entries(root / "codex" / "custom" / name, "codex/custom/" + name, CodexKindRef::custom(name));
+    list_entries(add_folder(root / "codex" / "custom" / name), "codex/custom/" + name, CodexKindRef::custom(name));
   }
 
-  // The documents and the folder files, all read at once.
-  parallel_for(docs_.size() + folder_files_.size(), threads, [&](std::size_t i) {
-    if (i < docs_.size()) {
-      docs_[i].doc = view_read_doc(fs_, Path(docs_[i].path));
-    } else {
-      FolderFileSlot& slot = folder_files_[i - docs_.size()];
-      slot.settings = read_folder_settings(slot.path);
-    }
-  });
+  read_queued(threads);
 
   // No research walk: the view holds no research notes, where the rescan makes them nodes.
   view.scenes.reserve(docs_.size());
-  build_manuscript(manuscript, top.order, "manuscript", std::nullopt, 0, view);
+  build_manuscript(manuscript, folder_files_[top].order, "manuscript", std::nullopt, 0, view);
   // Sorted, each id goes in at the end of the set at once.
   std::sort(manuscript_ids_.begin(), manuscript_ids_.end());
   for (auto& id : manuscript_ids_) view.known_ids.insert(view.known_ids.end(), std::move(id));
   for (const std::size_t slot : trash_folders_) {
-    if (auto id = valid_id(folder_files_[slot].settings.meta.id)) view.known_ids.insert(*id);
+    if (auto id = valid_id(folder_files_[slot].meta.id)) view.known_ids.insert(*id);
   }
   for (const std::size_t slot : trash_docs_) {
-    if (const auto& doc = docs_[slot].doc) {
+    if (const auto& doc = docs_[slot]) {
       if (auto id = valid_id(doc->meta.id)) view.known_ids.insert(*id);
     }
   }

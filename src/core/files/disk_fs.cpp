@@ -247,7 +247,14 @@ std::vector<FsResult<StampedBytes>> DiskFs::read_regular_stamped_in(const Path& 
                                                                     const std::vector<std::string>& names,
                                                                     std::uint64_t max) {
   auto place = place_of(folder / "x");  // the folder itself, opened from the root
-  if (!place || !place->inside) return ProjectFs::read_regular_stamped_in(folder, names, max);
+  if (!place) return ProjectFs::read_regular_stamped_in(folder, names, max);
+  if (!place->inside) {
+    // Elsewhere a file's path is followed up to its last component: so is the folder's.
+    auto opened = open_fd(folder, O_RDONLY | O_DIRECTORY);
+    if (!opened) return ProjectFs::read_regular_stamped_in(folder, names, max);
+    place->folder = std::move(opened).value();
+    place->dir = place->folder.get();
+  }
   std::vector<FsResult<StampedBytes>> reads;
   reads.reserve(names.size());
   for (const std::string& name : names) {
