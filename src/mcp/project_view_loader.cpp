@@ -30,31 +30,51 @@ constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 struct ListedItem {
   std::string name;
   bool folder = false;
-  std::size_t doc = kNone;  // files: slot in Loader::docs
+  std::size_t scene = kNone;  // files: slot in Loader::scenes_
   std::size_t settings = kNone;  // folders: slot of their _folder.yaml in Loader::folder_files_
   std::vector<ListedItem> children;
 };
 
 struct EntryFile {
-  std::size_t doc;
+  std::size_t doc;  // slot in Loader::entry_docs_
   std::string path;  // project-relative
   std::string name;  // file name
   CodexKindRef kind;
 };
 
-// A file of a listed folder to read: a document (its slot in Loader::docs_) or
-// a folder file (its slot in Loader::folder_files_).
+// What a file read is kept as, made on the thread that read it.
+enum class FileRole {
+  scene,        // a manuscript document: a ViewScene but for its parent
+  trash_doc,    // a document in the trash: its id only
+  entry,        // a Codex or Lore entry: the whole document
+  folder_file,  // a folder's "_folder.yaml": its settings
+};
+
 struct FileToRead {
   std::string name;
-  std::size_t doc = kNone;
-  std::size_t settings = kNone;
+  FileRole role;
+  std::size_t slot;  // in the store of its role
 };
 
 // A folder the listing met, with the files to read in it.
 struct FolderToRead {
   Path path;
+  std::string rel;  // project-relative
   std::vector<FileToRead> files;
 };
+
+// The scene of a manuscript document at `rel` (its folder's) / `name`, without its parent.
+ViewScene view_scene_of(ViewDoc doc, const std::string& rel, const std::string& name) {
+  ViewScene scene;
+  scene.title = display_title(doc.meta.title, strip_md_suffix(name));
+  scene.path = join_rel_path(rel, name);
+  scene.body = std::move(doc.body);
+  scene.id = valid_id(doc.meta.id);
+  scene.status = std::move(doc.meta.status);
+  scene.synopsis = std::move(doc.meta.synopsis);
+  scene.front_matter_yaml = std::move(doc.front_matter_yaml);
+  return scene;
+}
 
 // A folder's files are read in batches of this many, the folder opened once per batch.
 constexpr std::size_t kReadBatch = 32;
@@ -90,24 +110,25 @@ class Loader {
   }
 
   // The folder's slot among the folders to read in.
-  std::size_t add_folder(Path path) {
-    folders_.push_back({std::move(path), {}});
+  std::size_t add_folder(Path path, std::string rel) {
+    folders_.push_back({std::move(path), std::move(rel), {}});
     return folders_.size() - 1;
   }
 
-  // The folder's "_folder.yaml", read with its files; its record stays empty when it
-  // is missing or unreadable.
+  // The file queued for reading in its role; its slot in the store of that role,
+  // which stays empty (none, or no settings) when the file is left out.
+  template <class Store>
+  std::size_t queue(std::size_t folder, const std::string& name, FileRole role, Store& store) {
+    store.emplace_back();
+    folders_[folder].files.push_back({name, role, store.size() - 1});
+    return store.size() - 1;
+  }
   std::size_t queue_folder_file(std::size_t folder) {
-    folder_files_.emplace_back();
-    folders_[folder].files.push_back({"_folder.yaml", kNone, folder_files_.size() - 1});
-    return folder_files_.size() - 1;
+    return queue(folder, "_folder.yaml", FileRole::folder_file, folder_files_);
   }
 
-  std::size_t queue(std::size_t folder, const std::string& name) {
-    docs_.emplace_back();
-    folders_[folder].files.push_back({name, docs_.size() - 1, kNone});
-    return docs_.size() - 1;
-  }
+  // The file just read (`path`, in `folder`), kept as its role keeps it.
+  void keep(const FolderToRead& folder, const FileToRead& file, const Path& path, FsResult<std::string> bytes);
 
   // Every queued document and folder file, on up to `threads` threads.
   void read_queued(std::size_t threads);
@@ -116,19 +137,21 @@ class Loader {
   void list_trash(std::size_t folder, const std::string& rel);
   void list_entries(std::size_t folder, const std::string& rel, const CodexKindRef& kind);
 
+  // The scenes (read with their paths) and folders in binder order.
   void build_manuscript(std::vector<ListedItem>& items, const std::vector<std::string>& order,
-                        const std::string& rel, std::optional<std::size_t> parent, std::uint32_t depth,
-                        ProjectView& view);
+                        std::optional<std::size_t> parent, std::uint32_t depth, ProjectView& view);
   void build_entries(const std::vector<CodexKindDef>& kinds, ProjectView& view);
 
   ProjectFs& fs_;
   std::string root_;
   const FolderListings* listings_;
   std::vector<FolderToRead> folders_;
-  std::vector<std::optional<ViewDoc>> docs_;  // none: left out
+  // The files read, by role; none where a file is left out.
+  std::vector<std::optional<ViewScene>> scenes_;
+  std::vector<std::optional<std::string>> trash_doc_ids_;  // also none without a valid id
+  std::vector<std::optional<ViewDoc>> entry_docs_;
   std::vector<FolderFile> folder_files_;
   std::vector<std::size_t> trash_folders_;  // slots in folder_files_
-  std::vector<std::size_t> trash_docs_;
   std::vector<EntryFile> entry_files_;
   std::vector<std::string> manuscript_ids_;  // joined to the view's known ids at the end, in order
 };
@@ -143,11 +166,11 @@ std::vector<ListedItem> Loader::list_manuscript(std::size_t folder, const std::s
     item.name = entry.name;
     item.folder = entry.is_dir;
     if (entry.is_dir) {
-      const std::size_t child = add_folder(path / entry.name);
+      const std::size_t child = add_folder(path / entry.name, join_rel_path(rel, entry.name));
       item.settings = queue_folder_file(child);
-      item.children = list_manuscript(child, join_rel_path(rel, entry.name));
+      item.children = list_manuscript(child, folders_[child].rel);
     } else {
-      item.doc = queue(folder, entry.name);
+      item.scene = queue(folder, entry.name, FileRole::scene, scenes_);
     }
     items.push_back(std::move(item));
   }
@@ -158,11 +181,11 @@ void Loader::list_trash(std::size_t folder, const std::string& rel) {
   const Path path = folders_[folder].path;
   for (auto& entry : listing(path, rel)) {
     if (entry.is_dir) {
-      const std::size_t child = add_folder(path / entry.name);
+      const std::size_t child = add_folder(path / entry.name, join_rel_path(rel, entry.name));
       trash_folders_.push_back(queue_folder_file(child));
-      list_trash(child, join_rel_path(rel, entry.name));
+      list_trash(child, folders_[child].rel);
     } else {
-      trash_docs_.push_back(queue(folder, entry.name));
+      queue(folder, entry.name, FileRole::trash_doc, trash_doc_ids_);
     }
   }
 }
@@ -172,16 +195,15 @@ void Loader::list_entries(std::size_t folder, const std::string& rel, const Code
   for (auto& entry : listing(path, rel)) {
     const std::string entry_rel = join_rel_path(rel, entry.name);
     if (entry.is_dir) {
-      list_entries(add_folder(path / entry.name), entry_rel, kind);
+      list_entries(add_folder(path / entry.name, entry_rel), entry_rel, kind);
     } else {
-      entry_files_.push_back({queue(folder, entry.name), entry_rel, entry.name, kind});
+      entry_files_.push_back({queue(folder, entry.name, FileRole::entry, entry_docs_), entry_rel, entry.name, kind});
     }
   }
 }
 
 void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<std::string>& order,
-                              const std::string& rel, std::optional<std::size_t> parent, std::uint32_t depth,
-                              ProjectView& view) {
+                              std::optional<std::size_t> parent, std::uint32_t depth, ProjectView& view) {
   // The ids as read: the view writes nothing, so a child without a valid id has
   // none here where the rescan would give it one.
   struct Kept {
@@ -195,9 +217,9 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
     if (item.folder) {
       id = valid_id(folder_files_[item.settings].meta.id);
     } else {
-      const auto& doc = docs_[item.doc];
-      if (!doc) continue;  // left out
-      id = valid_id(doc->meta.id);
+      const auto& scene = scenes_[item.scene];
+      if (!scene) continue;  // left out
+      id = scene->id;
     }
     if (id) manuscript_ids_.push_back(*id);
     kept.push_back({&item, std::move(id)});
@@ -209,7 +231,6 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
   for (const std::size_t i : binder_child_order(keys, order)) {
     Kept& k = kept[i];
     ListedItem& item = *k.item;
-    const std::string path = join_rel_path(rel, item.name);
     if (item.folder) {
       const FolderFile& settings = folder_files_[item.settings];
       ViewFolder folder;
@@ -220,18 +241,10 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
       folder.depth = depth;
       view.folders.push_back(std::move(folder));
       const std::size_t index = view.folders.size() - 1;
-      build_manuscript(item.children, settings.order, path, index, depth + 1, view);
+      build_manuscript(item.children, settings.order, index, depth + 1, view);
     } else {
-      ViewDoc& doc = *docs_[item.doc];
-      ViewScene scene;
+      ViewScene& scene = *scenes_[item.scene];
       scene.parent = parent;
-      scene.title = display_title(doc.meta.title, strip_md_suffix(item.name));
-      scene.path = path;
-      scene.body = std::move(doc.body);
-      scene.id = k.id;
-      scene.status = doc.meta.status;
-      scene.synopsis = doc.meta.synopsis;
-      scene.front_matter_yaml = std::move(doc.front_matter_yaml);
       view.scenes.push_back(std::move(scene));
     }
   }
@@ -242,7 +255,7 @@ void Loader::build_entries(const std::vector<CodexKindDef>& kinds, ProjectView& 
   std::unordered_map<std::string, std::size_t> slot_of_id;
   std::vector<std::string> warnings;  // the entry reader's warnings are not shown
   for (auto& file : entry_files_) {
-    auto& doc = docs_[file.doc];
+    auto& doc = entry_docs_[file.doc];
     if (!doc) continue;
     const auto id = valid_id(doc->meta.id);
     if (!id) continue;
@@ -291,15 +304,33 @@ void Loader::read_queued(std::size_t threads) {
       const FileToRead& file = folder.files[i];
       const Path path = folder.path / file.name;
       auto& read = reads[i - batch.first];
-      FsResult<std::string> bytes =
-          within_cap(read ? FsResult<std::string>(std::move(read->bytes)) : FsResult<std::string>(read.error()), path);
-      if (file.doc != kNone) {
-        docs_[file.doc] = view_doc_from_read(fs_, path, std::move(bytes));
-      } else if (bytes) {
-        if (auto settings = read_folder_file(*bytes)) folder_files_[file.settings] = std::move(settings).value();
-      }
+      keep(folder, file, path,
+           within_cap(read ? FsResult<std::string>(std::move(read->bytes)) : FsResult<std::string>(read.error()), path));
     }
   });
+}
+
+void Loader::keep(const FolderToRead& folder, const FileToRead& file, const Path& path, FsResult<std::string> bytes) {
+  if (file.role == FileRole::folder_file) {
+    if (!bytes) return;
+    if (auto settings = read_folder_file(*bytes)) folder_files_[file.slot] = std::move(settings).value();
+    return;
+  }
+  std::optional<ViewDoc> doc = view_doc_from_read(fs_, path, std::move(bytes));
+  if (!doc) return;
+  switch (file.role) {
+    case FileRole::scene:
+      scenes_[file.slot] = view_scene_of(std::move(*doc), folder.rel, file.name);
+      return;
+    case FileRole::trash_doc:
+      trash_doc_ids_[file.slot] = valid_id(doc->meta.id);
+      return;
+    case FileRole::entry:
+      entry_docs_[file.slot] = std::move(doc);
+      return;
+    case FileRole::folder_file:
+      return;
+  }
 }
 
 std::string last_component(const std::string& root) {
@@ -322,38 +353,37 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   if (listings_) {
     std::size_t entries = 0;
     for (const auto& [folder, listed] : *listings_) entries += listed.ok() ? listed.value().size() : 0;
-    docs_.reserve(entries);
+    scenes_.reserve(entries);
   }
-  const std::size_t manuscript_folder = add_folder(root / "manuscript");
+  const std::size_t manuscript_folder = add_folder(root / "manuscript", "manuscript");
   const std::size_t top = queue_folder_file(manuscript_folder);
   std::vector<ListedItem> manuscript = list_manuscript(manuscript_folder, "manuscript");
   // ids only: the rescan makes nodes of the trash, the view shows none
-  list_trash(add_folder(root / "trash"), "trash");
+  list_trash(add_folder(root / "trash", "trash"), "trash");
   for (const CodexKind kind : {CodexKind::Character, CodexKind::Place, CodexKind::Item, CodexKind::Lore}) {
     const std::string folder(builtin_codex_kind_folder(kind));
-    list_entries(add_folder(root / folder), folder, CodexKindRef::builtin(kind));
+    list_entries(add_folder(root / folder, folder), folder, CodexKindRef::builtin(kind));
   }
   std::vector<std::string> custom_folders;
   custom_folders = custom_kind_folders_in(listed(root / "codex" / "custom", "codex/custom"));
   for (const auto& name : custom_folders) {
-    list_entries(add_folder(root / "codex" / "custom" / name), "codex/custom/" + name, CodexKindRef::custom(name));
+    const std::string rel = "codex/custom/" + name;
+    list_entries(add_folder(root / "codex" / "custom" / name, rel), rel, CodexKindRef::custom(name));
   }
 
   read_queued(threads);
 
   // No research walk: the view holds no research notes, where the rescan makes them nodes.
-  view.scenes.reserve(docs_.size());
-  build_manuscript(manuscript, folder_files_[top].order, "manuscript", std::nullopt, 0, view);
+  view.scenes.reserve(scenes_.size());
+  build_manuscript(manuscript, folder_files_[top].order, std::nullopt, 0, view);
   // Sorted, each id goes in at the end of the set at once.
   std::sort(manuscript_ids_.begin(), manuscript_ids_.end());
   for (auto& id : manuscript_ids_) view.known_ids.insert(view.known_ids.end(), std::move(id));
   for (const std::size_t slot : trash_folders_) {
     if (auto id = valid_id(folder_files_[slot].meta.id)) view.known_ids.insert(*id);
   }
-  for (const std::size_t slot : trash_docs_) {
-    if (const auto& doc = docs_[slot]) {
-      if (auto id = valid_id(doc->meta.id)) view.known_ids.insert(*id);
-    }
+  for (auto& id : trash_doc_ids_) {
+    if (id) view.known_ids.insert(std::move(*id));
   }
   build_entries(collect_kind_rows(read_codex_kinds(config), custom_folders), view);
 
