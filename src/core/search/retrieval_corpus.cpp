@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/parallel/parallel_for.hpp"
+#include "core/search/ascii_token_count.hpp"
 
 namespace vorin {
 namespace {
@@ -66,45 +67,25 @@ std::vector<RetrievalPassage> corpus_passages(const RetrievalCorpus& corpus, con
   return passages;
 }
 
-bool is_ascii(std::string_view text) {
-  unsigned char any = 0;
-  for (const char c : text) any |= static_cast<unsigned char>(c);
-  return any < 0x80;
-}
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool is_ascii_word_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-// Calls f(token, weight) for every token of the fields as `each_weighted_token`
-// does, except that a token of an ASCII field is given as written, not in lower
-// case (folding ASCII text only lowers it, and its tokens are the runs of letters
-// and digits): `same_term` compares it.
-template <class F>
-void each_scanned_token(const std::vector<WeightedField>& fields, F&& f) {
+// Adds each field's weighted tokens to `length` and its weighted tokens that are
+// terms[t] to counts[t], as counting the terms of the folded fields would: an ASCII
+// field is counted as written (folding it only lowers its letters).
+void count_scanned_terms(const std::vector<WeightedField>& fields, const std::vector<std::string>& terms,
+                         std::uint32_t& length, std::vector<std::uint32_t>& counts) {
+  std::vector<std::uint32_t> matches;
   for (const auto& field : fields) {
-    if (!is_ascii(field.text)) {
-      each_weighted_token({field}, f);
+    if (const auto tokens = count_ascii_tokens(field.text, terms, matches)) {
+      length += field.weight * *tokens;
+      for (std::size_t t = 0; t < terms.size(); ++t) counts[t] += field.weight * matches[t];
       continue;
     }
-    const std::string_view text = field.text;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-      while (pos < text.size() && !is_ascii_word_char(text[pos])) ++pos;
-      const std::size_t start = pos;
-      while (pos < text.size() && is_ascii_word_char(text[pos])) ++pos;
-      if (pos > start) f(text.substr(start, pos - start), field.weight);
-    }
+    each_weighted_token({field}, [&](std::string_view token, std::uint32_t weight) {
+      length += weight;
+      for (std::size_t t = 0; t < terms.size(); ++t) {
+        if (token == terms[t]) counts[t] += weight;
+      }
+    });
   }
-}
-
-// Whether a token given by `each_scanned_token` is the folded term.
-bool same_term(std::string_view token, std::string_view term) {
-  if (token.size() != term.size()) return false;
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    if (ascii_lower(token[i]) != term[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -163,12 +144,7 @@ std::vector<RetrievalHit> scan_retrieval_corpus(const RetrievalCorpus& corpus, s
     // Counted here and stored once: neighbouring passages are counted on other threads.
     std::vector<std::uint32_t> counts(terms.size(), 0);
     std::uint32_t length = 0;
-    each_scanned_token(passage_fields(corpus, i), [&](std::string_view token, std::uint32_t weight) {
-      length += weight;
-      for (std::size_t t = 0; t < terms.size(); ++t) {
-        if (same_term(token, terms[t])) counts[t] += weight;
-      }
-    });
+    count_scanned_terms(passage_fields(corpus, i), terms, length, counts);
     lengths[i] = length;
     std::copy(counts.begin(), counts.end(), frequencies.begin() + static_cast<std::ptrdiff_t>(i * terms.size()));
   });
