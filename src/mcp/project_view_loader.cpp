@@ -302,8 +302,10 @@ void Loader::read_queued(std::size_t threads) {
     auto reads = fs_.read_regular_stamped_in(folder.path, names, kProjectFileReadCap);
     for (std::size_t i = batch.first; i < batch.end; ++i) {
       const FileToRead& file = folder.files[i];
-      const Path path = folder.path / file.name;
       auto& read = reads[i - batch.first];
+      // The path is made only for a read to log or to try again.
+      const bool plain = read && read->bytes.size() <= kProjectFileReadCap;
+      const Path path = plain ? Path() : folder.path / file.name;
       keep(folder, file, path,
            within_cap(read ? FsResult<std::string>(std::move(read->bytes)) : FsResult<std::string>(read.error()), path));
     }

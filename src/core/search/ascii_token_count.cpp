@@ -24,6 +24,10 @@ std::uint64_t zero_bytes(std::uint64_t y) {
   return ~(low_bits_set | y | ~kHigh);
 }
 
+// The number of bytes of `x` with their top bit set, where no other bit is: each
+// such bit moved to the bottom of its byte, and the bytes summed into the top one.
+std::uint32_t top_bits_set(std::uint64_t x) { return static_cast<std::uint32_t>((((x >> 7) * kOnes) >> 56)); }
+
 bool is_word_byte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -69,7 +73,7 @@ std::optional<std::uint32_t> count_ascii_tokens(std::string_view text, const std
       std::memcpy(&x, text.data() + pos, 8);
       if (x & kHigh) return std::nullopt;
       const std::uint64_t word = bytes_in_range(with_bit_0x20(x), 'a', 'z') | bytes_in_range(x, '0', '9');
-      tokens += static_cast<std::uint32_t>(std::popcount(word & ~((word << 8) | previous_word)));
+      tokens += top_bits_set(word & ~((word << 8) | previous_word));
       previous_word = word >> 56;
       for (const auto& [t, first] : firsts) {
         for (std::uint64_t maybe = zero_bytes(with_bit_0x20(x) ^ first); maybe != 0; maybe &= maybe - 1) {
