@@ -137,9 +137,11 @@ class Loader {
   void list_trash(std::size_t folder, const std::string& rel);
   void list_entries(std::size_t folder, const std::string& rel, const CodexKindRef& kind);
 
-  // The scenes (read with their paths) and folders in binder order.
+  // The folders in binder order, and the scenes' places (`placed_`).
   void build_manuscript(std::vector<ListedItem>& items, const std::vector<std::string>& order,
                         std::optional<std::size_t> parent, std::uint32_t depth, ProjectView& view);
+  // The scenes in their places.
+  void place_scenes(ProjectView& view);
   void build_entries(const std::vector<CodexKindDef>& kinds, ProjectView& view);
 
   ProjectFs& fs_;
@@ -147,7 +149,14 @@ class Loader {
   const FolderListings* listings_;
   std::vector<FolderToRead> folders_;
   // The files read, by role; none where a file is left out.
-  std::vector<std::optional<ViewScene>> scenes_;
+  std::vector<ViewScene> scenes_;
+  std::vector<std::uint8_t> scene_read_;  // 1 where scenes_ holds a scene read (one byte each: set on many threads)
+  // The scenes read, in binder order, with their parents.
+  struct PlacedScene {
+    std::size_t slot;
+    std::optional<std::size_t> parent;
+  };
+  std::vector<PlacedScene> placed_;
   std::vector<std::optional<std::string>> trash_doc_ids_;  // also none without a valid id
   std::vector<std::optional<ViewDoc>> entry_docs_;
   std::vector<FolderFile> folder_files_;
@@ -170,6 +179,7 @@ std::vector<ListedItem> Loader::list_manuscript(std::size_t folder, const std::s
       item.settings = queue_folder_file(child);
       item.children = list_manuscript(child, folders_[child].rel);
     } else {
+      scene_read_.push_back(0);
       item.scene = queue(folder, entry.name, FileRole::scene, scenes_);
     }
     items.push_back(std::move(item));
@@ -217,9 +227,8 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
     if (item.folder) {
       id = valid_id(folder_files_[item.settings].meta.id);
     } else {
-      const auto& scene = scenes_[item.scene];
-      if (!scene) continue;  // left out
-      id = scene->id;
+      if (!scene_read_[item.scene]) continue;  // left out
+      id = scenes_[item.scene].id;
     }
     if (id) manuscript_ids_.push_back(*id);
     kept.push_back({&item, std::move(id)});
@@ -243,9 +252,7 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
       const std::size_t index = view.folders.size() - 1;
       build_manuscript(item.children, settings.order, index, depth + 1, view);
     } else {
-      ViewScene& scene = *scenes_[item.scene];
-      scene.parent = parent;
-      view.scenes.push_back(std::move(scene));
+      placed_.push_back({item.scene, parent});
     }
   }
 }
@@ -323,6 +330,7 @@ void Loader::keep(const FolderToRead& folder, const FileToRead& file, const Path
   switch (file.role) {
     case FileRole::scene:
       scenes_[file.slot] = view_scene_of(std::move(*doc), folder.rel, file.name);
+      scene_read_[file.slot] = 1;
       return;
     case FileRole::trash_doc:
       trash_doc_ids_[file.slot] = valid_id(doc->meta.id);
@@ -333,6 +341,20 @@ void Loader::keep(const FolderToRead& folder, const FileToRead& file, const Path
     case FileRole::folder_file:
       return;
   }
+}
+
+void Loader::place_scenes(ProjectView& view) {
+  // Every scene read, and the binder order the listing's (names in order, no order
+  // list): the scenes are taken as they are, not moved one by one.
+  bool as_listed = placed_.size() == scenes_.size();
+  for (std::size_t i = 0; as_listed && i < placed_.size(); ++i) as_listed = placed_[i].slot == i;
+  if (as_listed) {
+    view.scenes = std::move(scenes_);
+  } else {
+    view.scenes.reserve(placed_.size());
+    for (const PlacedScene& placed : placed_) view.scenes.push_back(std::move(scenes_[placed.slot]));
+  }
+  for (std::size_t i = 0; i < placed_.size(); ++i) view.scenes[i].parent = placed_[i].parent;
 }
 
 std::string last_component(const std::string& root) {
@@ -356,6 +378,8 @@ Result<ProjectView> Loader::load(std::size_t threads) {
     std::size_t entries = 0;
     for (const auto& [folder, listed] : *listings_) entries += listed.ok() ? listed.value().size() : 0;
     scenes_.reserve(entries);
+    scene_read_.reserve(entries);
+    placed_.reserve(entries);
   }
   const std::size_t manuscript_folder = add_folder(root / "manuscript", "manuscript");
   const std::size_t top = queue_folder_file(manuscript_folder);
@@ -376,8 +400,8 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   read_queued(threads);
 
   // No research walk: the view holds no research notes, where the rescan makes them nodes.
-  view.scenes.reserve(scenes_.size());
   build_manuscript(manuscript, folder_files_[top].order, std::nullopt, 0, view);
+  place_scenes(view);
   // Sorted, each id goes in at the end of the set at once.
   std::sort(manuscript_ids_.begin(), manuscript_ids_.end());
   for (auto& id : manuscript_ids_) view.known_ids.insert(view.known_ids.end(), std::move(id));
