@@ -162,7 +162,6 @@ class Loader {
   std::vector<FolderFile> folder_files_;
   std::vector<std::size_t> trash_folders_;  // slots in folder_files_
   std::vector<EntryFile> entry_files_;
-  std::vector<std::string> manuscript_ids_;  // joined to the view's known ids at the end, in order
 };
 
 std::vector<ListedItem> Loader::list_manuscript(std::size_t folder, const std::string& rel) {
@@ -230,7 +229,6 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
       if (!scene_read_[item.scene]) continue;  // left out
       id = scenes_[item.scene].id;
     }
-    if (id) manuscript_ids_.push_back(*id);
     kept.push_back({&item, std::move(id)});
   }
   std::vector<ChildOrderKey> keys;
@@ -402,9 +400,17 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   // No research walk: the view holds no research notes, where the rescan makes them nodes.
   build_manuscript(manuscript, folder_files_[top].order, std::nullopt, 0, view);
   place_scenes(view);
-  // Sorted, each id goes in at the end of the set at once.
-  std::sort(manuscript_ids_.begin(), manuscript_ids_.end());
-  for (auto& id : manuscript_ids_) view.known_ids.insert(view.known_ids.end(), std::move(id));
+  // The manuscript's ids, sorted (as views, cheap to swap): each goes in at the end of the set at once.
+  std::vector<std::string_view> manuscript_ids;
+  manuscript_ids.reserve(view.scenes.size() + view.folders.size());
+  for (const ViewScene& scene : view.scenes) {
+    if (scene.id) manuscript_ids.push_back(*scene.id);
+  }
+  for (const ViewFolder& folder : view.folders) {
+    if (folder.id) manuscript_ids.push_back(*folder.id);
+  }
+  std::sort(manuscript_ids.begin(), manuscript_ids.end());
+  for (const std::string_view id : manuscript_ids) view.known_ids.emplace_hint(view.known_ids.end(), id);
   for (const std::size_t slot : trash_folders_) {
     if (auto id = valid_id(folder_files_[slot].meta.id)) view.known_ids.insert(*id);
   }
