@@ -75,6 +75,28 @@ void PassageScores::add(std::uint32_t passage, double idf, double frequency, dou
   scores_[passage] += term;
 }
 
+std::vector<bool> PassageScores::contenders(const std::vector<RetrievalPassage>& passages,
+                                           const std::optional<std::set<PassageKind>>& kinds,
+                                           std::size_t limit) const {
+  std::vector<bool> marked(scores_.size(), false);
+  std::vector<double> allowed;
+  allowed.reserve(scored_.size());
+  for (const std::uint32_t number : scored_) {
+    if (!kinds || kinds->contains(passages[number].kind)) allowed.push_back(scores_[number]);
+  }
+  const std::size_t kept = std::min(limit, allowed.size());
+  if (kept == 0) return marked;
+  const auto higher = [](double a, double b) { return std::strong_order(a, b) > 0; };
+  std::nth_element(allowed.begin(), allowed.begin() + static_cast<std::ptrdiff_t>(kept - 1), allowed.end(), higher);
+  const double least = allowed[kept - 1];
+  for (const std::uint32_t number : scored_) {
+    if ((!kinds || kinds->contains(passages[number].kind)) && std::strong_order(scores_[number], least) >= 0) {
+      marked[number] = true;
+    }
+  }
+  return marked;
+}
+
 std::vector<RetrievalHit> PassageScores::best(const std::vector<RetrievalPassage>& passages,
                                               const std::optional<std::set<PassageKind>>& kinds,
                                               std::size_t limit) const {
