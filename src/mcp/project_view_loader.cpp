@@ -32,6 +32,7 @@ struct ListedItem {
   bool folder = false;
   std::size_t scene = kNone;  // files: slot in Loader::scenes_
   std::size_t settings = kNone;  // folders: slot of their _folder.yaml in Loader::folder_files_
+  std::size_t ordered = kNone;   // folders: their children's slot in build_manuscript's orders
   std::vector<ListedItem> children;
 };
 
@@ -137,9 +138,19 @@ class Loader {
   void list_trash(std::size_t folder, const std::string& rel);
   void list_entries(std::size_t folder, const std::string& rel, const CodexKindRef& kind);
 
+  // A kept child of a manuscript folder (a folder, or a scene read) and its id.
+  struct Kept {
+    ListedItem* item;
+    std::optional<std::string> id;
+  };
+  // The folder's kept children in binder order.
+  std::vector<Kept> children_in_order(std::vector<ListedItem>& items, const std::vector<std::string>& order) const;
   // The folders in binder order, and the scenes' places (`placed_`).
-  void build_manuscript(std::vector<ListedItem>& items, const std::vector<std::string>& order,
-                        std::optional<std::size_t> parent, std::uint32_t depth, ProjectView& view);
+  void build_manuscript(std::vector<ListedItem>& top, const std::vector<std::string>& top_order, std::size_t threads,
+                        ProjectView& view);
+  // The children `ordered[children]` (0: the manuscript's) placed under `parent`.
+  void place_children(std::vector<std::vector<Kept>>& ordered, std::size_t children, std::optional<std::size_t> parent,
+                      std::uint32_t depth, ProjectView& view);
   // The scenes in their places.
   void place_scenes(ProjectView& view);
   void build_entries(const std::vector<CodexKindDef>& kinds, ProjectView& view);
@@ -211,14 +222,10 @@ void Loader::list_entries(std::size_t folder, const std::string& rel, const Code
   }
 }
 
-void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<std::string>& order,
-                              std::optional<std::size_t> parent, std::uint32_t depth, ProjectView& view) {
+std::vector<Loader::Kept> Loader::children_in_order(std::vector<ListedItem>& items,
+                                                    const std::vector<std::string>& order) const {
   // The ids as read: the view writes nothing, so a child without a valid id has
   // none here where the rescan would give it one.
-  struct Kept {
-    ListedItem* item;
-    std::optional<std::string> id;
-  };
   std::vector<Kept> kept;
   kept.reserve(items.size());
   for (auto& item : items) {
@@ -234,9 +241,33 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
   std::vector<ChildOrderKey> keys;
   keys.reserve(kept.size());
   for (const auto& k : kept) keys.push_back({k.id ? std::string_view(*k.id) : std::string_view(), k.item->name});
+  std::vector<Kept> in_order;
+  in_order.reserve(kept.size());
+  for (const std::size_t i : binder_child_order(keys, order)) in_order.push_back(std::move(kept[i]));
+  return in_order;
+}
 
-  for (const std::size_t i : binder_child_order(keys, order)) {
-    Kept& k = kept[i];
+void Loader::build_manuscript(std::vector<ListedItem>& top, const std::vector<std::string>& top_order,
+                              std::size_t threads, ProjectView& view) {
+  // Every folder's children in binder order first, on several threads (each only
+  // reads what was read); then the folders and places in that order.
+  std::vector<std::pair<std::vector<ListedItem>*, const std::vector<std::string>*>> folders{{&top, &top_order}};
+  for (std::size_t f = 0; f < folders.size(); ++f) {
+    for (auto& item : *folders[f].first) {
+      if (!item.folder) continue;
+      item.ordered = folders.size();
+      folders.emplace_back(&item.children, &folder_files_[item.settings].order);
+    }
+  }
+  std::vector<std::vector<Kept>> ordered(folders.size());
+  parallel_for(folders.size(), threads,
+               [&](std::size_t f) { ordered[f] = children_in_order(*folders[f].first, *folders[f].second); });
+  place_children(ordered, 0, std::nullopt, 0, view);
+}
+
+void Loader::place_children(std::vector<std::vector<Kept>>& ordered, std::size_t children,
+                            std::optional<std::size_t> parent, std::uint32_t depth, ProjectView& view) {
+  for (Kept& k : ordered[children]) {
     ListedItem& item = *k.item;
     if (item.folder) {
       const FolderFile& settings = folder_files_[item.settings];
@@ -248,7 +279,7 @@ void Loader::build_manuscript(std::vector<ListedItem>& items, const std::vector<
       folder.depth = depth;
       view.folders.push_back(std::move(folder));
       const std::size_t index = view.folders.size() - 1;
-      build_manuscript(item.children, settings.order, index, depth + 1, view);
+      place_children(ordered, item.ordered, index, depth + 1, view);
     } else {
       placed_.push_back({item.scene, parent});
     }
@@ -398,7 +429,7 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   read_queued(threads);
 
   // No research walk: the view holds no research notes, where the rescan makes them nodes.
-  build_manuscript(manuscript, folder_files_[top].order, std::nullopt, 0, view);
+  build_manuscript(manuscript, folder_files_[top].order, threads, view);
   place_scenes(view);
   // The manuscript's ids, sorted (as views, cheap to swap): each goes in at the end of the set at once.
   std::vector<std::string_view> manuscript_ids;
