@@ -14,6 +14,7 @@
 #include "core/codex/codex_kind_folder.hpp"
 #include "core/codex/codex_kind_list.hpp"
 #include "core/parallel/parallel_for.hpp"
+#include "core/parallel/parallel_sort.hpp"
 #include "core/plot/plot_reading.hpp"
 #include "core/project/project_file.hpp"
 #include "core/files/read_within_cap.hpp"
@@ -440,7 +441,7 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   for (const ViewFolder& folder : view.folders) {
     if (folder.id) manuscript_ids.push_back(*folder.id);
   }
-  std::sort(manuscript_ids.begin(), manuscript_ids.end());
+  parallel_sort(manuscript_ids, threads);
   for (const std::string_view id : manuscript_ids) view.known_ids.emplace_hint(view.known_ids.end(), id);
   for (const std::size_t slot : trash_folders_) {
     if (auto id = valid_id(folder_files_[slot].meta.id)) view.known_ids.insert(*id);
