@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "core/binder/child_order.hpp"
@@ -128,6 +130,14 @@ class Loader {
   std::size_t queue_folder_file(std::size_t folder) {
     return queue(folder, "_folder.yaml", FileRole::folder_file, folder_files_);
   }
+  // A manuscript document: only its slot is taken here; the scenes are made all at once.
+  std::size_t queue_scene(std::size_t folder, const std::string& name) {
+    folders_[folder].files.push_back({name, FileRole::scene, scene_count_});
+    return scene_count_++;
+  }
+  // The manuscript's queued; its scenes made (by `making`, when it runs, as many as
+  // it may have made) and none read yet.
+  void make_scenes(std::jthread& making);
 
   // The file just read (`path`, in `folder`), kept as its role keeps it.
   void keep(const FolderToRead& folder, const FileToRead& file, const Path& path, FsResult<std::string> bytes);
@@ -161,6 +171,7 @@ class Loader {
   const FolderListings* listings_;
   std::vector<FolderToRead> folders_;
   // The files read, by role; none where a file is left out.
+  std::size_t scene_count_ = 0;
   std::vector<ViewScene> scenes_;
   std::vector<std::uint8_t> scene_read_;  // 1 where scenes_ holds a scene read (one byte each: set on many threads)
   // The scenes read, in binder order, with their parents.
@@ -190,8 +201,7 @@ std::vector<ListedItem> Loader::list_manuscript(std::size_t folder, const std::s
       item.settings = queue_folder_file(child);
       item.children = list_manuscript(child, folders_[child].rel);
     } else {
-      scene_read_.push_back(0);
-      item.scene = queue(folder, entry.name, FileRole::scene, scenes_);
+      item.scene = queue_scene(folder, entry.name);
     }
     items.push_back(std::move(item));
   }
@@ -373,6 +383,12 @@ void Loader::keep(const FolderToRead& folder, const FileToRead& file, const Path
   }
 }
 
+void Loader::make_scenes(std::jthread& making) {
+  if (making.joinable()) making.join();
+  scenes_.resize(scene_count_);
+  scene_read_.assign(scene_count_, 0);
+}
+
 void Loader::place_scenes(ProjectView& view) {
   // Every scene read, and the binder order the listing's (names in order, no order
   // list): the scenes are taken as they are, not moved one by one.
@@ -407,13 +423,27 @@ Result<ProjectView> Loader::load(std::size_t threads) {
   if (listings_) {
     std::size_t entries = 0;
     for (const auto& [folder, listed] : *listings_) entries += listed.ok() ? listed.value().size() : 0;
-    scenes_.reserve(entries);
-    scene_read_.reserve(entries);
     placed_.reserve(entries);
+  }
+  // The scenes are made on another thread while the manuscript is gone through, as
+  // many as its listings hold files (no fewer than it has scenes).
+  std::jthread making;
+  if (listings_) {
+    std::size_t files = 0;
+    for (const auto& [folder, listed] : *listings_) {
+      if (!listed.ok() || (folder != "manuscript" && !folder.starts_with("manuscript/"))) continue;
+      for (const FsEntry& entry : listed.value()) files += entry.is_dir ? 0 : 1;
+    }
+    try {
+      making = std::jthread([this, files] { scenes_.resize(files); });
+    } catch (const std::system_error&) {
+      // Made after the listing.
+    }
   }
   const std::size_t manuscript_folder = add_folder(root / "manuscript", "manuscript");
   const std::size_t top = queue_folder_file(manuscript_folder);
   std::vector<ListedItem> manuscript = list_manuscript(manuscript_folder, "manuscript");
+  make_scenes(making);
   // ids only: the rescan makes nodes of the trash, the view shows none
   list_trash(add_folder(root / "trash", "trash"), "trash");
   for (const CodexKind kind : {CodexKind::Character, CodexKind::Place, CodexKind::Item, CodexKind::Lore}) {
