@@ -63,12 +63,17 @@ McpHandler::~McpHandler() {
 json McpHandler::server_info() {
   if (!loaded_ && !loading_.valid()) {
     const std::size_t threads = call_threads();
+    std::promise<void> walked;
+    std::future<void> walk_done = walked.get_future();
     try {
-      loading_ = std::async(std::launch::async, [this, threads] {
-        current_view(walk(threads), threads);
+      loading_ = std::async(std::launch::async, [this, threads, walked = std::move(walked)]() mutable {
+        ProjectFingerprint fingerprint = walk(threads);
+        walked.set_value();
+        current_view(std::move(fingerprint), threads);
         // A client that has not called yet gets the index built while it waits.
         if (loaded_ && !call_waiting_) start_indexing(threads);
       });
+      first_walk_ = std::move(walk_done);
     } catch (const std::system_error&) {
       // No thread to spare: the first call loads the view itself.
     }
@@ -125,6 +130,9 @@ json McpHandler::call_tool(const std::string& name, const json& arguments) {
   // The files as they are now, listed while the load begun at initialize may still run.
   const bool loading = loading_.valid();
   if (loading) call_waiting_ = true;
+  // Not beside the load's own walk, which the load waits for: the two would share
+  // the machine and the folders' locks.
+  if (first_walk_.valid()) first_walk_.get();
   ProjectFingerprint fingerprint = walk(threads);
   if (loading) {
     loading_.get();

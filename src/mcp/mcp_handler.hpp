@@ -74,6 +74,8 @@ class McpHandler final : public ToolServer {
   std::unique_ptr<LoadedView> loaded_;
   // The background load started by initialize; every call waits for it first.
   std::future<void> loading_;
+  // Ready once that load has listed the files.
+  std::future<void> first_walk_;
   // Set while a call waits for that load: the index is then left to the call's search.
   std::atomic<bool> call_waiting_ = false;
   // The search index of `loaded_` being built.

@@ -22,13 +22,33 @@ FsResult<std::string> ReadOnlyProjectFs::read_capped(const Path& path, std::uint
   return disk_->read_capped(path, max);
 }
 
+namespace {
+
+// The disk read looks without following links, opens with O_NOFOLLOW and
+// O_NONBLOCK and checks the opened file; a missing path reads as any other
+// path that holds no regular file.
+template <class T>
+FsResult<T> missing_as_not_regular(FsResult<T> read) {
+  if (!read && read.error().code == ENOENT) return OsError::custom(kNotARegularFile);
+  return read;
+}
+
+}  // namespace
+
 FsResult<std::string> ReadOnlyProjectFs::read_regular_capped(const Path& path, std::uint64_t max) {
-  // The disk read looks without following links, opens with O_NOFOLLOW and
-  // O_NONBLOCK and checks the opened file; a missing path reads as any other
-  // path that holds no regular file.
-  auto bytes = disk_->read_regular_capped(path, max);
-  if (!bytes && bytes.error().code == ENOENT) return OsError::custom(kNotARegularFile);
-  return bytes;
+  return missing_as_not_regular(disk_->read_regular_capped(path, max));
+}
+
+FsResult<StampedBytes> ReadOnlyProjectFs::read_regular_stamped(const Path& path, std::uint64_t max) {
+  return missing_as_not_regular(disk_->read_regular_stamped(path, max));
+}
+
+std::vector<FsResult<StampedBytes>> ReadOnlyProjectFs::read_regular_stamped_in(const Path& folder,
+                                                                               const std::vector<std::string>& names,
+                                                                               std::uint64_t max) {
+  auto reads = disk_->read_regular_stamped_in(folder, names, max);
+  for (auto& read : reads) read = missing_as_not_regular(std::move(read));
+  return reads;
 }
 
 FsStatus ReadOnlyProjectFs::write_new(const Path&, std::string_view) { return read_only_error(); }

@@ -25,6 +25,11 @@ class ReadOnlyProjectFs final : public ProjectFs {
   // Regular files only, opened without following a link and without blocking on
   // a FIFO; a link, a folder, a special file or a missing path is "not a regular file".
   FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) override;
+  // As read_regular_capped, with the stamp of the opened file.
+  FsResult<StampedBytes> read_regular_stamped(const Path& path, std::uint64_t max) override;
+  // As read_regular_stamped for each name, the folder opened once (DiskFs's batch).
+  std::vector<FsResult<StampedBytes>> read_regular_stamped_in(const Path& folder, const std::vector<std::string>& names,
+                                                              std::uint64_t max) override;
   FsStatus write_new(const Path& path, std::string_view bytes) override;
   FsStatus rename(const Path& from, const Path& to) override;
   FsStatus sync_dir(const Path& folder) override;

@@ -29,8 +29,9 @@ int run_mcp_server(const std::vector<std::string>& args) {
   const std::string& folder = args[0];
   // The load and the index build allocate on many threads; a heap per thread
   // would keep what each freed (a fifth more memory at 20,000 documents), while
-  // four keep them from waiting on each other.
-  mallopt(M_ARENA_MAX, 4);
+  // eight keep them from waiting on each other (with four, the load's readers
+  // queued for the heaps).
+  mallopt(M_ARENA_MAX, 8);
   std::shared_ptr<ProjectFs> fs = make_read_only_fs(folder);
   // Only the project file is read here (its warnings logged as a load logs them): the
   // first tool call loads the rest, so the client's initialize is answered at once.

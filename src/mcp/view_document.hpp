@@ -25,6 +25,9 @@ nlohmann::json front_matter_json(std::string_view yaml);
 // busy file is tried five times, 10 ms apart), it is no regular file, it is
 // larger than the read cap, or it is not UTF-8 text.
 std::optional<ViewDoc> view_read_doc(ProjectFs& fs, const Path& path);
+// As view_read_doc, with its first read already made (`first`, as read_within_cap
+// answers); `path` is only read again when that read failed.
+std::optional<ViewDoc> view_doc_from_read(ProjectFs& fs, const Path& path, FsResult<std::string> first);
 
 // The document parsed from its bytes (none when they are not UTF-8).
 std::optional<ViewDoc> view_parse_doc(std::string_view bytes);

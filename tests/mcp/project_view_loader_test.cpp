@@ -80,6 +80,58 @@ TEST(ProjectViewLoader, BuildsTheFixtureInBinderAndEntryOrder) {
   }
 }
 
+// The scenes in binder order with their folders, whether that order is the
+// listing's, a file is left out or an order list moves a scene.
+TEST(ProjectViewLoader, PlacesScenesUnderTheirFoldersInBinderOrder) {
+  constexpr std::optional<std::size_t> kTop;
+  struct Case {
+    const char* what;
+    const char* chapter_two_order;  // the second chapter's order list; empty: none
+    const char* left_out;           // a scene that is no UTF-8 text; empty: none
+    std::vector<std::string> paths;  // the scenes' paths below "manuscript/"
+    std::vector<std::optional<std::size_t>> parents;
+  };
+  const std::vector<Case> cases = {
+      {"as listed", "", "", {"a.md", "c1/s1.md", "c1/s2.md", "c2/s3.md", "c2/s4.md", "z.md"}, {kTop, 0, 0, 1, 1, kTop}},
+      {"one left out", "", "c1/s2.md", {"a.md", "c1/s1.md", "c2/s3.md", "c2/s4.md", "z.md"}, {kTop, 0, 1, 1, kTop}},
+      {"an order list", "[s4]", "", {"a.md", "c1/s1.md", "c1/s2.md", "c2/s4.md", "c2/s3.md", "z.md"},
+       {kTop, 0, 0, 1, 1, kTop}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path root = dir / "book";
+    fs::create_directories(root / "manuscript/c1");
+    fs::create_directories(root / "manuscript/c2");
+    test::write_file(root / "vorin.yaml", "format: 1\nid: book0001\ntitle: Book\n");
+    test::write_file(root / "manuscript/c1/_folder.yaml", "id: c1\ntitle: One\n");
+    test::write_file(root / "manuscript/c2/_folder.yaml",
+                     std::string("id: c2\ntitle: Two\n") + (*c.chapter_two_order ? "order: " : "") +
+                         c.chapter_two_order + "\n");
+    for (const char* scene : {"a.md", "c1/s1.md", "c1/s2.md", "c2/s3.md", "c2/s4.md", "z.md"}) {
+      const std::string name = fs::path(scene).stem().string();
+      test::write_file(root / "manuscript" / scene, "---\nid: " + name + "\ntitle: T " + name + "\n---\nText.\n");
+    }
+    if (*c.left_out) test::write_file(root / "manuscript" / c.left_out, "\xff\xfe");
+    auto store = make_read_only_fs();
+    auto loaded = load_project_view(*store, root.string(), 4);
+    ASSERT_TRUE(loaded.ok());
+    std::vector<std::string> paths;
+    std::vector<std::optional<std::size_t>> parents;
+    for (const auto& scene : loaded->scenes) {
+      paths.push_back(scene.path.substr(std::string("manuscript/").size()));
+      parents.push_back(scene.parent);
+      EXPECT_EQ(scene.title, "T " + fs::path(scene.path).stem().string());
+      EXPECT_EQ(scene.body, "Text.\n");
+    }
+    EXPECT_EQ(paths, c.paths);
+    EXPECT_EQ(parents, c.parents);
+    ASSERT_EQ(loaded->folders.size(), 2u);
+    EXPECT_EQ(loaded->folders[0].title, "One");
+    EXPECT_EQ(loaded->folders[1].title, "Two");
+  }
+}
+
 TEST(ProjectViewLoader, RefusesFoldersThatAreNoProject) {
   TempDir dir;
   fs::create_directories(dir / "bad-yaml");

@@ -82,13 +82,21 @@ TEST(ReadOnlyProjectFs, ReadsOnlyRegularFilesUpToTheCap) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto read = store->read_regular_capped(dir / c.name, c.cap);
+    // The same file read with others of its folder, the folder opened once.
+    const auto together = store->read_regular_stamped_in(dir.path(), {"a.md", c.name, "missing.md"}, c.cap);
+    ASSERT_EQ(together.size(), 3u);
     if (c.bytes) {
       ASSERT_TRUE(read.ok());
       EXPECT_EQ(*read, *c.bytes);
+      ASSERT_TRUE(together[1].ok());
+      EXPECT_EQ(together[1]->bytes, *c.bytes);
     } else {
       ASSERT_FALSE(read.ok());
       EXPECT_EQ(read.error().text, "not a regular file");
+      ASSERT_FALSE(together[1].ok());
+      EXPECT_EQ(together[1].error().text, "not a regular file");
     }
+    EXPECT_FALSE(together[2].ok());
   }
 }
 

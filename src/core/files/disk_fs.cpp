@@ -247,12 +247,21 @@ std::vector<FsResult<StampedBytes>> DiskFs::read_regular_stamped_in(const Path& 
                                                                     const std::vector<std::string>& names,
                                                                     std::uint64_t max) {
   auto place = place_of(folder / "x");  // the folder itself, opened from the root
-  if (!place || !place->inside) return ProjectFs::read_regular_stamped_in(folder, names, max);
+  if (!place) return ProjectFs::read_regular_stamped_in(folder, names, max);
+  if (!place->inside) {
+    // Elsewhere a file's path is followed up to its last component: so is the folder's.
+    auto opened = open_fd(folder, O_RDONLY | O_DIRECTORY);
+    if (!opened) return ProjectFs::read_regular_stamped_in(folder, names, max);
+    place->folder = std::move(opened).value();
+    place->dir = place->folder.get();
+  }
   std::vector<FsResult<StampedBytes>> reads;
   reads.reserve(names.size());
   for (const std::string& name : names) {
-    const bool one_component = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-    if (!one_component || !check_path_text(folder / name)) {
+    // The folder's path holds no NUL byte: place_of took it.
+    const bool one_component = !name.empty() && name != "." && name != ".." &&
+                               name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+    if (!one_component) {
       reads.push_back(read_regular_stamped(folder / name, max));  // refused or placed as alone
       continue;
     }
@@ -486,6 +495,9 @@ FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
   auto listed = list_folder(*this, folder);
   if (!listed) return listed.error();
   std::vector<std::string>& names = listed->names;
+  // Sorted before the entries are made (a folder's names are distinct), so that
+  // only names move.
+  std::sort(names.begin(), names.end());
   // Each entry's stat; a big folder's (a part of a long book) on several threads, as the
   // stats of one folder wait on nothing but the inode cache.
   std::vector<struct stat> stats(names.size());
@@ -513,8 +525,6 @@ FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
     }
     entries.push_back(entry_from_stat(std::move(names[i]), stats[i]));
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
   return entries;
 }
 

@@ -38,8 +38,9 @@ class DiskFs final : public ProjectFs {
   FsResult<std::string> read_capped(const Path& path, std::uint64_t max) override;
   FsResult<std::string> read_regular_capped(const Path& path, std::uint64_t max) override;
   FsResult<StampedBytes> read_regular_stamped(const Path& path, std::uint64_t max) override;
-  // Below the root the folder is opened once (as any other folder, never through a
-  // link) and each name is opened in it without following a link.
+  // The folder is opened once (below the root as any other folder, never through a
+  // link; elsewhere following links as a file's path would) and each name is opened
+  // in it without following a link.
   std::vector<FsResult<StampedBytes>> read_regular_stamped_in(const Path& folder, const std::vector<std::string>& names,
                                                               std::uint64_t max) override;
   FsStatus write_new(const Path& path, std::string_view bytes) override;

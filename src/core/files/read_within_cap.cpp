@@ -5,7 +5,10 @@
 namespace vorin {
 
 FsResult<std::string> read_within_cap(ProjectFs& fs, const Path& path, std::uint64_t cap) {
-  auto bytes = fs.read_regular_capped(path, cap);
+  return within_cap(fs.read_regular_capped(path, cap), path, cap);
+}
+
+FsResult<std::string> within_cap(FsResult<std::string> bytes, const Path& path, std::uint64_t cap) {
   if (!bytes) return bytes;
   if (bytes->size() > cap) {
     log_line(path.string() + ": larger than " + std::to_string(cap) + " bytes, left out");

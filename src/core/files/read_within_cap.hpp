@@ -17,4 +17,8 @@ inline constexpr std::uint64_t kProjectFileReadCap = 100ull * 1024 * 1024;
 // The file's bytes; the file layer's error, or "file too large" (logged with the path).
 FsResult<std::string> read_within_cap(ProjectFs& fs, const Path& path, std::uint64_t cap = kProjectFileReadCap);
 
+// A read of `path` up to cap+1 bytes already made (a batch of one folder's files),
+// answered as read_within_cap answers it.
+FsResult<std::string> within_cap(FsResult<std::string> bytes, const Path& path, std::uint64_t cap = kProjectFileReadCap);
+
 }  // namespace vorin

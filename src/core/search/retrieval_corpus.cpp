@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/parallel/parallel_for.hpp"
+#include "core/search/ascii_token_count.hpp"
 
 namespace vorin {
 namespace {
@@ -27,25 +28,34 @@ std::vector<WeightedField> passage_fields(const RetrievalCorpus& corpus, std::si
   return {{memory.summary, 1}, {memory.when, 1}, {memory.changes, 1}};
 }
 
-// The passages in corpus order, with the given lengths; with `wanted`, only the
-// passages it marks get their id and title.
-std::vector<RetrievalPassage> corpus_passages(const RetrievalCorpus& corpus, const std::vector<std::uint32_t>& lengths,
-                                              const std::vector<bool>* wanted = nullptr) {
+// The passages in corpus order, with their kinds and the given lengths, unnamed.
+std::vector<RetrievalPassage> corpus_passages(const RetrievalCorpus& corpus, const std::vector<std::uint32_t>& lengths) {
   std::vector<RetrievalPassage> passages(lengths.size());
+  std::size_t i = 0;
+  for (std::size_t s = 0; s < corpus.scenes.size(); ++s, ++i) passages[i].kind = PassageKind::scene;
+  for (const auto& entry : corpus.entries) passages[i++].kind = entry.lore ? PassageKind::lore : PassageKind::entry;
+  for (std::size_t m = 0; m < corpus.memories.size(); ++m, ++i) passages[i].kind = PassageKind::memory;
+  for (i = 0; i < passages.size(); ++i) passages[i].length = lengths[i];
+  return passages;
+}
+
+// Gives the passages their ids and titles; with `wanted`, only those it marks.
+void name_corpus_passages(const RetrievalCorpus& corpus, std::vector<RetrievalPassage>& passages,
+                          const std::vector<bool>* wanted = nullptr) {
   auto named = [&](std::size_t i) { return wanted == nullptr || (*wanted)[i]; };
   std::size_t i = 0;
   for (const auto& scene : corpus.scenes) {
-    if (named(i)) passages[i] = {std::string(scene.id), std::string(scene.title), 0, PassageKind::scene};
-    passages[i].length = lengths[i];
+    if (named(i)) {
+      passages[i].id = scene.id;
+      passages[i].title = scene.title;
+    }
     ++i;
   }
   for (const auto& entry : corpus.entries) {
-    passages[i].kind = entry.lore ? PassageKind::lore : PassageKind::entry;
     if (named(i)) {
       passages[i].id = entry.id;
       passages[i].title = entry.title;
     }
-    passages[i].length = lengths[i];
     ++i;
   }
   // A memory is titled with the first scene of its id.
@@ -54,57 +64,34 @@ std::vector<RetrievalPassage> corpus_passages(const RetrievalCorpus& corpus, con
     for (const auto& scene : corpus.scenes) scene_titles.try_emplace(scene.id, scene.title);
   }
   for (const auto& memory : corpus.memories) {
-    passages[i].kind = PassageKind::memory;
     if (named(i)) {
       passages[i].id = memory.scene_id;
       const auto title = scene_titles.find(memory.scene_id);
       if (title != scene_titles.end()) passages[i].title = title->second;
     }
-    passages[i].length = lengths[i];
     ++i;
   }
-  return passages;
 }
 
-bool is_ascii(std::string_view text) {
-  unsigned char any = 0;
-  for (const char c : text) any |= static_cast<unsigned char>(c);
-  return any < 0x80;
-}
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool is_ascii_word_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-// Calls f(token, weight) for every token of the fields as `each_weighted_token`
-// does, except that a token of an ASCII field is given as written, not in lower
-// case (folding ASCII text only lowers it, and its tokens are the runs of letters
-// and digits): `same_term` compares it.
-template <class F>
-void each_scanned_token(const std::vector<WeightedField>& fields, F&& f) {
+// Adds each field's weighted tokens to `length` and its weighted tokens that are
+// terms[t] to counts[t], as counting the terms of the folded fields would: an ASCII
+// field is counted as written (folding it only lowers its letters).
+void count_scanned_terms(const std::vector<WeightedField>& fields, const std::vector<std::string>& terms,
+                         std::uint32_t& length, std::vector<std::uint32_t>& counts) {
+  std::vector<std::uint32_t> matches;
   for (const auto& field : fields) {
-    if (!is_ascii(field.text)) {
-      each_weighted_token({field}, f);
+    if (const auto tokens = count_ascii_tokens(field.text, terms, matches)) {
+      length += field.weight * *tokens;
+      for (std::size_t t = 0; t < terms.size(); ++t) counts[t] += field.weight * matches[t];
       continue;
     }
-    const std::string_view text = field.text;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-      while (pos < text.size() && !is_ascii_word_char(text[pos])) ++pos;
-      const std::size_t start = pos;
-      while (pos < text.size() && is_ascii_word_char(text[pos])) ++pos;
-      if (pos > start) f(text.substr(start, pos - start), field.weight);
-    }
+    each_weighted_token({field}, [&](std::string_view token, std::uint32_t weight) {
+      length += weight;
+      for (std::size_t t = 0; t < terms.size(); ++t) {
+        if (token == terms[t]) counts[t] += weight;
+      }
+    });
   }
-}
-
-// Whether a token given by `each_scanned_token` is the folded term.
-bool same_term(std::string_view token, std::string_view term) {
-  if (token.size() != term.size()) return false;
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    if (ascii_lower(token[i]) != term[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -147,6 +134,7 @@ RetrievalIndex build_retrieval_index(const RetrievalCorpus& corpus, std::size_t 
     passage_terms[i] = {};
   }
   index.passages = corpus_passages(corpus, lengths);
+  name_corpus_passages(corpus, index.passages);
   index.avg_length = average_passage_length(index.passages);
   return index;
 }
@@ -163,22 +151,12 @@ std::vector<RetrievalHit> scan_retrieval_corpus(const RetrievalCorpus& corpus, s
     // Counted here and stored once: neighbouring passages are counted on other threads.
     std::vector<std::uint32_t> counts(terms.size(), 0);
     std::uint32_t length = 0;
-    each_scanned_token(passage_fields(corpus, i), [&](std::string_view token, std::uint32_t weight) {
-      length += weight;
-      for (std::size_t t = 0; t < terms.size(); ++t) {
-        if (same_term(token, terms[t])) counts[t] += weight;
-      }
-    });
+    count_scanned_terms(passage_fields(corpus, i), terms, length, counts);
     lengths[i] = length;
     std::copy(counts.begin(), counts.end(), frequencies.begin() + static_cast<std::ptrdiff_t>(i * terms.size()));
   });
 
-  // Only passages holding a term are ranked: only they need their id and title.
-  std::vector<bool> holds_a_term(total, false);
-  for (std::size_t i = 0; i < total; ++i) {
-    for (std::size_t t = 0; t < terms.size(); ++t) holds_a_term[i] = holds_a_term[i] || frequencies[i * terms.size() + t] > 0;
-  }
-  const std::vector<RetrievalPassage> passages = corpus_passages(corpus, lengths, &holds_a_term);
+  std::vector<RetrievalPassage> passages = corpus_passages(corpus, lengths);
   PassageScores scores(total, average_passage_length(passages));
   for (std::size_t t = 0; t < terms.size(); ++t) {
     std::size_t holding = 0;
@@ -193,6 +171,9 @@ std::vector<RetrievalHit> scan_retrieval_corpus(const RetrievalCorpus& corpus, s
       }
     }
   }
+  // Only passages that may be among the best need their id and title.
+  const std::vector<bool> contenders = scores.contenders(passages, kinds, limit);
+  name_corpus_passages(corpus, passages, &contenders);
   return scores.best(passages, kinds, limit);
 }
 

@@ -6,6 +6,68 @@
 
 namespace vorin {
 
+namespace {
+
+// The distinct terms of one passage by their text, each with its slot in the
+// passage's frequencies: open addressing over a power-of-two table of (hash, slot)
+// pairs, so that a passage's count allocates nothing per term.
+class PassageTermSlots {
+ public:
+  explicit PassageTermSlots(std::size_t expected) {
+    std::size_t capacity = 64;
+    while (capacity < expected * 2) capacity *= 2;
+    table_.assign(capacity, kEmpty);
+  }
+
+  // The slot of `token` among `terms`' frequencies; a new term is appended there,
+  // as the slice at `offset` of the folded text.
+  std::size_t find_or_add(PassageTerms& terms, std::string_view token, std::uint32_t offset) {
+    const std::uint64_t hash = TermHash{}(token);
+    const std::size_t at = place_of(hash, token, terms);
+    if (table_[at].slot != kNoSlot) return table_[at].slot;
+    const auto slot = static_cast<std::uint32_t>(terms.frequencies.size());
+    terms.frequencies.push_back({TermSlice{offset, static_cast<std::uint32_t>(token.size())}, 0});
+    table_[at] = {hash, slot};
+    if (++used_ * 2 > table_.size()) grow();
+    return slot;
+  }
+
+ private:
+  static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+  struct Cell {
+    std::uint64_t hash;
+    std::uint32_t slot;
+  };
+  static constexpr Cell kEmpty{0, kNoSlot};
+
+  // The cell holding the term, or the empty cell where it goes.
+  std::size_t place_of(std::uint64_t hash, std::string_view token, const PassageTerms& terms) const {
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
+      const Cell& cell = table_[at];
+      if (cell.slot == kNoSlot) return at;
+      if (cell.hash == hash && terms.term(terms.frequencies[cell.slot].first) == token) return at;
+    }
+  }
+
+  void grow() {
+    std::vector<Cell> old = std::move(table_);
+    table_.assign(old.size() * 2, kEmpty);
+    const std::size_t mask = table_.size() - 1;
+    for (const Cell& cell : old) {
+      if (cell.slot == kNoSlot) continue;
+      std::size_t at = static_cast<std::size_t>(cell.hash) & mask;
+      while (table_[at].slot != kNoSlot) at = (at + 1) & mask;
+      table_[at] = cell;
+    }
+  }
+
+  std::vector<Cell> table_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
 PassageTerms count_passage_terms(const std::vector<WeightedField>& fields) {
   PassageTerms terms;
   std::size_t total = 0;
@@ -20,16 +82,14 @@ PassageTerms count_passage_terms(const std::vector<WeightedField>& fields) {
     terms.folded += '\n';
   }
   const std::string_view folded(terms.folded);
-  std::unordered_map<std::string_view, std::size_t, TermHash> slot_of;
+  // Most passages hold a few hundred distinct terms; the table grows past that.
+  PassageTermSlots slot_of(std::min<std::size_t>(total / 8, 4096));
   for (std::size_t f = 0; f < fields.size(); ++f) {
     const std::uint32_t weight = fields[f].weight;
     each_folded_token(folded.substr(spans[f].first, spans[f].second), [&](std::string_view token) {
-      auto [it, fresh] = slot_of.try_emplace(token, terms.frequencies.size());
-      if (fresh) {
-        const auto offset = static_cast<std::uint32_t>(token.data() - folded.data());
-        terms.frequencies.push_back({TermSlice{offset, static_cast<std::uint32_t>(token.size())}, 0});
-      }
-      terms.frequencies[it->second].second += weight;
+      const auto offset = static_cast<std::uint32_t>(token.data() - folded.data());
+      const std::size_t slot = slot_of.find_or_add(terms, token, offset);
+      terms.frequencies[slot].second += weight;
       terms.length += weight;
     });
   }
@@ -73,6 +133,28 @@ void PassageScores::add(std::uint32_t passage, double idf, double frequency, dou
     scored_.push_back(passage);
   }
   scores_[passage] += term;
+}
+
+std::vector<bool> PassageScores::contenders(const std::vector<RetrievalPassage>& passages,
+                                           const std::optional<std::set<PassageKind>>& kinds,
+                                           std::size_t limit) const {
+  std::vector<bool> marked(scores_.size(), false);
+  std::vector<double> allowed;
+  allowed.reserve(scored_.size());
+  for (const std::uint32_t number : scored_) {
+    if (!kinds || kinds->contains(passages[number].kind)) allowed.push_back(scores_[number]);
+  }
+  const std::size_t kept = std::min(limit, allowed.size());
+  if (kept == 0) return marked;
+  const auto higher = [](double a, double b) { return std::strong_order(a, b) > 0; };
+  std::nth_element(allowed.begin(), allowed.begin() + static_cast<std::ptrdiff_t>(kept - 1), allowed.end(), higher);
+  const double least = allowed[kept - 1];
+  for (const std::uint32_t number : scored_) {
+    if ((!kinds || kinds->contains(passages[number].kind)) && std::strong_order(scores_[number], least) >= 0) {
+      marked[number] = true;
+    }
+  }
+  return marked;
 }
 
 std::vector<RetrievalHit> PassageScores::best(const std::vector<RetrievalPassage>& passages,

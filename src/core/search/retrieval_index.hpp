@@ -116,6 +116,11 @@ class PassageScores {
   // only of the allowed kinds when a set is given, at most `limit`.
   std::vector<RetrievalHit> best(const std::vector<RetrievalPassage>& passages,
                                  const std::optional<std::set<PassageKind>>& kinds, std::size_t limit) const;
+  // Marks the passages that `best` may answer with the same arguments: the scored
+  // ones of the allowed kinds whose score is at least the limit-th best. Only
+  // these need their ids and titles; every other has `limit` better ones.
+  std::vector<bool> contenders(const std::vector<RetrievalPassage>& passages,
+                               const std::optional<std::set<PassageKind>>& kinds, std::size_t limit) const;
 
  private:
   double total_;

@@ -108,8 +108,9 @@ TEST(DiskFs, ReadingAFoldersFilesTogetherAnswersAsReadingEachAlone) {
   fs::create_directory(dir / "folder");
   write_file(dir / "folder" / "deeper.md", "below");
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  const std::vector<std::string> names = {"file.md", "link.md", "zero.md", "folder",    "fifo",
-                                          "missing", "other.md", "..",     "folder/deeper.md", ""};
+  const std::vector<std::string> names = {"file.md", "link.md", "zero.md", "folder",           "fifo",
+                                          "missing", "other.md", "..",      "folder/deeper.md", "",
+                                          std::string("file.md\0x", 9)};
   for (const auto& [what, disk] : std::vector<std::pair<std::string, std::shared_ptr<ProjectFs>>>{
            {"below the root", DiskFs().within_root(dir.path())}, {"without a root", make_disk_fs()}}) {
     SCOPED_TRACE(what);
