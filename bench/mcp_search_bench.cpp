@@ -97,10 +97,13 @@ bool search_once(benchmark::State& state, vorin::mcp::McpHandler& handler) {
 void BM_McpSearch(benchmark::State& state) {
   const fs::path& root = book_project(static_cast<std::size_t>(state.range(0)));
   vorin::mcp::McpHandler handler(root.string(), vorin::mcp::make_read_only_fs());
-  // The first calls load the view (again while the files are fresh from the generator).
-  for (int warm = 0; warm < 2; ++warm) {
-    if (!search_once(state, handler)) return;
-  }
+  // The files are settled, as in a project under way (files fresh from the generator
+  // are read again on every call), the first call loads the view, and the client
+  // reads its answer while the index is built behind it.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  if (!search_once(state, handler)) return;
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  if (!search_once(state, handler)) return;
   std::vector<double> times;
   for (auto _ : state) {
     const auto start = Clock::now();
