@@ -471,6 +471,8 @@ FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
   auto listed = list_folder(*this, folder);
   if (!listed) return listed.error();
   std::vector<std::string>& names = listed->names;
+  // Names are unique within a folder: sorted first, the entries come out in order.
+  std::sort(names.begin(), names.end());
   // Each entry's stat; a big folder's (a part of a long book) on several threads, as the
   // stats of one folder wait on nothing but the inode cache.
   std::vector<struct stat> stats(names.size());
@@ -498,8 +500,6 @@ FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
     }
     entries.push_back(entry_from_stat(std::move(names[i]), stats[i]));
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
   return entries;
 }
 

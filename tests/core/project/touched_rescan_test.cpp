@@ -273,31 +273,43 @@ TEST(TouchedRescan, AFullPassCarriesTheKeptTreeOnlyWhereNothingChanged) {
 }
 
 // A document of a touched folder changed behind the program in place, its size and
-// modification time put back: the change time tells, and the change reads it again.
+// modification time put back: the change time tells, and the change reads it again,
+// whether it is the first change there since opening (the stamp is the memo's) or a
+// narrow pass has checked the folder before (the stamp is the one it found).
 TEST(TouchedRescan, AChangeBehindTheProgramIsSeenByItsChangeTime) {
-  TempDir dir;
-  auto fs = std::make_shared<test::FaultFs>();
-  auto project = open_small_book(dir, fs);
-  const auto scene = dir / "manuscript/Part 1/scene 3.md";
-  struct stat before{};
-  ASSERT_EQ(::stat(scene.c_str(), &before), 0);
-  {
-    std::fstream file(scene, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(static_cast<std::streamoff>(std::string("---\nid: doc00003\ntitle: Scene 3\n---\n").size()));
-    file << "Sword";
-  }
-  const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, scene.c_str(), times, 0), 0);
-  struct stat after{};
-  ASSERT_EQ(::stat(scene.c_str(), &after), 0);
-  ASSERT_EQ(after.st_size, before.st_size);
-  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  for (const int changes_before : {0, 1, 2}) {
+    SCOPED_TRACE("changes before: " + std::to_string(changes_before));
+    TempDir dir;
+    auto fs = std::make_shared<test::FaultFs>();
+    auto project = open_small_book(dir, fs);
+    for (int change = 0; change < changes_before; ++change) {
+      ASSERT_TRUE(node_move(*project, "doc00002", "part0001", static_cast<std::uint32_t>(change % 2)).ok());
+    }
+    // Past the tick of the reads just made, so that the pass may vouch for them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    if (changes_before > 0) ASSERT_TRUE(node_move(*project, "doc00002", "part0001", 0).ok());
+    const auto scene = dir / "manuscript/Part 1/scene 3.md";
+    struct stat before{};
+    ASSERT_EQ(::stat(scene.c_str(), &before), 0);
+    {
+      std::fstream file(scene, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(static_cast<std::streamoff>(std::string("---\nid: doc00003\ntitle: Scene 3\n---\n").size()));
+      file << "Sword";
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, scene.c_str(), times, 0), 0);
+    struct stat after{};
+    ASSERT_EQ(::stat(scene.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 
-  const std::size_t listed_before = listings(*fs);
-  ASSERT_TRUE(node_move(*project, "doc00001", "part0001", 2).ok());
-  EXPECT_LE(listings(*fs) - listed_before, 3u);  // the narrow pass, not the full one
-  auto guard = project_lock(*project);
-  EXPECT_EQ(guard->store.nodes.at("doc00003").doc()->body, "Sword of scene 3 and Anna.\n");
+    const std::size_t listed_before = listings(*fs);
+    ASSERT_TRUE(node_move(*project, "doc00001", "part0001", 2).ok());
+    EXPECT_LE(listings(*fs) - listed_before, 3u);  // the narrow pass, not the full one
+    auto guard = project_lock(*project);
+    EXPECT_EQ(guard->store.nodes.at("doc00003").doc()->body, "Sword of scene 3 and Anna.\n");
+    if (changes_before > 0) EXPECT_TRUE(guard->rescan_memo.checked_entries.contains("manuscript/Part 1"));
+  }
 }
 
 // A new entry's file changed by another program between its write and the look at
