@@ -1,12 +1,14 @@
 #include "core/project/touched_rescan.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "base/utf8.hpp"
 #include "core/binder/child_order.hpp"
 #include "core/binder/walk_filter.hpp"
 #include "core/codex/codex_index.hpp"
+#include "core/parallel/parallel_for.hpp"
 #include "core/project/folder_listings.hpp"
 #include "core/project/object_id.hpp"
 #include "core/project/project_rescan.hpp"
@@ -289,12 +291,37 @@ bool check_codex_kind(const ProjectState& state, const TouchedFolders& touched, 
   return true;
 }
 
+// What one update adds to another, in the order the two were found.
+void append_update(Update& into, Update&& from) {
+  auto append = [](auto& to, auto& more) { std::move(more.begin(), more.end(), std::back_inserter(to)); };
+  append(into.folders, from.folders);
+  append(into.orders, from.orders);
+  append(into.documents, from.documents);
+  append(into.trash_items, from.trash_items);
+  append(into.checked_entries, from.checked_entries);
+  for (auto& [path, kept] : from.memo_documents) into.memo_documents.insert_or_assign(path, std::move(kept));
+  for (auto& [path, kept] : from.memo_folder_files) into.memo_folder_files.insert_or_assign(path, std::move(kept));
+}
+
+// The touched folders are checked side by side (a move touches two, each listed and
+// stated in full): each check lists and reads only its own folder and reads the state
+// without changing it, and what it finds goes to an update of its own.
+bool check_folders(const ProjectState& state, const TouchedFolders& touched, Update& update) {
+  const std::size_t count = touched.folder_ids.size();
+  std::vector<Update> found(count);
+  std::vector<char> held(count, 0);
+  parallel_for(count, count, [&](std::size_t k) {
+    held[k] = check_folder(state, touched, touched.folder_ids[k], found[k]) ? 1 : 0;
+  });
+  if (std::find(held.begin(), held.end(), 0) != held.end()) return false;
+  for (Update& each : found) append_update(update, std::move(each));
+  return true;
+}
+
 bool try_touched_rescan(ProjectState& state, const TouchedFolders& touched) {
   if (state.rescan_pending) return false;
   Update update;
-  for (const std::string& id : touched.folder_ids) {
-    if (!check_folder(state, touched, id, update)) return false;
-  }
+  if (!check_folders(state, touched, update)) return false;
   for (const std::string& tag : touched.codex_kinds) {
     if (!check_codex_kind(state, touched, tag, update)) return false;
   }
