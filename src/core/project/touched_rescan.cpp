@@ -23,6 +23,16 @@ using Clock = std::chrono::system_clock;
 
 constexpr std::string_view kFolderFileName = "_folder.yaml";
 
+// From this many children on, a folder's listing is worth a thread of its own (a
+// thread costs tens of microseconds to start, the listing of a thousand entries a
+// millisecond).
+constexpr std::size_t kChildrenWorthAThread = 256;
+
+std::size_t children_of(const NodeStore& store, const std::string& id) {
+  auto found = store.nodes.find(id);
+  return found == store.nodes.end() ? 0 : found->second.children.size();
+}
+
 bool in_manuscript(std::string_view path) { return path == "manuscript" || path.starts_with("manuscript/"); }
 
 std::string_view last_component(std::string_view path) {
@@ -57,28 +67,34 @@ struct Update {
   std::vector<std::pair<std::string, std::vector<MemoCheckedEntry>>> checked_entries;  // by folder path
 };
 
-// The one binder node each entry of the folder stands for, by path among the store's
-// nodes there; false when an entry has no such node (or has one of the other kind),
-// or when a node has no entry. The entries are listed in the order of their names'
-// bytes, and so are the nodes: the two must walk in step.
-bool match_entries(const ProjectFiles& files, std::string_view folder, const std::vector<FsEntry>& entries,
-                   const NodeStore& store, const std::vector<std::string>& ids,
-                   std::vector<std::pair<const FsEntry*, const StoredNode*>>& matched) {
-  // By name: each node's path is checked to be the folder's path and that name.
-  std::vector<std::pair<std::string_view, const StoredNode*>> by_name;
+// The store's nodes of those ids by the names of their files, in the order of the
+// names' bytes; none when an id has no node.
+using NodesByName = std::vector<std::pair<std::string_view, const StoredNode*>>;
+
+std::optional<NodesByName> nodes_by_name(const NodeStore& store, const std::vector<std::string>& ids) {
+  NodesByName by_name;
   by_name.reserve(ids.size());
   for (const std::string& id : ids) {
     auto found = store.nodes.find(id);
-    if (found == store.nodes.end()) return false;
+    if (found == store.nodes.end()) return std::nullopt;
     by_name.emplace_back(last_component(found->second.path), &found->second);
   }
-  std::sort(by_name.begin(), by_name.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  matched.reserve(ids.size());
+  std::sort(by_name.begin(), by_name.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return by_name;
+}
+
+// The one binder node each entry of the folder stands for, by path among the store's
+// nodes there; false when an entry has no such node (or has one of the other kind),
+// or when a node has no entry. The entries are listed in the order of their names'
+// bytes, and the nodes come in that order too: the two must walk in step.
+bool match_entries(const ProjectFiles& files, std::string_view folder, const std::vector<FsEntry>& entries,
+                   const NodesByName& by_name, std::vector<std::pair<const FsEntry*, const StoredNode*>>& matched) {
+  matched.reserve(by_name.size());
   std::size_t next = 0;
   for (const FsEntry& entry : entries) {
     if (is_skipped_entry(files, folder, entry)) continue;
     if (next == by_name.size() || by_name[next].first != entry.name) return false;
+    // Each node's path is checked to be the folder's path and that name.
     const StoredNode* node = by_name[next++].second;
     if (node->is_folder() != entry.is_dir || !is_listed_path(node->path, folder, entry.name)) return false;
     matched.emplace_back(&entry, node);
@@ -170,11 +186,20 @@ bool check_folder(const ProjectState& state, const TouchedFolders& touched, cons
   if (found == state.store.nodes.end()) return false;
   const StoredNode& folder = found->second;
   if (!folder.is_folder() || folder.in_trash || !in_manuscript(folder.path)) return false;
-  auto entries = project_files_list_dir(state.files, folder.path);
-  if (!entries.ok()) return false;
-  if (!check_folder_file(state, folder, entries.value(), update)) return false;
+  // The listing waits on the disk; meanwhile the store's side is made ready.
+  std::optional<Result<std::vector<FsEntry>>> entries;
+  std::optional<NodesByName> by_name;
+  parallel_for(2, folder.children.size() >= kChildrenWorthAThread ? 2 : 1, [&](std::size_t k) {
+    if (k == 0) {
+      entries = project_files_list_dir(state.files, folder.path);
+    } else {
+      by_name = nodes_by_name(state.store, folder.children);
+    }
+  });
+  if (!entries->ok() || !by_name) return false;
+  if (!check_folder_file(state, folder, entries->value(), update)) return false;
   std::vector<std::pair<const FsEntry*, const StoredNode*>> matched;
-  if (!match_entries(state.files, folder.path, entries.value(), state.store, folder.children, matched)) return false;
+  if (!match_entries(state.files, folder.path, entries->value(), *by_name, matched)) return false;
   // What the last narrow pass here found, sorted by name as the entries are.
   static const std::vector<MemoCheckedEntry> kNoneChecked;
   auto kept = state.rescan_memo.checked_entries.find(folder.path);
@@ -218,10 +243,9 @@ bool check_folder(const ProjectState& state, const TouchedFolders& touched, cons
 bool check_trash(const ProjectState& state, const TouchedFolders& touched, Update& update) {
   auto entries = project_files_list_dir(state.files, "trash");
   if (!entries.ok()) return false;
+  const std::optional<NodesByName> by_name = nodes_by_name(state.store, state.store.trash_roots);
   std::vector<std::pair<const FsEntry*, const StoredNode*>> matched;
-  if (!match_entries(state.files, "trash", entries.value(), state.store, state.store.trash_roots, matched)) {
-    return false;
-  }
+  if (!by_name || !match_entries(state.files, "trash", entries.value(), *by_name, matched)) return false;
   for (const auto& [entry, node] : matched) {
     if (!node->in_trash || node->parent) return false;
     if (!node->is_folder() && !check_document(state, touched, *entry, *node, update).held) return false;
@@ -308,9 +332,11 @@ void append_update(Update& into, Update&& from) {
 // without changing it, and what it finds goes to an update of its own.
 bool check_folders(const ProjectState& state, const TouchedFolders& touched, Update& update) {
   const std::size_t count = touched.folder_ids.size();
+  std::size_t big = 0;
+  for (const std::string& id : touched.folder_ids) big += children_of(state.store, id) >= kChildrenWorthAThread ? 1 : 0;
   std::vector<Update> found(count);
   std::vector<char> held(count, 0);
-  parallel_for(count, count, [&](std::size_t k) {
+  parallel_for(count, big > 0 ? count : 1, [&](std::size_t k) {
     held[k] = check_folder(state, touched, touched.folder_ids[k], found[k]) ? 1 : 0;
   });
   if (std::find(held.begin(), held.end(), 0) != held.end()) return false;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -244,6 +245,56 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
     }
     // Most changes were answered without listing the whole project.
     EXPECT_GT(narrow_changes, 10u);
+  }
+}
+
+// Two parts big enough that their folders are listed side by side, each on a thread
+// of its own: moves between them, a new scene, a trash and a restore each leave the
+// tree a full pass builds, without the full pass.
+TEST(TouchedRescan, BigFoldersCheckedSideBySideLeaveTheTreeAFullPassBuilds) {
+  constexpr int kScenes = 300;
+  test::FileList files = {
+      {"manuscript/_folder.yaml", "id: root0001\ntitle: Manuscript\norder: [part0001, part0002]\n"},
+      {"manuscript/Part 1/_folder.yaml", "id: part0001\ntitle: Part 1\n"},
+      {"manuscript/Part 2/_folder.yaml", "id: part0002\ntitle: Part 2\n"},
+  };
+  for (int i = 0; i < 2 * kScenes; ++i) {
+    char id[16];
+    std::snprintf(id, sizeof id, "s%07d", i);
+    files.push_back({"manuscript/Part " + std::to_string(i < kScenes ? 1 : 2) + "/scene " + std::to_string(i) + ".md",
+                     "---\nid: " + std::string(id) + "\ntitle: Scene " + std::to_string(i) + "\n---\nWords.\n"});
+  }
+  TempDir dir;
+  test::write_project(dir.path(), files);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto fs = std::make_shared<test::FaultFs>();
+  fs->pass_stamps();
+  auto project = test::open_for_test_with_fs(fs, dir.path());
+  for (int step = 0; step < 8; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const std::size_t listed_before = listings(*fs);
+    switch (step % 4) {
+      case 0:
+      case 1:
+        ASSERT_TRUE(node_move(*project, "s0000001", step % 2 ? "part0001" : "part0002", 5).ok());
+        break;
+      case 2: {
+        NewNode request;
+        request.parent = "part0002";
+        request.title = "New " + std::to_string(step);
+        ASSERT_TRUE(node_create(*project, request).ok());
+        break;
+      }
+      default:
+        ASSERT_TRUE(node_trash(*project, "s0000400").ok());
+        ASSERT_TRUE(node_restore(*project, "s0000400").ok());
+        break;
+    }
+    EXPECT_LE(listings(*fs) - listed_before, step % 4 == 3 ? 6u : 3u);  // narrow passes only
+    auto guard = project_lock(*project);
+    auto full = reconcile_tree(guard->files, std::chrono::system_clock::now(), &guard->store);
+    ASSERT_TRUE(full.ok());
+    ASSERT_EQ(guard->store, full.value().store);
   }
 }
 
