@@ -159,6 +159,15 @@ std::optional<pid_t> temp_writer_pid(std::string_view rest) {
   return pid;
 }
 
+// "<pid>-<number>.vorin-tmp" out of a whole temporary name "<file>.<pid>-<number>.vorin-tmp";
+// empty when the name has no dot before it.
+std::string_view temp_name_tail(std::string_view name) {
+  std::string_view stem = name;
+  if (stem.ends_with(kTmpSuffix)) stem.remove_suffix(kTmpSuffix.size());
+  const auto dot = stem.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
 }  // namespace
 
 std::string last_component_name(const Path& path) {
@@ -175,7 +184,7 @@ std::string last_component_name(const Path& path) {
   return lossy_utf8(last);
 }
 
-DiskFs::DiskFs(Path root) {
+DiskFs::DiskFs(Path root) : swept_(std::make_shared<SweptFolders>()) {
   root = root.lexically_normal();
   if (!root.has_filename() && root.has_parent_path() && root != root.root_path()) root = root.parent_path();
   root_ = std::move(root);
@@ -325,10 +334,16 @@ FsResult<std::shared_ptr<HeldLock>> DiskFs::hold_lock(const Path& path) {
   return hold_exclusive_lock(path);
 }
 
+bool DiskFs::swept_before(const Path& folder) const { return swept_ && swept_->contains(folder.native()); }
+
 void DiskFs::remove_stale_temps(const Path& target) {
+  if (swept_before(target.parent_path())) return;
   auto place = place_of(target);
   if (!place) return;
-  const std::string prefix = last_component_name(target) + ".";
+  // Below the root the first sweep of a folder takes every ended writer's temporaries
+  // there, whatever file they were for; elsewhere only the target's.
+  const bool whole_folder = place->inside && swept_;
+  const std::string prefix = whole_folder ? std::string() : last_component_name(target) + ".";
   auto dir_fd = place->inside ? open_at(place->dir, ".", O_RDONLY | O_DIRECTORY)
                               : open_fd(target.parent_path().empty() ? Path(".") : target.parent_path(),
                                         O_RDONLY | O_DIRECTORY);
@@ -344,13 +359,15 @@ void DiskFs::remove_stale_temps(const Path& target) {
   while (const dirent* item = ::readdir(dir)) {
     const std::string_view name = item->d_name;
     if (!name.starts_with(prefix) || !name.ends_with(kTmpSuffix)) continue;
-    const std::optional<pid_t> writer = temp_writer_pid(name.substr(prefix.size()));
+    const std::optional<pid_t> writer =
+        temp_writer_pid(whole_folder ? temp_name_tail(name) : name.substr(prefix.size()));
     if (!writer || *writer == self) continue;
     if (::kill(*writer, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to ask
     struct stat st{};
     if (::fstatat(::dirfd(dir), item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
     (void)::unlinkat(::dirfd(dir), item->d_name, 0);
   }
+  if (whole_folder) swept_->add(target.parent_path().native());
 }
 
 FsStatus DiskFs::set_mode(const Path& path, unsigned mode) {
