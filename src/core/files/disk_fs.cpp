@@ -19,6 +19,7 @@
 #include "core/files/durable_write.hpp"
 #include "core/files/fresh_file.hpp"
 #include "core/files/posix_file.hpp"
+#include "core/files/sort_names.hpp"
 #include "base/utf8.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "platform/watch/folder_watch.hpp"
@@ -489,7 +490,7 @@ FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
   if (!listed) return listed.error();
   std::vector<std::string>& names = listed->names;
   // Names are unique within a folder: sorted first, the entries come out in order.
-  std::sort(names.begin(), names.end());
+  sort_names_by_bytes(names);
   // Each entry's stat; a big folder's (a part of a long book) on several threads, as the
   // stats of one folder wait on nothing but the inode cache.
   std::vector<struct stat> stats(names.size());
@@ -524,7 +525,7 @@ FsResult<std::vector<std::string>> DiskFs::list_names(const Path& folder) {
   auto listed = list_folder(*this, folder);
   if (!listed) return listed.error();
   std::vector<std::string> names = std::move(listed->names);
-  std::sort(names.begin(), names.end());
+  sort_names_by_bytes(names);
   return names;
 }
 
