@@ -357,7 +357,10 @@ void DiskFs::remove_stale_temps(const Path& target) {
     ~Closer() { ::closedir(d); }
   } closer{dir};
   const pid_t self = ::getpid();
-  while (const dirent* item = ::readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    const dirent* item = ::readdir(dir);
+    if (!item) break;
     const std::string_view name = item->d_name;
     if (!name.starts_with(prefix) || !name.ends_with(kTmpSuffix)) continue;
     const std::optional<pid_t> writer =
@@ -368,7 +371,8 @@ void DiskFs::remove_stale_temps(const Path& target) {
     if (::fstatat(::dirfd(dir), item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
     (void)::unlinkat(::dirfd(dir), item->d_name, 0);
   }
-  if (whole_folder) swept_->add(target.parent_path().native());
+  // A listing cut short by an error leaves the folder to be swept again.
+  if (whole_folder && errno == 0) swept_->add(target.parent_path().native());
 }
 
 FsStatus DiskFs::set_mode(const Path& path, unsigned mode) {
