@@ -224,6 +224,11 @@ std::pair<std::string, std::string> split_node_file_name(std::string_view rel_pa
   return {std::string(strip_md_suffix(name)), ".md"};
 }
 
-std::string folded_file_name(std::string_view name) { return to_lower_full(to_nfc(name)); }
+std::string folded_file_name(std::string_view name) {
+  // Plain ASCII is its own NFC form, and its full lower case is the ASCII one: a
+  // folder of a thousand scenes is folded without the Unicode tables.
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? ascii_lower(name) : to_lower_full(to_nfc(name));
+}
 
 }  // namespace vorin

@@ -9,6 +9,7 @@
 #include "base/utf8.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 #include "platform/yaml/yaml_scalar.hpp"
+#include "platform/yaml/yaml_scalar_form.hpp"
 
 namespace vorin {
 
@@ -150,7 +151,19 @@ Result<FolderFile, YamlError> read_folder_file(std::string_view bytes) {
 
 
 std::string render_order_line(const std::vector<std::string>& ids) {
-  return yaml_flow_entry("order", PlainValue(ids));
+  // The flow list as the YAML writer writes a list of texts, without building one
+  // first: a long book's folder holds more than a thousand ids.
+  std::string out = "order: [";
+  out.reserve(out.size() + ids.size() * 12 + 1);
+  bool first = true;
+  for (const std::string& id : ids) {
+    if (!first) out += ", ";
+    first = false;
+    out += is_valid_utf8(id) ? yaml_single_line_text(id, YamlContext::Flow)
+                             : yaml_single_line_text(lossy_utf8(id), YamlContext::Flow);
+  }
+  out += ']';
+  return out;
 }
 
 std::string write_folder_file(const FolderFile& folder) {

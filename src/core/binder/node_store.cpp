@@ -199,13 +199,36 @@ BinderNode binder_node_fields(const StoredNode& node, const std::optional<std::s
   return out;
 }
 
+bool holds_for(const BinderTreeCache::Entry& entry, const std::optional<std::string>& inherited_type,
+               const std::string& holder) {
+  return entry.holder == holder && entry.inherited_type == inherited_type;
+}
+
+// The kept renderings of a folder's children that still hold (null for the others),
+// all looked up before any is used and the nodes they point to fetched ahead: the
+// look-ups of a big folder then overlap in memory instead of each waiting behind the
+// reference count taken on the one before.
+std::vector<const BinderTreeCache::Entry*> kept_children(const BinderTreeCache& cache, const StoredNode& folder,
+                                                         const std::optional<std::string>& passed) {
+  std::vector<const BinderTreeCache::Entry*> kept(folder.children.size(), nullptr);
+  for (std::size_t i = 0; i < folder.children.size(); ++i) {
+    auto found = cache.entries.find(folder.children[i]);
+    if (found == cache.entries.end() || !holds_for(found->second, passed, folder.id)) continue;
+    kept[i] = &found->second;
+    const BinderNode* rendered = found->second.node.get();
+    __builtin_prefetch(rendered);
+    __builtin_prefetch(&rendered->counts);
+  }
+  return kept;
+}
+
 // The rendering of the node under `holder`, taken from the cache while it holds
 // and made (and kept) otherwise; null when the store lacks the node.
 std::shared_ptr<const BinderNode> rendered_node(const NodeStore& store, BinderTreeCache& cache, const std::string& id,
                                                 const std::optional<std::string>& inherited_type,
                                                 const std::string& holder) {
   if (auto kept = cache.entries.find(id); kept != cache.entries.end()) {
-    if (kept->second.holder == holder && kept->second.inherited_type == inherited_type) return kept->second.node;
+    if (holds_for(kept->second, inherited_type, holder)) return kept->second.node;
   }
   auto found = store.nodes.find(id);
   if (found == store.nodes.end()) return nullptr;
@@ -214,9 +237,14 @@ std::shared_ptr<const BinderNode> rendered_node(const NodeStore& store, BinderTr
   if (node.is_folder()) {
     auto own_default = kept_text(node.meta(), "default_type");
     const std::optional<std::string>& passed = own_default ? own_default : inherited_type;
+    const std::vector<const BinderTreeCache::Entry*> kept = kept_children(cache, node, passed);
     out.children.reserve(node.children.size());
-    for (const auto& child : node.children) {
-      auto rendered = rendered_node(store, cache, child, passed, node.id);
+    for (std::size_t i = 0; i < node.children.size(); ++i) {
+      // Checked again: a rendering made since (of a node listed twice) may have taken the entry.
+      const BinderTreeCache::Entry* entry = kept[i];
+      auto rendered = entry && holds_for(*entry, passed, node.id)
+                          ? entry->node
+                          : rendered_node(store, cache, node.children[i], passed, node.id);
       if (!rendered) continue;
       out.counts = add_counts(out.counts, rendered->counts);
       out.children.push_back(std::move(rendered));

@@ -19,6 +19,7 @@
 #include "core/files/durable_write.hpp"
 #include "core/files/fresh_file.hpp"
 #include "core/files/posix_file.hpp"
+#include "core/files/sort_names.hpp"
 #include "base/utf8.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "platform/watch/folder_watch.hpp"
@@ -159,6 +160,15 @@ std::optional<pid_t> temp_writer_pid(std::string_view rest) {
   return pid;
 }
 
+// "<pid>-<number>.vorin-tmp" out of a whole temporary name "<file>.<pid>-<number>.vorin-tmp";
+// empty when the name has no dot before it.
+std::string_view temp_name_tail(std::string_view name) {
+  std::string_view stem = name;
+  if (stem.ends_with(kTmpSuffix)) stem.remove_suffix(kTmpSuffix.size());
+  const auto dot = stem.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
 }  // namespace
 
 std::string last_component_name(const Path& path) {
@@ -175,7 +185,7 @@ std::string last_component_name(const Path& path) {
   return lossy_utf8(last);
 }
 
-DiskFs::DiskFs(Path root) {
+DiskFs::DiskFs(Path root) : swept_(std::make_shared<SweptFolders>()) {
   root = root.lexically_normal();
   if (!root.has_filename() && root.has_parent_path() && root != root.root_path()) root = root.parent_path();
   root_ = std::move(root);
@@ -334,6 +344,8 @@ FsResult<std::shared_ptr<HeldLock>> DiskFs::hold_lock(const Path& path) {
   return hold_exclusive_lock(path);
 }
 
+bool DiskFs::swept_before(const Path& folder) const { return swept_ && swept_->contains(folder.native()); }
+
 void DiskFs::remove_stale_temps(const Path& target) {
   remove_stale_temps_with(target, {last_component_name(target) + "."});
 }
@@ -347,11 +359,15 @@ void DiskFs::remove_stale_temps_of(const Path& folder, const std::vector<std::st
 }
 
 void DiskFs::remove_stale_temps_with(const Path& beside, const std::vector<std::string>& prefixes) {
+  const Path folder = beside.parent_path();
+  if (swept_before(folder)) return;
   auto place = place_of(beside);
   if (!place) return;
+  // Below the root the first sweep of a folder takes every ended writer's temporaries
+  // there, whatever file they were for; elsewhere only the named files'.
+  const bool whole_folder = place->inside && swept_;
   auto dir_fd = place->inside ? open_at(place->dir, ".", O_RDONLY | O_DIRECTORY)
-                              : open_fd(beside.parent_path().empty() ? Path(".") : beside.parent_path(),
-                                        O_RDONLY | O_DIRECTORY);
+                              : open_fd(folder.empty() ? Path(".") : folder, O_RDONLY | O_DIRECTORY);
   if (!dir_fd) return;
   DIR* dir = ::fdopendir(dir_fd->get());
   if (!dir) return;
@@ -361,20 +377,27 @@ void DiskFs::remove_stale_temps_with(const Path& beside, const std::vector<std::
     ~Closer() { ::closedir(d); }
   } closer{dir};
   const pid_t self = ::getpid();
-  while (const dirent* item = ::readdir(dir)) {
+  const auto ended = [self](std::optional<pid_t> writer) {
+    return writer && *writer != self && ::kill(*writer, 0) != 0 && errno == ESRCH;  // not running, and ours to ask
+  };
+  for (;;) {
+    errno = 0;
+    const dirent* item = ::readdir(dir);
+    if (!item) break;
     const std::string_view name = item->d_name;
     if (!name.ends_with(kTmpSuffix)) continue;
-    const auto left_by_ended_writer = [&](const std::string& prefix) {
-      if (!name.starts_with(prefix)) return false;
-      const std::optional<pid_t> writer = temp_writer_pid(name.substr(prefix.size()));
-      if (!writer || *writer == self) return false;
-      return ::kill(*writer, 0) != 0 && errno == ESRCH;  // not running (and ours to ask)
-    };
-    if (std::none_of(prefixes.begin(), prefixes.end(), left_by_ended_writer)) continue;
+    const bool stale = whole_folder ? ended(temp_writer_pid(temp_name_tail(name)))
+                                    : std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
+                                        return name.starts_with(prefix) &&
+                                               ended(temp_writer_pid(name.substr(prefix.size())));
+                                      });
+    if (!stale) continue;
     struct stat st{};
     if (::fstatat(::dirfd(dir), item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
     (void)::unlinkat(::dirfd(dir), item->d_name, 0);
   }
+  // A listing cut short by an error leaves the folder to be swept again.
+  if (whole_folder && errno == 0) swept_->add(folder.native());
 }
 
 FsStatus DiskFs::set_mode(const Path& path, unsigned mode) {
@@ -495,9 +518,8 @@ FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
   auto listed = list_folder(*this, folder);
   if (!listed) return listed.error();
   std::vector<std::string>& names = listed->names;
-  // Sorted before the entries are made (a folder's names are distinct), so that
-  // only names move.
-  std::sort(names.begin(), names.end());
+  // Names are unique within a folder: sorted first, the entries come out in order.
+  sort_names_by_bytes(names);
   // Each entry's stat; a big folder's (a part of a long book) on several threads, as the
   // stats of one folder wait on nothing but the inode cache.
   std::vector<struct stat> stats(names.size());
@@ -532,7 +554,7 @@ FsResult<std::vector<std::string>> DiskFs::list_names(const Path& folder) {
   auto listed = list_folder(*this, folder);
   if (!listed) return listed.error();
   std::vector<std::string> names = std::move(listed->names);
-  std::sort(names.begin(), names.end());
+  sort_names_by_bytes(names);
   return names;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// DiskFs: ProjectFs on the local disk. Its only state is the project root it may
-// be bound to; every user may make its own handle.
+// DiskFs: ProjectFs on the local disk. Its state is the project root it may be
+// bound to and, with a root, the folders below it already swept of stale
+// temporaries; every user may make its own handle.
 
 #include <fcntl.h>
 
@@ -8,6 +9,7 @@
 
 #include "core/files/posix_file.hpp"
 #include "core/files/project_fs.hpp"
+#include "core/files/swept_folders.hpp"
 
 namespace vorin {
 
@@ -65,6 +67,8 @@ class DiskFs final : public ProjectFs {
   FsStatus set_mode(const Path& path, unsigned mode) override;
   FsResult<std::shared_ptr<HeldLock>> hold_lock(const Path& path) override;
   // Regular files named as tmp_path_for names them, for a process id that is not running.
+  // Below the root a folder is swept once per handle, of every such file in it (see
+  // SweptFolders); elsewhere the target's are swept on every call.
   void remove_stale_temps(const Path& target) override;
   // One listing of the folder for all the named files.
   void remove_stale_temps_of(const Path& folder, const std::vector<std::string>& names) override;
@@ -89,10 +93,13 @@ class DiskFs final : public ProjectFs {
   FsStatus write_fresh(const Path& path, std::string_view bytes, bool private_mode);
   FsStatus make_dirs_inside(const Path& folder);
   // Removes the stale temporary files of the folder holding `beside` whose names
-  // start with one of the prefixes ("<name>.").
+  // start with one of the prefixes ("<name>."); below the root, every one in the
+  // folder, the first time only.
   void remove_stale_temps_with(const Path& beside, const std::vector<std::string>& prefixes);
+  bool swept_before(const Path& folder) const;
 
   std::optional<Path> root_;
+  std::shared_ptr<SweptFolders> swept_;
 };
 
 std::shared_ptr<ProjectFs> make_disk_fs();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/binder/folder_file.hpp"
 #include "core/counts/counts.hpp"
@@ -30,9 +31,21 @@ struct MemoFolderFile {
   FolderFile file;
 };
 
+// A document a narrow rescan found in a folder, with the stamp that vouched for
+// the record the store then held for it (the record was the file's).
+struct MemoCheckedEntry {
+  std::string name;
+  std::string id;
+  FileStamp stamp;
+};
+
 struct RescanMemo {
   std::unordered_map<std::string, MemoDocument> documents;     // by document path
   std::unordered_map<std::string, MemoFolderFile> folder_files;  // by folder path
+  // By folder path, sorted by name: the documents of each folder the narrow rescan
+  // last checked whose stamps vouched for their records. Only narrow rescans fill it;
+  // a full pass starts it afresh.
+  std::unordered_map<std::string, std::vector<MemoCheckedEntry>> checked_entries;
 };
 
 // The coarsest tick of file time stamps a stamp is held to: a file system that

@@ -1,12 +1,14 @@
 #include "core/project/touched_rescan.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "base/utf8.hpp"
 #include "core/binder/child_order.hpp"
 #include "core/binder/walk_filter.hpp"
 #include "core/codex/codex_index.hpp"
+#include "core/parallel/parallel_for.hpp"
 #include "core/project/folder_listings.hpp"
 #include "core/project/object_id.hpp"
 #include "core/project/project_rescan.hpp"
@@ -20,6 +22,16 @@ namespace {
 using Clock = std::chrono::system_clock;
 
 constexpr std::string_view kFolderFileName = "_folder.yaml";
+
+// From this many children on, a folder's listing is worth a thread of its own (a
+// thread costs tens of microseconds to start, the listing of a thousand entries a
+// millisecond).
+constexpr std::size_t kChildrenWorthAThread = 256;
+
+std::size_t children_of(const NodeStore& store, const std::string& id) {
+  auto found = store.nodes.find(id);
+  return found == store.nodes.end() ? 0 : found->second.children.size();
+}
 
 bool in_manuscript(std::string_view path) { return path == "manuscript" || path.starts_with("manuscript/"); }
 
@@ -52,70 +64,89 @@ struct Update {
   std::vector<std::string> trash_items;                                 // in listing order
   std::unordered_map<std::string, std::optional<MemoDocument>> memo_documents;  // none: forget
   std::unordered_map<std::string, std::optional<MemoFolderFile>> memo_folder_files;
+  std::vector<std::pair<std::string, std::vector<MemoCheckedEntry>>> checked_entries;  // by folder path
 };
 
-// The one binder node each entry of the folder stands for, by path among the store's
-// nodes there; false when an entry has no such node (or has one of the other kind),
-// or when a node has no entry.
-bool match_entries(const ProjectFiles& files, std::string_view folder, const std::vector<FsEntry>& entries,
-                   const NodeStore& store, const std::vector<std::string>& ids,
-                   std::vector<std::pair<const FsEntry*, const StoredNode*>>& matched) {
-  // By name: each node's path is checked to be the folder's path and that name.
-  std::unordered_map<std::string_view, const StoredNode*> by_name;
+// The store's nodes of those ids by the names of their files, in the order of the
+// names' bytes; none when an id has no node.
+using NodesByName = std::vector<std::pair<std::string_view, const StoredNode*>>;
+
+std::optional<NodesByName> nodes_by_name(const NodeStore& store, const std::vector<std::string>& ids) {
+  NodesByName by_name;
   by_name.reserve(ids.size());
   for (const std::string& id : ids) {
     auto found = store.nodes.find(id);
-    if (found == store.nodes.end()) return false;
-    by_name.emplace(last_component(found->second.path), &found->second);
+    if (found == store.nodes.end()) return std::nullopt;
+    by_name.emplace_back(last_component(found->second.path), &found->second);
   }
-  matched.reserve(ids.size());
-  for (const FsEntry& entry : entries) {
-    if (is_skipped_entry(files, folder, entry)) continue;
-    auto found = by_name.find(entry.name);
-    if (found == by_name.end() || found->second->is_folder() != entry.is_dir ||
-        !is_listed_path(found->second->path, folder, entry.name)) {
-      return false;
-    }
-    matched.emplace_back(&entry, found->second);
-  }
-  return matched.size() == ids.size() && by_name.size() == ids.size();
+  std::sort(by_name.begin(), by_name.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return by_name;
 }
 
+// The one binder node each entry of the folder stands for, by path among the store's
+// nodes there; false when an entry has no such node (or has one of the other kind),
+// or when a node has no entry. The entries are listed in the order of their names'
+// bytes, and the nodes come in that order too: the two must walk in step.
+bool match_entries(const ProjectFiles& files, std::string_view folder, const std::vector<FsEntry>& entries,
+                   const NodesByName& by_name, std::vector<std::pair<const FsEntry*, const StoredNode*>>& matched) {
+  matched.reserve(by_name.size());
+  std::size_t next = 0;
+  for (const FsEntry& entry : entries) {
+    if (is_skipped_entry(files, folder, entry)) continue;
+    if (next == by_name.size() || by_name[next].first != entry.name) return false;
+    // Each node's path is checked to be the folder's path and that name.
+    const StoredNode* node = by_name[next++].second;
+    if (node->is_folder() != entry.is_dir || !is_listed_path(node->path, folder, entry.name)) return false;
+    matched.emplace_back(&entry, node);
+  }
+  return next == by_name.size();
+}
+
+// What checking a document gave: whether its record holds, and the stamp that
+// vouches for that record where there is one (a file read too soon after its last
+// change, or just written, has none).
+struct DocumentCheck {
+  bool held = false;
+  std::optional<FileStamp> vouching_stamp;
+};
+
 // The document's record as a full pass takes it: from the memo while its stamp holds,
-// else read again; false when the file does not read or claims another id.
-bool check_document(const ProjectState& state, const TouchedFolders& touched, const FsEntry& entry,
-                    const StoredNode& node, Update& update) {
+// else read again; not held when the file does not read or claims another id.
+DocumentCheck check_document(const ProjectState& state, const TouchedFolders& touched, const FsEntry& entry,
+                             const StoredNode& node, Update& update) {
   const DocData* now = node.doc();
-  if (!now) return false;
+  if (!now) return {};
   if (auto wrote = touched.written.find(node.path); wrote != touched.written.end()) {
     // Just written, so too fresh for the memo: the read must give the bytes written,
     // whose parse is the record in the store.
     auto read = project_files_read_regular(state.files, node.path);
-    if (!read.ok() || read.value() != wrote->second) return false;
-    if (now->meta.id != node.id || !is_safe_id(node.id) || !is_valid_utf8(now->body)) return false;
+    if (!read.ok() || read.value() != wrote->second) return {};
+    if (now->meta.id != node.id || !is_safe_id(node.id) || !is_valid_utf8(now->body)) return {};
     update.memo_documents[node.path] = std::nullopt;
-    return true;
+    return {true, std::nullopt};
   }
   if (entry.stamp) {
     auto kept = state.rescan_memo.documents.find(node.path);
     if (kept != state.rescan_memo.documents.end() && kept->second.stamp == *entry.stamp &&
         kept->second.hash == now->hash && kept->second.counts == now->counts &&
         is_meta_with_id(kept->second.meta, node.id, now->meta)) {
-      return true;
+      return {true, *entry.stamp};
     }
   }
   auto read = rescan_read_document(state.files, node.path);
-  if (!read.ok()) return false;
+  if (!read.ok()) return {};
   RescanDocumentRead& got = read.value();
-  if (!got.doc.meta.id || *got.doc.meta.id != node.id || !is_safe_id(node.id)) return false;
+  if (!got.doc.meta.id || *got.doc.meta.id != node.id || !is_safe_id(node.id)) return {};
+  DocumentCheck checked{true, std::nullopt};
   if (got.vouched && got.stamp) {
+    checked.vouching_stamp = *got.stamp;
     update.memo_documents[node.path] =
         MemoDocument{*got.stamp, got.doc.meta, got.doc.hash, got.doc.counts, got.has_id_line};
   } else {
     update.memo_documents[node.path] = std::nullopt;
   }
   update.documents.emplace_back(node.id, std::move(got.doc));
-  return true;
+  return checked;
 }
 
 // The folder's record from its folder file, which must claim the folder's id.
@@ -155,17 +186,45 @@ bool check_folder(const ProjectState& state, const TouchedFolders& touched, cons
   if (found == state.store.nodes.end()) return false;
   const StoredNode& folder = found->second;
   if (!folder.is_folder() || folder.in_trash || !in_manuscript(folder.path)) return false;
-  auto entries = project_files_list_dir(state.files, folder.path);
-  if (!entries.ok()) return false;
-  if (!check_folder_file(state, folder, entries.value(), update)) return false;
+  // The listing waits on the disk; meanwhile the store's side is made ready.
+  std::optional<Result<std::vector<FsEntry>>> entries;
+  std::optional<NodesByName> by_name;
+  parallel_for(2, folder.children.size() >= kChildrenWorthAThread ? 2 : 1, [&](std::size_t k) {
+    if (k == 0) {
+      entries = project_files_list_dir(state.files, folder.path);
+    } else {
+      by_name = nodes_by_name(state.store, folder.children);
+    }
+  });
+  if (!entries->ok() || !by_name) return false;
+  if (!check_folder_file(state, folder, entries->value(), update)) return false;
   std::vector<std::pair<const FsEntry*, const StoredNode*>> matched;
-  if (!match_entries(state.files, folder.path, entries.value(), state.store, folder.children, matched)) return false;
+  if (!match_entries(state.files, folder.path, entries->value(), *by_name, matched)) return false;
+  // What the last narrow pass here found, sorted by name as the entries are.
+  static const std::vector<MemoCheckedEntry> kNoneChecked;
+  auto kept = state.rescan_memo.checked_entries.find(folder.path);
+  const std::vector<MemoCheckedEntry>& before = kept == state.rescan_memo.checked_entries.end() ? kNoneChecked : kept->second;
+  auto earlier = before.begin();
+  std::vector<MemoCheckedEntry> checked;
+  checked.reserve(matched.size());
   std::vector<ChildOrderKey> keys;
   keys.reserve(matched.size());
   for (const auto& [entry, node] : matched) {
-    if (!node->is_folder() && !check_document(state, touched, *entry, *node, update)) return false;
     keys.push_back({node->id, last_component(node->path)});
+    if (node->is_folder()) continue;
+    while (earlier != before.end() && earlier->name < entry->name) ++earlier;
+    if (entry->stamp && earlier != before.end() && earlier->name == entry->name && earlier->stamp == *entry->stamp &&
+        earlier->id == node->id && !touched.written.contains(node->path)) {
+      // Unchanged since that pass checked it, and the store changes a document's
+      // record only with its file: the record still holds.
+      checked.push_back(*earlier);
+      continue;
+    }
+    const DocumentCheck check = check_document(state, touched, *entry, *node, update);
+    if (!check.held) return false;
+    if (check.vouching_stamp) checked.push_back({entry->name, node->id, *check.vouching_stamp});
   }
+  update.checked_entries.emplace_back(folder.path, std::move(checked));
   const std::vector<std::string>& order = update.folders.back().second.file.order;
   if (order == folder.children) {
     // The children are those matched, each once: the folder file lists them all in this order.
@@ -184,13 +243,12 @@ bool check_folder(const ProjectState& state, const TouchedFolders& touched, cons
 bool check_trash(const ProjectState& state, const TouchedFolders& touched, Update& update) {
   auto entries = project_files_list_dir(state.files, "trash");
   if (!entries.ok()) return false;
+  const std::optional<NodesByName> by_name = nodes_by_name(state.store, state.store.trash_roots);
   std::vector<std::pair<const FsEntry*, const StoredNode*>> matched;
-  if (!match_entries(state.files, "trash", entries.value(), state.store, state.store.trash_roots, matched)) {
-    return false;
-  }
+  if (!by_name || !match_entries(state.files, "trash", entries.value(), *by_name, matched)) return false;
   for (const auto& [entry, node] : matched) {
     if (!node->in_trash || node->parent) return false;
-    if (!node->is_folder() && !check_document(state, touched, *entry, *node, update)) return false;
+    if (!node->is_folder() && !check_document(state, touched, *entry, *node, update).held) return false;
     update.trash_items.push_back(node->id);
   }
   return true;
@@ -243,7 +301,7 @@ bool check_codex_kind(const ProjectState& state, const TouchedFolders& touched, 
   matched.reserve(documents.size());
   for (const auto& [path, entry] : documents) {
     auto node = by_path.find(path);
-    if (node == by_path.end() || !check_document(state, touched, entry, *node->second, update)) return false;
+    if (node == by_path.end() || !check_document(state, touched, entry, *node->second, update).held) return false;
     matched.push_back(node->second);
     keys.push_back({node->second->id, last_component(node->second->path)});
   }
@@ -257,12 +315,39 @@ bool check_codex_kind(const ProjectState& state, const TouchedFolders& touched, 
   return true;
 }
 
+// What one update adds to another, in the order the two were found.
+void append_update(Update& into, Update&& from) {
+  auto append = [](auto& to, auto& more) { std::move(more.begin(), more.end(), std::back_inserter(to)); };
+  append(into.folders, from.folders);
+  append(into.orders, from.orders);
+  append(into.documents, from.documents);
+  append(into.trash_items, from.trash_items);
+  append(into.checked_entries, from.checked_entries);
+  for (auto& [path, kept] : from.memo_documents) into.memo_documents.insert_or_assign(path, std::move(kept));
+  for (auto& [path, kept] : from.memo_folder_files) into.memo_folder_files.insert_or_assign(path, std::move(kept));
+}
+
+// The touched folders are checked side by side (a move touches two, each listed and
+// stated in full): each check lists and reads only its own folder and reads the state
+// without changing it, and what it finds goes to an update of its own.
+bool check_folders(const ProjectState& state, const TouchedFolders& touched, Update& update) {
+  const std::size_t count = touched.folder_ids.size();
+  std::size_t big = 0;
+  for (const std::string& id : touched.folder_ids) big += children_of(state.store, id) >= kChildrenWorthAThread ? 1 : 0;
+  std::vector<Update> found(count);
+  std::vector<char> held(count, 0);
+  parallel_for(count, big > 0 ? count : 1, [&](std::size_t k) {
+    held[k] = check_folder(state, touched, touched.folder_ids[k], found[k]) ? 1 : 0;
+  });
+  if (std::find(held.begin(), held.end(), 0) != held.end()) return false;
+  for (Update& each : found) append_update(update, std::move(each));
+  return true;
+}
+
 bool try_touched_rescan(ProjectState& state, const TouchedFolders& touched) {
   if (state.rescan_pending) return false;
   Update update;
-  for (const std::string& id : touched.folder_ids) {
-    if (!check_folder(state, touched, id, update)) return false;
-  }
+  if (!check_folders(state, touched, update)) return false;
   for (const std::string& tag : touched.codex_kinds) {
     if (!check_codex_kind(state, touched, tag, update)) return false;
   }
@@ -305,6 +390,9 @@ bool try_touched_rescan(ProjectState& state, const TouchedFolders& touched) {
     } else {
       state.rescan_memo.folder_files.erase(path);
     }
+  }
+  for (auto& [path, checked] : update.checked_entries) {
+    state.rescan_memo.checked_entries.insert_or_assign(path, std::move(checked));
   }
   ++state.tree_generation;
   return true;

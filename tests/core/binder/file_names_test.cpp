@@ -158,6 +158,7 @@ TEST(FileNames, FreeFileName) {
       {"Caf\xC3\xA9", ".md", {"CAFE\xCC\x81.md"}, "Caf\xC3\xA9-2.md"},  // other composition and case
       {"Cafe\xCC\x81", ".md", {"caf\xC3\xA9.md"}, "Cafe\xCC\x81-2.md"},  // the candidate is compared as NFC too
       {"\xC3\x84rger", ".md", {"\xC3\xA4rger.md", "\xC3\xA4rger-2.md", "\xC3\xA4rger-3.md"}, "\xC3\x84rger-4.md"},
+      {"Key", ".md", {"\xE2\x84\xAA" "EY.md"}, "Key-2.md"},  // a Kelvin sign folds to the plain letter
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);

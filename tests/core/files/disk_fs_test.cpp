@@ -257,6 +257,70 @@ TEST(DiskFs, AFreshTemporaryFileReplacesAStaleOneButNothingElse) {
   }
 }
 
+// The id of a process that has ended (and was waited for).
+pid_t ended_process_id() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+// Temporaries of ended writers go with the next atomic write beside them. Below a
+// project root the first write into a folder takes every one of them there and the
+// folder is not listed again by that handle (only the lock holder writes there; its
+// own temporaries are never stale); elsewhere each write takes its target's.
+TEST(DiskFs, StaleTemporariesOfEndedWritersGoWithTheFirstWriteIntoTheirFolder) {
+  const std::string dead = std::to_string(ended_process_id());
+  const std::string alive = std::to_string(getppid());
+  const std::string own = std::to_string(getpid());
+  TempDir dir;
+  const fs::path root = dir / "project";
+  fs::create_directories(root / "part");
+  const auto temp = [](const fs::path& folder, const std::string& file, const std::string& pid) {
+    const fs::path path = folder / (file + "." + pid + "-7.vorin-tmp");
+    write_file(path, "left");
+    return path;
+  };
+  const auto gone = [](const fs::path& path) { return !fs::exists(fs::symlink_status(path)); };
+
+  auto rooted = DiskFs().within_root(root);
+  const fs::path of_target = temp(root, "a.md", dead);
+  const fs::path of_other = temp(root, "b.md", dead);
+  const fs::path of_running = temp(root, "b.md", alive);
+  const fs::path of_own = temp(root, "b.md", own);
+  const fs::path not_a_temp = root / "c.md.x-7.vorin-tmp";
+  write_file(not_a_temp, "mine");
+  const fs::path in_subfolder = temp(root / "part", "d.md", dead);
+  ASSERT_TRUE(rooted->write_atomic(root / "a.md", "one").ok());
+  EXPECT_TRUE(gone(of_target));
+  EXPECT_TRUE(gone(of_other));
+  EXPECT_FALSE(gone(of_running));
+  EXPECT_FALSE(gone(of_own));
+  EXPECT_FALSE(gone(not_a_temp));
+  EXPECT_FALSE(gone(in_subfolder));
+  // Swept once: a temporary put there behind the program's back is left to the full rescan.
+  const fs::path later = temp(root, "b.md", dead);
+  ASSERT_TRUE(rooted->write_atomic(root / "b.md", "two").ok());
+  EXPECT_FALSE(gone(later));
+  // Another folder is swept on its own first write; another handle sweeps afresh.
+  ASSERT_TRUE(rooted->write_atomic(root / "part" / "e.md", "three").ok());
+  EXPECT_TRUE(gone(in_subfolder));
+  ASSERT_TRUE(DiskFs().within_root(root)->write_atomic(root / "b.md", "four").ok());
+  EXPECT_TRUE(gone(later));
+  EXPECT_FALSE(gone(of_running));
+
+  DiskFs unrooted;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const fs::path mine = temp(dir.path(), "f.md", dead);
+    const fs::path other = temp(dir.path(), "g.md", dead);
+    ASSERT_TRUE(unrooted.write_atomic(dir / "f.md", "five").ok());
+    EXPECT_TRUE(gone(mine));
+    EXPECT_FALSE(gone(other));
+  }
+}
+
 TEST(DiskFs, CreatedFilesGetTheirPermissionBits) {
   const mode_t old_mask = umask(022);
   TempDir dir;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -247,6 +248,56 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
   }
 }
 
+// Two parts big enough that their folders are listed side by side, each on a thread
+// of its own: moves between them, a new scene, a trash and a restore each leave the
+// tree a full pass builds, without the full pass.
+TEST(TouchedRescan, BigFoldersCheckedSideBySideLeaveTheTreeAFullPassBuilds) {
+  constexpr int kScenes = 300;
+  test::FileList files = {
+      {"manuscript/_folder.yaml", "id: root0001\ntitle: Manuscript\norder: [part0001, part0002]\n"},
+      {"manuscript/Part 1/_folder.yaml", "id: part0001\ntitle: Part 1\n"},
+      {"manuscript/Part 2/_folder.yaml", "id: part0002\ntitle: Part 2\n"},
+  };
+  for (int i = 0; i < 2 * kScenes; ++i) {
+    char id[16];
+    std::snprintf(id, sizeof id, "s%07d", i);
+    files.push_back({"manuscript/Part " + std::to_string(i < kScenes ? 1 : 2) + "/scene " + std::to_string(i) + ".md",
+                     "---\nid: " + std::string(id) + "\ntitle: Scene " + std::to_string(i) + "\n---\nWords.\n"});
+  }
+  TempDir dir;
+  test::write_project(dir.path(), files);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto fs = std::make_shared<test::FaultFs>();
+  fs->pass_stamps();
+  auto project = test::open_for_test_with_fs(fs, dir.path());
+  for (int step = 0; step < 8; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const std::size_t listed_before = listings(*fs);
+    switch (step % 4) {
+      case 0:
+      case 1:
+        ASSERT_TRUE(node_move(*project, "s0000001", step % 2 ? "part0001" : "part0002", 5).ok());
+        break;
+      case 2: {
+        NewNode request;
+        request.parent = "part0002";
+        request.title = "New " + std::to_string(step);
+        ASSERT_TRUE(node_create(*project, request).ok());
+        break;
+      }
+      default:
+        ASSERT_TRUE(node_trash(*project, "s0000400").ok());
+        ASSERT_TRUE(node_restore(*project, "s0000400").ok());
+        break;
+    }
+    EXPECT_LE(listings(*fs) - listed_before, step % 4 == 3 ? 6u : 3u);  // narrow passes only
+    auto guard = project_lock(*project);
+    auto full = reconcile_tree(guard->files, std::chrono::system_clock::now(), &guard->store);
+    ASSERT_TRUE(full.ok());
+    ASSERT_EQ(guard->store, full.value().store);
+  }
+}
+
 // Changes behind the program, then the full pass: the tree the store kept from
 // before follows every change the pass found (a new title, a removed and a new
 // document, a folder's document type that its documents inherit).
@@ -273,31 +324,43 @@ TEST(TouchedRescan, AFullPassCarriesTheKeptTreeOnlyWhereNothingChanged) {
 }
 
 // A document of a touched folder changed behind the program in place, its size and
-// modification time put back: the change time tells, and the change reads it again.
+// modification time put back: the change time tells, and the change reads it again,
+// whether it is the first change there since opening (the stamp is the memo's) or a
+// narrow pass has checked the folder before (the stamp is the one it found).
 TEST(TouchedRescan, AChangeBehindTheProgramIsSeenByItsChangeTime) {
-  TempDir dir;
-  auto fs = std::make_shared<test::FaultFs>();
-  auto project = open_small_book(dir, fs);
-  const auto scene = dir / "manuscript/Part 1/scene 3.md";
-  struct stat before{};
-  ASSERT_EQ(::stat(scene.c_str(), &before), 0);
-  {
-    std::fstream file(scene, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(static_cast<std::streamoff>(std::string("---\nid: doc00003\ntitle: Scene 3\n---\n").size()));
-    file << "Sword";
-  }
-  const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, scene.c_str(), times, 0), 0);
-  struct stat after{};
-  ASSERT_EQ(::stat(scene.c_str(), &after), 0);
-  ASSERT_EQ(after.st_size, before.st_size);
-  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  for (const int changes_before : {0, 1, 2}) {
+    SCOPED_TRACE("changes before: " + std::to_string(changes_before));
+    TempDir dir;
+    auto fs = std::make_shared<test::FaultFs>();
+    auto project = open_small_book(dir, fs);
+    for (int change = 0; change < changes_before; ++change) {
+      ASSERT_TRUE(node_move(*project, "doc00002", "part0001", static_cast<std::uint32_t>(change % 2)).ok());
+    }
+    // Past the tick of the reads just made, so that the pass may vouch for them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    if (changes_before > 0) ASSERT_TRUE(node_move(*project, "doc00002", "part0001", 0).ok());
+    const auto scene = dir / "manuscript/Part 1/scene 3.md";
+    struct stat before{};
+    ASSERT_EQ(::stat(scene.c_str(), &before), 0);
+    {
+      std::fstream file(scene, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(static_cast<std::streamoff>(std::string("---\nid: doc00003\ntitle: Scene 3\n---\n").size()));
+      file << "Sword";
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, scene.c_str(), times, 0), 0);
+    struct stat after{};
+    ASSERT_EQ(::stat(scene.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 
-  const std::size_t listed_before = listings(*fs);
-  ASSERT_TRUE(node_move(*project, "doc00001", "part0001", 2).ok());
-  EXPECT_LE(listings(*fs) - listed_before, 3u);  // the narrow pass, not the full one
-  auto guard = project_lock(*project);
-  EXPECT_EQ(guard->store.nodes.at("doc00003").doc()->body, "Sword of scene 3 and Anna.\n");
+    const std::size_t listed_before = listings(*fs);
+    ASSERT_TRUE(node_move(*project, "doc00001", "part0001", 2).ok());
+    EXPECT_LE(listings(*fs) - listed_before, 3u);  // the narrow pass, not the full one
+    auto guard = project_lock(*project);
+    EXPECT_EQ(guard->store.nodes.at("doc00003").doc()->body, "Sword of scene 3 and Anna.\n");
+    if (changes_before > 0) EXPECT_TRUE(guard->rescan_memo.checked_entries.contains("manuscript/Part 1"));
+  }
 }
 
 // A new entry's file changed by another program between its write and the look at
