@@ -124,7 +124,12 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   const std::string target_key = target->id;
   const std::string old_path = node->path;
   const std::vector<std::string> old_parent_list = parent->children;
+  const bool moves_a_folder = node->is_folder();
   TRY(project_files_rename(state.files, old_path, new_path));
+  // Only the folder files are left to write there: the two folders are listed meanwhile.
+  // (A folder that moves sends the rescan through every folder.)
+  TouchedListings listings(state, moves_a_folder ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{old_parent, target_key});
   if (auto written = folder_order_write(state, old_parent, old_list); !written.ok()) {
     return undo_move(state, old_path, new_path, std::nullopt, std::move(written).error());
   }
@@ -135,7 +140,9 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   store_set_parent(state.store, id, target_key);
   store_set_children(state.store, old_parent, old_list);
   store_set_children(state.store, target_key, new_list);
-  return rescanned_tree(state, id, TouchedFolders{{old_parent, target_key}, false});
+  TouchedFolders touched{{old_parent, target_key}, false};
+  touched.listings = &listings;
+  return rescanned_tree(state, id, std::move(touched));
 }
 
 Result<BinderTree> node_rename_file_locked(ProjectState& state, std::string_view id) {
@@ -226,10 +233,13 @@ Result<std::string> node_create_locked(ProjectState& state, const NewNode& reque
   const std::optional<std::size_t> index =
       request.index ? std::optional<std::size_t>(*request.index) : std::nullopt;
   const std::vector<std::string> children = child_list_with(parent->children, id, index);
+  // Only the folder file is left to write there: the folder is listed meanwhile.
+  TouchedListings listings(state, {parent_id});
   TRY(folder_order_write(state, parent_id, children));
   state.store.nodes.emplace(id, std::move(node));
   store_set_children(state.store, parent_id, children);
   TouchedFolders touched{{parent_id}, false};
+  touched.listings = &listings;
   if (folder) touched.folder_ids.push_back(id);
   project_rescan_touched(state, touched);
   return id;

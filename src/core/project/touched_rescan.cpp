@@ -21,13 +21,6 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-constexpr std::string_view kFolderFileName = "_folder.yaml";
-
-// From this many children on, a folder's listing is worth a thread of its own (a
-// thread costs tens of microseconds to start, the listing of a thousand entries a
-// millisecond).
-constexpr std::size_t kChildrenWorthAThread = 256;
-
 std::size_t children_of(const NodeStore& store, const std::string& id) {
   auto found = store.nodes.find(id);
   return found == store.nodes.end() ? 0 : found->second.children.size();
@@ -189,13 +182,18 @@ bool check_folder(const ProjectState& state, const TouchedFolders& touched, cons
   // The listing waits on the disk; meanwhile the store's side is made ready.
   std::optional<Result<std::vector<FsEntry>>> entries;
   std::optional<NodesByName> by_name;
-  parallel_for(2, folder.children.size() >= kChildrenWorthAThread ? 2 : 1, [&](std::size_t k) {
-    if (k == 0) {
-      entries = project_files_list_dir(state.files, folder.path);
-    } else {
-      by_name = nodes_by_name(state.store, folder.children);
-    }
-  });
+  if (auto listed = touched.listings ? touched.listings->take(state.files, folder.path) : std::nullopt) {
+    entries = std::move(*listed);
+    by_name = nodes_by_name(state.store, folder.children);
+  } else {
+    parallel_for(2, folder.children.size() >= kChildrenWorthAThread ? 2 : 1, [&](std::size_t k) {
+      if (k == 0) {
+        entries = project_files_list_dir(state.files, folder.path);
+      } else {
+        by_name = nodes_by_name(state.store, folder.children);
+      }
+    });
+  }
   if (!entries->ok() || !by_name) return false;
   if (!check_folder_file(state, folder, entries->value(), update)) return false;
   std::vector<std::pair<const FsEntry*, const StoredNode*>> matched;

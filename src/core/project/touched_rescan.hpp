@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/project/project_state.hpp"
+#include "core/project/touched_listings.hpp"
 
 namespace vorin {
 
@@ -20,6 +21,9 @@ struct TouchedFolders {
   // holds them keeps the record the change put in the store (parsed from those
   // bytes), and is not parsed again.
   std::unordered_map<std::string, std::string> written;
+  // Listings of touched folders the change started while it wrote their folder
+  // files; a folder not listed there is listed by the rescan.
+  TouchedListings* listings = nullptr;
 };
 
 // Brings the store up to date after the change; whenever the touched folders hold

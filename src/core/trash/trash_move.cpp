@@ -44,7 +44,11 @@ Result<BinderTree> node_trash_locked(ProjectState& state, std::string_view id) {
   std::vector<std::string> parent_list = parent->children;
   parent_list.erase(std::remove(parent_list.begin(), parent_list.end(), id), parent_list.end());
 
+  const bool trashes_a_folder = node->is_folder();
   TRY(project_files_rename(state.files, old_path, new_path));
+  // Only the folder file is left to write in the folder it left: listed meanwhile.
+  // (A folder trashed sends the rescan through every folder.)
+  TouchedListings listings(state, trashes_a_folder ? std::vector<std::string>{} : std::vector<std::string>{parent_id});
   auto undo = [&](AppError failure) -> AppError {
     (void)project_files_rename(state.files, new_path, old_path);
     (void)project_rescan(state);
@@ -69,7 +73,9 @@ Result<BinderTree> node_trash_locked(ProjectState& state, std::string_view id) {
     if (std::find(state.store.trash_roots.begin(), state.store.trash_roots.end(), id) == state.store.trash_roots.end()) {
       state.store.trash_roots.push_back(std::string(id));
     }
-    project_rescan_touched(state, TouchedFolders{{parent_id}, true});
+    TouchedFolders touched{{parent_id}, true};
+    touched.listings = &listings;
+    project_rescan_touched(state, touched);
   }
   return store_binder_tree(state.store);
 }

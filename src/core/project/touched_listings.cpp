@@ -1,0 +1,69 @@
+#include "core/project/touched_listings.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/project/folder_listings.hpp"
+
+namespace vorin {
+
+TouchedListings::TouchedListings(const ProjectState& state, const std::vector<std::string>& folder_ids) {
+  for (const std::string& id : folder_ids) {
+    auto found = state.store.nodes.find(id);
+    if (found == state.store.nodes.end() || !found->second.is_folder() ||
+        found->second.children.size() < kChildrenWorthAThread) {
+      continue;
+    }
+    auto folder = project_files_resolve(state.files, found->second.path);
+    if (!folder.ok()) continue;
+    auto listing = std::make_unique<Listing>();
+    listing->path = found->second.path;
+    // The thread is handed what it reads, so it shares nothing the change goes on writing.
+    auto run = [fs = state.files.fs, folder = std::move(folder).value(), into = listing.get()] {
+      auto listed = fs->list_dir(folder);
+      if (listed.ok()) into->entries = std::move(listed).value();
+    };
+    try {
+      listing->thread = std::thread(std::move(run));
+    } catch (const std::system_error&) {
+      continue;  // no thread: the rescan lists the folder itself
+    }
+    listings_.push_back(std::move(listing));
+  }
+}
+
+TouchedListings::~TouchedListings() {
+  for (auto& listing : listings_) {
+    if (listing->thread.joinable()) listing->thread.join();
+  }
+}
+
+std::optional<std::vector<FsEntry>> TouchedListings::take(const ProjectFiles& files, std::string_view folder_path) {
+  auto found = std::find_if(listings_.begin(), listings_.end(),
+                            [&](const auto& listing) { return listing->path == folder_path; });
+  if (found == listings_.end()) return std::nullopt;
+  Listing& listing = **found;
+  if (!listing.thread.joinable()) return std::nullopt;  // taken before
+  listing.thread.join();
+  if (!listing.entries) return std::nullopt;
+  auto folder_file = project_files_stat(files, join_listed_path(listing.path, kFolderFileName));
+  if (!folder_file.ok()) return std::nullopt;
+  std::vector<FsEntry> entries = std::move(*listing.entries);
+  replace_folder_file_entry(entries, std::move(folder_file.value()));
+  return entries;
+}
+
+void replace_folder_file_entry(std::vector<FsEntry>& entries, std::optional<FsEntry> now) {
+  auto at = std::lower_bound(entries.begin(), entries.end(), kFolderFileName,
+                             [](const FsEntry& entry, std::string_view name) { return entry.name < name; });
+  const bool listed = at != entries.end() && at->name == kFolderFileName;
+  if (now && listed) {
+    *at = std::move(*now);
+  } else if (now) {
+    entries.insert(at, std::move(*now));
+  } else if (listed) {
+    entries.erase(at);
+  }
+}
+
+}  // namespace vorin
