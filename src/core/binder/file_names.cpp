@@ -25,11 +25,16 @@ bool is_removed_from_titles(char32_t c) {
 
 bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
 
+char ascii_lower_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string ascii_lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : out) c = ascii_lower_char(c);
   return out;
+}
+
+bool is_ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The byte length of the first `n` characters (all of them when fewer).
@@ -168,13 +173,31 @@ std::string title_slug(std::string_view title) {
 
 std::string free_file_name(std::string_view stem, std::string_view extension,
                            const std::vector<std::string>& names_in_folder) {
-  std::unordered_set<std::string> taken;
-  for (const auto& name : names_in_folder) taken.insert(folded_file_name(name));
+  // A folder of a thousand scenes holds plain ASCII names, whose folded form is their
+  // ASCII lower case: those are compared as they stand, byte by byte, and only the
+  // others are folded (once) and looked up.
+  std::vector<std::string_view> ascii_names;
+  std::unordered_set<std::string> folded_others;
+  ascii_names.reserve(names_in_folder.size());
+  for (const auto& name : names_in_folder) {
+    if (is_ascii(name)) {
+      ascii_names.push_back(name);
+    } else {
+      folded_others.insert(folded_file_name(name));
+    }
+  }
+  const auto is_taken = [&](const std::string& folded) {
+    const bool by_ascii = std::any_of(ascii_names.begin(), ascii_names.end(), [&](std::string_view name) {
+      return name.size() == folded.size() &&
+             std::equal(name.begin(), name.end(), folded.begin(), [](char a, char b) { return ascii_lower_char(a) == b; });
+    });
+    return by_ascii || folded_others.count(folded) != 0;
+  };
   // A name the walks could never take (an extension other than ".md") is only kept free of clashes.
   const bool walk_checked = !is_skipped_stem("untitled", extension);
   const std::string base = walk_checked ? stem_the_walk_takes(std::string(stem), extension) : std::string(stem);
   const auto is_free = [&](const std::string& name) {
-    return taken.count(folded_file_name(name)) == 0 && !(walk_checked && is_skipped_name(name, extension.empty()));
+    return !is_taken(folded_file_name(name)) && !(walk_checked && is_skipped_name(name, extension.empty()));
   };
   std::string candidate = base + std::string(extension);
   for (std::uint64_t n = 2; !is_free(candidate); ++n)
@@ -227,8 +250,7 @@ std::pair<std::string, std::string> split_node_file_name(std::string_view rel_pa
 std::string folded_file_name(std::string_view name) {
   // Plain ASCII is its own NFC form, and its full lower case is the ASCII one: a
   // folder of a thousand scenes is folded without the Unicode tables.
-  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? ascii_lower(name) : to_lower_full(to_nfc(name));
+  return is_ascii(name) ? ascii_lower(name) : to_lower_full(to_nfc(name));
 }
 
 }  // namespace vorin

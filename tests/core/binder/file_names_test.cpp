@@ -159,6 +159,9 @@ TEST(FileNames, FreeFileName) {
       {"Cafe\xCC\x81", ".md", {"caf\xC3\xA9.md"}, "Cafe\xCC\x81-2.md"},  // the candidate is compared as NFC too
       {"\xC3\x84rger", ".md", {"\xC3\xA4rger.md", "\xC3\xA4rger-2.md", "\xC3\xA4rger-3.md"}, "\xC3\x84rger-4.md"},
       {"Key", ".md", {"\xE2\x84\xAA" "EY.md"}, "Key-2.md"},  // a Kelvin sign folds to the plain letter
+      {"scene", ".md", {"Scene.md", "scene-2.MD", "\xE2\x84\xAA" "ey.md", "scene-3.md"}, "scene-4.md"},  // both kinds of name
+      {"Scene", ".md", {"scene.mdx", "scene.m", "xscene.md", "scene-2", "Scene.md.md"}, "Scene.md"},  // near misses
+      {"Sc\xC3\xA8ne", ".md", {"SC\xC3\x88NE.md", "sce\xCC\x80ne-2.md"}, "Sc\xC3\xA8ne-3.md"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
