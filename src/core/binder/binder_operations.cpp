@@ -130,18 +130,18 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   // (A folder that moves sends the rescan through every folder.)
   TouchedListings listings(state, moves_a_folder ? std::vector<std::string>{}
                                                  : std::vector<std::string>{old_parent, target_key});
-  if (auto written = folder_order_write(state, old_parent, old_list); !written.ok()) {
+  TouchedFolders touched{{old_parent, target_key}, false};
+  touched.listings = &listings;
+  if (auto written = folder_order_write(state, old_parent, old_list, &touched); !written.ok()) {
     return undo_move(state, old_path, new_path, std::nullopt, std::move(written).error());
   }
-  if (auto written = folder_order_write(state, target_key, new_list); !written.ok()) {
+  if (auto written = folder_order_write(state, target_key, new_list, &touched); !written.ok()) {
     return undo_move(state, old_path, new_path, FolderOrder{old_parent, old_parent_list}, std::move(written).error());
   }
   store_move_subtree_paths(state.store, id, new_path, false);
   store_set_parent(state.store, id, target_key);
   store_set_children(state.store, old_parent, old_list);
   store_set_children(state.store, target_key, new_list);
-  TouchedFolders touched{{old_parent, target_key}, false};
-  touched.listings = &listings;
   return rescanned_tree(state, id, std::move(touched));
 }
 
@@ -235,11 +235,11 @@ Result<std::string> node_create_locked(ProjectState& state, const NewNode& reque
   const std::vector<std::string> children = child_list_with(parent->children, id, index);
   // Only the folder file is left to write there: the folder is listed meanwhile.
   TouchedListings listings(state, {parent_id});
-  TRY(folder_order_write(state, parent_id, children));
-  state.store.nodes.emplace(id, std::move(node));
-  store_set_children(state.store, parent_id, children);
   TouchedFolders touched{{parent_id}, false};
   touched.listings = &listings;
+  TRY(folder_order_write(state, parent_id, children, &touched));
+  state.store.nodes.emplace(id, std::move(node));
+  store_set_children(state.store, parent_id, children);
   if (folder) touched.folder_ids.push_back(id);
   project_rescan_touched(state, touched);
   return id;

@@ -175,6 +175,12 @@ std::string write_folder_file(const FolderFile& folder) {
 
 std::optional<std::string> edit_order_in_place(std::string_view text,
                                                const std::vector<std::string>& ids) {
+  auto edit = edit_order_in_place_with_record(text, ids);
+  if (!edit) return std::nullopt;
+  return std::move(edit->text);
+}
+
+std::optional<OrderEdit> edit_order_in_place_with_record(std::string_view text, const std::vector<std::string>& ids) {
   auto found = find_order_line(text);
   if (!found || found->place == OrderLinePlace::NotTheKey) return std::nullopt;
   // A file that does not read as YAML is edited by its lines alone, as nothing
@@ -182,9 +188,20 @@ std::optional<std::string> edit_order_in_place(std::string_view text,
   if (found->place == OrderLinePlace::Unreadable && read_whole_folder_file(text).ok()) return std::nullopt;
   const std::string_view value = found->line.value(text);
   if (!value.starts_with('[') || !value.ends_with(']')) return std::nullopt;
-  std::string edited;
-  edited.append(text.substr(0, found->line.start)).append(render_order_line(ids)).append(text.substr(found->line.end));
-  return edited;
+  const std::string line = render_order_line(ids);
+  OrderEdit edit;
+  edit.text.append(text.substr(0, found->line.start)).append(line).append(text.substr(found->line.end));
+  // The edited file has the same lines around the new one, so read_folder_file finds
+  // the same key and the same rest there; the new line is read apart when its list
+  // holds plain items, and those must be the ids.
+  if (found->place == OrderLinePlace::Key) {
+    const std::string_view new_value = trim_white(std::string_view(line).substr(std::string_view("order:").size()));
+    if (auto items = plain_order_items(new_value); items && *items == ids) {
+      edit.record = std::move(found->rest);
+      edit.record->order = std::move(*items);
+    }
+  }
+  return edit;
 }
 
 std::optional<std::string> edit_folder_meta_in_place(std::string_view bytes,

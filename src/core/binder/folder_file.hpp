@@ -30,6 +30,16 @@ std::string render_order_line(const std::vector<std::string>& ids);
 std::optional<std::string> edit_order_in_place(std::string_view text,
                                                const std::vector<std::string>& ids);
 
+// The text edit_order_in_place makes, with the record read_folder_file gives for
+// it where that is known without reading it again: the line is the top-level key
+// (the rest of the file was read with a stand-in there) and the new list reads as
+// the ids stand.
+struct OrderEdit {
+  std::string text;
+  std::optional<FolderFile> record;
+};
+std::optional<OrderEdit> edit_order_in_place_with_record(std::string_view text, const std::vector<std::string>& ids);
+
 // The folder's metadata edited in place (same `order` only), checked by reading
 // it back; none when it cannot be done.
 std::optional<std::string> edit_folder_meta_in_place(std::string_view bytes,

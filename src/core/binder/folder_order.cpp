@@ -19,15 +19,18 @@ Result<const StoredNode*> store_find_parent_folder(const NodeStore& store, std::
 }
 
 Status folder_order_write(ProjectState& state, std::string_view folder_id,
-                          const std::vector<std::string>& ids) {
+                          const std::vector<std::string>& ids, TouchedFolders* touched) {
   const StoredNode* node = TRY(store_find_node(state.store, folder_id));
   if (is_codex_path(node->path) || is_research_node(*node)) return {};
-  const std::string path = node->path + "/_folder.yaml";
+  const std::string folder_path = node->path;
+  const std::string path = folder_path + "/_folder.yaml";
   auto bytes = TRY(project_files_read_opt(state.files, path));
   std::string text;
+  std::optional<FolderFile> record;
   if (bytes) {
-    if (auto edited = edit_order_in_place(*bytes, ids)) {
-      text = std::move(*edited);
+    if (auto edited = edit_order_in_place_with_record(*bytes, ids)) {
+      text = std::move(edited->text);
+      record = std::move(edited->record);
     } else {
       auto read = read_folder_file(*bytes);
       if (!read.ok()) return project_error_with_path(state.files, path, read.error().text());
@@ -43,6 +46,13 @@ Status folder_order_write(ProjectState& state, std::string_view folder_id,
     log_line("wrote the missing " + project_files_display_path(path));
   }
   TRY(project_files_write_recorded(state.files, path, text));
+  if (touched) {
+    if (record) {
+      touched->written_folder_files.insert_or_assign(folder_path, WrittenFolderFile{std::move(text), std::move(*record)});
+    } else {
+      touched->written_folder_files.erase(folder_path);
+    }
+  }
   StoredNode* stored = TRY(store_find_mutable_node(state.store, folder_id));
   if (FolderData* folder = stored->folder()) folder->made_up = false;
   return {};

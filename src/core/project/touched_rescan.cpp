@@ -143,13 +143,22 @@ DocumentCheck check_document(const ProjectState& state, const TouchedFolders& to
 }
 
 // The folder's record from its folder file, which must claim the folder's id.
-bool check_folder_file(const ProjectState& state, const StoredNode& folder, const std::vector<FsEntry>& entries,
-                       Update& update) {
+bool check_folder_file(const ProjectState& state, const TouchedFolders& touched, const StoredNode& folder,
+                       const std::vector<FsEntry>& entries, Update& update) {
   auto listed = std::find_if(entries.begin(), entries.end(),
                              [](const FsEntry& entry) { return entry.name == kFolderFileName; });
   if (listed == entries.end() || !listed->is_file) return false;
   std::optional<FolderFile> file;
-  if (listed->stamp) {
+  if (auto wrote = touched.written_folder_files.find(folder.path); wrote != touched.written_folder_files.end()) {
+    // Just written, so too fresh for the memo: the read must give the bytes written,
+    // whose record the change handed over.
+    auto read = project_files_read_regular(state.files, join_listed_path(folder.path, kFolderFileName));
+    if (read.ok() && read.value() == wrote->second.bytes) {
+      file = wrote->second.file;
+      update.memo_folder_files[folder.path] = std::nullopt;
+    }
+  }
+  if (!file && listed->stamp) {
     auto kept = state.rescan_memo.folder_files.find(folder.path);
     if (kept != state.rescan_memo.folder_files.end() && kept->second.stamp == *listed->stamp) {
       file = kept->second.file;
@@ -195,7 +204,7 @@ bool check_folder(const ProjectState& state, const TouchedFolders& touched, cons
     });
   }
   if (!entries->ok() || !by_name) return false;
-  if (!check_folder_file(state, folder, entries->value(), update)) return false;
+  if (!check_folder_file(state, touched, folder, entries->value(), update)) return false;
   std::vector<std::pair<const FsEntry*, const StoredNode*>> matched;
   if (!match_entries(state.files, folder.path, entries->value(), *by_name, matched)) return false;
   // What the last narrow pass here found, sorted by name as the entries are.

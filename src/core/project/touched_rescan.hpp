@@ -8,10 +8,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/binder/folder_file.hpp"
 #include "core/project/project_state.hpp"
 #include "core/project/touched_listings.hpp"
 
 namespace vorin {
+
+// A folder file the change wrote and the record those bytes read as.
+struct WrittenFolderFile {
+  std::string bytes;
+  FolderFile file;
+};
 
 struct TouchedFolders {
   std::vector<std::string> folder_ids;  // manuscript folders whose entries or folder file changed
@@ -21,6 +28,9 @@ struct TouchedFolders {
   // holds them keeps the record the change put in the store (parsed from those
   // bytes), and is not parsed again.
   std::unordered_map<std::string, std::string> written;
+  // The same for folder files, by the folder's path: a folder file that still holds
+  // the bytes written is not read as YAML again.
+  std::unordered_map<std::string, WrittenFolderFile> written_folder_files;
   // Listings of touched folders the change started while it wrote their folder
   // files; a folder not listed there is listed by the rescan.
   TouchedListings* listings = nullptr;

@@ -56,7 +56,9 @@ Result<BinderTree> node_trash_locked(ProjectState& state, std::string_view id) {
   };
   auto marked = rewrite_node_meta_at(state, id, new_path, [&](DocMeta& meta) { meta.trashed_from = parent_id; });
   if (!marked.ok()) return undo(std::move(marked).error());
-  auto listed = folder_order_write(state, parent_id, parent_list);
+  TouchedFolders touched{{parent_id}, true};
+  touched.listings = &listings;
+  auto listed = folder_order_write(state, parent_id, parent_list, &touched);
   if (!listed.ok()) {
     (void)rewrite_node_meta_at(state, id, new_path, [](DocMeta& meta) { meta.trashed_from.reset(); });
     return undo(std::move(listed).error());
@@ -73,8 +75,6 @@ Result<BinderTree> node_trash_locked(ProjectState& state, std::string_view id) {
     if (std::find(state.store.trash_roots.begin(), state.store.trash_roots.end(), id) == state.store.trash_roots.end()) {
       state.store.trash_roots.push_back(std::string(id));
     }
-    TouchedFolders touched{{parent_id}, true};
-    touched.listings = &listings;
     project_rescan_touched(state, touched);
   }
   return store_binder_tree(state.store);

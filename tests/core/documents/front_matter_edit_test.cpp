@@ -122,6 +122,38 @@ TEST(FolderFile, OrderEditTakesOnlyTheTopLevelKey) {
   EXPECT_TRUE(read_folder_file(quoted).value().order.empty());
 }
 
+// An order edit knows what the edited file reads as only where reading it would take
+// the same key and the same rest, and the new list as the ids stand.
+TEST(FolderFile, OrderEditKnowsTheRecordOnlyWhereTheReadingGivesIt) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> ids;
+    bool known;
+  };
+  const std::vector<Case> cases = {
+      {"plain ids", "id: part0001\ntitle: A\norder: [a]\n", {"b", "c"}, true},
+      {"no ids left", "id: part0001\norder: [a, b]\n", {}, true},
+      {"line ends kept", "# part\r\ntitle: A\r\norder: [a]\r\nstatus: draft\r\n", {"b-1", "c_2"}, true},
+      {"an id YAML reads as another type", "title: A\norder: [a]\n", {"b", "true"}, false},
+      {"an id with a space", "title: A\norder: [a]\n", {"b c"}, false},
+      {"the stand-in's own id", "title: A\norder: [a]\n", {"vorin-order-stand-in"}, true},
+      {"a file that does not read", "title: [\norder: [a]\n", {"b"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto edit = edit_order_in_place_with_record(c.text, c.ids);
+    ASSERT_TRUE(edit.has_value());
+    EXPECT_EQ(edit->text, edit_order_in_place(c.text, c.ids));
+    EXPECT_EQ(edit->record.has_value(), c.known);
+    if (!edit->record) continue;
+    auto read = read_folder_file(edit->text);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*edit->record, read.value());
+    EXPECT_EQ(edit->record->order, c.ids);
+  }
+}
+
 TEST(FolderFile, MetaEditInPlace) {
   const std::string text = "# my folder\ntitle: Part One\nzeta: 1\norder: [a, b]  # children\n";
   auto folder = read_folder_file(text);
