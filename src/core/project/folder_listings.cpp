@@ -2,17 +2,10 @@
 
 #include <optional>
 
+#include "core/binder/file_names.hpp"
 #include "core/parallel/parallel_for.hpp"
 
 namespace vorin {
-
-std::string join_listed_path(std::string_view folder, std::string_view name) {
-  if (folder.empty()) return std::string(name);
-  std::string out(folder);
-  out += '/';
-  out += name;
-  return out;
-}
 
 FolderListings list_folders_ahead(const ProjectFiles& files, const std::vector<std::string>& roots,
                                   const DescendFn& descend, std::size_t workers) {
@@ -31,7 +24,7 @@ FolderListings list_folders_ahead(const ListFolderFn& list, const std::vector<st
     for (std::size_t k = 0; k < level.size(); ++k) {
       if (listed[k]->ok()) {
         for (const FsEntry& entry : listed[k]->value()) {
-          if (entry.is_dir && descend(level[k], entry)) next.push_back(join_listed_path(level[k], entry.name));
+          if (entry.is_dir && descend(level[k], entry)) next.push_back(join_rel_path(level[k], entry.name));
         }
       }
       listings.emplace(std::move(level[k]), std::move(*listed[k]));

@@ -29,7 +29,4 @@ FolderListings list_folders_ahead(const ListFolderFn& list, const std::vector<st
 FolderListings list_folders_ahead(const ProjectFiles& files, const std::vector<std::string>& roots,
                                   const DescendFn& descend, std::size_t workers);
 
-// "folder/name", or the name alone in the project folder itself ("").
-std::string join_listed_path(std::string_view folder, std::string_view name);
-
 }  // namespace vorin

@@ -35,7 +35,7 @@ bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::string join(std::string_view folder, std::string_view name) { return join_listed_path(folder, name); }
+std::string join(std::string_view folder, std::string_view name) { return join_rel_path(folder, name); }
 
 std::string_view last_component(std::string_view path) {
   auto slash = path.rfind('/');

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/binder/file_names.hpp"
 #include "core/project/folder_listings.hpp"
 
 namespace vorin {
@@ -46,7 +47,7 @@ std::optional<std::vector<FsEntry>> TouchedListings::take(const ProjectFiles& fi
   if (!listing.thread.joinable()) return std::nullopt;  // taken before
   listing.thread.join();
   if (!listing.entries) return std::nullopt;
-  auto folder_file = project_files_stat(files, join_listed_path(listing.path, kFolderFileName));
+  auto folder_file = project_files_stat(files, join_rel_path(listing.path, kFolderFileName));
   if (!folder_file.ok()) return std::nullopt;
   std::vector<FsEntry> entries = std::move(*listing.entries);
   replace_folder_file_entry(entries, std::move(folder_file.value()));

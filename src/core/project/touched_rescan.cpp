@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "core/binder/child_order.hpp"
+#include "core/binder/file_names.hpp"
 #include "core/binder/walk_filter.hpp"
 #include "core/codex/codex_index.hpp"
 #include "core/parallel/parallel_for.hpp"
@@ -152,7 +153,7 @@ bool check_folder_file(const ProjectState& state, const TouchedFolders& touched,
   if (auto wrote = touched.written_folder_files.find(folder.path); wrote != touched.written_folder_files.end()) {
     // Just written, so too fresh for the memo: the read must give the bytes written,
     // whose record the change handed over.
-    auto read = project_files_read_regular(state.files, join_listed_path(folder.path, kFolderFileName));
+    auto read = project_files_read_regular(state.files, join_rel_path(folder.path, kFolderFileName));
     if (read.ok() && read.value() == wrote->second.bytes) {
       file = wrote->second.file;
       update.memo_folder_files[folder.path] = std::nullopt;
@@ -166,7 +167,7 @@ bool check_folder_file(const ProjectState& state, const TouchedFolders& touched,
   }
   if (!file) {
     const auto read_start = Clock::now();
-    auto read = project_files_read_regular_stamped(state.files, join_listed_path(folder.path, kFolderFileName));
+    auto read = project_files_read_regular_stamped(state.files, join_rel_path(folder.path, kFolderFileName));
     if (!read.ok()) return false;
     auto parsed = read_folder_file(read.value().bytes);
     if (!parsed.ok()) return false;
@@ -268,7 +269,7 @@ bool list_codex_documents(const ProjectFiles& files, const std::string& folder,
   auto entries = project_files_list_dir(files, folder);
   if (!entries.ok()) return false;
   for (FsEntry& entry : entries.value()) {
-    std::string path = join_listed_path(folder, entry.name);
+    std::string path = join_rel_path(folder, entry.name);
     if (entry.is_dir && !is_skipped_name(entry.name, true)) {
       if (!list_codex_documents(files, path, documents)) return false;
       continue;
