@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <thread>
-#include <vector>
+
+#include "core/parallel/worker_pool.hpp"
 
 namespace vorin {
 
@@ -19,20 +21,25 @@ void parallel_for(std::size_t count, std::size_t threads, const std::function<vo
     return;
   }
   std::atomic<std::size_t> next{0};
-  auto worker = [&] {
-    for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) body(i);
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  for (std::size_t t = 1; t < threads; ++t) {
+  auto take_indices = [&] {
     try {
-      helpers.emplace_back(worker);
-    } catch (const std::system_error&) {
-      break;  // fewer threads: the remaining ones share the work
+      for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) body(i);
+    } catch (...) {
+      next.store(count);  // the others take no further index
+      throw;
     }
+  };
+  PoolWork work(take_indices);
+  work.hand_out(threads - 1);
+  std::exception_ptr failed;
+  try {
+    take_indices();
+  } catch (...) {
+    failed = std::current_exception();
   }
-  worker();
-  for (auto& helper : helpers) helper.join();
+  work.wait_for_helpers();
+  if (!failed) failed = work.failure();
+  if (failed) std::rethrow_exception(failed);
 }
 
 }  // namespace vorin

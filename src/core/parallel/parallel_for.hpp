@@ -1,7 +1,10 @@
 #pragma once
 // Runs body(i) for i in [0, count) on up to `threads` threads (the calling
-// thread included). Each index runs exactly once; the order is unspecified.
-// The body must not throw.
+// thread included, the others kept in the worker pool). Each index runs at most
+// once, and every index runs unless a body throws; the order is unspecified.
+// A body that throws stops the hand-out of further indices, and the first such
+// exception is thrown again on the calling thread once no other thread runs the
+// loop. Safe to call from inside a body and from several threads at once.
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,6 @@
 #include "core/project/touched_listings.hpp"
 
 #include <algorithm>
-#include <system_error>
 
 #include "core/binder/file_names.hpp"
 #include "core/project/folder_listings.hpp"
@@ -24,19 +23,14 @@ TouchedListings::TouchedListings(const ProjectState& state, const std::vector<st
       auto listed = fs->list_dir(folder);
       if (listed.ok()) into->entries = std::move(listed).value();
     };
-    try {
-      listing->thread = std::thread(std::move(run));
-    } catch (const std::system_error&) {
-      continue;  // no thread: the rescan lists the folder itself
-    }
+    listing->work = std::make_unique<PoolWork>(std::move(run));
+    if (listing->work->hand_out(1) == 0) continue;  // no thread: the rescan lists the folder itself
     listings_.push_back(std::move(listing));
   }
 }
 
 TouchedListings::~TouchedListings() {
-  for (auto& listing : listings_) {
-    if (listing->thread.joinable()) listing->thread.join();
-  }
+  for (auto& listing : listings_) listing->work->wait_for_helpers();
 }
 
 std::optional<std::vector<FsEntry>> TouchedListings::take(const ProjectFiles& files, std::string_view folder_path) {
@@ -44,9 +38,10 @@ std::optional<std::vector<FsEntry>> TouchedListings::take(const ProjectFiles& fi
                             [&](const auto& listing) { return listing->path == folder_path; });
   if (found == listings_.end()) return std::nullopt;
   Listing& listing = **found;
-  if (!listing.thread.joinable()) return std::nullopt;  // taken before
-  listing.thread.join();
-  if (!listing.entries) return std::nullopt;
+  if (listing.taken) return std::nullopt;
+  listing.taken = true;
+  listing.work->wait_for_helpers();
+  if (!listing.entries || listing.work->failure()) return std::nullopt;
   auto folder_file = project_files_stat(files, join_rel_path(listing.path, kFolderFileName));
   if (!folder_file.ok()) return std::nullopt;
   std::vector<FsEntry> entries = std::move(*listing.entries);

@@ -1,6 +1,6 @@
 #pragma once
-// Listings of the big folders a binder change touched, taken on threads of their
-// own while the change still writes those folders' folder files. Started once the
+// Listings of the big folders a binder change touched, taken on pool threads
+// while the change still writes those folders' folder files. Started once the
 // change has made its last rename, new file or rewrite in those folders: from then
 // on what it still does there is writing the folder file (through a temporary file
 // the walks skip), so every other entry listed is as the change leaves it, and the
@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "core/files/fs_entry.hpp"
+#include "core/parallel/worker_pool.hpp"
 #include "core/project/project_state.hpp"
 
 namespace vorin {
@@ -22,16 +22,17 @@ namespace vorin {
 // The folder file of a manuscript folder: its metadata and the order of its children.
 inline constexpr std::string_view kFolderFileName = "_folder.yaml";
 
-// From this many children on, a folder's listing is worth a thread of its own (a
-// thread costs tens of microseconds to start, the listing of a thousand entries a
-// millisecond).
+// From this many children on, a folder's listing is worth another thread (handing
+// work to a pool thread costs some microseconds, the listing of a thousand entries
+// a millisecond).
 inline constexpr std::size_t kChildrenWorthAThread = 256;
 
 class TouchedListings {
  public:
   TouchedListings() = default;
   // Starts listing each of the folders (by id) that is in the store with enough
-  // children to be worth a thread; the others are left to the rescan.
+  // children to be worth a thread; the others, and those no pool thread took, are
+  // left to the rescan.
   TouchedListings(const ProjectState& state, const std::vector<std::string>& folder_ids);
   TouchedListings(const TouchedListings&) = delete;
   TouchedListings& operator=(const TouchedListings&) = delete;
@@ -48,7 +49,8 @@ class TouchedListings {
   struct Listing {
     std::string path;
     std::optional<std::vector<FsEntry>> entries;  // none: the listing failed
-    std::thread thread;
+    std::unique_ptr<PoolWork> work;
+    bool taken = false;
   };
   std::vector<std::unique_ptr<Listing>> listings_;
 };
