@@ -33,12 +33,21 @@ TouchedListings::~TouchedListings() {
   for (auto& listing : listings_) listing->work->wait_for_helpers();
 }
 
-std::optional<std::vector<FsEntry>> TouchedListings::take(const ProjectFiles& files, std::string_view folder_path) {
+TouchedListings::Listing* TouchedListings::find(std::string_view folder_path) const {
   auto found = std::find_if(listings_.begin(), listings_.end(),
                             [&](const auto& listing) { return listing->path == folder_path; });
-  if (found == listings_.end()) return std::nullopt;
-  Listing& listing = **found;
-  if (listing.taken) return std::nullopt;
+  return found == listings_.end() ? nullptr : found->get();
+}
+
+bool TouchedListings::holds(std::string_view folder_path) const {
+  const Listing* listing = find(folder_path);
+  return listing && !listing->taken;
+}
+
+std::optional<std::vector<FsEntry>> TouchedListings::take(const ProjectFiles& files, std::string_view folder_path) {
+  Listing* found = find(folder_path);
+  if (!found || found->taken) return std::nullopt;
+  Listing& listing = *found;
   listing.taken = true;
   listing.work->wait_for_helpers();
   if (!listing.entries || listing.work->failure()) return std::nullopt;

@@ -39,6 +39,9 @@ class TouchedListings {
   // Waits for the listings nobody took.
   ~TouchedListings();
 
+  // Whether the folder (by its project path) is listed here and not yet taken.
+  bool holds(std::string_view folder_path) const;
+
   // The listing of the folder (by its project path) as taken here, its folder file's
   // entry as it stands now; none when the folder was not listed here or the listing
   // or the look at the folder file failed. Each folder is taken once; different
@@ -52,6 +55,8 @@ class TouchedListings {
     std::unique_ptr<PoolWork> work;
     bool taken = false;
   };
+  Listing* find(std::string_view folder_path) const;
+
   std::vector<std::unique_ptr<Listing>> listings_;
 };
 

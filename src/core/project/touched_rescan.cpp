@@ -192,9 +192,15 @@ bool check_folder(const ProjectState& state, const TouchedFolders& touched, cons
   // The listing waits on the disk; meanwhile the store's side is made ready.
   std::optional<Result<std::vector<FsEntry>>> entries;
   std::optional<NodesByName> by_name;
-  if (auto listed = touched.listings ? touched.listings->take(state.files, folder.path) : std::nullopt) {
-    entries = std::move(*listed);
+  if (touched.listings && touched.listings->holds(folder.path)) {
+    // The folder is being listed on a pool thread since the change wrote its last
+    // entry there: the nodes are looked up before the listing is taken.
     by_name = nodes_by_name(state.store, folder.children);
+    if (auto listed = touched.listings->take(state.files, folder.path)) {
+      entries = std::move(*listed);
+    } else {
+      entries = project_files_list_dir(state.files, folder.path);
+    }
   } else {
     parallel_for(2, folder.children.size() >= kChildrenWorthAThread ? 2 : 1, [&](std::size_t k) {
       if (k == 0) {
