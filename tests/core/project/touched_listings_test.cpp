@@ -88,8 +88,11 @@ TEST(TouchedListings, ABigFolderListedBeforeItsFolderFileIsWrittenGivesTheListin
                   .ok());
   auto now = project_files_list_dir(guard->files, "manuscript/Part 1");
   ASSERT_TRUE(now.ok());
+  EXPECT_TRUE(listings.holds("manuscript/Part 1"));
+  EXPECT_FALSE(listings.holds("manuscript")) << "a small folder is not listed here";
   auto taken = listings.take(guard->files, "manuscript/Part 1");
   ASSERT_TRUE(taken.has_value());
+  EXPECT_FALSE(listings.holds("manuscript/Part 1")) << "taken";
   EXPECT_EQ(looked_at(*taken), looked_at(now.value()));
   EXPECT_EQ(looked_at(*taken).size(), kScenes + 1u);
   EXPECT_FALSE(listings.take(guard->files, "manuscript/Part 1").has_value()) << "taken once";
