@@ -204,22 +204,73 @@ bool holds_for(const BinderTreeCache::Entry& entry, const std::optional<std::str
   return entry.holder == holder && entry.inherited_type == inherited_type;
 }
 
-// The kept renderings of a folder's children that still hold (null for the others),
-// all looked up before any is used and the nodes they point to fetched ahead: the
-// look-ups of a big folder then overlap in memory instead of each waiting behind the
-// reference count taken on the one before.
+// The kept renderings of a folder's children ids[from, to) that still hold (null for
+// the others), all looked up before any is used and the nodes they point to fetched
+// ahead: the look-ups of a big folder then overlap in memory instead of each waiting
+// behind the reference count taken on the one before.
 std::vector<const BinderTreeCache::Entry*> kept_children(const BinderTreeCache& cache, const StoredNode& folder,
+                                                         std::size_t from, std::size_t to,
                                                          const std::optional<std::string>& passed) {
-  std::vector<const BinderTreeCache::Entry*> kept(folder.children.size(), nullptr);
-  for (std::size_t i = 0; i < folder.children.size(); ++i) {
+  std::vector<const BinderTreeCache::Entry*> kept(to - from, nullptr);
+  for (std::size_t i = from; i < to; ++i) {
     auto found = cache.entries.find(folder.children[i]);
     if (found == cache.entries.end() || !holds_for(found->second, passed, folder.id)) continue;
-    kept[i] = &found->second;
+    kept[i - from] = &found->second;
     const BinderNode* rendered = found->second.node.get();
     __builtin_prefetch(rendered);
     __builtin_prefetch(&rendered->counts);
   }
   return kept;
+}
+
+// The folder's rendering forgotten for the noted changes, when it was made in the
+// same place and passed its children the same type; null otherwise.
+const BinderNode* earlier_folder(const BinderTreeCache& cache, const std::string& id,
+                                 const std::optional<std::string>& inherited_type, const std::string& holder,
+                                 const std::optional<std::string>& passed) {
+  auto found = cache.earlier.find(id);
+  if (found == cache.earlier.end()) return nullptr;
+  const BinderTreeCache::Entry& entry = found->second;
+  return holds_for(entry, inherited_type, holder) && entry.passed == passed ? entry.node.get() : nullptr;
+}
+
+// How many children at the front and at the back of the earlier rendering stand
+// for the same ids as the folder's children now, none of them forgotten: those
+// renderings still hold as they are.
+struct SameEnds {
+  std::size_t head = 0;
+  std::size_t tail = 0;
+};
+
+SameEnds same_ends(const BinderTreeCache& cache, const SharedList<BinderNode>& before,
+                   const std::vector<std::string>& ids) {
+  auto same = [&](std::size_t at_before, std::size_t at_now) {
+    return before[at_before].id == ids[at_now] && !cache.forgotten.contains(ids[at_now]);
+  };
+  SameEnds ends;
+  const std::size_t shorter = std::min(before.size(), ids.size());
+  while (ends.head < shorter && same(ends.head, ends.head)) ++ends.head;
+  while (ends.tail < shorter - ends.head && same(before.size() - 1 - ends.tail, ids.size() - 1 - ends.tail)) {
+    ++ends.tail;
+  }
+  return ends;
+}
+
+// The counts of the earlier rendering's children at its two ends: its total less
+// those between, unless the total was capped (then summed child by child).
+Counts counts_at_ends(const SharedList<BinderNode>& before, Counts total, SameEnds ends) {
+  Counts sum;
+  if (total.words < UINT32_MAX && total.chars < UINT32_MAX) {
+    sum = total;
+    for (std::size_t i = ends.head; i < before.size() - ends.tail; ++i) {
+      sum.words -= before[i].counts.words;
+      sum.chars -= before[i].counts.chars;
+    }
+    return sum;
+  }
+  for (std::size_t i = 0; i < ends.head; ++i) sum = add_counts(sum, before[i].counts);
+  for (std::size_t i = before.size() - ends.tail; i < before.size(); ++i) sum = add_counts(sum, before[i].counts);
+  return sum;
 }
 
 // The rendering of the node under `holder`, taken from the cache while it holds
@@ -234,24 +285,37 @@ std::shared_ptr<const BinderNode> rendered_node(const NodeStore& store, BinderTr
   if (found == store.nodes.end()) return nullptr;
   const StoredNode& node = found->second;
   BinderNode out = binder_node_fields(node, inherited_type);
+  std::optional<std::string> passed;
   if (node.is_folder()) {
     auto own_default = kept_text(node.meta(), "default_type");
-    const std::optional<std::string>& passed = own_default ? own_default : inherited_type;
-    const std::vector<const BinderTreeCache::Entry*> kept = kept_children(cache, node, passed);
-    out.children.reserve(node.children.size());
-    for (std::size_t i = 0; i < node.children.size(); ++i) {
+    passed = own_default ? own_default : inherited_type;
+    const std::vector<std::string>& ids = node.children;
+    // A folder made again keeps its earlier children at both ends where they still
+    // hold, and renders only those between.
+    const BinderNode* before = earlier_folder(cache, node.id, inherited_type, holder, passed);
+    const SameEnds ends = before ? same_ends(cache, before->children, ids) : SameEnds{};
+    if (before && ends.head + ends.tail > 0) out.counts = counts_at_ends(before->children, before->counts, ends);
+    out.children.reserve(ids.size());
+    for (std::size_t i = 0; i < ends.head; ++i) out.children.push_back(before->children.shared(i));
+    const std::size_t from = ends.head;
+    const std::size_t to = ids.size() - ends.tail;
+    const std::vector<const BinderTreeCache::Entry*> kept = kept_children(cache, node, from, to, passed);
+    for (std::size_t i = from; i < to; ++i) {
       // Checked again: a rendering made since (of a node listed twice) may have taken the entry.
-      const BinderTreeCache::Entry* entry = kept[i];
+      const BinderTreeCache::Entry* entry = kept[i - from];
       auto rendered = entry && holds_for(*entry, passed, node.id)
                           ? entry->node
-                          : rendered_node(store, cache, node.children[i], passed, node.id);
+                          : rendered_node(store, cache, ids[i], passed, node.id);
       if (!rendered) continue;
       out.counts = add_counts(out.counts, rendered->counts);
       out.children.push_back(std::move(rendered));
     }
+    for (std::size_t i = 0; i < ends.tail; ++i) {
+      out.children.push_back(before->children.shared(before->children.size() - ends.tail + i));
+    }
   }
   auto made = std::make_shared<const BinderNode>(std::move(out));
-  cache.entries.insert_or_assign(node.id, BinderTreeCache::Entry{made, inherited_type, holder});
+  cache.entries.insert_or_assign(node.id, BinderTreeCache::Entry{made, inherited_type, holder, std::move(passed)});
   return made;
 }
 
@@ -260,7 +324,9 @@ void forget_entry_and_holders(BinderTreeCache& cache, const std::string& id) {
   for (;;) {
     auto kept = cache.entries.find(current);
     if (kept == cache.entries.end()) return;
-    std::string holder = std::move(kept->second.holder);
+    std::string holder = kept->second.holder;
+    cache.forgotten.insert(current);
+    if (kept->second.node->kind == NodeKind::Folder) cache.earlier.try_emplace(current, std::move(kept->second));
     cache.entries.erase(kept);
     if (holder.empty()) return;
     current = std::move(holder);
@@ -269,7 +335,8 @@ void forget_entry_and_holders(BinderTreeCache& cache, const std::string& id) {
 
 // Forgets the renderings the noted changes touched: each changed node and
 // every rendering around it, found both through the cache (where it was
-// rendered) and through the store (where it is now).
+// rendered) and through the store (where it is now). The forgotten folders are
+// kept aside for the rendering that follows.
 void forget_changed(const NodeStore& store, BinderTreeCache& cache) {
   for (const std::string& id : cache.changed) {
     forget_entry_and_holders(cache, id);
@@ -298,6 +365,8 @@ BinderTree store_binder_tree(const NodeStore& store) {
   if (auto root = rendered_node(store, cache, store.root_id, std::nullopt, top)) tree.manuscript = *root;
   tree.trash.reserve(store.trash_roots.size());
   for (const auto& id : store.trash_roots) tree.trash.push_back(rendered_node(store, cache, id, std::nullopt, top));
+  cache.earlier.clear();
+  cache.forgotten.clear();
   return tree;
 }
 
@@ -322,6 +391,8 @@ void store_carry_kept_tree(NodeStore& now, const NodeStore& before) {
   BinderTreeCache& cache = now.nodes.kept_tree_cache();
   cache = *kept;
   forget_changed(before, cache);
+  cache.earlier.clear();
+  cache.forgotten.clear();
   for (const auto& [id, node] : now.nodes) {
     auto old = before.nodes.find(id);
     if (old == before.nodes.end() || !renders_alike(node, old->second)) cache.note_changed(id);
