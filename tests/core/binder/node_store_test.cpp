@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/project/store_diff.hpp"
@@ -168,6 +169,99 @@ TEST(NodeStore, KeptTreeFollowsEveryChange) {
            {"root", true}, {"s1", true}, {"s2", true}, {"n1", true}, {"t1", true}, {"loose", false}, {"ghost", false}}) {
     EXPECT_EQ(store_is_in_binder(store, id), held) << id;
   }
+}
+
+// A folder made again takes its children at both ends from its earlier rendering
+// and renders only those between: after each change the tree equals one rendered
+// afresh, the children named as untouched are the renderings made before, and a
+// folder whose total was capped is summed child by child.
+TEST(NodeStore, KeptFolderKeepsItsChildrenAtBothEnds) {
+  struct Change {
+    const char* what;
+    std::function<void(NodeStore&)> apply;
+    std::vector<std::string> untouched;  // children of "big" rendered before and taken again as they were
+  };
+  auto children_of = [](NodeStore& s) { return s.nodes.find("big")->second.children; };
+  const std::vector<Change> changes = {
+      {"a child in the middle changed",
+       [](NodeStore& s) { s.nodes.find_to_change("c3")->doc()->counts = {9, 9}; },
+       {"c0", "c1", "c2", "c4", "c5", "c6", "c7"}},
+      {"the first child moved out",
+       [](NodeStore& s) {
+         store_set_parent(s, "c0", "root");  // also takes it from the folder's children
+         store_set_children(s, "root", {"big", "c0"});
+         store_move_subtree_paths(s, "c0", "manuscript/c0.md", false);
+       },
+       {"c1", "c2", "c3", "c4", "c5", "c6", "c7"}},
+      {"a new child at the end",
+       [&](NodeStore& s) {
+         s.nodes.emplace("n1", doc("n1", "manuscript/big/n1.md", "big", {2, 2}));
+         auto ids = children_of(s);
+         ids.push_back("n1");
+         store_set_children(s, "big", ids);
+       },
+       {"c1", "c2", "c3", "c4", "c5", "c6", "c7"}},
+      {"a new child at the front",
+       [&](NodeStore& s) {
+         s.nodes.emplace("n2", doc("n2", "manuscript/big/n2.md", "big", {3, 3}));
+         auto ids = children_of(s);
+         ids.insert(ids.begin(), "n2");
+         store_set_children(s, "big", ids);
+       },
+       {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "n1"}},
+      {"two children in the middle swapped, the folder retitled",
+       [](NodeStore& s) {
+         store_set_children(s, "big", {"n2", "c1", "c2", "c4", "c3", "c5", "c6", "c7", "n1"});
+         s.nodes.find_to_change("big")->meta().title = "Big";
+       },
+       {"n2", "c1", "c2", "c5", "c6", "c7", "n1"}},
+      {"the last child's counts and the first child removed from the store",
+       [](NodeStore& s) {
+         s.nodes.find_to_change("n1")->doc()->counts = {1, 1};
+         s.nodes.erase("n2");
+       },
+       {"c1", "c2", "c4", "c3", "c5", "c6", "c7"}},
+      {"a child listed twice",
+       [](NodeStore& s) { store_set_children(s, "big", {"c1", "c2", "c4", "c3", "c5", "c6", "c5", "c7", "n1"}); },
+       {"c1", "c2", "c4", "c3", "c5", "c7", "n1"}},
+      {"a child with capped counts, then its neighbour changed",
+       [](NodeStore& s) { s.nodes.find_to_change("c4")->doc()->counts = {UINT32_MAX - 1, 5}; },
+       {"c1", "c2", "c3", "c5", "c6", "c7", "n1"}},
+      {"a neighbour of the capped child changed",
+       [](NodeStore& s) { s.nodes.find_to_change("c3")->doc()->counts = {4, 4}; },
+       {"c1", "c2", "c4", "c5", "c6", "c7", "n1"}},
+      {"the folder's document type, which every child takes",
+       [](NodeStore& s) { s.nodes.find_to_change("big")->meta().kept["default_type"] = "scene"; }, {}},
+  };
+  NodeStore store;
+  store.root_id = "root";
+  std::vector<std::string> ids;
+  for (int i = 0; i < 8; ++i) ids.push_back("c" + std::to_string(i));
+  store.nodes.emplace("root", folder("root", "manuscript", std::nullopt, {"big"}));
+  store.nodes.emplace("big", folder("big", "manuscript/big", "root", ids));
+  for (const auto& id : ids) {
+    store.nodes.emplace(id, doc(id, "manuscript/big/" + id + ".md", "big", {10, 20}, {{"compile", id != "c2"}}));
+  }
+  auto rendering_of = [](const BinderTree& tree, const std::string& id) -> const BinderNode* {
+    const BinderNode* big = find_node_by_id(tree.manuscript, "big");
+    for (std::size_t i = 0; big && i < big->children.size(); ++i) {
+      if (big->children[i].id == id) return big->children.shared(i).get();
+    }
+    return nullptr;
+  };
+  BinderTree before = store_binder_tree(store);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply(store);
+    const BinderTree after = store_binder_tree(store);
+    EXPECT_EQ(after, store_binder_tree(NodeStore(store)));
+    for (const auto& id : change.untouched) {
+      ASSERT_NE(rendering_of(after, id), nullptr) << id;
+      EXPECT_EQ(rendering_of(after, id), rendering_of(before, id)) << id;
+    }
+    before = after;
+  }
+  EXPECT_EQ(find_node_by_id(before.manuscript, "c3")->doc_type, "scene");
 }
 
 TEST(StoreDiff, RemovedModifiedAndTreeChanged) {
