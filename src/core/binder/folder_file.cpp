@@ -150,19 +150,43 @@ Result<FolderFile, YamlError> read_folder_file(std::string_view bytes) {
 }
 
 
-std::string render_order_line(const std::vector<std::string>& ids) {
-  // The flow list as the YAML writer writes a list of texts, without building one
-  // first: a long book's folder holds more than a thousand ids.
-  std::string out = "order: [";
-  out.reserve(out.size() + ids.size() * 12 + 1);
+namespace {
+
+// Appends "order: [...]" as the YAML writer writes a list of texts, without building
+// one first: a long book's folder holds more than a thousand ids. True when every id
+// was written as it stands and is a plain order item, so the line reads back apart
+// as these same ids.
+// `room_after` is what the caller appends next, reserved along with the line.
+bool append_order_line(std::string& out, const std::vector<std::string>& ids, std::size_t room_after = 0) {
+  std::size_t size = std::string_view("order: []").size() + room_after;
+  for (const std::string& id : ids) size += id.size() + 2;
+  out.reserve(out.size() + size);
+  out += "order: [";
+  bool as_they_stand = true;
   bool first = true;
   for (const std::string& id : ids) {
     if (!first) out += ", ";
     first = false;
-    out += is_valid_utf8(id) ? yaml_single_line_text(id, YamlContext::Flow)
-                             : yaml_single_line_text(lossy_utf8(id), YamlContext::Flow);
+    if (!is_valid_utf8(id)) {
+      out += yaml_single_line_text(lossy_utf8(id), YamlContext::Flow);
+      as_they_stand = false;
+    } else if (yaml_text_needs_quotes(id, YamlContext::Flow)) {
+      out += yaml_quoted_text(id);
+      as_they_stand = false;
+    } else {
+      out += id;
+      as_they_stand = as_they_stand && is_plain_order_item(id);
+    }
   }
   out += ']';
+  return as_they_stand;
+}
+
+}  // namespace
+
+std::string render_order_line(const std::vector<std::string>& ids) {
+  std::string out;
+  append_order_line(out, ids);
   return out;
 }
 
@@ -188,18 +212,16 @@ std::optional<OrderEdit> edit_order_in_place_with_record(std::string_view text, 
   if (found->place == OrderLinePlace::Unreadable && read_whole_folder_file(text).ok()) return std::nullopt;
   const std::string_view value = found->line.value(text);
   if (!value.starts_with('[') || !value.ends_with(']')) return std::nullopt;
-  const std::string line = render_order_line(ids);
   OrderEdit edit;
-  edit.text.append(text.substr(0, found->line.start)).append(line).append(text.substr(found->line.end));
+  edit.text.append(text.substr(0, found->line.start));
+  const bool as_they_stand = append_order_line(edit.text, ids, text.size() - found->line.end);
+  edit.text.append(text.substr(found->line.end));
   // The edited file has the same lines around the new one, so read_folder_file finds
-  // the same key and the same rest there; the new line is read apart when its list
-  // holds plain items, and those must be the ids.
-  if (found->place == OrderLinePlace::Key) {
-    const std::string_view new_value = trim_white(std::string_view(line).substr(std::string_view("order:").size()));
-    if (auto items = plain_order_items(new_value); items && *items == ids) {
-      edit.record = std::move(found->rest);
-      edit.record->order = std::move(*items);
-    }
+  // the same key and the same rest there; it reads the new line apart, as the ids
+  // stand, when each was written as it stands and is a plain item.
+  if (found->place == OrderLinePlace::Key && as_they_stand) {
+    edit.record = std::move(found->rest);
+    edit.record->order = ids;
   }
   return edit;
 }

@@ -137,6 +137,9 @@ TEST(FolderFile, OrderEditKnowsTheRecordOnlyWhereTheReadingGivesIt) {
       {"line ends kept", "# part\r\ntitle: A\r\norder: [a]\r\nstatus: draft\r\n", {"b-1", "c_2"}, true},
       {"an id YAML reads as another type", "title: A\norder: [a]\n", {"b", "true"}, false},
       {"an id with a space", "title: A\norder: [a]\n", {"b c"}, false},
+      {"an id written plain that is not a plain item", "title: A\norder: [a]\n", {"b", "c.d"}, false},
+      {"an id quoted in a list", "title: A\norder: [a]\n", {"c,d", "b"}, false},
+      {"an id that is not UTF-8", "title: A\norder: [a]\n", {"b", "c\xff"}, false},
       {"the stand-in's own id", "title: A\norder: [a]\n", {"vorin-order-stand-in"}, true},
       {"a file that does not read", "title: [\norder: [a]\n", {"b"}, false},
   };
