@@ -3,7 +3,8 @@
 // move is a rename and two folder-file writes, a new document one new file and
 // one folder-file write, a trash a rename, a document write and a folder-file
 // write, each write atomic. The hand work acts on a file the project passes
-// over, in the same folders.
+// over, in the same folders, and is timed beside each change, one before the
+// other by turns.
 // Counters: median_ms and ratio_to_by_hand (median over median) for each change
 // and size; the memory case reports the resident size after the first move and
 // after sixteen (rss_growth_pct). The tree's answer (the JSON text the command
@@ -87,106 +88,123 @@ Book& book(std::size_t documents) {
   return b;
 }
 
-// Medians of the hand work, per size, measured once per run.
-struct ByHand {
-  double move = 0, create = 0, trash = 0, retitle = 0;
+// The same file work done by hand on by-hand.txt, a file the project passes over, in
+// the same folders. Each call does it once and answers the seconds it took; what puts
+// things back is not timed. A folder file is written again as it stands (read just
+// before), so the project's files say what they said.
+class HandWork {
+ public:
+  explicit HandWork(Book& b)
+      : root_(b.generated.root),
+        part1_(root_ / "manuscript/Part 01"),
+        part2_(root_ / "manuscript/Part 02"),
+        doc_text_(read_text(root_ / b.generated.documents[4])) {}
+
+  // A rename to the other part and both folder files written.
+  double move() {
+    const std::string order1 = read_text(part1_ / "_folder.yaml");
+    const std::string order2 = read_text(part2_ / "_folder.yaml");
+    const fs::path from = (in_part1_ ? part1_ : part2_) / "by-hand.txt";
+    const fs::path to = (in_part1_ ? part2_ : part1_) / "by-hand.txt";
+    const auto start = Clock::now();
+    if (!disk_.rename(from, to) || !disk_.write_atomic(part1_ / "_folder.yaml", order1).ok() ||
+        !disk_.write_atomic(part2_ / "_folder.yaml", order2).ok()) {
+      std::abort();
+    }
+    const double took = seconds_since(start);
+    in_part1_ = !in_part1_;
+    return took;
+  }
+
+  // A new file and the folder file written.
+  double create() {
+    const std::string order1 = read_text(part1_ / "_folder.yaml");
+    const fs::path made = part1_ / ("by-hand-" + std::to_string(++made_) + ".txt");
+    const auto start = Clock::now();
+    if (!disk_.write_atomic(made, doc_text_).ok() || !disk_.write_atomic(part1_ / "_folder.yaml", order1).ok()) {
+      std::abort();
+    }
+    const double took = seconds_since(start);
+    fs::remove(made);
+    return took;
+  }
+
+  // A rename into the trash, the file written there and the folder file written.
+  double trash() {
+    const std::string order1 = read_text(part1_ / "_folder.yaml");
+    const fs::path here = (in_part1_ ? part1_ : part2_) / "by-hand.txt";
+    const fs::path in_trash = root_ / "trash/by-hand.txt";
+    const auto start = Clock::now();
+    if (!disk_.rename(here, in_trash) || !disk_.write_atomic(in_trash, doc_text_).ok() ||
+        !disk_.write_atomic(part1_ / "_folder.yaml", order1).ok()) {
+      std::abort();
+    }
+    const double took = seconds_since(start);
+    if (!disk_.rename(in_trash, here)) std::abort();
+    return took;
+  }
+
+  // The file written again.
+  double retitle() {
+    const fs::path here = (in_part1_ ? part1_ : part2_) / "by-hand.txt";
+    const auto start = Clock::now();
+    if (!disk_.write_atomic(here, doc_text_).ok()) std::abort();
+    return seconds_since(start);
+  }
+
+ private:
+  vorin::DiskFs disk_;
+  fs::path root_, part1_, part2_;
+  std::string doc_text_;
+  bool in_part1_ = true;
+  int made_ = 0;
 };
 
-ByHand by_hand(std::size_t documents) {
-  static std::map<std::size_t, ByHand> measured;
-  if (auto found = measured.find(documents); found != measured.end()) return found->second;
-  Book& b = book(documents);
-  vorin::DiskFs disk;
-  const fs::path part1 = b.generated.root / "manuscript/Part 01";
-  const fs::path part2 = b.generated.root / "manuscript/Part 02";
-  const std::string doc_text = read_text(b.generated.root / b.generated.documents[4]);
-  std::vector<double> moves, creates, trashes, retitles;
-  for (int round = 0; round < 21; ++round) {
-    const std::string order1 = read_text(part1 / "_folder.yaml");
-    const std::string order2 = read_text(part2 / "_folder.yaml");
-    const fs::path from = (round % 2 ? part2 : part1) / "by-hand.txt";
-    const fs::path to = (round % 2 ? part1 : part2) / "by-hand.txt";
-    auto start = Clock::now();
-    if (!disk.rename(from, to) || !disk.write_atomic(part1 / "_folder.yaml", order1).ok() ||
-        !disk.write_atomic(part2 / "_folder.yaml", order2).ok()) {
-      std::abort();
-    }
-    moves.push_back(seconds_since(start));
-
-    const fs::path made = part1 / ("by-hand-" + std::to_string(round) + ".txt");
-    start = Clock::now();
-    if (!disk.write_atomic(made, doc_text).ok() || !disk.write_atomic(part1 / "_folder.yaml", order1).ok()) {
-      std::abort();
-    }
-    creates.push_back(seconds_since(start));
-
-    const fs::path in_trash = b.generated.root / "trash/by-hand.txt";
-    start = Clock::now();
-    if (!disk.rename(to, in_trash) || !disk.write_atomic(in_trash, doc_text).ok() ||
-        !disk.write_atomic(part1 / "_folder.yaml", order1).ok()) {
-      std::abort();
-    }
-    trashes.push_back(seconds_since(start));
-    if (!disk.rename(in_trash, to)) std::abort();
-    fs::remove(made);
-
-    start = Clock::now();
-    if (!disk.write_atomic(to, doc_text).ok()) std::abort();
-    retitles.push_back(seconds_since(start));
-  }
-  return measured[documents] = ByHand{median(moves), median(creates), median(trashes), median(retitles)};
-}
-
-void report(benchmark::State& state, const std::vector<double>& times, double hand) {
+void report(benchmark::State& state, const std::vector<double>& times, const std::vector<double>& hand) {
   state.counters["median_ms"] = median(times) * 1e3;
-  state.counters["by_hand_ms"] = hand * 1e3;
-  state.counters["ratio_to_by_hand"] = median(times) / hand;
+  state.counters["by_hand_ms"] = median(hand) * 1e3;
+  state.counters["ratio_to_by_hand"] = median(times) / median(hand);
 }
 
-void BM_MoveByHand(benchmark::State& state) {
-  const ByHand hand = by_hand(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(hand);
-  state.counters["move_ms"] = hand.move * 1e3;
-  state.counters["create_ms"] = hand.create * 1e3;
-  state.counters["trash_ms"] = hand.trash * 1e3;
-  state.counters["retitle_ms"] = hand.retitle * 1e3;
-}
-
-// Times `change(round)` once per iteration; `undo(round)` runs untimed after it.
-template <class Change, class Undo>
-void time_changes(benchmark::State& state, double hand, Change change, Undo undo) {
-  std::vector<double> times;
+// Times `change(round)` once per iteration, and the hand work `hand()` beside it, one
+// before the other by turns, so that both meet the disk as it is at the time;
+// `undo(round)` runs untimed after the change.
+template <class Hand, class Change, class Undo>
+void time_changes(benchmark::State& state, Hand hand, Change change, Undo undo) {
+  std::vector<double> times, hand_times;
   int round = 0;
   for (auto _ : state) {
     ++round;
+    if (round % 2 == 0) hand_times.push_back(hand());
     const auto start = Clock::now();
     const bool done = change(round);
     times.push_back(seconds_since(start));
     state.PauseTiming();
     const bool undone = undo(round);
+    if (round % 2 == 1) hand_times.push_back(hand());
     state.ResumeTiming();
     if (!done || !undone) {
       state.SkipWithError("the change failed");
       return;
     }
   }
-  report(state, times, hand);
+  report(state, times, hand_times);
 }
 
 bool nothing_to_undo(int) { return true; }
 
 void BM_Move(benchmark::State& state) {
-  const auto documents = static_cast<std::size_t>(state.range(0));
-  Book& b = book(documents);
-  time_changes(state, by_hand(documents).move,
+  Book& b = book(static_cast<std::size_t>(state.range(0)));
+  HandWork hand(b);
+  time_changes(state, [&] { return hand.move(); },
                [&](int round) { return vorin::node_move(*b.project, b.mover, round % 2 ? b.part2 : b.part1, 0).ok(); },
                nothing_to_undo);
 }
 
 void BM_Create(benchmark::State& state) {
-  const auto documents = static_cast<std::size_t>(state.range(0));
-  Book& b = book(documents);
-  time_changes(state, by_hand(documents).create,
+  Book& b = book(static_cast<std::size_t>(state.range(0)));
+  HandWork hand(b);
+  time_changes(state, [&] { return hand.create(); },
                [&](int round) {
                  vorin::NewNode request;
                  request.parent = b.part1;
@@ -197,35 +215,38 @@ void BM_Create(benchmark::State& state) {
 }
 
 void BM_Trash(benchmark::State& state) {
-  const auto documents = static_cast<std::size_t>(state.range(0));
-  Book& b = book(documents);
-  time_changes(state, by_hand(documents).trash, [&](int) { return vorin::node_trash(*b.project, b.trashed).ok(); },
+  Book& b = book(static_cast<std::size_t>(state.range(0)));
+  HandWork hand(b);
+  time_changes(state, [&] { return hand.trash(); }, [&](int) { return vorin::node_trash(*b.project, b.trashed).ok(); },
                [&](int) { return vorin::node_restore(*b.project, b.trashed).ok(); });
 }
 
 // A new title (the file keeps its name).
 void BM_Rename(benchmark::State& state) {
-  const auto documents = static_cast<std::size_t>(state.range(0));
-  Book& b = book(documents);
-  time_changes(state, by_hand(documents).retitle,
+  Book& b = book(static_cast<std::size_t>(state.range(0)));
+  HandWork hand(b);
+  time_changes(state, [&] { return hand.retitle(); },
                [&](int round) { return vorin::node_rename(*b.project, b.trashed, "Retitled " + std::to_string(round)).ok(); },
                nothing_to_undo);
 }
 
 // The reply text of the tree a move answers.
 void BM_TreeAnswer(benchmark::State& state) {
-  const auto documents = static_cast<std::size_t>(state.range(0));
-  Book& b = book(documents);
+  Book& b = book(static_cast<std::size_t>(state.range(0)));
+  HandWork hand(b);
   const vorin::BinderTree tree = vorin::binder_tree(*b.project);
-  std::vector<double> times;
+  std::vector<double> times, hand_times;
   std::size_t bytes = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     const std::string text = vorin::ipc_reply_body(tree);
     times.push_back(seconds_since(start));
     bytes = text.size();
+    state.PauseTiming();
+    hand_times.push_back(hand.move());
+    state.ResumeTiming();
   }
-  report(state, times, by_hand(documents).move);
+  report(state, times, hand_times);
   state.counters["reply_kib"] = static_cast<double>(bytes) / 1024;
 }
 
@@ -259,7 +280,6 @@ void sizes(benchmark::internal::Benchmark* bench) {
   bench->Arg(kBaseDocuments)->Arg(kBaseDocuments * 10)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_MoveByHand)->Apply(sizes)->Iterations(1);
 BENCHMARK(BM_Move)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Create)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Trash)->Apply(sizes)->Iterations(30);

@@ -116,7 +116,7 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   }
 
   const auto [stem, extension] = split_node_file_name(node->path, node->is_folder());
-  const std::vector<std::string> names = TRY(project_files_list_names(state.files, target->path));
+  const std::vector<std::string> names = TRY(project_files_taken_names(state.files, target->path));
   const std::string new_path = join_rel_path(target->path, free_file_name(stem, extension, names));
   const StoredNode* parent = TRY(store_find_node(state.store, old_parent));
   std::vector<std::string> old_list = parent->children;
@@ -155,7 +155,7 @@ Result<BinderTree> node_rename_file_locked(ProjectState& state, std::string_view
   const std::string folder(split_parent(node->path).first);
   const std::string stem = file_stem_from_title(node_display_title(*node));
   if (stem + extension == current) return tree_holding(state, id);
-  std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
+  std::vector<std::string> names = TRY(project_files_taken_names(state.files, folder));
   names.erase(std::remove(names.begin(), names.end(), current), names.end());
   const std::string wanted = free_file_name(stem, extension, names);
   if (wanted == current) return tree_holding(state, id);
@@ -204,7 +204,7 @@ Result<std::string> node_create_locked(ProjectState& state, const NewNode& reque
   meta.trashed_from.reset();
   meta.kept.erase("template_for");
   if (request.meta) apply_patch_to_meta(meta, *request.meta);
-  const std::vector<std::string> names = TRY(project_files_list_names(state.files, parent->path));
+  const std::vector<std::string> names = TRY(project_files_taken_names(state.files, parent->path));
   const std::string stem = file_stem_from_title(title);
   const std::string parent_id = parent->id;
   const std::string parent_path = parent->path;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/documents/doc_meta_fast_read.hpp"
 #include "core/documents/doc_meta_yaml.hpp"
 #include "core/documents/front_matter_edit.hpp"
 #include "core/project/plain_value_yaml.hpp"
@@ -121,6 +122,19 @@ std::optional<FoundOrderLine> find_order_line(std::string_view bytes) {
   std::string rest;
   rest.reserve(found->start + kOrderStandIn.size() + (bytes.size() - found->end));
   rest.append(bytes.substr(0, found->start)).append(kOrderStandIn).append(bytes.substr(found->end));
+  // Most folder files are a few "key: value" lines around the order: where the quick
+  // reader takes them, it reads what the YAML reader reads, the stand-in among the
+  // other top-level keys.
+  if (auto meta = read_doc_meta_fast(rest)) {
+    auto order = meta->kept.find("order");
+    if (order != meta->kept.end() && order->second.is_array() && order->second.size() == 1 &&
+        order->second[0].is_string() && order->second[0].get_ref<const std::string&>() == kOrderStandInId) {
+      meta->kept.erase(order);
+      FolderFile read;
+      read.meta = std::move(*meta);
+      return FoundOrderLine{*found, OrderLinePlace::Key, std::move(read)};
+    }
+  }
   auto read = read_whole_folder_file(rest);
   if (!read.ok()) return FoundOrderLine{*found, OrderLinePlace::Unreadable, {}};
   if (read.value().order.size() != 1 || read.value().order[0] != kOrderStandInId) {
@@ -152,6 +166,15 @@ Result<FolderFile, YamlError> read_folder_file(std::string_view bytes) {
 
 namespace {
 
+// A word of ASCII letters, digits, "_" and "-", a letter first, longer than any word
+// YAML reads as something other than a text ("false", "NULL", "off"): the writer
+// leaves it as it stands and it is a plain order item. (The ids the binder makes.)
+bool is_long_plain_word(std::string_view id) {
+  const auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (id.size() <= 5 || !is_letter(id.front())) return false;
+  return std::all_of(id.begin(), id.end(), [&](char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-'; });
+}
+
 // Appends "order: [...]" as the YAML writer writes a list of texts, without building
 // one first: a long book's folder holds more than a thousand ids. True when every id
 // was written as it stands and is a plain order item, so the line reads back apart
@@ -167,7 +190,9 @@ bool append_order_line(std::string& out, const std::vector<std::string>& ids, st
   for (const std::string& id : ids) {
     if (!first) out += ", ";
     first = false;
-    if (!is_valid_utf8(id)) {
+    if (is_long_plain_word(id)) {
+      out += id;
+    } else if (!is_valid_utf8(id)) {
       out += yaml_single_line_text(lossy_utf8(id), YamlContext::Flow);
       as_they_stand = false;
     } else if (yaml_text_needs_quotes(id, YamlContext::Flow)) {

@@ -92,10 +92,22 @@ std::string node_display_title(const StoredNode& node) {
 void store_set_children(NodeStore& store, std::string_view id, const std::vector<std::string>& ids) {
   StoredNode* node = store.nodes.find_to_change(std::string(id));
   if (!node) return;
+  // A node leaves the store only with the whole store, so the ids the folder lists
+  // already are there: the new list's stretches the old one shares at either end (all
+  // of it but the place where a child comes or goes, most often) are not looked up.
+  const std::vector<std::string>& before = node->children;
+  std::size_t same_front = 0;
+  while (same_front < std::min(before.size(), ids.size()) && before[same_front] == ids[same_front]) ++same_front;
+  std::size_t same_back = 0;
+  while (same_back < std::min(before.size(), ids.size()) - same_front &&
+         before[before.size() - 1 - same_back] == ids[ids.size() - 1 - same_back]) {
+    ++same_back;
+  }
   std::vector<std::string> kept;
   kept.reserve(ids.size());
-  for (const auto& child : ids) {
-    if (store.nodes.count(child)) kept.push_back(child);
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const bool listed_before = k < same_front || k >= ids.size() - same_back;
+    if (listed_before || store.nodes.count(ids[k])) kept.push_back(ids[k]);
   }
   node->children = std::move(kept);
 }

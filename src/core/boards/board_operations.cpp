@@ -128,7 +128,7 @@ Result<BoardData> board_create_locked(ProjectState& state, std::string_view name
   const std::string title = TRY(nonblank_title(name));
   const std::string stem = board_stem_from_title(title);
   TRY(project_files_create_dir_all(state.files, kBoardsFolder));
-  const std::vector<std::string> names = TRY(project_files_list_names(state.files, kBoardsFolder));
+  const std::vector<std::string> names = TRY(project_files_taken_names(state.files, kBoardsFolder));
   const std::string file_name = free_file_name(stem, kBoardExtension, names);
   const std::string id(id_of_file_name(file_name));
   const std::string path = board_path_of(file_name);
@@ -161,7 +161,7 @@ Result<BoardInfo> board_rename_locked(ProjectState& state, std::string_view id, 
   if (new_path != old_path) {
     // Any other entry that takes the new name, as the file system may see it, is never renamed over.
     const std::string wanted = folded_file_name(new_name);
-    for (const std::string& entry : TRY(project_files_list_names(state.files, kBoardsFolder)))
+    for (const std::string& entry : TRY(project_files_taken_names(state.files, kBoardsFolder)))
       if (entry != old_name && folded_file_name(entry) == wanted) return AppError::already_exists(new_path);
     TRY(project_files_rename(state.files, old_path, new_path));
   }

@@ -92,7 +92,7 @@ Result<TemplateChoice> choose_template(ProjectState& state, const CodexKindRef& 
 Status keep_templates_folder(ProjectState& state, TemplatesUpkeep upkeep) {
   if (upkeep == TemplatesUpkeep::WriteBuiltins) return ensure_templates_folder(state.files, state.config.lang);
   if (upkeep == TemplatesUpkeep::WriteBuiltinLore) {
-    const std::vector<std::string> names = TRY(project_files_list_names(state.files, kTemplatesFolder));
+    const std::vector<std::string> names = TRY(project_files_taken_names(state.files, kTemplatesFolder));
     const std::string path = std::string(kTemplatesFolder) + "/" + free_file_name("lore", ".md", names);
     return project_files_write_recorded(state.files, path, builtin_template_text(state.config.lang, CodexKind::Lore));
   }
@@ -279,7 +279,7 @@ std::string entry_file_stem(std::string_view path) {
 
 // The path of a new file of the stem in the folder: the first free name there.
 Result<std::string> free_path_in(ProjectState& state, const std::string& folder, const std::string& stem) {
-  const std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
+  const std::vector<std::string> names = TRY(project_files_taken_names(state.files, folder));
   return folder + "/" + free_file_name(stem, ".md", names);
 }
 

@@ -210,7 +210,7 @@ Result<CodexKindMade> codex_kind_create(OpenProject& project, std::string_view n
     for (const CodexKindDef& kind : kinds) taken.push_back(kind.id);
     const auto folder = TRY(project_files_stat(state.files, kCustomKindsFolder));
     if (folder && folder->is_dir)
-      for (std::string& entry : TRY(project_files_list_names(state.files, kCustomKindsFolder)))
+      for (std::string& entry : TRY(project_files_taken_names(state.files, kCustomKindsFolder)))
         taken.push_back(std::move(entry));
     def.id = new_kind_id(def.name, taken);
     def.color = color;

@@ -10,7 +10,7 @@ namespace vorin {
 Result<std::string> safety_copy_write(ProjectFiles& files, std::string_view folder, std::string_view base,
                                       std::string_view bytes) {
   TRY(project_files_create_dir_all(files, folder));
-  const std::vector<std::string> names = TRY(project_files_list_names(files, folder));
+  const std::vector<std::string> names = TRY(project_files_taken_names(files, folder));
   const std::string path = join_rel_path(folder, free_file_name(base, ".md", names));
   TRY(project_files_write_recorded(files, path, bytes));
   return path;

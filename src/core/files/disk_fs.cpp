@@ -551,11 +551,15 @@ FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
 }
 
 FsResult<std::vector<std::string>> DiskFs::list_names(const Path& folder) {
+  auto names = list_names_unordered(folder);
+  if (names) sort_names_by_bytes(*names);
+  return names;
+}
+
+FsResult<std::vector<std::string>> DiskFs::list_names_unordered(const Path& folder) {
   auto listed = list_folder(*this, folder);
   if (!listed) return listed.error();
-  std::vector<std::string> names = std::move(listed->names);
-  sort_names_by_bytes(names);
-  return names;
+  return std::move(listed->names);
 }
 
 FsStatus DiskFs::remove_file(const Path& path) {

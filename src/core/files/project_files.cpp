@@ -180,11 +180,24 @@ Result<std::vector<FsEntry>> project_files_list_dir(const ProjectFiles& files, s
   return std::move(entries).value();
 }
 
-Result<std::vector<std::string>> project_files_list_names(const ProjectFiles& files, std::string_view rel) {
+namespace {
+
+Result<std::vector<std::string>> names_listed(const ProjectFiles& files, std::string_view rel,
+                                              FsResult<std::vector<std::string>> (ProjectFs::*list)(const Path&)) {
   const Path abs = TRY(project_files_resolve(files, rel));
-  auto names = files.fs->list_names(abs);
+  auto names = (files.fs.get()->*list)(abs);
   if (!names) return io_at(abs, names.error());
   return std::move(names).value();
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> project_files_list_names(const ProjectFiles& files, std::string_view rel) {
+  return names_listed(files, rel, &ProjectFs::list_names);
+}
+
+Result<std::vector<std::string>> project_files_taken_names(const ProjectFiles& files, std::string_view rel) {
+  return names_listed(files, rel, &ProjectFs::list_names_unordered);
 }
 
 Result<std::optional<FsEntry>> project_files_stat(const ProjectFiles& files, std::string_view rel) {

@@ -70,6 +70,8 @@ std::vector<Result<StampedBytes>> project_files_read_regular_stamped_in(const Pr
                                                                          const std::vector<std::string>& names);
 Result<std::vector<FsEntry>> project_files_list_dir(const ProjectFiles& files, std::string_view rel);
 Result<std::vector<std::string>> project_files_list_names(const ProjectFiles& files, std::string_view rel);
+// The names in the folder `rel` in no set order: what a new name there must not take.
+Result<std::vector<std::string>> project_files_taken_names(const ProjectFiles& files, std::string_view rel);
 Result<std::optional<FsEntry>> project_files_stat(const ProjectFiles& files, std::string_view rel);
 Result<bool> project_files_is_link(const ProjectFiles& files, std::string_view rel);
 

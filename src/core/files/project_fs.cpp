@@ -93,6 +93,8 @@ FsStatus ProjectFs::set_mode(const Path&, unsigned) { return {}; }
 
 FsResult<std::shared_ptr<HeldLock>> ProjectFs::hold_lock(const Path&) { return std::shared_ptr<HeldLock>(); }
 
+FsResult<std::vector<std::string>> ProjectFs::list_names_unordered(const Path& folder) { return list_names(folder); }
+
 void ProjectFs::remove_stale_temps(const Path&) {}
 
 void ProjectFs::remove_stale_temps_of(const Path& folder, const std::vector<std::string>& names) {

@@ -95,6 +95,9 @@ class ProjectFs {
   // The names of list_dir's entries, sorted the same way; a layer that can skips the
   // stat of each entry.
   virtual FsResult<std::vector<std::string>> list_names(const Path& folder);
+  // The same names in no set order (the order a layer finds them in), for telling
+  // which names are taken.
+  virtual FsResult<std::vector<std::string>> list_names_unordered(const Path& folder);
 
   // Swaps the two names atomically (both must exist). Implementations that cannot
   // answer EINVAL, and callers then fall back to a plain rename.

@@ -9,6 +9,7 @@
 #include "core/binder/file_names.hpp"
 #include "core/binder/walk_filter.hpp"
 #include "core/codex/codex_index.hpp"
+#include "core/files/sort_names.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/project/folder_listings.hpp"
 #include "core/project/object_id.hpp"
@@ -73,7 +74,7 @@ std::optional<NodesByName> nodes_by_name(const NodeStore& store, const std::vect
     if (found == store.nodes.end()) return std::nullopt;
     by_name.emplace_back(last_component(found->second.path), &found->second);
   }
-  std::sort(by_name.begin(), by_name.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  sort_by_name_bytes(by_name, [](const auto& named) { return named.first; });
   return by_name;
 }
 

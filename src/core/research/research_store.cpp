@@ -63,7 +63,7 @@ Result<std::string> research_create_file(ProjectState& state, std::string_view s
                                          std::string_view content) {
   const auto folder = TRY(project_files_stat(state.files, kResearchFolder));
   if (!folder) TRY(project_files_create_dirs_synced(state.files, kResearchFolder));
-  const std::vector<std::string> names = TRY(project_files_list_names(state.files, kResearchFolder));
+  const std::vector<std::string> names = TRY(project_files_taken_names(state.files, kResearchFolder));
   const std::string suffix = extension.empty() ? std::string() : "." + std::string(extension);
   const std::string path = join_rel_path(kResearchFolder, free_file_name(stem, suffix, names));
   TRY(project_files_write_recorded(state.files, path, content));

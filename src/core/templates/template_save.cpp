@@ -110,7 +110,7 @@ Result<std::vector<TemplateInfo>> save_document_as_template(ProjectFiles& files,
   const auto text = template_text_from_document(*doc_text, title, kind);
   if (!text) return AppError::invalid(std::string(doc_path) + ": its frontmatter can't be copied");
   TRY(ensure_templates_folder(files, lang));
-  const auto names = TRY(project_files_list_names(files, kTemplatesFolder));
+  const auto names = TRY(project_files_taken_names(files, kTemplatesFolder));
   const std::string name = free_file_name(file_stem_from_title(title), ".md", names);
   TRY(project_files_write_recorded(files, std::string(kTemplatesFolder) + "/" + name, *text));
   return templates_list(files, lang);

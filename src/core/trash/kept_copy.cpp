@@ -16,7 +16,7 @@ Result<std::optional<VersionPaths>> history_held_paths(DeleteHistory& history, b
 
 Result<std::string> move_to_kept(ProjectFiles& files, std::string_view path, const KeptPlace& place) {
   TRY(project_files_create_dirs_synced(files, place.folder));
-  const std::vector<std::string> names = TRY(project_files_list_names(files, place.folder));
+  const std::vector<std::string> names = TRY(project_files_taken_names(files, place.folder));
   const std::string target = join_rel_path(place.folder, free_file_name(place.stem, place.extension, names));
   TRY(project_files_rename(files, path, target));
   return target;

@@ -19,7 +19,7 @@ namespace {
 // A free name for the node's file in the folder.
 Result<std::string> free_path_in(ProjectState& state, const StoredNode& node, std::string_view folder) {
   const auto [stem, extension] = split_node_file_name(node.path, node.is_folder());
-  const std::vector<std::string> names = TRY(project_files_list_names(state.files, folder));
+  const std::vector<std::string> names = TRY(project_files_taken_names(state.files, folder));
   return join_rel_path(folder, free_file_name(stem, extension, names));
 }
 

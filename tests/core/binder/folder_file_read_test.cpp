@@ -49,6 +49,33 @@ TEST(FolderFileRead, OrderListsReadAsYamlReadsThem) {
   }
 }
 
+// The rest of a folder file is read apart from a one-line order list, by the quick
+// reader where it takes the lines: the record must be the one the YAML reader gives
+// for the same file with its order written as a block list.
+TEST(FolderFileRead, TheRestReadApartIsTheRecordTheYamlReaderGives) {
+  const std::vector<std::string> rests = {
+      "id: p1\ntitle: Part One\n",
+      "id: p1\ntitle: 'Part: One'\nstatus: draft\n",
+      "# a comment\nid: p1\n\ntitle: \"Quoted \\u00e9\"\n",
+      "id: p1\nkeywords: [a, b]\ntarget: 5000\ncompile: false\n",
+      "id: p1\nmeta:\n  when: 1850-03-01\n  pov: Ann\nlabel: red\n",
+      "id: p1\nextra: {a: 1, b: [x, y]}\nsynopsis: ~\n",
+      "id: 123\ntitle: yes\n",
+  };
+  for (const std::string& rest : rests) {
+    SCOPED_TRACE(rest);
+    auto apart = read_folder_file(rest + "order: [a1, b2]\n");
+    auto whole = read_folder_file(rest + "order:\n  - a1\n  - b2\n");
+    ASSERT_EQ(apart.ok(), whole.ok());
+    if (!apart.ok()) continue;
+    EXPECT_EQ(apart.value(), whole.value());
+    EXPECT_EQ(apart.value().order, (std::vector<std::string>{"a1", "b2"}));
+    auto edit = edit_order_in_place_with_record(rest + "order: [a1]\n", {"a1", "b2"});
+    ASSERT_TRUE(edit && edit->record);
+    EXPECT_EQ(*edit->record, whole.value());
+  }
+}
+
 // A line "order: [...]" that is not the top-level key (inside a quoted title, or
 // in a nested mapping) is no order list, whatever it holds.
 TEST(FolderFileRead, AnOrderLineInsideAnotherValueIsNoOrder) {

@@ -19,6 +19,8 @@ TEST(FolderOrderLine, IsTheYamlWritersFlowListAndReadsBack) {
       {},
       {"qz498wsn", "xdm0h9kt"},
       {"a1", "b_2", "c-3"},
+      {"falsey", "nullable", "FALSE1", "Yes_no", "offset", "a-b-c-", "x12345", "Truest"},
+      {"false", "False", "FALSE", "null", "NULL", "Off", "yes", "12345678", "1e5678", "-abcdef", "_abcdef"},
       {"123", "0044", "1.5", "true", "no", "null", "~", ""},
       {"-lead", "a b", "a,b", "[x]", "{y}", "k: v", "a #b", "it's", "tab\there"},
       {"Émile", "章節"},

@@ -94,6 +94,28 @@ TEST(NodeStore, TrashRestoreAndMove) {
   EXPECT_EQ(store_find_node(store, "ghost").error().display(), "not found: ghost");
 }
 
+// A folder's new child list keeps only ids the store holds, wherever they stand: an
+// unknown id among ids the folder already listed, at either end or alone.
+TEST(NodeStore, NewChildrenKeepOnlyKnownIds) {
+  using Ids = std::vector<std::string>;
+  const std::vector<std::pair<Ids, Ids>> cases = {
+      {{"part", "ghost", "empty", "e1"}, {"part", "empty", "e1"}},
+      {{"ghost", "part", "empty", "e1"}, {"part", "empty", "e1"}},
+      {{"part", "empty", "e1", "ghost"}, {"part", "empty", "e1"}},
+      {{"part", "e1"}, {"part", "e1"}},
+      {{"e1", "empty", "part"}, {"e1", "empty", "part"}},
+      {{"part", "empty", "ghost", "empty", "e1"}, {"part", "empty", "empty", "e1"}},
+      {{"ghost"}, {}},
+      {{}, {}},
+  };
+  for (const auto& [asked, kept] : cases) {
+    NodeStore store = sample();
+    ASSERT_EQ(store.nodes.at("root").children, (Ids{"part", "empty", "e1"}));
+    store_set_children(store, "root", asked);
+    EXPECT_EQ(store.nodes.at("root").children, kept);
+  }
+}
+
 // The store keeps the tree it rendered and builds again only what changed: after
 // each change the tree equals one rendered afresh (from a copy, which keeps
 // nothing), and a subtree the change did not reach is the one rendered before.

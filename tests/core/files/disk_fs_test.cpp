@@ -433,6 +433,10 @@ TEST(DiskFs, SmallAndBigFoldersListAlike) {
     auto only_names = disk.list_names(dir.path());
     ASSERT_TRUE(only_names.ok());
     EXPECT_EQ(*only_names, names);
+    auto unordered = disk.list_names_unordered(dir.path());
+    ASSERT_TRUE(unordered.ok());
+    std::sort(unordered->begin(), unordered->end());
+    EXPECT_EQ(*unordered, names);
     auto missing = disk.list_names(dir / "missing");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().code, ENOENT);
