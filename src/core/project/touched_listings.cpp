@@ -11,7 +11,7 @@ TouchedListings::TouchedListings(const ProjectState& state, const std::vector<st
   for (const std::string& id : folder_ids) {
     auto found = state.store.nodes.find(id);
     if (found == state.store.nodes.end() || !found->second.is_folder() ||
-        found->second.children.size() < kChildrenWorthAThread) {
+        found->second.children.size() < kChildrenWorthListingAhead) {
       continue;
     }
     auto folder = project_files_resolve(state.files, found->second.path);

@@ -1,5 +1,5 @@
 #pragma once
-// Listings of the big folders a binder change touched, taken on pool threads
+// Listings of the folders a binder change touched, taken on pool threads
 // while the change still writes those folders' folder files. Started once the
 // change has made its last rename, new file or rewrite in those folders: from then
 // on what it still does there is writing the folder file (through a temporary file
@@ -26,12 +26,15 @@ inline constexpr std::string_view kFolderFileName = "_folder.yaml";
 // work to a pool thread costs some microseconds, the listing of a thousand entries
 // a millisecond).
 inline constexpr std::size_t kChildrenWorthAThread = 256;
+// From this many children on, a touched folder is listed ahead: the change's folder
+// file writes wait on the disk far longer than handing the listing out costs.
+inline constexpr std::size_t kChildrenWorthListingAhead = 16;
 
 class TouchedListings {
  public:
   TouchedListings() = default;
   // Starts listing each of the folders (by id) that is in the store with enough
-  // children to be worth a thread; the others, and those no pool thread took, are
+  // children to be worth listing ahead; the others, and those no pool thread took, are
   // left to the rescan.
   TouchedListings(const ProjectState& state, const std::vector<std::string>& folder_ids);
   TouchedListings(const TouchedListings&) = delete;
