@@ -6,7 +6,8 @@
 // over, in the same folders, and is timed beside each change, one before the
 // other by turns.
 // Counters: median_ms and ratio_to_by_hand (median over median) for each change
-// and size; the memory case reports the resident size after the first move and
+// and size, and ratio_to_hand_in_a_row against the hand work done 21 times in a
+// row before the changes; the memory case reports the resident size after the first move and
 // after sixteen (rss_growth_pct). The tree's answer (the JSON text the command
 // layer writes after a change, not part of the change) is reported beside them,
 // against the hand move.
@@ -160,10 +161,22 @@ class HandWork {
   int made_ = 0;
 };
 
-void report(benchmark::State& state, const std::vector<double>& times, const std::vector<double>& hand) {
+// `in_a_row`: the hand work done 21 times in a row before the changes, with the
+// caches it warms for itself; reported beside the ratio as the stricter baseline.
+void report(benchmark::State& state, const std::vector<double>& times, const std::vector<double>& hand,
+            const std::vector<double>& in_a_row) {
   state.counters["median_ms"] = median(times) * 1e3;
   state.counters["by_hand_ms"] = median(hand) * 1e3;
   state.counters["ratio_to_by_hand"] = median(times) / median(hand);
+  state.counters["by_hand_in_a_row_ms"] = median(in_a_row) * 1e3;
+  state.counters["ratio_to_hand_in_a_row"] = median(times) / median(in_a_row);
+}
+
+template <class Hand>
+std::vector<double> hand_in_a_row(Hand hand) {
+  std::vector<double> times;
+  for (int round = 0; round < 21; ++round) times.push_back(hand());
+  return times;
 }
 
 // Times `change(round)` once per iteration, and the hand work `hand()` beside it, one
@@ -171,6 +184,7 @@ void report(benchmark::State& state, const std::vector<double>& times, const std
 // `undo(round)` runs untimed after the change.
 template <class Hand, class Change, class Undo>
 void time_changes(benchmark::State& state, Hand hand, Change change, Undo undo) {
+  const std::vector<double> in_a_row = hand_in_a_row(hand);
   std::vector<double> times, hand_times;
   int round = 0;
   for (auto _ : state) {
@@ -188,7 +202,7 @@ void time_changes(benchmark::State& state, Hand hand, Change change, Undo undo) 
       return;
     }
   }
-  report(state, times, hand_times);
+  report(state, times, hand_times, in_a_row);
 }
 
 bool nothing_to_undo(int) { return true; }
@@ -235,6 +249,7 @@ void BM_TreeAnswer(benchmark::State& state) {
   Book& b = book(static_cast<std::size_t>(state.range(0)));
   HandWork hand(b);
   const vorin::BinderTree tree = vorin::binder_tree(*b.project);
+  const std::vector<double> in_a_row = hand_in_a_row([&] { return hand.move(); });
   std::vector<double> times, hand_times;
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -246,7 +261,7 @@ void BM_TreeAnswer(benchmark::State& state) {
     hand_times.push_back(hand.move());
     state.ResumeTiming();
   }
-  report(state, times, hand_times);
+  report(state, times, hand_times, in_a_row);
   state.counters["reply_kib"] = static_cast<double>(bytes) / 1024;
 }
 
