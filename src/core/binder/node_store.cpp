@@ -123,9 +123,8 @@ void store_set_parent(NodeStore& store, std::string_view id, const std::optional
 }
 
 void store_move_subtree_paths(NodeStore& store, std::string_view id, std::string_view new_path, bool in_trash) {
-  auto it = store.nodes.find(std::string(id));
-  if (it == store.nodes.end()) return;
   StoredNode* moved = store.nodes.find_to_change(std::string(id));
+  if (!moved) return;
   const std::string old_prefix = moved->path + "/";
   moved->path = std::string(new_path);
   moved->in_trash = in_trash;
