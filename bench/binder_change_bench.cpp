@@ -99,7 +99,8 @@ class HandWork {
       : root_(b.generated.root),
         part1_(root_ / "manuscript/Part 01"),
         part2_(root_ / "manuscript/Part 02"),
-        doc_text_(read_text(root_ / b.generated.documents[4])) {}
+        doc_text_(read_text(root_ / b.generated.documents[4])),
+        in_part1_(fs::exists(part1_ / "by-hand.txt")) {}
 
   // A rename to the other part and both folder files written.
   double move() {
@@ -157,7 +158,7 @@ class HandWork {
   vorin::DiskFs disk_;
   fs::path root_, part1_, part2_;
   std::string doc_text_;
-  bool in_part1_ = true;
+  bool in_part1_;  // where by-hand.txt is
   int made_ = 0;
 };
 
