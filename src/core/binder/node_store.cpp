@@ -36,6 +36,22 @@ void erase_id(std::vector<std::string>& ids, std::string_view id) {
   ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
 }
 
+// How many items at the front and at the back of a list stand as they stood in an
+// earlier one, `same(at_before, at_now)` telling; the two stretches never overlap.
+struct SameEnds {
+  std::size_t head = 0;
+  std::size_t tail = 0;
+};
+
+template <class Same>
+SameEnds same_ends(std::size_t before_size, std::size_t now_size, Same same) {
+  SameEnds ends;
+  const std::size_t shorter = std::min(before_size, now_size);
+  while (ends.head < shorter && same(ends.head, ends.head)) ++ends.head;
+  while (ends.tail < shorter - ends.head && same(before_size - 1 - ends.tail, now_size - 1 - ends.tail)) ++ends.tail;
+  return ends;
+}
+
 }  // namespace
 
 const DocMeta& StoredNode::meta() const {
@@ -96,17 +112,12 @@ void store_set_children(NodeStore& store, std::string_view id, const std::vector
   // already are there: the new list's stretches the old one shares at either end (all
   // of it but the place where a child comes or goes, most often) are not looked up.
   const std::vector<std::string>& before = node->children;
-  std::size_t same_front = 0;
-  while (same_front < std::min(before.size(), ids.size()) && before[same_front] == ids[same_front]) ++same_front;
-  std::size_t same_back = 0;
-  while (same_back < std::min(before.size(), ids.size()) - same_front &&
-         before[before.size() - 1 - same_back] == ids[ids.size() - 1 - same_back]) {
-    ++same_back;
-  }
+  const SameEnds ends = same_ends(before.size(), ids.size(),
+                                  [&](std::size_t at_before, std::size_t at_now) { return before[at_before] == ids[at_now]; });
   std::vector<std::string> kept;
   kept.reserve(ids.size());
   for (std::size_t k = 0; k < ids.size(); ++k) {
-    const bool listed_before = k < same_front || k >= ids.size() - same_back;
+    const bool listed_before = k < ends.head || k >= ids.size() - ends.tail;
     if (listed_before || store.nodes.count(ids[k])) kept.push_back(ids[k]);
   }
   node->children = std::move(kept);
@@ -248,23 +259,11 @@ const BinderNode* earlier_folder(const BinderTreeCache& cache, const std::string
 // How many children at the front and at the back of the earlier rendering stand
 // for the same ids as the folder's children now, none of them forgotten: those
 // renderings still hold as they are.
-struct SameEnds {
-  std::size_t head = 0;
-  std::size_t tail = 0;
-};
-
-SameEnds same_ends(const BinderTreeCache& cache, const SharedList<BinderNode>& before,
-                   const std::vector<std::string>& ids) {
-  auto same = [&](std::size_t at_before, std::size_t at_now) {
+SameEnds same_rendered_ends(const BinderTreeCache& cache, const SharedList<BinderNode>& before,
+                            const std::vector<std::string>& ids) {
+  return same_ends(before.size(), ids.size(), [&](std::size_t at_before, std::size_t at_now) {
     return before[at_before].id == ids[at_now] && !cache.forgotten.contains(ids[at_now]);
-  };
-  SameEnds ends;
-  const std::size_t shorter = std::min(before.size(), ids.size());
-  while (ends.head < shorter && same(ends.head, ends.head)) ++ends.head;
-  while (ends.tail < shorter - ends.head && same(before.size() - 1 - ends.tail, ids.size() - 1 - ends.tail)) {
-    ++ends.tail;
-  }
-  return ends;
+  });
 }
 
 // The counts of the earlier rendering's children at its two ends: its total less
@@ -304,7 +303,7 @@ std::shared_ptr<const BinderNode> rendered_node(const NodeStore& store, BinderTr
     // A folder made again keeps its earlier children at both ends where they still
     // hold, and renders only those between.
     const BinderNode* before = earlier_folder(cache, node.id, inherited_type, holder, passed);
-    const SameEnds ends = before ? same_ends(cache, before->children, ids) : SameEnds{};
+    const SameEnds ends = before ? same_rendered_ends(cache, before->children, ids) : SameEnds{};
     if (before && ends.head + ends.tail > 0) out.counts = counts_at_ends(before->children, before->counts, ends);
     out.children.reserve(ids.size());
     for (std::size_t i = 0; i < ends.head; ++i) out.children.push_back(before->children.shared(i));
