@@ -166,13 +166,13 @@ Result<FolderFile, YamlError> read_folder_file(std::string_view bytes) {
 
 namespace {
 
-// A word of ASCII letters, digits, "_" and "-", a letter first, longer than any word
-// YAML reads as something other than a text ("false", "NULL", "off"): the writer
-// leaves it as it stands and it is a plain order item. (The ids the binder makes.)
+// A plain order item with a letter first, longer than any word YAML reads as
+// something other than a text ("false", "NULL", "off"): the writer leaves it as it
+// stands. (The ids the binder makes.)
 bool is_long_plain_word(std::string_view id) {
-  const auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-  if (id.size() <= 5 || !is_letter(id.front())) return false;
-  return std::all_of(id.begin(), id.end(), [&](char c) { return is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-'; });
+  const char first = id.empty() ? '\0' : id.front();
+  return id.size() > 5 && ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')) &&
+         is_plain_order_item(id);
 }
 
 // Appends "order: [...]" as the YAML writer writes a list of texts, without building
