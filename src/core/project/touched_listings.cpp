@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/binder/file_names.hpp"
-#include "core/project/folder_listings.hpp"
 
 namespace vorin {
 

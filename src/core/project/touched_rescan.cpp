@@ -11,7 +11,6 @@
 #include "core/codex/codex_index.hpp"
 #include "core/files/sort_names.hpp"
 #include "core/parallel/parallel_for.hpp"
-#include "core/project/folder_listings.hpp"
 #include "core/project/object_id.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/project/reconcile.hpp"
