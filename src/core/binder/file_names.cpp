@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "base/ascii.hpp"
 #include "core/binder/path_component.hpp"
 #include "core/binder/walk_filter.hpp"
 #include "platform/unicode/case_mapping.hpp"
@@ -25,16 +26,10 @@ bool is_removed_from_titles(char32_t c) {
 
 bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
 
-char ascii_lower_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string ascii_lower(std::string_view s) {
+std::string ascii_lower_text(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = ascii_lower_char(c);
+  for (char& c : out) c = ascii_lower(c);
   return out;
-}
-
-bool is_ascii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The byte length of the first `n` characters (all of them when fewer).
@@ -157,7 +152,7 @@ std::string file_stem_from_title(std::string_view title) {
 
 std::string file_stem_or_file(std::string_view title) {
   std::string stem = file_stem_from_title(title);
-  if (stem == "untitled" && ascii_lower(trim_white_space(title)) != "untitled") return "file";
+  if (stem == "untitled" && ascii_lower_text(trim_white_space(title)) != "untitled") return "file";
   return stem;
 }
 
@@ -189,7 +184,7 @@ std::string free_file_name(std::string_view stem, std::string_view extension,
   const auto is_taken = [&](const std::string& folded) {
     const bool by_ascii = std::any_of(ascii_names.begin(), ascii_names.end(), [&](std::string_view name) {
       return name.size() == folded.size() &&
-             std::equal(name.begin(), name.end(), folded.begin(), [](char a, char b) { return ascii_lower_char(a) == b; });
+             std::equal(name.begin(), name.end(), folded.begin(), [](char a, char b) { return ascii_lower(a) == b; });
     });
     return by_ascii || folded_others.count(folded) != 0;
   };
@@ -218,7 +213,7 @@ bool has_listed_extension(std::string_view path) {
   const std::string_view extension = name.substr(dot + 1);
   if (std::any_of(extension.begin(), extension.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     return false;
-  const std::string lower = ascii_lower(extension);
+  const std::string lower = ascii_lower_text(extension);
   return std::find(kListed.begin(), kListed.end(), lower) != kListed.end();
 }
 
@@ -250,7 +245,7 @@ std::pair<std::string, std::string> split_node_file_name(std::string_view rel_pa
 std::string folded_file_name(std::string_view name) {
   // Plain ASCII is its own NFC form, and its full lower case is the ASCII one: a
   // folder of a thousand scenes is folded without the Unicode tables.
-  return is_ascii(name) ? ascii_lower(name) : to_lower_full(to_nfc(name));
+  return is_ascii(name) ? ascii_lower_text(name) : to_lower_full(to_nfc(name));
 }
 
 }  // namespace vorin

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "base/ascii.hpp"
 #include "base/utf8.hpp"
 #include "core/counts/char_classes.hpp"
 #include "platform/unicode/grapheme_segmenter.hpp"
@@ -69,12 +70,6 @@ std::vector<std::string_view> word_tokens(std::string_view text) {
   return tokens;
 }
 
-bool is_ascii(std::string_view text) {
-  for (const char ch : text) {
-    if (static_cast<unsigned char>(ch) >= 0x80) return false;
-  }
-  return true;
-}
 
 std::vector<std::string_view> char_tokens(std::string_view text) {
   std::vector<std::string_view> tokens;

@@ -1,5 +1,6 @@
 #include "core/pdf/id_hyphenation.hpp"
 
+#include "base/ascii.hpp"
 #include "base/utf8.hpp"
 #include "platform/unicode/char_properties.hpp"
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr std::string_view kSoftHyphen = "\u00AD";
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
 

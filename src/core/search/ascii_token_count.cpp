@@ -1,5 +1,7 @@
 #include "core/search/ascii_token_count.hpp"
 
+#include "base/ascii.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -29,8 +31,6 @@ std::uint64_t zero_bytes(std::uint64_t y) {
 std::uint32_t top_bits_set(std::uint64_t x) { return static_cast<std::uint32_t>((((x >> 7) * kOnes) >> 56)); }
 
 bool is_word_byte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool is_matchable_term(std::string_view term) {
   return !term.empty() &&

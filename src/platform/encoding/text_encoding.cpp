@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/ascii.hpp"
 #include "base/utf8.hpp"
 
 namespace vorin {
@@ -111,12 +112,6 @@ const ByteTable& byte_table(TextEncoding encoding) {
   return tables[index];
 }
 
-bool is_ascii(std::string_view bytes) {
-  for (char c : bytes) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -3,17 +3,12 @@
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 
+#include "base/ascii.hpp"
 #include "base/log_line.hpp"
 #include "base/utf8.hpp"
 
 namespace vorin {
 namespace {
-
-bool is_ascii(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
 
 using Instance = const icu::Normalizer2* (*)(UErrorCode&);
 
