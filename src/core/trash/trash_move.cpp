@@ -29,6 +29,25 @@ Status ensure_folder(ProjectState& state, std::string_view folder) {
   return {};
 }
 
+// After the rename: the file's `trashed_from` made `mark` and the folder's order
+// written; where the order cannot be written the mark goes back to `before`.
+Status mark_and_order(ProjectState& state, std::string_view id, const std::string& path,
+                      const std::optional<std::string>& mark, const std::optional<std::string>& before,
+                      const std::string& folder_id, const std::vector<std::string>& list, TouchedFolders* touched) {
+  TRY(rewrite_node_meta_at(state, id, path, [&](DocMeta& meta) { meta.trashed_from = mark; }));
+  auto listed = folder_order_write(state, folder_id, list, touched);
+  if (!listed.ok()) (void)rewrite_node_meta_at(state, id, path, [&](DocMeta& meta) { meta.trashed_from = before; });
+  return listed;
+}
+
+// A change that failed after its rename: the file goes back and the project is read
+// again, so the error answered changed nothing.
+AppError put_back(ProjectState& state, const std::string& moved_to, const std::string& moved_from, AppError failure) {
+  (void)project_files_rename(state.files, moved_to, moved_from);
+  (void)project_rescan(state);
+  return failure;
+}
+
 Result<BinderTree> node_trash_locked(ProjectState& state, std::string_view id) {
   if (id == state.store.root_id) return AppError::invalid("the manuscript root cannot be trashed");
   const StoredNode* node = TRY(store_find_node(state.store, id));
@@ -49,19 +68,11 @@ Result<BinderTree> node_trash_locked(ProjectState& state, std::string_view id) {
   // Only the folder file is left to write in the folder it left: listed meanwhile.
   // (A folder trashed sends the rescan through every folder.)
   TouchedListings listings(state, trashes_a_folder ? std::vector<std::string>{} : std::vector<std::string>{parent_id});
-  auto undo = [&](AppError failure) -> AppError {
-    (void)project_files_rename(state.files, new_path, old_path);
-    (void)project_rescan(state);
-    return failure;
-  };
-  auto marked = rewrite_node_meta_at(state, id, new_path, [&](DocMeta& meta) { meta.trashed_from = parent_id; });
-  if (!marked.ok()) return undo(std::move(marked).error());
   TouchedFolders touched{{parent_id}, true};
   touched.listings = &listings;
-  auto listed = folder_order_write(state, parent_id, parent_list, &touched);
-  if (!listed.ok()) {
-    (void)rewrite_node_meta_at(state, id, new_path, [](DocMeta& meta) { meta.trashed_from.reset(); });
-    return undo(std::move(listed).error());
+  if (auto done = mark_and_order(state, id, new_path, parent_id, std::nullopt, parent_id, parent_list, &touched);
+      !done.ok()) {
+    return put_back(state, new_path, old_path, std::move(done).error());
   }
 
   store_move_subtree_paths(state.store, id, new_path, true);
@@ -106,18 +117,8 @@ Result<BinderTree> node_restore_locked(ProjectState& state, std::string_view id)
 
   const std::string old_path = node->path;
   TRY(project_files_rename(state.files, old_path, new_path));
-  // A failure after the rename puts the file back: an error answered changed nothing.
-  auto undo = [&](AppError failure) -> AppError {
-    (void)project_files_rename(state.files, new_path, old_path);
-    (void)project_rescan(state);
-    return failure;
-  };
-  auto cleared = rewrite_node_meta_at(state, id, new_path, [](DocMeta& meta) { meta.trashed_from.reset(); });
-  if (!cleared.ok()) return undo(std::move(cleared).error());
-  auto listed = folder_order_write(state, destination_id, list);
-  if (!listed.ok()) {
-    (void)rewrite_node_meta_at(state, id, new_path, [&](DocMeta& meta) { meta.trashed_from = from; });
-    return undo(std::move(listed).error());
+  if (auto done = mark_and_order(state, id, new_path, std::nullopt, from, destination_id, list, nullptr); !done.ok()) {
+    return put_back(state, new_path, old_path, std::move(done).error());
   }
 
   store_move_subtree_paths(state.store, id, new_path, false);
