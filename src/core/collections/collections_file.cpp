@@ -61,7 +61,9 @@ PlainMap other_keys(const PlainValue& map, std::span<const std::string_view> kno
 
 void read_query(const PlainValue& query, StoredCollection& stored) {
   SmartQuery q;
+  // A blank search text searches for nothing and is not written back: it reads as none.
   q.text = scalar_text(key_of(query, "text"));
+  if (q.text && is_blank(*q.text)) q.text.reset();
   const PlainValue* regex = key_of(query, "regex");
   q.regex = regex != nullptr && regex->is_boolean() && regex->get<bool>();
   const PlainValue* case_flag = key_of(query, "case");

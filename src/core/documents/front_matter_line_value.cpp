@@ -165,7 +165,8 @@ bool is_simple_plain_scalar(std::string_view t, bool in_flow) {
     if (is_unsafe_at(t, i)) return false;
     if (c == ':' && i + 1 < t.size() && t[i + 1] == ' ') return false;
     if (c == '#' && t[i - 1] == ' ') return false;
-    if (in_flow && (c == ',' || c == '[' || c == ']' || c == '{' || c == '}' || c == ':')) return false;
+    // The YAML library reads no '?' inside a plain scalar of a flow collection.
+    if (in_flow && (c == ',' || c == '[' || c == ']' || c == '{' || c == '}' || c == ':' || c == '?')) return false;
   }
   return true;
 }

@@ -71,6 +71,24 @@ TEST(CollectionsFile, ReadingKeepsWhatItCannotRead) {
   EXPECT_TRUE(read_ok("# only a comment\n").empty());
 }
 
+// A blank search text is not written back, so it reads as none: a file saved
+// after any change reads as the entries it was saved from.
+TEST(CollectionsFile, ABlankSearchTextReadsAsNone) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"'   '", std::nullopt}, {"\"\\t\"", std::nullopt}, {"\"\\v\"", std::nullopt}, {"''", std::nullopt},
+      {"' a '", " a "},
+  };
+  for (const auto& [written, text] : cases) {
+    SCOPED_TRACE(written);
+    const std::string file = std::string("- { id: s, name: S, kind: smart, query: { text: ") + written + " } }\n";
+    auto entries = read_ok(file);
+    ASSERT_EQ(collections_of_entries(entries).size(), 1u);
+    EXPECT_EQ(collections_of_entries(entries)[0].query->text, text);
+    entries.push_back({stored_collection_new(manual("m", "M")), {}});
+    EXPECT_EQ(read_ok(collections_text_to_save(file, entries, {CollectionChangeKind::Appended, 1})), entries);
+  }
+}
+
 TEST(CollectionsFile, WritingEachEntryAsOneFlowLine) {
   EXPECT_EQ(save(std::nullopt,
                  [](auto& entries) {
