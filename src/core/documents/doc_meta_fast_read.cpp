@@ -64,7 +64,8 @@ bool read_keyword_list(std::string_view flow, std::vector<std::string>& keywords
 }  // namespace
 
 std::optional<DocMeta> read_doc_meta_fast(std::string_view yaml) {
-  if (!is_valid_utf8(yaml)) return std::nullopt;
+  // The YAML library guesses UTF-16 or UTF-32 from NUL bytes near the start.
+  if (!is_valid_utf8(yaml) || yaml.find('\0') != std::string_view::npos) return std::nullopt;
   DocMeta meta;
   unsigned seen = 0;  // declared keys met, one bit each
   std::size_t pos = 0;

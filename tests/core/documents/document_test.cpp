@@ -94,6 +94,8 @@ TEST(DocMetaRead, QuickReaderTakesOneLineFlowAndQuotedForms) {
       {"meta: {a: 1}\n", false},
       {"keywords: ['a']\n", false},
       {"x: '\xC2\x85'\n", false},
+      {std::string("#\0\0x\nid: abc12345\n", 18), false},
+      {std::string("# a\0b\nid: abc12345\n", 19), false},
   };
   for (const Case& c : cases) {
     auto fast = read_doc_meta_fast(c.text);
