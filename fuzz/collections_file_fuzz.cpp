@@ -21,11 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   entries.push_back({stored_collection_new(added), {}});
   const std::string appended =
       collections_text_to_save(text, entries, {CollectionChangeKind::Appended, entries.size() - 1});
-  auto back = collections_read_text(appended, false);
-  if (!back.ok() || back.value() != entries) __builtin_trap();
+  // Compared as written too: a NaN read back is no equal value.
+  auto reads_as = [](const std::string& saved, const std::vector<CollectionEntry>& asked) {
+    auto read = collections_read_text(saved, false);
+    return read.ok() && (read.value() == asked || write_collections_text(read.value(), "\n") ==
+                                                       write_collections_text(asked, "\n"));
+  };
+  if (!reads_as(appended, entries)) __builtin_trap();
   entries.erase(entries.begin());
   const std::string removed = collections_text_to_save(appended, entries, {CollectionChangeKind::Removed, 0});
-  auto again = collections_read_text(removed, false);
-  if (!again.ok() || again.value() != entries) __builtin_trap();
+  if (!reads_as(removed, entries)) __builtin_trap();
   return 0;
 }

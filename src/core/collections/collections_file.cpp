@@ -129,7 +129,7 @@ std::optional<StoredCollection> read_entry(const PlainValue& item, bool log) {
   return stored;
 }
 
-nlohmann::ordered_json ordered(const PlainValue& value) { return nlohmann::ordered_json::parse(value.dump()); }
+nlohmann::ordered_json ordered(const PlainValue& value) { return ordered_plain_value(value); }
 
 nlohmann::ordered_json query_value(const StoredCollection& stored) {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();

@@ -1,5 +1,7 @@
 #include "core/project/plain_value_yaml.hpp"
 
+#include <cstdint>
+
 #include "platform/yaml/yaml_scalar_form.hpp"
 #include "platform/yaml/yaml_to_json.hpp"
 #include "platform/yaml/yaml_writer.hpp"
@@ -41,6 +43,30 @@ std::string yaml_flow_entry(std::string_view key, const PlainValue& value) {
 void append_yaml_block_entry(std::string& out, std::string_view key, const PlainValue& value,
                              std::size_t indent) {
   out += yaml_block_entry(key, value, static_cast<int>(indent));
+}
+
+nlohmann::ordered_json ordered_plain_value(const PlainValue& value) {
+  switch (value.type()) {
+    case PlainValue::value_t::object: {
+      nlohmann::ordered_json out = nlohmann::ordered_json::object();
+      for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = ordered_plain_value(it.value());
+      return out;
+    }
+    case PlainValue::value_t::array: {
+      nlohmann::ordered_json out = nlohmann::ordered_json::array();
+      for (const PlainValue& item : value) out.push_back(ordered_plain_value(item));
+      return out;
+    }
+    case PlainValue::value_t::string: return value.get<std::string>();
+    case PlainValue::value_t::boolean: return value.get<bool>();
+    case PlainValue::value_t::number_integer: return value.get<std::int64_t>();
+    case PlainValue::value_t::number_unsigned: return value.get<std::uint64_t>();
+    case PlainValue::value_t::number_float: return value.get<double>();
+    case PlainValue::value_t::binary:
+    case PlainValue::value_t::discarded:
+    case PlainValue::value_t::null: break;
+  }
+  return nullptr;
 }
 
 std::string plain_value_json_text(const PlainValue& value) {

@@ -29,6 +29,10 @@ std::string yaml_flow_entry(std::string_view key, const PlainValue& value);
 void append_yaml_block_entry(std::string& out, std::string_view key, const PlainValue& value,
                              std::size_t indent);
 
+// The same value for the writers that keep key order; numbers keep their kind
+// and a NaN or an infinity stays one (a copy through JSON text makes them null).
+nlohmann::ordered_json ordered_plain_value(const PlainValue& value);
+
 // A value in JSON notation (for extending flow items).
 std::string plain_value_json_text(const PlainValue& value);
 

@@ -4,13 +4,14 @@ namespace vorin {
 namespace {
 
 // A quote opens a quoted text only where a flow scalar may begin: at the
-// start, or after "{", "[", "," or ":" (white space between ignored).
+// start, or after "{", "[", ",", ":" or the "?" of a long key (white space
+// between ignored).
 bool quote_may_open(const std::string& written) {
   std::size_t end = written.size();
   while (end > 0 && (written[end - 1] == ' ' || written[end - 1] == '\t')) --end;
   if (end == 0) return true;
   const char last = written[end - 1];
-  return last == '{' || last == '[' || last == ',' || last == ':';
+  return last == '{' || last == '[' || last == ',' || last == ':' || last == '?';
 }
 
 }  // namespace

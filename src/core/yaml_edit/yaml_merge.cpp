@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/project/plain_value_yaml.hpp"
 #include "core/yaml_edit/yaml_blocks.hpp"
 #include "core/yaml_edit/yaml_merge_values.hpp"
 #include "core/yaml_edit/yaml_trailing_comment.hpp"
@@ -112,7 +113,7 @@ std::optional<std::string> flow_item_as_block(std::string_view line) {
     if (!entry.key.is_scalar() || mapping.contains(entry.key.text)) return std::nullopt;
     auto value = yaml_to_json(entry.value);
     if (!value) return std::nullopt;
-    mapping[entry.key.text] = nlohmann::ordered_json::parse(value->dump());
+    mapping[entry.key.text] = ordered_plain_value(*value);
   }
   std::string block;
   for (const YamlLines& lines = cut_yaml_lines(yaml_block_mapping(mapping, 0)); const std::string& l : lines)

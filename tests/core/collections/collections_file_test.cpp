@@ -89,6 +89,28 @@ TEST(CollectionsFile, ABlankSearchTextReadsAsNone) {
   }
 }
 
+// What the reader keeps but does not understand is written back as it was read:
+// a NaN and infinities stay numbers, and a key too long to stand alone keeps
+// its braces as they were.
+TEST(CollectionsFile, KeptValuesAreWrittenBackAsRead) {
+  const std::string long_key = "{" + std::string(1100, 'k') + "}";
+  const std::string file = "- { id: a, name: A, kind: manual, odd: [.nan, -.inf, .inf, 1.5, 7] }\n"
+                           "- { id: s, name: S, kind: smart, query: { text: x, later: .nan } }\n"
+                           "- { ? '" + long_key + "' : kept }\n";
+  auto entries = read_ok(file);
+  ASSERT_EQ(entries.size(), 3u);
+  ASSERT_FALSE(entries[2].stored);
+  EXPECT_TRUE(entries[2].raw.contains(long_key));
+  entries.push_back({stored_collection_new(manual("m", "M")), {}});
+  const std::string saved = write_collections_text(entries, "\n");
+  EXPECT_NE(saved.find("odd: [.nan, -.inf, .inf, 1.5, 7]"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("later: .nan"), std::string::npos) << saved;
+  const auto back = read_ok(saved);
+  ASSERT_EQ(back.size(), 4u);
+  EXPECT_TRUE(back[2].raw.contains(long_key)) << saved;
+  EXPECT_EQ(write_collections_text(back, "\n"), saved);
+}
+
 TEST(CollectionsFile, WritingEachEntryAsOneFlowLine) {
   EXPECT_EQ(save(std::nullopt,
                  [](auto& entries) {

@@ -70,6 +70,7 @@ TEST(PadFlowBraces, SpacesInsideBracesOutsideQuotes) {
       {"{a: \"q\\\"{\"}", "{ a: \"q\\\"{\" }"},
       {"{a: 'it''s {x}'}", "{ a: 'it''s {x}' }"},
       {"{name: O'Brien, x: {a: b}}", "{ name: O'Brien, x: { a: b } }"},
+      {"{? '{a}': b, ? \"{c}\" : d}", "{ ? '{a}': b, ? \"{c}\" : d }"},
       {"plain text", "plain text"},
       {"", ""},
   };
