@@ -28,7 +28,7 @@ std::optional<HeaderSize> stb_header_size(std::string_view bytes) {
 std::optional<Picture> stb_decode(std::string_view bytes, std::uint64_t max_pixels) {
   const auto header = stb_header_size(bytes);
   if (!header || static_cast<std::uint64_t>(header->width) * header->height > max_pixels) return std::nullopt;
-  if (!jpeg_tables_are_defined(bytes) || !png_chunks_fit(bytes)) return std::nullopt;
+  if (!jpeg_tables_are_defined(bytes) || !png_data_fits(bytes)) return std::nullopt;
   int width = 0, height = 0, comp = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load_from_memory(data_of(bytes), static_cast<int>(bytes.size()), &width, &height, &comp, 4),
