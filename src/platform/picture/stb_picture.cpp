@@ -5,7 +5,7 @@
 
 #include "platform/picture/jpeg_tables_check.hpp"
 #include "platform/picture/picture_codecs.hpp"
-#include "platform/picture/png_chunks_check.hpp"
+#include "platform/picture/png_data_check.hpp"
 
 namespace vorin::picture_codecs {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/picture/picture_decode.hpp"
-#include "platform/picture/png_chunks_check.hpp"
+#include "platform/picture/png_data_check.hpp"
 #include "support/picture_fixtures.hpp"
 
 namespace vorin {

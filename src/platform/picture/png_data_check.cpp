@@ -1,4 +1,4 @@
-#include "platform/picture/png_chunks_check.hpp"
+#include "platform/picture/png_data_check.hpp"
 
 #include <algorithm>
 #include <cstddef>
