@@ -44,6 +44,14 @@ NodeStore sample() {
   return store;
 }
 
+// The rendering a folder holds for its child `id`, shared with every tree that kept it; none when absent.
+const BinderNode* shared_child(const BinderNode* folder, const std::string& id) {
+  for (std::size_t i = 0; folder && i < folder->children.size(); ++i) {
+    if (folder->children[i].id == id) return folder->children.shared(i).get();
+  }
+  return nullptr;
+}
+
 TEST(NodeStore, RenderingInheritsTypesAndSumsCounts) {
   NodeStore store = sample();
   BinderTree tree = store_binder_tree(store);
@@ -171,14 +179,8 @@ TEST(NodeStore, KeptTreeFollowsEveryChange) {
     EXPECT_EQ(store_binder_tree(store), after);
     const std::string untouched = change.untouched;
     if (!untouched.empty()) {
-      auto shared_child = [&](const BinderTree& tree) -> const BinderNode* {
-        for (std::size_t i = 0; i < tree.manuscript.children.size(); ++i) {
-          if (tree.manuscript.children[i].id == untouched) return tree.manuscript.children.shared(i).get();
-        }
-        return nullptr;
-      };
-      ASSERT_NE(shared_child(after), nullptr);
-      EXPECT_EQ(shared_child(after), shared_child(before));
+      ASSERT_NE(shared_child(&after.manuscript, untouched), nullptr);
+      EXPECT_EQ(shared_child(&after.manuscript, untouched), shared_child(&before.manuscript, untouched));
     }
     before = after;
   }
@@ -264,12 +266,8 @@ TEST(NodeStore, KeptFolderKeepsItsChildrenAtBothEnds) {
   for (const auto& id : ids) {
     store.nodes.emplace(id, doc(id, "manuscript/big/" + id + ".md", "big", {10, 20}, {{"compile", id != "c2"}}));
   }
-  auto rendering_of = [](const BinderTree& tree, const std::string& id) -> const BinderNode* {
-    const BinderNode* big = find_node_by_id(tree.manuscript, "big");
-    for (std::size_t i = 0; big && i < big->children.size(); ++i) {
-      if (big->children[i].id == id) return big->children.shared(i).get();
-    }
-    return nullptr;
+  auto rendering_of = [](const BinderTree& tree, const std::string& id) {
+    return shared_child(find_node_by_id(tree.manuscript, "big"), id);
   };
   BinderTree before = store_binder_tree(store);
   for (const Change& change : changes) {
