@@ -80,7 +80,7 @@ Result<CollectionSaved> collection_save(OpenProject& project, const Collection& 
     saved.query.reset();
   } else {
     if (!saved.query) saved.query = SmartQuery{};
-    if (saved.query->text && trim_white_space(*saved.query->text).empty()) saved.query->text.reset();
+    drop_blank_search_text(*saved.query);
     TRY(text_matcher_of(*saved.query));
   }
   CollectionsFile file = TRY(read_collections_file(*state));

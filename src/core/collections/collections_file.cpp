@@ -61,9 +61,8 @@ PlainMap other_keys(const PlainValue& map, std::span<const std::string_view> kno
 
 void read_query(const PlainValue& query, StoredCollection& stored) {
   SmartQuery q;
-  // A blank search text searches for nothing and is not written back: it reads as none.
   q.text = scalar_text(key_of(query, "text"));
-  if (q.text && is_blank(*q.text)) q.text.reset();
+  drop_blank_search_text(q);
   const PlainValue* regex = key_of(query, "regex");
   q.regex = regex != nullptr && regex->is_boolean() && regex->get<bool>();
   const PlainValue* case_flag = key_of(query, "case");
@@ -129,8 +128,6 @@ std::optional<StoredCollection> read_entry(const PlainValue& item, bool log) {
   return stored;
 }
 
-nlohmann::ordered_json ordered(const PlainValue& value) { return ordered_plain_value(value); }
-
 nlohmann::ordered_json query_value(const StoredCollection& stored) {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
   const SmartQuery q = stored.current.query.value_or(SmartQuery{});
@@ -140,14 +137,14 @@ nlohmann::ordered_json query_value(const StoredCollection& stored) {
   nlohmann::ordered_json scope = nlohmann::ordered_json::array();
   for (TextScope s : q.scope) scope.push_back(std::string(kScopeNames[static_cast<int>(s)]));
   if (stored.current.query == stored.as_read.query)
-    for (const PlainValue& raw : stored.raw_scope) scope.push_back(ordered(raw));
+    for (const PlainValue& raw : stored.raw_scope) scope.push_back(ordered_plain_value(raw));
   if (!scope.empty()) out["scope"] = std::move(scope);
   if (!q.filters.empty()) {
     nlohmann::ordered_json filters = nlohmann::ordered_json::object();
     for (const auto& [key, values] : q.filters) filters[key] = values;
     out["filters"] = std::move(filters);
   }
-  for (const auto& [key, value] : stored.query_other_keys) out[key] = ordered(value);
+  for (const auto& [key, value] : stored.query_other_keys) out[key] = ordered_plain_value(value);
   return out;
 }
 
@@ -158,7 +155,7 @@ nlohmann::ordered_json entry_value(const StoredCollection& stored) {
   out["name"] = c.name;
   out["kind"] = c.kind == CollectionKind::Smart ? "smart" : "manual";
   if (stored.raw_color && c.color == stored.as_read.color) {
-    out["color"] = ordered(*stored.raw_color);
+    out["color"] = ordered_plain_value(*stored.raw_color);
   } else if (c.color != Ink::Fuji) {
     out["color"] = std::string(kInkNames[static_cast<int>(c.color)]);
   }
@@ -168,7 +165,7 @@ nlohmann::ordered_json entry_value(const StoredCollection& stored) {
   } else if (!c.items.empty()) {
     out["items"] = c.items;
   }
-  for (const auto& [key, value] : stored.other_keys) out[key] = ordered(value);
+  for (const auto& [key, value] : stored.other_keys) out[key] = ordered_plain_value(value);
   return out;
 }
 
@@ -216,6 +213,10 @@ std::optional<std::vector<Span>> entry_spans(const std::vector<std::string_view>
 }
 
 }  // namespace
+
+void drop_blank_search_text(SmartQuery& query) {
+  if (query.text && is_blank(*query.text)) query.text.reset();
+}
 
 StoredCollection stored_collection_new(const Collection& collection) {
   StoredCollection stored;

@@ -37,6 +37,9 @@ struct CollectionEntry {
 
 StoredCollection stored_collection_new(const Collection& collection);
 
+// A blank search text searches for nothing and is not written: it is held as none.
+void drop_blank_search_text(SmartQuery& query);
+
 // The entries of the file's text, logging one line per unreadable entry; or
 // the reader's message when the whole text does not read.
 Result<std::vector<CollectionEntry>, std::string> collections_read_text(std::string_view text, bool log = true);
