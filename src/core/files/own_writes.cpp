@@ -1,6 +1,6 @@
 #include "core/files/own_writes.hpp"
 
-#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "core/project/content_hash.hpp"
@@ -26,21 +26,41 @@ std::vector<std::string_view> components(const Path& path) {
   return parts;
 }
 
+// One text for every spelling of a path that `same_path` counts as the same. The
+// parts are joined by NUL, which no part holds.
+std::string path_key(const Path& path) {
+  std::string key;
+  for (const std::string_view part : components(path)) {
+    key.append(part);
+    key.push_back('\0');
+  }
+  return key;
+}
+
+void forget_entry(OwnWrites& record, std::list<OwnWrite>::iterator entry, const std::string& key) {
+  record.by_path.erase(key);
+  record.entries.erase(entry);
+}
+
 }  // namespace
 
 bool same_path(const Path& a, const Path& b) { return a.native() == b.native() || components(a) == components(b); }
 
 void record_own_write(OwnWrites& record, const Path& path, OwnMark mark) {
-  std::erase_if(record.entries, [&](const OwnWrite& e) { return same_path(e.path, path); });
+  std::string key = path_key(path);
+  if (const auto old = record.by_path.find(key); old != record.by_path.end()) record.entries.erase(old->second);
   record.entries.push_back(OwnWrite{path, std::move(mark), record.clock()});
+  record.by_path.insert_or_assign(std::move(key), std::prev(record.entries.end()));
 }
 
 bool is_own_write(OwnWrites& record, ProjectFs& fs, const Path& path) {
   const auto now = record.clock();
-  std::erase_if(record.entries, [&](const OwnWrite& e) { return now - e.at >= kOwnWriteLifetime; });
-  const auto found = std::find_if(record.entries.begin(), record.entries.end(),
-                                  [&](const OwnWrite& e) { return same_path(e.path, path); });
-  if (found == record.entries.end()) return false;
+  while (!record.entries.empty() && now - record.entries.front().at >= kOwnWriteLifetime) {
+    forget_entry(record, record.entries.begin(), path_key(record.entries.front().path));
+  }
+  const auto indexed = record.by_path.find(path_key(path));
+  if (indexed == record.by_path.end()) return false;
+  const auto found = indexed->second;
   switch (found->mark.kind) {
     case OwnMark::Kind::ContentHash: {
       auto bytes = fs.read(path);

@@ -5,8 +5,9 @@
 
 #include <chrono>
 #include <functional>
+#include <list>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "core/files/project_fs.hpp"
 
@@ -37,8 +38,11 @@ struct OwnWrite {
   std::chrono::steady_clock::time_point at;
 };
 
+// Keyed by the path as a path reads it, so that recording and looking up cost the
+// same however many files a long change (a replace, a restore, an import) writes.
 struct OwnWrites {
-  std::vector<OwnWrite> entries;  // in order of recording
+  std::list<OwnWrite> entries;  // in order of recording, so the oldest expire first
+  std::unordered_map<std::string, std::list<OwnWrite>::iterator> by_path;
   MonotonicClock clock = [] { return std::chrono::steady_clock::now(); };
 };
 

@@ -162,10 +162,12 @@ TEST(ProjectFiles, EachChangeIsRecordedAndCounted) {
     fs::create_symlink(p.abs("small.md"), p.abs("link"));
     auto done = c.act(p);
     ASSERT_TRUE(done.ok()) << done.error().display();
-    ASSERT_EQ(p.files.own_writes.entries.size(), c.record.size());
+    const std::vector<OwnWrite> recorded(p.files.own_writes.entries.begin(), p.files.own_writes.entries.end());
+    ASSERT_EQ(recorded.size(), c.record.size());
+    EXPECT_EQ(p.files.own_writes.by_path.size(), c.record.size());
     for (std::size_t i = 0; i < c.record.size(); ++i) {
-      EXPECT_EQ(p.files.own_writes.entries[i].path, p.abs(c.record[i].first));
-      EXPECT_EQ(p.files.own_writes.entries[i].mark, c.record[i].second);
+      EXPECT_EQ(recorded[i].path, p.abs(c.record[i].first));
+      EXPECT_EQ(recorded[i].mark, c.record[i].second);
       EXPECT_TRUE(p.own(c.record[i].first));
     }
     EXPECT_EQ(p.writes(), c.writes);
@@ -310,6 +312,13 @@ TEST(OwnWrites, PathsCompareAsPaths) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a + " vs " + c.b);
     EXPECT_EQ(same_path(c.a, c.b), c.same);
+    // The record keys its entries the same way: a second spelling replaces the first.
+    OwnWrites record;
+    record_own_write(record, c.a, OwnMark::present());
+    record_own_write(record, c.b, OwnMark::removed());
+    EXPECT_EQ(record.entries.size(), c.same ? 1u : 2u);
+    EXPECT_EQ(record.by_path.size(), record.entries.size());
+    EXPECT_EQ(record.entries.back().mark, OwnMark::removed());
   }
 }
 
