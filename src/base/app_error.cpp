@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/log_line.hpp"
+#include "base/result.hpp"
 #include "base/utf8.hpp"
 
 namespace vorin {
@@ -241,6 +243,14 @@ std::string redacted_path_text(std::string_view path) {
   std::snprintf(suffix, sizeof suffix, "#%08x", folded);
   out.append(suffix);
   return out;
+}
+
+void must_failed(const char* expr, const char* file, int line, std::string_view error) {
+  std::string message = "a call that cannot fail failed: ";
+  message.append(expr).append(" at ").append(file).append(":").append(std::to_string(line)).append(": ");
+  message.append(error);
+  log_line(message);
+  std::abort();
 }
 
 }  // namespace vorin

@@ -3,6 +3,8 @@
 // never exceptions across module borders.
 
 #include <cassert>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -69,13 +71,40 @@ class [[nodiscard]] Result<void, E> {
 
 using Status = Result<void>;
 
+// TRY's operand, taken over by value; a named Result is refused at compile time.
+template <class R>
+std::remove_cvref_t<R> try_operand(R&& result) {
+  static_assert(!std::is_lvalue_reference_v<R>, "TRY moves the value out: pass a temporary or std::move the named Result");
+  return std::forward<R>(result);
+}
+
+// What MUST does when its Result failed: logs the expression, the place and the
+// error, then aborts.
+[[noreturn]] void must_failed(const char* expr, const char* file, int line, std::string_view error);
+inline std::string must_error_text(const AppError& error) { return error.display(); }
+template <class E>
+std::string must_error_text(const E&) {
+  return "an error of the reader";
+}
+
 }  // namespace vorin
 
 // TRY(expr): evaluates a Result; returns its error from the enclosing function,
 // otherwise yields its value. Uses a GNU statement expression (g++ and clang).
+// It moves the value out, so it refuses a named Result: write TRY(std::move(r)),
+// which says so at the call.
 #define TRY(expr)                                              \
   ({                                                           \
-    auto&& vorin_try_result_ = (expr);                         \
+    auto vorin_try_result_ = ::vorin::try_operand(expr);       \
     if (!vorin_try_result_.ok()) return std::move(vorin_try_result_).error(); \
     std::move(vorin_try_result_).value();                      \
+  })
+
+// MUST(expr): for a Result that cannot fail where it is called; a failure is a
+// fault in the program, logged with its place before the program stops.
+#define MUST(expr)                                             \
+  ({                                                           \
+    auto&& vorin_must_result_ = (expr);                        \
+    if (!vorin_must_result_.ok()) ::vorin::must_failed(#expr, __FILE__, __LINE__, ::vorin::must_error_text(vorin_must_result_.error())); \
+    std::move(vorin_must_result_).value();                     \
   })

@@ -480,10 +480,10 @@ Result<std::vector<std::string>> create_codex_entries(ProjectState& state, const
   std::vector<PreparedEntry> prepared;
   prepared.reserve(requests.size());
   for (const NewCodexEntry& request : requests) prepared.push_back(TRY(prepare_entry(state, request, batch, prepared)));
-  const Status written = write_prepared_entries(state, prepared, batch);
-  const Status finished = finish_entry_batch(state, batch);
-  TRY(written);
-  TRY(finished);
+  Status written = write_prepared_entries(state, prepared, batch);
+  Status finished = finish_entry_batch(state, batch);
+  TRY(std::move(written));
+  TRY(std::move(finished));
   std::vector<std::string> ids;
   ids.reserve(prepared.size());
   for (PreparedEntry& entry : prepared) ids.push_back(std::move(entry.id));
