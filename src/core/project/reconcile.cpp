@@ -237,7 +237,8 @@ class Pass {
   std::unordered_map<std::string_view, const StoredNode*> prev_by_path_;  // into *previous_
   std::vector<ScanNode> nodes_;
   std::optional<std::vector<PendingId>> stored_pending_;  // as the record held it (none: unreadable)
-  std::vector<PendingId> deferred_;        // ids this pass leaves unwritten
+  std::unordered_map<std::string_view, const PendingId*> pending_by_path_;  // into *stored_pending_, opening only
+  std::vector<PendingId> deferred_;  // ids this pass leaves unwritten
   std::optional<std::size_t> manuscript_;
   std::vector<std::size_t> trash_items_;
   std::vector<std::size_t> roots_made_up_;
@@ -746,11 +747,9 @@ bool Pass::is_settled(std::string_view rel) {
 }
 
 std::optional<std::string> Pass::recorded_id(const std::string& path, const std::optional<std::string>& claim) const {
-  if (!stored_pending_) return std::nullopt;
-  for (const PendingId& pending : *stored_pending_) {
-    if (pending.path == path) return pending.claim == claim ? std::optional<std::string>(pending.id) : std::nullopt;
-  }
-  return std::nullopt;
+  const auto found = pending_by_path_.find(path);
+  if (found == pending_by_path_.end() || found->second->claim != claim) return std::nullopt;
+  return found->second->id;
 }
 
 void Pass::defer_adoption(const ScanNode& node) {
@@ -909,6 +908,9 @@ Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
   TRY(walk_research());
   read_documents(progress);
   stored_pending_ = read_pending_ids(files_);
+  if (first_load_ && stored_pending_) {
+    for (const PendingId& pending : *stored_pending_) pending_by_path_.try_emplace(pending.path, &pending);
+  }
   assign_ids();
   // Kept before the store that holds them is in place.
   std::sort(deferred_.begin(), deferred_.end(),
