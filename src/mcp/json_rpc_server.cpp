@@ -86,12 +86,12 @@ std::optional<std::string> JsonRpcSession::handle_message(const json& message) {
   }
   const json params = params_present ? *params_it : json::object();
 
-  if (!has_id) {
-    if (method == "notifications/initialized") initialized_ = true;
-    return std::nullopt;  // notifications are never answered
-  }
+  if (!has_id) return std::nullopt;  // notifications are never answered
 
-  if (method == "initialize") return result_line(id, initialize_result(params));
+  if (method == "initialize") {
+    initialize_answered_ = true;
+    return result_line(id, initialize_result(params));
+  }
   if (method == "ping") return result_line(id, json::object());
   if (method == "tools/list") return result_line(id, server_.list_tools());
   if (method == "tools/call") {
@@ -131,7 +131,7 @@ std::optional<std::string> serve_json_rpc(ToolServer& server, std::FILE* in, std
     }
   }
   std::free(buffer);
-  if (!failure && !session.handshake_complete()) failure = "the connection ended before the initialize handshake completed";
+  if (!failure && !session.initialize_answered()) failure = "the connection ended before the initialize handshake completed";
   return failure;
 }
 

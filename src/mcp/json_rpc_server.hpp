@@ -36,19 +36,21 @@ class JsonRpcSession {
   // Handles one input line; returns the line to write (without its line feed), if any.
   std::optional<std::string> handle_line(std::string_view line);
 
-  // True once the client has sent notifications/initialized.
-  bool handshake_complete() const { return initialized_; }
+  // True once an initialize request has been answered. The client's
+  // notifications/initialized may follow or not: a client that makes its calls
+  // and closes is done, not failed.
+  bool initialize_answered() const { return initialize_answered_; }
 
  private:
   std::optional<std::string> handle_message(const nlohmann::json& message);
   nlohmann::json initialize_result(const nlohmann::json& params) const;
 
   ToolServer& server_;
-  bool initialized_ = false;
+  bool initialize_answered_ = false;
 };
 
 // Serves until end of input. Returns an error text when the connection ends
-// before the handshake completed or the output can't be written.
+// before an initialize request came or the output can't be written.
 std::optional<std::string> serve_json_rpc(ToolServer& server, std::FILE* in, std::FILE* out);
 
 // Compact JSON with object keys in ascending byte order (the only form we write).

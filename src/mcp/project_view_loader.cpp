@@ -113,7 +113,8 @@ class Loader {
     return entries ? std::move(entries).value() : std::vector<FsEntry>();
   }
 
-  // The folder's slot among the folders to read in.
+  // The folder's slot among the folders to read in. Adding one may move the others:
+  // hold no reference into `folders_` across a call.
   std::size_t add_folder(Path path, std::string rel) {
     folders_.push_back({std::move(path), std::move(rel), {}});
     return folders_.size() - 1;
@@ -197,9 +198,11 @@ std::vector<ListedItem> Loader::list_manuscript(std::size_t folder, const std::s
     item.name = entry.name;
     item.folder = entry.is_dir;
     if (entry.is_dir) {
-      const std::size_t child = add_folder(path / entry.name, join_rel_path(rel, entry.name));
+      // A copy: the walk below adds folders, which moves every one listed so far.
+      const std::string child_rel = join_rel_path(rel, entry.name);
+      const std::size_t child = add_folder(path / entry.name, child_rel);
       item.settings = queue_folder_file(child);
-      item.children = list_manuscript(child, folders_[child].rel);
+      item.children = list_manuscript(child, child_rel);
     } else {
       item.scene = queue_scene(folder, entry.name);
     }
@@ -212,9 +215,10 @@ void Loader::list_trash(std::size_t folder, const std::string& rel) {
   const Path path = folders_[folder].path;
   for (auto& entry : listing(path, rel)) {
     if (entry.is_dir) {
-      const std::size_t child = add_folder(path / entry.name, join_rel_path(rel, entry.name));
+      const std::string child_rel = join_rel_path(rel, entry.name);
+      const std::size_t child = add_folder(path / entry.name, child_rel);
       trash_folders_.push_back(queue_folder_file(child));
-      list_trash(child, folders_[child].rel);
+      list_trash(child, child_rel);
     } else {
       queue(folder, entry.name, FileRole::trash_doc, trash_doc_ids_);
     }

@@ -31,6 +31,19 @@ TEST_F(HistoryCommands, BeforeTheHistoryIsSetUp) {
                           R"("error":"history is not set up"})"}));
   EXPECT_EQ(call("history_list"),
             (Answer{false, R"({"kind":"io","message":"i/o error at : history is not available"})"}));
+  // A text that names no version is refused as such, whether or not there is a history.
+  const Answer no_version{false, R"({"kind":"not_found","message":"not found: that version"})"};
+  struct Case {
+    const char* command;
+    nlohmann::json args;
+  };
+  for (const Case& c : {Case{"history_changes", {{"version", ""}}},
+                        Case{"history_compare", {{"id", "d1"}, {"from", ""}, {"granularity", "word"}}},
+                        Case{"history_restore", {{"version", ""}}}, Case{"history_changes", {{"version", "xyz"}}}}) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.args.dump());
+    EXPECT_EQ(call(c.command, c.args), no_version);
+  }
+  EXPECT_TRUE(long_jobs_end());
 }
 
 TEST_F(HistoryCommands, CheckpointSnapshotListAndRestore) {

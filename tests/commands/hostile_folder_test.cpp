@@ -422,6 +422,18 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
        link_to(p.outside / "vorin.yaml", p.project / "vorin.yaml");
      },
      false, {}, false},
+    {"the record of ids not yet written linked outside",
+     [](const Places& p) {
+       // Were the link followed, the prologue would take the outside text as its id.
+       test::write_file(p.outside / "pending-ids.json",
+                        R"({"ids":[{"path":"manuscript/prologue.md","id":")" + std::string(kOutsideText) +
+                            R"(","claim":"prologue"}]})");
+       link_to(p.outside / "pending-ids.json", p.project / ".vorin" / "local" / "pending-ids.json");
+     },
+     true, {}, true, {"prologue"}},
+    {"the record of ids not yet written a FIFO",
+     [](const Places& p) { make_fifo(p.project / ".vorin" / "local" / "pending-ids.json"); }, true, {}, true,
+     {"prologue"}},
     {"names the walk skips, placed by hand",
      [](const Places& p) {
        const fs::path m = p.project / "manuscript";

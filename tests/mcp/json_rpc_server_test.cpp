@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "mcp/tool_catalogue.hpp"
@@ -104,13 +105,36 @@ std::optional<std::string> serve_text(const std::string& input, std::string& out
   return result;
 }
 
-TEST(ServeJsonRpc, EndOfInputBeforeHandshakeIsAFailure) {
-  std::string output;
-  const std::string init = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})"
-                           "\n";
-  EXPECT_TRUE(serve_text(init, output).has_value());
-  EXPECT_EQ(output.find('\n'), output.size() - 1) << "one answer line";
-  EXPECT_FALSE(serve_text(init + R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n", output).has_value());
+TEST(ServeJsonRpc, EndOfInputBeforeInitializeIsAFailure) {
+  const std::string init = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})" "\n";
+  const std::string initialized = R"({"jsonrpc":"2.0","method":"notifications/initialized"})" "\n";
+  const std::string list = R"({"jsonrpc":"2.0","id":2,"method":"tools/list"})" "\n";
+  const std::string ping = R"({"jsonrpc":"2.0","id":3,"method":"ping"})" "\n";
+  struct Case {
+    const char* what;
+    std::string input;
+    bool fails;
+    std::size_t answers;
+  };
+  const std::vector<Case> cases = {
+      {"nothing at all", "", true, 0},
+      {"calls without initialize", ping + list, true, 2},
+      {"only the initialized notification", initialized, true, 0},
+      {"initialize alone", init, false, 1},
+      // A client that makes its calls and closes without the notification is done.
+      {"calls after initialize, no notification", init + list + ping, false, 3},
+      {"the whole handshake", init + initialized + list, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string output;
+    const auto failure = serve_text(c.input, output);
+    EXPECT_EQ(failure.has_value(), c.fails);
+    if (failure) {
+      EXPECT_EQ(*failure, "the connection ended before the initialize handshake completed");
+    }
+    EXPECT_EQ(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')), c.answers) << output;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <tuple>
+
+#include "mcp/project_fingerprint.hpp"
 #include "mcp/read_only_fs.hpp"
 #include "mcp/view_document.hpp"
 #include "support/mcp_fixture.hpp"
@@ -129,6 +132,71 @@ TEST(ProjectViewLoader, PlacesScenesUnderTheirFoldersInBinderOrder) {
     ASSERT_EQ(loaded->folders.size(), 2u);
     EXPECT_EQ(loaded->folders[0].title, "One");
     EXPECT_EQ(loaded->folders[1].title, "Two");
+  }
+}
+
+// A book of the usual shape: parts, thirty chapters, scenes, every kind of entry and a
+// trash two folders deep. The folders below the manuscript outnumber what a few
+// small folders leave room for, so the lists the load builds grow under it.
+TEST(ProjectViewLoader, LoadsABookOfPartsAndChapters) {
+  TempDir dir;
+  const test::McpBookShape shape;
+  const fs::path root = test::write_mcp_book(dir, shape);
+  auto store = make_read_only_fs();
+  const FolderListings listings = list_view_folders(*store, root.string(), 4);
+  struct Case {
+    const char* what;
+    std::size_t threads;
+    const FolderListings* listings;
+  };
+  for (const Case& c : {Case{"one thread", 1, nullptr}, Case{"four threads", 4, nullptr},
+                        Case{"listed ahead", 4, &listings}}) {
+    SCOPED_TRACE(c.what);
+    auto loaded = load_project_view(*store, root.string(), c.threads, c.listings);
+    ASSERT_TRUE(loaded.ok());
+    const ProjectView& view = *loaded;
+
+    // Each part, then its chapters, in number order: title, depth and parent.
+    using FolderRow = std::tuple<std::string, std::uint32_t, std::optional<std::size_t>>;
+    std::vector<FolderRow> expected_folders;
+    std::vector<std::size_t> chapter_folder(shape.chapters);
+    for (std::size_t p = 0, chapter = 0; p < shape.parts; ++p) {
+      const std::size_t part_folder = expected_folders.size();
+      expected_folders.emplace_back(test::mcp_book_part_title(p), 0, std::nullopt);
+      for (; chapter < shape.chapters && test::mcp_book_part_of(shape, chapter) == p; ++chapter) {
+        chapter_folder[chapter] = expected_folders.size();
+        expected_folders.emplace_back(test::mcp_book_chapter_name(chapter), 1, part_folder);
+      }
+    }
+    std::vector<FolderRow> folders;
+    for (const ViewFolder& f : view.folders) folders.emplace_back(f.title, f.depth, f.parent);
+    EXPECT_EQ(folders, expected_folders);
+
+    // Path, id and chapter of every scene.
+    using SceneRow = std::tuple<std::string, std::optional<std::string>, std::optional<std::size_t>>;
+    std::vector<SceneRow> expected_scenes;
+    for (std::size_t s = 0; s < shape.scenes; ++s) {
+      expected_scenes.emplace_back(test::mcp_book_scene_path(shape, s), test::mcp_book_scene_id(s),
+                                   chapter_folder[test::mcp_book_chapter_of(shape, s)]);
+    }
+    std::vector<SceneRow> scenes;
+    for (const ViewScene& scene : view.scenes) scenes.emplace_back(scene.path, scene.id, scene.parent);
+    EXPECT_EQ(scenes, expected_scenes);
+
+    // By kind (the custom ones as the project file declares them), then by title.
+    std::vector<std::string> entries;
+    std::vector<std::string> expected_entries;
+    for (const char* kind : {"character", "place", "item", "lore", "ships", "factions"}) {
+      for (std::size_t e = 0; e < shape.entries; ++e) {
+        if (test::mcp_book_entry_kind(e) == kind) expected_entries.push_back(test::mcp_book_entry_id(e));
+      }
+    }
+    for (const ViewEntry& entry : view.entries) entries.push_back(entry.entry.id);
+    EXPECT_EQ(entries, expected_entries);
+
+    for (const char* id : {"tr-chapter", "tr-drafts", "tr-cut", "tr-gone", "pt-1", "ch-30", "cx-040", "sc-0090"}) {
+      EXPECT_TRUE(view.known_ids.contains(id)) << id;
+    }
   }
 }
 

@@ -7,8 +7,12 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/mcp_fixture.hpp"
 #include "support/temp_dir.hpp"
@@ -108,6 +112,125 @@ TEST(VorinMcpProgram, EndsWithTheConnection) {
   const ServerRun done = run_server(dir, {root.string()}, kHandshake);
   EXPECT_EQ(done.exit_code, 0);
   EXPECT_EQ(done.out, kInitializeAnswer);
+
+  // A client that makes its calls and closes without notifications/initialized.
+  const std::string initialize_only = kHandshake.substr(0, kHandshake.find('\n') + 1);
+  const ServerRun closed = run_server(
+      dir, {root.string()}, initialize_only + R"({"jsonrpc":"2.0","id":1,"method":"ping"})" "\n");
+  EXPECT_EQ(closed.exit_code, 0);
+  EXPECT_EQ(closed.out, kInitializeAnswer + R"({"id":1,"jsonrpc":"2.0","result":{}})" "\n");
+  EXPECT_EQ(closed.err.find("vorin-mcp: "), std::string::npos) << closed.err;
+}
+
+// A book of 2,000 scenes in 40 chapters and 300 entries, through every tool the
+// server lists, by a client that sends the whole handshake and by one that closes
+// after its calls without notifications/initialized.
+TEST(VorinMcpProgram, ServesALargeBookThroughEveryTool) {
+  using nlohmann::json;
+  test::TempDir dir;
+  const test::McpBookShape shape{.parts = 4, .chapters = 40, .scenes = 2000, .entries = 300};
+  const auto root = test::write_mcp_book(dir, shape);
+  const std::string before = test::tree_fingerprint(root);
+
+  // Each call with a check of its answer (the parsed text of its one content item).
+  struct Call {
+    const char* tool;
+    json arguments;
+    std::function<void(const json& answer)> check;
+  };
+  const std::vector<Call> calls = {
+      {"list_scenes", json::object(),
+       [&](const json& a) {
+         ASSERT_EQ(a.size(), 2000u);
+         EXPECT_EQ(a[1234]["id"], "sc-1235");
+         EXPECT_EQ(a[1234]["path"], test::mcp_book_scene_path(shape, 1234));
+         EXPECT_EQ(a[1234]["chapter"], test::mcp_book_chapter_name(test::mcp_book_chapter_of(shape, 1234)));
+         EXPECT_EQ(a[1999]["id"], "sc-2000");
+       }},
+      {"read_scene", {{"id", "sc-1500"}},
+       [&](const json& a) {
+         EXPECT_EQ(a["path"], test::mcp_book_scene_path(shape, 1499));
+         EXPECT_EQ(a["title"], "The Watch 1500");
+         EXPECT_NE(a["body"].get<std::string>().find("tidemark1500 "), std::string::npos);
+       }},
+      {"search", {{"query", "tidemark1234"}, {"limit", 3}},
+       [](const json& a) {
+         ASSERT_FALSE(a.empty());
+         EXPECT_EQ(a[0]["id"], "sc-1234");
+         EXPECT_EQ(a[0]["kind"], "scene");
+       }},
+      {"list_codex", json::object(), [](const json& a) { EXPECT_EQ(a.size(), 300u); }},
+      {"list_codex", {{"kind", "ships"}},
+       [](const json& a) {
+         ASSERT_EQ(a.size(), 50u);
+         EXPECT_EQ(a[0]["id"], "cx-005");
+       }},
+      {"read_codex", {{"id", "cx-300"}},
+       [](const json& a) {
+         EXPECT_EQ(a["title"], "Entry 300");
+         EXPECT_EQ(a["kind"], "factions");
+         EXPECT_EQ(a["body"], "Entry 300 stands by the harbour.\n");
+       }},
+      {"read_memory", json::object(), [](const json& a) { EXPECT_EQ(a.size(), 200u); }},
+      {"read_memory", {{"scene_id", "sc-1991"}},
+       [](const json& a) { EXPECT_EQ(a["summary"], "The keeper keeps watch 1991."); }},
+      {"outline", json::object(),
+       [](const json& a) {
+         EXPECT_EQ(a["title"], "The Long Tide");
+         EXPECT_EQ(a["folders"].size(), 44u);
+         EXPECT_EQ(a["scenes"].size(), 2000u);
+         EXPECT_EQ(a["scenes"][0]["folder"], "ch-01");
+       }},
+      {"stats", json::object(),
+       [](const json& a) {
+         EXPECT_EQ(a["scenes"], 2000u);
+         ASSERT_EQ(a["folders"].size(), 44u);
+         // Every scene lies in one part: the parts' words make the book's.
+         std::uint64_t parts = 0;
+         for (const auto& folder : a["folders"]) {
+           if (folder["id"].get<std::string>().starts_with("pt-")) parts += folder["words"].get<std::uint64_t>();
+         }
+         EXPECT_GT(a["words"].get<std::uint64_t>(), 2000u * 20);
+         EXPECT_EQ(parts, a["words"].get<std::uint64_t>());
+       }},
+  };
+  std::string requests = R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})" "\n";
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    requests += json{{"jsonrpc", "2.0"},
+                     {"id", i + 2},
+                     {"method", "tools/call"},
+                     {"params", {{"name", calls[i].tool}, {"arguments", calls[i].arguments}}}}
+                    .dump() +
+                "\n";
+  }
+  const std::string initialize_only = kHandshake.substr(0, kHandshake.find('\n') + 1);
+  for (const std::string& handshake : {kHandshake, initialize_only}) {
+    SCOPED_TRACE(handshake == kHandshake ? "whole handshake" : "no initialized notification");
+    const ServerRun run = run_server(dir, {root.string()}, handshake + requests);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    std::vector<json> answers;
+    for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+      answers.push_back(json::parse(run.out.substr(start, end - start)));
+    }
+    ASSERT_EQ(answers.size(), calls.size() + 2) << run.out.substr(0, 2000);
+    std::set<std::string> listed;
+    for (const auto& tool : answers[1]["result"]["tools"]) listed.insert(tool["name"].get<std::string>());
+    std::set<std::string> called;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      SCOPED_TRACE(std::string(calls[i].tool) + " " + calls[i].arguments.dump());
+      const json& answer = answers[i + 2];
+      EXPECT_EQ(answer["id"], i + 2);
+      const json& result = answer["result"];
+      ASSERT_EQ(result["content"].size(), 1u) << answer.dump();
+      const std::string text = result["content"][0]["text"];
+      ASSERT_EQ(result["isError"], false) << text;
+      calls[i].check(json::parse(text));
+      called.insert(calls[i].tool);
+    }
+    EXPECT_EQ(called, listed);
+  }
+  EXPECT_EQ(test::tree_fingerprint(root), before);
 }
 
 TEST(VorinMcpProgram, AnswersExactBytesAndKeepsServing) {

@@ -196,7 +196,8 @@ class Resolver {
         state().queued_events.push_back(
             ProjectEvent::of(ProjectEventKind::ProjectReloaded, project_snapshot_locked(state())));
       lock_.reset();
-      auto version = make_version_if_ready(context_, VersionKind::Resolve, progress.info.title);
+      // Untitled: the summary says what it is, and the conflict's title names a document.
+      auto version = make_version_if_ready(context_, VersionKind::Resolve, std::nullopt);
       lock_.emplace(history_project_lock(context_));
       progress.version = TRY(std::move(version));
       TRY(check_project_instance(state(), instance_));

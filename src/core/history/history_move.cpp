@@ -270,14 +270,40 @@ GitStatus move_history_out(const HistorySetup& setup, const Path& dot_git, const
   return {};
 }
 
+namespace {
+
+// The moved history's mark is there: its old ".git" has not been settled yet.
+bool is_marked(const Path& outside) {
+  auto mark = config_string(outside / "config", "vorin.movedFrom");
+  return mark.ok() && mark.value();
+}
+
+// The old ".git", already out of the work tree at `parked`, removed; the mark stays
+// until it is gone, so that the next open tries again.
+void remove_parked(ProjectFs& fs, const Path& parked, const Path& outside) {
+  if (auto removed = remove_tree(fs, parked); !removed.ok()) {
+    log_line("the old history in the project folder was not removed yet: " + removed.error().display());
+    return;
+  }
+  log_line("the old history in the project folder was removed");
+  clear_mark(outside);
+}
+
+}  // namespace
+
 void settle_moved_history(const HistorySetup& setup, const Path& outside) {
   ProjectFs& fs = *setup.fs;
   auto mark = config_string(outside / "config", "vorin.movedFrom");
   if (!mark.ok() || !mark.value()) return;
   const Path dot_git = setup.root / ".git";
+  const Path parked = setup.root / kLeftover;
   auto entry = fs.stat(dot_git);
   if (!entry.ok()) return;
-  if (!entry.value()) return clear_mark(outside);
+  if (!entry.value()) {
+    // Moved aside by an earlier open that could not remove it all.
+    if (exists(fs, parked)) return remove_parked(fs, parked, outside);
+    return clear_mark(outside);
+  }
   auto link = fs.is_link(dot_git);
   if (!link.ok() || link.value()) {
     log_line("the project's .git is not the one history moved from: left where it is");
@@ -297,31 +323,26 @@ void settle_moved_history(const HistorySetup& setup, const Path& outside) {
     log_line("the project's .git holds what the moved history does not: it was kept");
     return clear_mark(outside);
   }
-  const Path parked = setup.root / kLeftover;
-  auto settle = [&]() -> Status {
+  // Out of the work tree first, in one step, then removed at leisure.
+  auto move_aside = [&]() -> Status {
     if (exists(fs, parked)) TRY(remove_tree(fs, parked));
     if (auto made = fs.create_dir_all(parked.parent_path()); !made.ok()) {
       return AppError::io(parked.parent_path().string(), made.error());
     }
-    TRY(fs.rename_retrying(dot_git, parked));
-    return remove_tree(fs, parked);
+    return fs.rename_retrying(dot_git, parked);
   };
-  if (auto settled = settle(); !settled.ok()) {
-    if (exists(fs, dot_git)) {
-      log_line("the old history in the project folder was not removed yet: " + settled.error().display());
-      return;
-    }
-    // Out of the work tree already: a later open removes the rest.
-    log_line("the old history in the project folder was removed (its last files go at the next open)");
-    return clear_mark(outside);
+  if (auto moved = move_aside(); !moved.ok()) {
+    log_line("the old history in the project folder was not removed yet: " + moved.error().display());
+    return;
   }
-  log_line("the old history in the project folder was removed");
-  clear_mark(outside);
+  remove_parked(fs, parked, outside);
 }
 
 void remove_settled_leftover(const HistorySetup& setup) {
   const Path parked = setup.root / kLeftover;
   if (!exists(*setup.fs, parked)) return;
+  // While the moved history is marked, settling removes it and then clears the mark.
+  if (auto outside = moved_history_path(setup); outside.ok() && is_marked(outside.value())) return;
   if (auto removed = remove_tree(*setup.fs, parked); !removed.ok()) {
     log_line("the old history's leftover was not removed: " + removed.error().display());
   }

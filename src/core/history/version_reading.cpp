@@ -372,7 +372,8 @@ GitResult<bool> work_tree_has_changes(ProjectHistory& history) {
 AppError unknown_version_error() { return AppError::not_found("that version"); }
 
 Result<git_oid> parse_version_id(std::string_view text) {
-  if (text.size() > GIT_OID_HEXSZ) return unknown_version_error();
+  // An empty text is no version, not the id of zeros it would pad to.
+  if (text.empty() || text.size() > GIT_OID_HEXSZ) return unknown_version_error();
   std::string full(text);
   for (char c : full) {
     const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');

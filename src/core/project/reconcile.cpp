@@ -14,6 +14,7 @@
 #include "core/documents/document.hpp"
 #include "core/project/folder_listings.hpp"
 #include "core/project/object_id.hpp"
+#include "core/project/pending_ids.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/rescan_links.hpp"
@@ -195,6 +196,10 @@ class Pass {
   RescanMemo remember_reads();
   void assign_ids();
   void adopt_id(ScanNode& node);
+  // The node keeps an id its file does not carry yet: kept in the pending record.
+  void defer_adoption(const ScanNode& node);
+  // The id the pending record keeps for a node at the path while its file claims `claim`.
+  std::optional<std::string> recorded_id(const std::string& path, const std::optional<std::string>& claim) const;
   // True when the file has not changed for kAdoptSettleTime (always while opening).
   bool is_settled(std::string_view rel);
   void settle_orders();
@@ -231,6 +236,9 @@ class Pass {
   bool look_again_ = false;
   std::unordered_map<std::string_view, const StoredNode*> prev_by_path_;  // into *previous_
   std::vector<ScanNode> nodes_;
+  std::optional<std::vector<PendingId>> stored_pending_;  // as the record held it (none: unreadable)
+  std::unordered_map<std::string_view, const PendingId*> pending_by_path_;  // into *stored_pending_, opening only
+  std::vector<PendingId> deferred_;  // ids this pass leaves unwritten
   std::optional<std::size_t> manuscript_;
   std::vector<std::size_t> trash_items_;
   std::vector<std::size_t> roots_made_up_;
@@ -668,9 +676,13 @@ void Pass::assign_ids() {
   std::unordered_set<std::string> claimed;
   claimed.reserve(nodes_.size());
   std::vector<std::optional<std::string>> claims(nodes_.size());
+  // Opening: the ids an earlier run gave files without writing them, where the files
+  // still claim what they claimed then (a copy: its original's id, which it gives up).
+  std::vector<std::optional<std::string>> recorded(nodes_.size());
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     if (nodes_[i].dropped) continue;
     claims[i] = claim_of(nodes_[i]);
+    if (first_load_ && (recorded[i] = recorded_id(nodes_[i].path, claims[i]))) claims[i].reset();
     if (claims[i]) claimed.insert(*claims[i]);
   }
   struct Key {
@@ -709,8 +721,11 @@ void Pass::assign_ids() {
       own = true;
     } else {
       const StoredNode* prev = previous_at(node.path);
+      const auto& kept = recorded[key.index];
       if (prev && !claimed.count(prev->id) && !taken.count(prev->id) && is_safe_id(prev->id)) {
         node.id = prev->id;
+      } else if (kept && !unavailable(*kept)) {
+        node.id = *kept;
       } else if (!node.is_folder || node.folder_file) {
         node.id = new_object_id(unavailable);
       } else {
@@ -731,10 +746,21 @@ bool Pass::is_settled(std::string_view rel) {
   return modified > now_ || now_ - modified >= kAdoptSettleTime;
 }
 
+std::optional<std::string> Pass::recorded_id(const std::string& path, const std::optional<std::string>& claim) const {
+  const auto found = pending_by_path_.find(path);
+  if (found == pending_by_path_.end() || found->second->claim != claim) return std::nullopt;
+  return found->second->id;
+}
+
+void Pass::defer_adoption(const ScanNode& node) {
+  // The node's record still holds what its file claims: the new id goes in when written.
+  deferred_.push_back({node.path, node.id, claim_of(node)});
+}
+
 void Pass::adopt_id(ScanNode& node) {
   std::string rel;
   std::string text;
-  if (!reread_reused(node)) return;
+  if (!reread_reused(node)) return defer_adoption(node);
   if (!node.is_folder) {
     // An empty file is one being written (or truncated to be rewritten): its writer's
     // next change brings it back.
@@ -762,17 +788,17 @@ void Pass::adopt_id(ScanNode& node) {
   // for a while, and replaced only while it holds the bytes read.
   if (!is_settled(rel)) {
     look_again_ = true;
-    return;
+    return defer_adoption(node);
   }
   auto written = project_files_write_recorded_if(files_, rel, text, node.text);
   if (!written.ok()) {
     log_line(log_path(rel) + " not adopted yet: " + app_error_text(files_, written.error()));
     look_again_ = true;
-    return;
+    return defer_adoption(node);
   }
   if (!written.value()) {
     look_again_ = true;  // changed since it was read: read again
-    return;
+    return defer_adoption(node);
   }
   log_line("adopted " + log_path(rel) + " as " + id_text(files_, node.id));
   node.text = std::move(text);
@@ -881,7 +907,15 @@ Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
   if (first_load_) TRY(warn_stray_codex_entries());
   TRY(walk_research());
   read_documents(progress);
+  stored_pending_ = read_pending_ids(files_);
+  if (first_load_ && stored_pending_) {
+    for (const PendingId& pending : *stored_pending_) pending_by_path_.try_emplace(pending.path, &pending);
+  }
   assign_ids();
+  // Kept before the store that holds them is in place.
+  std::sort(deferred_.begin(), deferred_.end(),
+            [](const PendingId& a, const PendingId& b) { return a.path < b.path; });
+  store_pending_ids(files_, deferred_, stored_pending_);
   settle_orders();
   for (std::size_t index : roots_made_up_) nodes_[index].made_up = true;
   ReconcileResult result;

@@ -176,6 +176,7 @@ TEST(ConflictResolution, TheirsWritesTheKeptTextWithTheTargetsId) {
   EXPECT_EQ(result.wrote_target, true);
   ASSERT_TRUE(result.version.has_value());
   EXPECT_EQ(result.version->kind, VersionKind::Resolve);
+  EXPECT_EQ(result.version->title, std::nullopt);  // not the conflict's title
   ASSERT_EQ(result.changed.size(), 1u);
   EXPECT_EQ(result.changed[0].id, "d1");
 }

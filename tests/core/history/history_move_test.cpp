@@ -7,6 +7,7 @@
 #include "core/history/history_listing.hpp"
 #include "core/history/history_move.hpp"
 #include "core/history/version_making.hpp"
+#include "support/fault_fs.hpp"
 #include "support/history_fixture.hpp"
 
 namespace vorin::test {
@@ -84,6 +85,37 @@ TEST(HistoryMove, AnExistingHistoryMovesOutAndTheOldOneIsSettled) {
   EXPECT_EQ(read_history_status(p.history())->location, HistoryLocation::Device);
   EXPECT_EQ(list_versions(p.history(), std::nullopt).value(), before);
   if (git_available()) EXPECT_EQ(run_in(outside, "git config --get vorin.movedFrom").status, 1);
+}
+
+TEST(HistoryMove, AnOldHistoryNotRemovedKeepsItsMarkUntilItIsGone) {
+  HistoryProject p;
+  p.open(kBook);
+  write_file(p.root() / ".stfolder", "");
+  ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value().has_value());
+  const auto before = list_versions(p.history(), std::nullopt).value();
+  const auto outside = p.data.path() / "book1.git";
+  const auto parked = p.root() / ".vorin/cache/history-moved-out";
+  auto fault = std::make_shared<FaultFs>();
+  fault->fail(FsOp::RemoveDir, EACCES, 1000);
+  testing::internal::CaptureStderr();
+  p.reopen(fault);
+  std::string log = testing::internal::GetCapturedStderr();
+  // Out of the work tree, but not gone: said so, and the mark stays for the next open.
+  EXPECT_FALSE(std::filesystem::exists(p.root() / ".git"));
+  EXPECT_TRUE(std::filesystem::exists(parked));
+  EXPECT_NE(log.find("the old history in the project folder was not removed yet: "), std::string::npos) << log;
+  EXPECT_EQ(log.find("the old history in the project folder was removed"), std::string::npos) << log;
+  EXPECT_NE(read_file(outside / "config").find("movedFrom"), std::string::npos);
+  EXPECT_EQ(list_versions(p.history(), std::nullopt).value(), before);
+
+  fault->clear_failures();
+  testing::internal::CaptureStderr();
+  p.reopen(fault);
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(std::filesystem::exists(parked));
+  EXPECT_NE(log.find("the old history in the project folder was removed\n"), std::string::npos) << log;
+  EXPECT_EQ(read_file(outside / "config").find("movedFrom"), std::string::npos);
+  EXPECT_EQ(list_versions(p.history(), std::nullopt).value(), before);
 }
 
 TEST(HistoryMove, MovesThatAreDeclined) {

@@ -106,5 +106,65 @@ TEST(RescanOutsideWriter, AFileIsAdoptedOnlyOnceItsWriterHasFinished) {
   }
 }
 
+// A file whose id the rescan leaves unwritten for now, and the program ending before
+// a later look writes it: opened again, the file gets the id the binder gave it, its
+// original (for a copy, even one whose path sorts first) keeps its own, and the record
+// of the unwritten ids is gone once they are written.
+TEST(RescanOutsideWriter, AnIdNotWrittenYetHoldsAcrossAnEnd) {
+  const std::string scene = "---\nid: keeper\ntitle: The Watch\n---\nThe lamp.\n";
+  struct Case {
+    std::string name;
+    std::string path;  // written by the other program, just now
+    std::string text;
+    std::string on_disk;  // the file once opened again; "<id>" for the id it got
+    bool keeps;           // the file keeps the id "keeper" (else a new one)
+  };
+  const std::vector<Case> cases = {
+      {"a copy whose path sorts before its original's", "manuscript/a.md", scene,
+       "---\nid: <id>\ntitle: The Watch\n---\nThe lamp.\n", false},
+      {"a copy in a folder that sorts first", "manuscript/0/b.md", scene,
+       "---\nid: <id>\ntitle: The Watch\n---\nThe lamp.\n", false},
+      {"a scene rewritten in place without its id", "manuscript/b.md", "---\ntitle: The Watch\n---\nNew lamp.\n",
+       "---\nid: keeper\ntitle: The Watch\n---\nNew lamp.\n", true},
+  };
+  auto id_at = [](ProjectState& state, const std::string& path) {
+    for (const auto& [id, node] : state.store.nodes) {
+      if (node.path == path) return id;
+    }
+    return std::string();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::write_project(dir.path(), {{"manuscript/b.md", scene}});
+    std::string given;
+    {
+      auto project = test::open_for_test(dir.path());
+      ASSERT_TRUE(project);
+      fs::create_directories((dir / c.path).parent_path());
+      test::write_file(dir / c.path, c.text);
+      auto guard = project_lock(*project);
+      (void)project_rescan(*guard);
+      given = id_at(*guard, c.path);
+      EXPECT_EQ(given == "keeper", c.keeps);
+      EXPECT_EQ(test::read_file(dir / c.path), c.text);  // left to its writer for now
+      EXPECT_TRUE(guard->rescan_pending);
+      // The program ends here, before any later look.
+    }
+    auto reopened = test::open_for_test(dir.path());
+    ASSERT_TRUE(reopened);
+    auto guard = project_lock(*reopened);
+    EXPECT_EQ(id_at(*guard, c.path), given);
+    std::string expected = c.on_disk;
+    if (const auto at = expected.find("<id>"); at != std::string::npos) expected.replace(at, 4, given);
+    EXPECT_EQ(test::read_file(dir / c.path), expected);
+    if (c.path != "manuscript/b.md") {
+      EXPECT_EQ(id_at(*guard, "manuscript/b.md"), "keeper");
+      EXPECT_EQ(test::read_file(dir / "manuscript/b.md"), scene);
+    }
+    EXPECT_FALSE(fs::exists(dir / ".vorin/local/pending-ids.json"));
+  }
+}
+
 }  // namespace
 }  // namespace vorin
