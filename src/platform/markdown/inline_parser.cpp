@@ -205,6 +205,10 @@ class InlineParser {
     if (!autolink_trigger(pos_)) return false;
     const auto link = web_link_at(s_.substr(pos_));
     if (!link) return false;
+    // A web address is never taken while a "[" or "![" is open: it would run
+    // on over the "](" of the link or picture around it.
+    if (top_bracket_ != nullptr && (link->kind == WebLinkKind::Www || link->kind == WebLinkKind::Http))
+      return false;
     const std::string text(s_.substr(pos_, link->length));
     INode* node = make(MdNodeType::Link, pos_, pos_ + link->length);
     node->autolink = true;
@@ -599,7 +603,7 @@ class InlineParser {
 
   void angle() {
     const std::string_view rest = s_.substr(pos_ + 1);
-    if (const std::size_t n = angle_link_length(rest); n > 0) {
+    if (const std::size_t n = autolink_length(rest); n > 0) {
       const std::string target(rest.substr(0, n - 1));
       INode* link = make(MdNodeType::Link, pos_, pos_ + 1 + n);
       link->autolink = true;
