@@ -335,5 +335,46 @@ TEST(PdfWrite, IndonesianLinesBreakAtSyllables) {
   EXPECT_GT(breaks, 0) << text.substr(0, 600);
 }
 
+// Text in scripts the book's faces lack: an installed face that has them sets it
+// and is embedded; with no such face the output names each script whose
+// letters print as empty boxes, once, in the order first met.
+TEST(PdfWrite, ScriptsTheBookFacesLackFallBackOrAreNamed) {
+  test::TempDir dir;
+  auto write = [&](const std::string& name, const std::string& text, const FontStore& store) {
+    CompileInput input = input_of_chapters({{"Chapter", text}});
+    input.title = "Scripts";
+    Book book = build_book(input, false, {});
+    book.id = name;
+    auto out = pdf_write(book, pdf_preset(PageSize::a5), store);
+    EXPECT_TRUE(out) << out.error().display();
+    if (out) test::write_file(dir / (name + ".pdf"), out->bytes);
+    return out ? out->missing_scripts : std::vector<std::string>{"not written"};
+  };
+  const std::string japanese = "She wrote こんにちは、世界 and カタカナ.";
+
+  ASSERT_FALSE(test::shell_output("fc-list :lang=ja").empty()) << "no Japanese face is installed (scripts/install-deps)";
+  EXPECT_EQ(write("japanese", japanese, fonts()), std::vector<std::string>{});
+  const std::string text = test::shell_output("pdftotext '" + (dir / "japanese.pdf").string() + "' -");
+  EXPECT_NE(text.find("こんにちは、世界"), std::string::npos) << text;
+  EXPECT_NE(text.find("カタカナ"), std::string::npos) << text;
+  const std::string faces = test::shell_output("pdffonts '" + (dir / "japanese.pdf").string() + "'");
+  const std::string family = test::shell_output("fc-match -f '%{postscriptname}' ':lang=ja'");
+  ASSERT_FALSE(family.empty());
+  const std::size_t row = faces.find(family);
+  ASSERT_NE(row, std::string::npos) << family << " not in\n" << faces;
+  const std::string line = faces.substr(row, faces.find('\n', row) - row);
+  EXPECT_NE(line.find(" yes yes "), std::string::npos) << line;  // embedded, as a subset
+
+  auto carried = font_store_create(FontScan::carried_only);
+  ASSERT_TRUE(carried) << carried.error().display();
+  EXPECT_EQ(write("carried", japanese, **carried), (std::vector<std::string>{"Hiragana", "Han", "Katakana"}));
+  EXPECT_EQ(write("carried-latin", "Only Latin letters, “quoted”.", **carried), std::vector<std::string>{});
+
+  // Old Hungarian letters, in a heading too.
+  if (!test::shell_output("fc-list ':charset=10c80'").empty()) GTEST_SKIP() << "a face for Old Hungarian is installed";
+  EXPECT_EQ(write("rare", "# Title \U00010C80\n\nText \U00010C81\U00010C82 and more.", fonts()),
+            std::vector<std::string>{"Old Hungarian"});
+}
+
 }  // namespace
 }  // namespace vorin
