@@ -40,6 +40,8 @@ PdfWriter program_pdf_writer() {
     out.main = std::move(pdf.bytes);
     out.pages = pdf.pages;
     for (std::string& font : pdf.missing_fonts) out.warnings.emplace_back(WarningFontMissing{std::move(font)});
+    for (std::string& script : pdf.missing_scripts)
+      out.warnings.emplace_back(WarningScriptMissing{std::move(script)});
     return out;
   };
 }

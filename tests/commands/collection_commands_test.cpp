@@ -59,14 +59,19 @@ TEST_F(CollectionCommands, SaveEvalAndDelete) {
   nlohmann::json bad_pattern = smart;
   bad_pattern["query"]["text"] = "(";
   bad_pattern["query"]["regex"] = true;
+  const nlohmann::json in_unknown_collection = {
+      {"text", "storm"},   {"regex", false}, {"case", false}, {"whole_word", false},
+      {"fields", nlohmann::json::array()}, {"scope", {{"kind", "collection"}, {"id", "nosuch01"}}}};
   const std::vector<Refusal> refusals = {
       {"collection_save", {{"collection", manual("", "  ", nlohmann::json::array())}},
        R"({"kind":"invalid","message":"invalid request: the collection name is empty"})"},
-      {"collection_save", {{"collection", manual("nosuch", "N", nlohmann::json::array())}}, R"("kind":"not_found")"},
+      {"collection_save", {{"collection", manual("nosuch01", "N", nlohmann::json::array())}},
+       R"({"kind":"not_found","message":"not found: nosuch01"})"},
       {"collection_save", {{"collection", bad_pattern}}, R"("kind":"invalid")"},
       {"collection_preview", {{"query", bad_pattern["query"]}}, R"("kind":"invalid")"},
-      {"collection_eval", {{"id", "nosuch"}}, R"("kind":"not_found")"},
-      {"collection_delete", {{"id", "nosuch"}}, R"("kind":"not_found")"},
+      {"collection_eval", {{"id", "nosuch01"}}, R"({"kind":"not_found","message":"not found: nosuch01"})"},
+      {"collection_delete", {{"id", "nosuch01"}}, R"({"kind":"not_found","message":"not found: nosuch01"})"},
+      {"search", {{"query", in_unknown_collection}}, R"({"kind":"not_found","message":"not found: nosuch01"})"},
   };
   for (const Refusal& r : refusals) {
     const Answer answer = call(r.cmd, r.args);

@@ -8,6 +8,7 @@
 
 #include "commands/binder_session_fixture.hpp"
 #include "commands/long_job_count.hpp"
+#include "support/shell_output.hpp"
 
 namespace vorin::test {
 namespace {
@@ -84,6 +85,27 @@ TEST_F(CompileCommands, CompilesEachFormat) {
     } else {
       EXPECT_TRUE(result["pages"].is_null());
     }
+  }
+}
+
+// A PDF of text in a script that no installed font has says so; text that an
+// installed font has (Japanese beside English) is set without a warning.
+TEST_F(CompileCommands, APdfNamesTheScriptsNoFontHas) {
+  const std::string id = create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Opening"}});
+  const struct {
+    std::string body;
+    json warnings;
+  } cases[] = {{"She said こんにちは.\n", json::array()},
+               {"Runes \U00010C80\U00010C81 here.\n", json::parse(R"([{"kind":"script_missing","script":"Old Hungarian"}])")}};
+  const bool rare_face = !test::shell_output("fc-list ':charset=10c80'").empty();
+  for (const auto& c : cases) {
+    if (rare_face && !c.warnings.empty()) continue;
+    const json read = json::parse(call("doc_read", {{"id", id}}).json);
+    ASSERT_TRUE(call("doc_write", {{"id", id}, {"body", c.body}, {"baseHash", read["hash"]}}).ok);
+    const Answer answer =
+        call("compile", {{"preset", preset_of("pdf")}, {"path", (dir_.path() / "Book.pdf").string()}});
+    ASSERT_TRUE(answer.ok) << answer;
+    EXPECT_EQ(json::parse(answer.json)["warnings"], c.warnings) << c.body;
   }
 }
 

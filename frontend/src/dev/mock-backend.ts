@@ -237,20 +237,20 @@ const handlers: Record<string, (a: Record<string, any>) => unknown> = {
       mockCollections.push(c);
     } else {
       const i = mockCollections.findIndex((x) => x.id === c.id);
-      if (i < 0) fail("not_found", "not found: collection " + c.id);
+      if (i < 0) fail("not_found", "not found: " + c.id);
       mockCollections[i] = c;
     }
     return { id: c.id, collections: structuredClone(mockCollections) };
   },
   collection_delete: (a) => {
     const i = mockCollections.findIndex((x) => x.id === a.id);
-    if (i < 0) fail("not_found", "not found: collection " + a.id);
+    if (i < 0) fail("not_found", "not found: " + a.id);
     mockCollections.splice(i, 1);
     return structuredClone(mockCollections);
   },
   collection_eval: (a) => {
     const c = mockCollections.find((x) => x.id === a.id);
-    if (!c) return fail("not_found", "not found: collection " + a.id);
+    if (!c) return fail("not_found", "not found: " + a.id);
     return c.kind === "manual" ? c.items.filter((id) => docs.has(id)) : mockQuery(c.query);
   },
   collection_preview: (a) => mockQuery(a.query),

@@ -104,5 +104,8 @@ describe("compile sheet", () => {
     expect(warningSentence({ kind: "images_skipped", count: 2 }, t)).toBe('compile.warning.images {"count":2}');
     expect(warningSentence({ kind: "comments_skipped", count: 1 }, t)).toBe('compile.warning.comments {"count":1}');
     expect(warningSentence({ kind: "font_missing", font: "X" }, t)).toBe('compile.warning.font {"font":"X"}');
+    expect(warningSentence({ kind: "script_missing", script: "Old Hungarian" }, t)).toBe(
+      'compile.warning.script {"script":"Old Hungarian"}',
+    );
   });
 });

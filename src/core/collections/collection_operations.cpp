@@ -97,7 +97,7 @@ Result<CollectionSaved> collection_save(OpenProject& project, const Collection& 
   } else {
     std::size_t i = 0;
     while (i < file.entries.size() && !(file.entries[i].stored && file.entries[i].stored->current.id == saved.id)) ++i;
-    if (i == file.entries.size()) return AppError::not_found("collection " + saved.id);
+    if (i == file.entries.size()) return AppError::not_found(saved.id);
     if (!(file.entries[i].stored->current == saved)) {
       file.entries[i].stored->current = saved;
       TRY(write_collections_file(*state, file, {CollectionChangeKind::Replaced, i}));
@@ -111,7 +111,7 @@ Result<std::vector<Collection>> collection_delete(OpenProject& project, std::str
   CollectionsFile file = TRY(read_collections_file(*state));
   std::size_t i = 0;
   while (i < file.entries.size() && !(file.entries[i].stored && file.entries[i].stored->current.id == id)) ++i;
-  if (i == file.entries.size()) return AppError::not_found("collection " + std::string(id));
+  if (i == file.entries.size()) return AppError::not_found(std::string(id));
   file.entries.erase(file.entries.begin() + static_cast<std::ptrdiff_t>(i));
   TRY(write_collections_file(*state, file, {CollectionChangeKind::Removed, i}));
   return collections_of_entries(file.entries);
@@ -120,7 +120,7 @@ Result<std::vector<Collection>> collection_delete(OpenProject& project, std::str
 Result<std::vector<std::string>> collection_eval_by_id(ProjectState& state, std::string_view id) {
   const std::vector<Collection> collections = TRY(collections_load(state));
   auto it = std::find_if(collections.begin(), collections.end(), [&](const Collection& c) { return c.id == id; });
-  if (it == collections.end()) return AppError::not_found("collection " + std::string(id));
+  if (it == collections.end()) return AppError::not_found(std::string(id));
   if (it->kind == CollectionKind::Smart) return smart_query_eval(state, it->query.value_or(SmartQuery{}));
   std::vector<std::string> out;
   for (const std::string& item : it->items)

@@ -100,7 +100,7 @@ std::optional<StoredCollection> read_entry(const PlainValue& item, bool log) {
   if (!id || is_blank(*id)) return skip(": an entry without an `id` was skipped");
   const auto kind = scalar_text(key_of(item, "kind"));
   if (!kind || (*kind != "manual" && *kind != "smart"))
-    return skip(": `" + *id + "` has unknown kind " + (kind ? "Some(\"" + *kind + "\")" : std::string("None")));
+    return skip(": `" + *id + "` has unknown kind " + (kind ? "Some(\"" + *kind + "\")" : std::string("None")) + ", skipped");
 
   StoredCollection stored;
   Collection& c = stored.current;

@@ -119,9 +119,20 @@ constexpr auto json_form(JsonFormOf<WarningCommentsSkipped>) {
   return json_record("CompileWarning::CommentsSkipped", json_field("count", &WarningCommentsSkipped::count));
 }
 
-using CompileWarning = std::variant<WarningImagesSkipped, WarningFontMissing, WarningCommentsSkipped>;
+// Text of a script that no installed font has (the PDF writer prints it as empty boxes).
+struct WarningScriptMissing {
+  std::string script;
+  bool operator==(const WarningScriptMissing&) const = default;
+};
+constexpr auto json_form(JsonFormOf<WarningScriptMissing>) {
+  return json_record("CompileWarning::ScriptMissing", json_field("script", &WarningScriptMissing::script));
+}
+
+using CompileWarning =
+    std::variant<WarningImagesSkipped, WarningFontMissing, WarningCommentsSkipped, WarningScriptMissing>;
 constexpr auto json_form(JsonFormOf<CompileWarning>) {
-  return json_tagged<CompileWarning>("CompileWarning", "images_skipped", "font_missing", "comments_skipped");
+  return json_tagged<CompileWarning>("CompileWarning", "images_skipped", "font_missing", "comments_skipped",
+                                     "script_missing");
 }
 
 struct CompileResult {

@@ -190,11 +190,12 @@ void build_inline(DocxBuilder& builder, const Inline& in, DocxRunFlags flags, Ru
         build_inline_list(builder, in.c, flags, place, out);
         break;
       }
-      const std::string id = std::to_string(in.n);
+      const uint32_t comment_id = state.comment_id_base + in.n;
+      const std::string id = std::to_string(comment_id);
       state.comments += "<w:comment w:id=\"" + id + "\" w:author=\"" + html_escape(state.author) + "\"><w:p>" +
                         docx_text_run(in.text, {}, false) + "</w:p></w:comment>";
       ++state.comment_count;
-      state.last_comment_id = std::max(state.last_comment_id, in.n);
+      state.last_comment_id = std::max(state.last_comment_id, comment_id);
       out += "<w:commentRangeStart w:id=\"" + id + "\"/>";
       build_inline_list(builder, in.c, flags, place, out);
       out += "<w:commentRangeEnd w:id=\"" + id + "\"/>";
@@ -297,6 +298,7 @@ DocxBookState docx_book_state(const Book& book, const CompilePreset& preset) {
   state.text_width = (static_cast<double>(width) - 2880) / 20.0;
   state.text_height = (static_cast<double>(height) - 2880) / 20.0;
   for (const Note& note : book.notes) state.notes.emplace(note.n, &note);
+  state.comment_id_base = static_cast<uint32_t>(book.notes.size());
   return state;
 }
 

@@ -58,6 +58,10 @@ struct DocxBookState {
   uint32_t footnote_count = 0;
   std::string comments;  // the comment elements
   uint32_t comment_count = 0;
+  // Footnotes take the ids 1 up to the number of notes (-1 and 0 are the
+  // separators); comments are numbered after them, since LibreOffice pairs a
+  // comment with the footnote of the same id and loses notes.
+  uint32_t comment_id_base = 0;
   uint32_t last_comment_id = 0;  // the largest comment id written
   DocxRelationships document_rels;
   DocxRelationships footnote_rels;

@@ -821,6 +821,10 @@ std::vector<std::vector<BodyLine>> pdf_note_lines(const LaidOutBookHandle& handl
   return laid_lines(handle, &Page::notes);
 }
 
+std::vector<std::string> pdf_missing_scripts(const LaidOutBookHandle& handle) {
+  return handle.book->context->missing_scripts();
+}
+
 Result<std::string> pdf_paint(const LaidOutBookHandle& handle) {
   const LaidOutBook& book = *handle.book;
   PdfCanvas canvas(book.page_width, book.page_height);

@@ -43,5 +43,8 @@ std::vector<std::vector<BodyLine>> pdf_note_lines(const LaidOutBookHandle& laid_
 
 // Paints the laid-out pages into a PDF with its metadata.
 Result<std::string> pdf_paint(const LaidOutBookHandle& laid_out);
+// The scripts of the text that no installed font could show, in the order first
+// met, over the layout and the painting so far (running heads are made when painted).
+std::vector<std::string> pdf_missing_scripts(const LaidOutBookHandle& laid_out);
 
 }  // namespace vorin

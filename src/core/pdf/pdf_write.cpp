@@ -18,7 +18,7 @@ Result<PdfOutput> pdf_write(const Book& book, const CompilePreset& preset, const
   PdfLayout layout = TRY(pdf_layout_book(book, preset, fonts));
   std::string bytes = TRY(pdf_paint(layout.laid_out));
   return PdfOutput{pdf_with_trailer_id(std::move(bytes), "vorin-" + book.id), layout.laid_out.pages,
-                   std::move(layout.missing_fonts)};
+                   std::move(layout.missing_fonts), pdf_missing_scripts(layout.laid_out)};
 }
 
 std::string pdf_with_trailer_id(std::string pdf, std::string_view identifier) {

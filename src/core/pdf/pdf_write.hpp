@@ -19,6 +19,8 @@ struct PdfOutput {
   uint32_t pages = 0;
   // The preset's body font when no font of the store has its name (at most one).
   std::vector<std::string> missing_fonts;
+  // The scripts of text that no installed font has, printed as empty boxes.
+  std::vector<std::string> missing_scripts;
 };
 
 struct PdfLayout {

@@ -11,7 +11,12 @@ namespace vorin {
 // "<!-- ... -->" (also the short forms "<!-->" and "<!--->").
 std::size_t html_comment_length(std::string_view after_lt);
 // "<scheme:...>" or "<address@host>", case-insensitive; includes the ">".
+// The lenient form the review-mark scan passes over.
 std::size_t angle_link_length(std::string_view after_lt);
+// The autolink a CommonMark reader takes: a scheme of 2 to 32 characters, ":"
+// and no space, control character, "<" or ">" up to the closing ">"; or
+// "<address@host>". Includes the ">".
+std::size_t autolink_length(std::string_view after_lt);
 // "<? ... ?>".
 std::size_t processing_instruction_length(std::string_view after_lt);
 // A declaration, CDATA section, closing tag or opening tag.

@@ -57,6 +57,8 @@ struct Bracket {
   Bracket* prev = nullptr;
 };
 
+bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 bool is_ascii_alnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -193,18 +195,42 @@ class InlineParser {
     }
   }
 
+  // Where a bare link may start: "www." after white space, "*", "_", "~" or
+  // "(", "http(s)://" after anything but a letter, an e-mail address after
+  // anything but a letter, a digit or "_" (always at the start of the text).
+  bool may_start_link(std::size_t at, WebLinkKind kind) const {
+    if (at == 0) return true;
+    const char before = s_[at - 1];
+    switch (kind) {
+      case WebLinkKind::Www:
+        return std::string_view(" \t\n\r\f\v*_~(").find(before) != std::string_view::npos;
+      case WebLinkKind::Http:
+        return !is_ascii_alpha(before);
+      case WebLinkKind::Email:
+      case WebLinkKind::Mailto:
+        return !is_ascii_alnum(before) && before != '_';
+    }
+    return false;
+  }
+
+  // A position where `may_start_link` may hold for some kind.
   bool autolink_trigger(std::size_t at) const {
     if (!context_.options->autolinks) return false;
-    if (at > 0 && (is_ascii_alnum(s_[at - 1]) || s_[at - 1] == '_')) return false;
     const char c = s_[at];
-    if (c == 'w' || c == 'h' || c == 'm' || c == 'x') return true;
+    if ((c == 'w' || c == 'h') && (at == 0 || !is_ascii_alpha(s_[at - 1]))) return true;
+    if (at > 0 && (is_ascii_alnum(s_[at - 1]) || s_[at - 1] == '_')) return false;
+    if (c == 'm' || c == 'x') return true;
     return has_at_ && (is_ascii_alnum(c) || c == '+' || c == '-' || c == '.' || c == '_');
   }
 
   bool try_autolink() {
     if (!autolink_trigger(pos_)) return false;
     const auto link = web_link_at(s_.substr(pos_));
-    if (!link) return false;
+    if (!link || !may_start_link(pos_, link->kind)) return false;
+    // A web address is never taken while a "[" or "![" is open: it would run
+    // on over the "](" of the link or picture around it.
+    if (top_bracket_ != nullptr && (link->kind == WebLinkKind::Www || link->kind == WebLinkKind::Http))
+      return false;
     const std::string text(s_.substr(pos_, link->length));
     INode* node = make(MdNodeType::Link, pos_, pos_ + link->length);
     node->autolink = true;
@@ -599,7 +625,7 @@ class InlineParser {
 
   void angle() {
     const std::string_view rest = s_.substr(pos_ + 1);
-    if (const std::size_t n = angle_link_length(rest); n > 0) {
+    if (const std::size_t n = autolink_length(rest); n > 0) {
       const std::string target(rest.substr(0, n - 1));
       INode* link = make(MdNodeType::Link, pos_, pos_ + 1 + n);
       link->autolink = true;

@@ -55,11 +55,12 @@ FontStore::~FontStore() {
   }
 }
 
-Result<std::unique_ptr<FontStore>> font_store_create() {
+Result<std::unique_ptr<FontStore>> font_store_create(FontScan scan) {
   if (!FcInit()) return AppError::invalid("PDF layout failed: fontconfig cannot start");
   auto store = std::make_unique<FontStore>();
   store->config = FcConfigCreate();
-  if (store->config == nullptr || !FcConfigParseAndLoad(store->config, nullptr, FcTrue) ||
+  if (store->config == nullptr ||
+      (scan == FontScan::system && !FcConfigParseAndLoad(store->config, nullptr, FcTrue)) ||
       !FcConfigBuildFonts(store->config))
     return AppError::invalid("PDF layout failed: the font configuration cannot be read");
 

@@ -26,8 +26,12 @@ struct FontStore {
   ~FontStore();
 };
 
+// Which fonts a store holds: the system's and the carried faces, or only the
+// carried faces (text they lack then has no face to fall back on).
+enum class FontScan { system, carried_only };
+
 // A new store; fails when fontconfig cannot be set up or the faces cannot be written.
-Result<std::unique_ptr<FontStore>> font_store_create();
+Result<std::unique_ptr<FontStore>> font_store_create(FontScan scan = FontScan::system);
 // The store of this program run, made on first use.
 Result<const FontStore*> shared_font_store();
 

@@ -6,6 +6,10 @@
 #include <hb-ot.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
+
+#include "platform/unicode/char_properties.hpp"
+
 namespace vorin {
 
 namespace {
@@ -17,6 +21,23 @@ void add(PangoAttrList* list, PangoAttribute* attribute, std::size_t start, std:
   attribute->start_index = static_cast<guint>(start);
   attribute->end_index = static_cast<guint>(end);
   pango_attr_list_insert(list, attribute);
+}
+
+// Pango shows a character that no font of the fontset has as a box, a glyph
+// made of the flag and the character itself.
+void note_missing_glyphs(const TypesetContext& context, PangoLayout* layout) {
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  do {
+    const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+    if (run == nullptr) continue;
+    const PangoGlyphString* glyphs = run->glyphs;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) {
+      const PangoGlyph glyph = glyphs->glyphs[i].glyph;
+      if (glyph != PANGO_GLYPH_INVALID_INPUT && (glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0)
+        context.note_missing_character(static_cast<char32_t>(glyph & ~PANGO_GLYPH_UNKNOWN_FLAG));
+    }
+  } while (pango_layout_iter_next_run(iter));
+  pango_layout_iter_free(iter);
 }
 
 }  // namespace
@@ -51,6 +72,30 @@ double TypesetContext::cap_height_em(const std::string& family, double fallback)
     em = static_cast<double>(cap) / y_scale;
   g_object_unref(font);
   return em;
+}
+
+void TypesetContext::note_missing_character(char32_t c) const {
+  if (missing_seen_.insert(c).second) missing_.push_back(c);
+}
+
+std::vector<std::string> TypesetContext::missing_scripts() const {
+  std::vector<std::string> scripts;
+  auto add = [&](std::string script) {
+    if (std::find(scripts.begin(), scripts.end(), script) == scripts.end()) scripts.push_back(std::move(script));
+  };
+  for (char32_t c : missing_)
+    if (!is_shared_script(c)) add(script_name(c));
+  const std::size_t own = scripts.size();
+  for (char32_t c : missing_) {
+    if (!is_shared_script(c)) continue;
+    const std::vector<std::string> used_with = script_extension_names(c);
+    const bool counted = std::any_of(scripts.begin(), scripts.begin() + static_cast<std::ptrdiff_t>(own),
+                                     [&](const std::string& script) {
+                                       return std::find(used_with.begin(), used_with.end(), script) != used_with.end();
+                                     });
+    if (!counted) add(script_name(c));
+  }
+  return scripts;
 }
 
 TypesetContext::~TypesetContext() {
@@ -95,6 +140,7 @@ TextBlock::TextBlock(const TypesetContext& context, const std::string& text, con
   }
   pango_layout_set_attributes(layout_, list);
   pango_attr_list_unref(list);
+  note_missing_glyphs(context, layout_);
 }
 
 TextBlock::~TextBlock() { g_object_unref(layout_); }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/typeset/font_store.hpp"
@@ -26,10 +27,21 @@ class TypesetContext {
   // The cap height of the font that serves a family list, in em; `fallback`
   // when the font does not say.
   double cap_height_em(const std::string& family, double fallback) const;
+  // The scripts of the characters that no font of the store could show (each
+  // printed as an empty box) in the text blocks made so far, in the order first met.
+  // A punctuation mark or symbol shared by scripts counts under a script named
+  // for other characters when it is used with it ("、" with Han), else under
+  // its own ("Common").
+  std::vector<std::string> missing_scripts() const;
+  void note_missing_character(char32_t c) const;
 
  private:
   PangoFontMap* map_ = nullptr;
   PangoContext* context_ = nullptr;
+  // Filled while blocks are laid out, in the order first met; the context is
+  // used on one thread.
+  mutable std::vector<char32_t> missing_;
+  mutable std::unordered_set<char32_t> missing_seen_;
 };
 
 // Styles over a byte range of the text.

@@ -54,4 +54,38 @@ bool is_latin_script(char32_t c) {
   return U_SUCCESS(status) && script == USCRIPT_LATIN;
 }
 
+namespace {
+
+std::string long_name(UScriptCode script) {
+  const char* name = uscript_getName(script);
+  std::string out = name != nullptr ? name : "Unknown";
+  for (char& ch : out)
+    if (ch == '_') ch = ' ';
+  return out;
+}
+
+}  // namespace
+
+std::string script_name(char32_t c) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
+  return long_name(U_SUCCESS(status) ? script : USCRIPT_UNKNOWN);
+}
+
+std::vector<std::string> script_extension_names(char32_t c) {
+  UScriptCode scripts[32];
+  UErrorCode status = U_ZERO_ERROR;
+  const int count = uscript_getScriptExtensions(static_cast<UChar32>(c), scripts, 32, &status);
+  std::vector<std::string> out;
+  if (U_FAILURE(status)) return {script_name(c)};
+  for (int i = 0; i < count; ++i) out.push_back(long_name(scripts[i]));
+  return out;
+}
+
+bool is_shared_script(char32_t c) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
+  return U_SUCCESS(status) && (script == USCRIPT_COMMON || script == USCRIPT_INHERITED);
+}
+
 }  // namespace vorin

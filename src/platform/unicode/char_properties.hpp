@@ -1,6 +1,9 @@
 #pragma once
 // Unicode character properties.
 
+#include <string>
+#include <vector>
+
 namespace vorin {
 
 // The White_Space property (tab, line feed, space, U+00A0, U+2028, ...).
@@ -24,5 +27,14 @@ bool is_letter_or_number_category(char32_t c);
 bool is_uppercase_letter_category(char32_t c);
 // The Script property is Latin (UAX #24).
 bool is_latin_script(char32_t c);
+// The long name of the Script property, words apart ("Latin", "Han",
+// "Hiragana", "Old Hungarian"; "Common" for punctuation and symbols).
+std::string script_name(char32_t c);
+// The long names of the scripts a character is used with (its Script_Extensions,
+// "、" with Han, Hiragana, Katakana and others); only its own script for most.
+std::vector<std::string> script_extension_names(char32_t c);
+// The Script property is Common or Inherited: punctuation, symbols and marks
+// shared by many scripts.
+bool is_shared_script(char32_t c);
 
 }  // namespace vorin

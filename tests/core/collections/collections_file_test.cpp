@@ -71,6 +71,29 @@ TEST(CollectionsFile, ReadingKeepsWhatItCannotRead) {
   EXPECT_TRUE(read_ok("# only a comment\n").empty());
 }
 
+TEST(CollectionsFile, EachSkippedEntryIsLoggedOnce) {
+  struct Case {
+    const char* entry;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"- plain scalar\n", "[vorin] collections.yaml: an entry that is not a mapping was skipped\n"},
+      {"- { name: no id, kind: manual }\n", "[vorin] collections.yaml: an entry without an `id` was skipped\n"},
+      {"- { id: '  ', kind: manual }\n", "[vorin] collections.yaml: an entry without an `id` was skipped\n"},
+      {"- { id: b, kind: weird }\n", "[vorin] collections.yaml: `b` has unknown kind Some(\"weird\"), skipped\n"},
+      {"- { id: b, kind: Manual }\n", "[vorin] collections.yaml: `b` has unknown kind Some(\"Manual\"), skipped\n"},
+      {"- { id: b }\n", "[vorin] collections.yaml: `b` has unknown kind None, skipped\n"},
+      {"- { id: b, kind: [manual] }\n", "[vorin] collections.yaml: `b` has unknown kind None, skipped\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const auto entries = collections_read_text(c.entry, true);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(entries.ok()) << c.entry;
+    EXPECT_EQ(logged, c.line) << c.entry;
+  }
+}
+
 // A blank search text is not written back, so it reads as none: a file saved
 // after any change reads as the entries it was saved from.
 TEST(CollectionsFile, ABlankSearchTextReadsAsNone) {

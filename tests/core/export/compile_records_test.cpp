@@ -17,10 +17,11 @@ TEST(CompileRecords, JsonForms) {
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(*back, config);
 
-  CompileResult result{.path = "/b.md", .pages = std::nullopt, .warnings = {WarningImagesSkipped{2}, WarningFontMissing{"X"}}};
+  CompileResult result{.path = "/b.md", .pages = std::nullopt, .warnings = {WarningImagesSkipped{2}, WarningFontMissing{"X"}, WarningScriptMissing{"Old Hungarian"}}};
   EXPECT_EQ(to_json_string(result),
             R"({"path":"/b.md","format":"md","bytes":0,"docs":0,"excluded":0,"pages":null,)"
-            R"("warnings":[{"kind":"images_skipped","count":2},{"kind":"font_missing","font":"X"}],"files":0,"ms":0})");
+            R"("warnings":[{"kind":"images_skipped","count":2},{"kind":"font_missing","font":"X"},)"
+            R"({"kind":"script_missing","script":"Old Hungarian"}],"files":0,"ms":0})");
 }
 
 TEST(CompileRecords, ReadingPresets) {

@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "core/export/docx_writer.hpp"
 #include "core/export/embed_pictures.hpp"
 #include "core/files/disk_fs.hpp"
 #include "export_test_books.hpp"
 #include "support/picture_fixtures.hpp"
+#include "support/shell_output.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vorin {
@@ -118,6 +120,42 @@ TEST(DocxOutsideTools, LibreOfficeConvertsEveryFixture) {
   const std::string script = std::string(VORIN_SOURCE_DIR) + "/tests/data/export/docx_check.py";
   const std::string command = "/usr/bin/python3 '" + script + "' '" + dir.path().string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Comments kept beside footnotes: in the document LibreOffice reads (saved as
+// ODT), every footnote holds its own text under its own number and every
+// comment its text.
+TEST(DocxOutsideTools, EveryFootnoteAndCommentSurvivesConversion) {
+  const Book book =
+      book_of("One{>>first remark<<} alpha[^a]. Two{>>second remark<<} bravo[^b]. "
+              "Three{>>third remark<<} charlie[^c]. {++Added++} and {--gone--}[^d].\n\n"
+              "[^a]: Note about alpha.\n\n[^b]: Note about bravo.\n\n[^c]: Note about charlie.\n\n"
+              "[^d]: Note about the change.",
+              CompileSuggestions::marked, CompileComments::keep);
+  Result<std::string> written = docx_write(book, docx_preset());
+  ASSERT_TRUE(written.ok()) << written.error().display();
+  test::TempDir dir;
+  test::write_file(dir / "notes.docx", *written);
+  // soffice answers 0 also when it cannot load its source: the output must exist.
+  const std::string convert = "cd '" + dir.path().string() + "' && soffice -env:UserInstallation=file://" +
+                              (dir / "profile").string() +
+                              " --headless --convert-to odt --outdir out notes.docx >/dev/null 2>&1";
+  ASSERT_EQ(std::system(convert.c_str()), 0) << convert;
+  ASSERT_TRUE(std::filesystem::is_regular_file(dir / "out/notes.odt")) << "LibreOffice did not load the document";
+  const std::string content = test::shell_output("unzip -p '" + (dir / "out/notes.odt").string() + "' content.xml");
+
+  auto plain = [](const std::string& xml) { return std::regex_replace(xml, std::regex("<[^>]*>"), ""); };
+  std::vector<std::string> notes;
+  const std::regex note(R"(<text:note-citation>(\d+)</text:note-citation><text:note-body>(.*?)</text:note-body>)");
+  for (std::sregex_iterator it(content.begin(), content.end(), note), end; it != end; ++it)
+    notes.push_back((*it)[1].str() + " " + plain((*it)[2].str()));
+  EXPECT_EQ(notes, (std::vector<std::string>{"1 Note about alpha.", "2 Note about bravo.", "3 Note about charlie.",
+                                             "4 Note about the change."}));
+  std::vector<std::string> comments;
+  const std::regex comment(R"(<office:annotation [^>]*>.*?<text:p>(.*?)</text:p></office:annotation>)");
+  for (std::sregex_iterator it(content.begin(), content.end(), comment), end; it != end; ++it)
+    comments.push_back(plain((*it)[1].str()));
+  EXPECT_EQ(comments, (std::vector<std::string>{"first remark", "second remark", "third remark"}));
 }
 
 }  // namespace

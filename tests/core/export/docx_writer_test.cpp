@@ -280,21 +280,23 @@ TEST(DocxWriter, Footnotes) {
 }
 
 TEST(DocxWriter, CommentsAndChanges) {
-  // Comments numbered 1 to 3 in the body, one more inside a note.
+  // Three comments in the body, one more inside a note. The comments are
+  // numbered after the one footnote (2 to 4), the changes after the comments.
   Package package = package_of_text(
       "{==a==}{>>one<<} {++b++} {>>two<<} {~~c~>d~~}[^n] {--e--} {>>three<<}\n\n[^n]: N {++f++} {>>in note<<} {--g--}.",
       CompileSuggestions::marked, CompileComments::keep);
-  EXPECT_EQ(package.values("word/comments.xml", "//w:comment/@w:id"), (Strings{"1", "2", "3"}));
+  EXPECT_EQ(package.values("word/comments.xml", "//w:comment/@w:id"), (Strings{"2", "3", "4"}));
   EXPECT_EQ(package.values("word/comments.xml", "//w:comment//w:t"), (Strings{"one", "two", "three"}));
   EXPECT_EQ(package.values("word/comments.xml", "//w:comment/@w:date"), Strings{});
-  EXPECT_EQ(package.values("word/document.xml", "//w:commentRangeStart/@w:id"), (Strings{"1", "2", "3"}));
-  EXPECT_EQ(package.values("word/document.xml", "//w:commentReference/@w:id"), (Strings{"1", "2", "3"}));
-  EXPECT_EQ(package.values("word/document.xml", "//w:commentRangeStart[@w:id='1']/following-sibling::w:r[1]/w:t"),
+  EXPECT_EQ(package.values("word/document.xml", "//w:commentRangeStart/@w:id"), (Strings{"2", "3", "4"}));
+  EXPECT_EQ(package.values("word/document.xml", "//w:commentReference/@w:id"), (Strings{"2", "3", "4"}));
+  EXPECT_EQ(package.values("word/document.xml", "//w:footnoteReference/@w:id"), (Strings{"1"}));
+  EXPECT_EQ(package.values("word/document.xml", "//w:commentRangeStart[@w:id='2']/following-sibling::w:r[1]/w:t"),
             Strings{"a"});
-  EXPECT_EQ(package.values("word/document.xml", "//*[self::w:ins or self::w:del]/@w:id"), (Strings{"4", "5", "6", "7"}));
+  EXPECT_EQ(package.values("word/document.xml", "//*[self::w:ins or self::w:del]/@w:id"), (Strings{"5", "6", "7", "8"}));
   EXPECT_EQ(package.values("word/document.xml", "//w:del//w:delText"), (Strings{"c", "e"}));
   EXPECT_EQ(package.values("word/document.xml", "//w:ins//w:t"), (Strings{"b", "d"}));
-  EXPECT_EQ(package.values("word/footnotes.xml", "//*[self::w:ins or self::w:del]/@w:id"), (Strings{"1000004", "1000005"}));
+  EXPECT_EQ(package.values("word/footnotes.xml", "//*[self::w:ins or self::w:del]/@w:id"), (Strings{"1000005", "1000006"}));
   EXPECT_EQ(package.values("word/footnotes.xml", "//w:t"), (Strings{"N ", "f", " ", " ", "."}));
   EXPECT_TRUE(package.values("word/footnotes.xml", "//w:commentRangeStart").empty());
   for (const ZipEntry& part : package.parts) EXPECT_EQ(part.bytes.find("w:date"), std::string::npos) << part.name;

@@ -8,6 +8,7 @@
 #include "core/pdf/id_hyphenation.hpp"
 #include "core/pdf/pdf_write.hpp"
 #include "support/picture_fixtures.hpp"
+#include "support/shell_output.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vorin {
@@ -77,20 +78,9 @@ CompilePreset pdf_preset(PageSize page) {
   return preset;
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
 // The text of each page (pdftotext splits pages with a form feed).
 std::vector<std::string> page_texts(const std::filesystem::path& pdf) {
-  std::string all = run("pdftotext -layout '" + pdf.string() + "' -");
+  std::string all = test::shell_output("pdftotext -layout '" + pdf.string() + "' -");
   std::vector<std::string> pages;
   std::size_t from = 0;
   for (std::size_t at; (at = all.find('\f', from)) != std::string::npos; from = at + 1) pages.push_back(all.substr(from, at - from));
@@ -234,7 +224,7 @@ TEST(PdfLayout, NotesSetQuotesAndListsAsTheBodyDoes) {
   EXPECT_GT(block_x[2], 0);
   EXPECT_EQ(block_x[2], block_x[3]);
 
-  if (run("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils is not installed";
+  if (test::shell_output("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils is not installed";
   auto pdf = pdf_write(book, pdf_preset(PageSize::a5), fonts());
   ASSERT_TRUE(pdf) << pdf.error().display();
   test::TempDir dir;
@@ -243,7 +233,7 @@ TEST(PdfLayout, NotesSetQuotesAndListsAsTheBodyDoes) {
   ASSERT_NE(out, nullptr);
   std::fwrite(pdf->bytes.data(), 1, pdf->bytes.size(), out);
   std::fclose(out);
-  std::string text = run("pdftotext '" + file.string() + "' -");
+  std::string text = test::shell_output("pdftotext '" + file.string() + "' -");
   EXPECT_NE(text.find("3. first item"), std::string::npos) << text;
   EXPECT_NE(text.find("4. second item"), std::string::npos) << text;
 }
@@ -261,7 +251,7 @@ TEST(PdfWrite, TrailerIdIsAddedWithoutMovingOffsets) {
 // by tests/core/pdf/check_pdf_books.sh; the pages are rendered into
 // build/test-artifacts/pdf for a look.
 TEST(PdfWrite, FixtureBooksPassTheOutsideTools) {
-  if (run("for t in qpdf pdfinfo pdftotext pdffonts pdfimages pdftoppm; do command -v $t; done | wc -l").find('6') == std::string::npos)
+  if (test::shell_output("for t in qpdf pdfinfo pdftotext pdffonts pdfimages pdftoppm; do command -v $t; done | wc -l").find('6') == std::string::npos)
     GTEST_SKIP() << "qpdf and poppler-utils are not installed";
   test::TempDir dir;
   struct Fixture { std::string name; Book book; PageSize page; };
@@ -276,8 +266,8 @@ TEST(PdfWrite, FixtureBooksPassTheOutsideTools) {
   }
   std::string artifacts = std::string(VORIN_BIN_DIR) + "/../test-artifacts/pdf";
   std::string script = std::string(VORIN_SOURCE_DIR) + "/tests/core/pdf/check_pdf_books.sh";
-  if (const char* keep = std::getenv("VORIN_KEEP_PDF_FIXTURES")) run("cp '" + dir.path().string() + "'/*.pdf '" + keep + "'");
-  std::string report = run("bash '" + script + "' '" + dir.path().string() + "' '" + artifacts + "' 2>&1; echo status=$?");
+  if (const char* keep = std::getenv("VORIN_KEEP_PDF_FIXTURES")) test::shell_output("cp '" + dir.path().string() + "'/*.pdf '" + keep + "'");
+  std::string report = test::shell_output("bash '" + script + "' '" + dir.path().string() + "' '" + artifacts + "' 2>&1; echo status=$?");
   EXPECT_NE(report.find("status=0"), std::string::npos) << report;
 
   // Page by page: the title page alone, opening pages without heads, heads on the others,
@@ -321,7 +311,7 @@ TEST(PdfWrite, IndonesianLinesBreakAtSyllables) {
   auto out = pdf_write(indonesian_book(), preset, fonts());
   ASSERT_TRUE(out) << out.error().display();
   test::write_file(dir / "id.pdf", out->bytes);
-  std::string text = run("pdftotext '" + (dir / "id.pdf").string() + "' -");
+  std::string text = test::shell_output("pdftotext '" + (dir / "id.pdf").string() + "' -");
   // The printed hyphen of a line broken at a soft hyphen reads as the soft hyphen.
   for (std::size_t at; (at = text.find("\u00AD")) != std::string::npos;) text.replace(at, 2, "-");
   std::vector<std::string> lines;
@@ -343,6 +333,47 @@ TEST(PdfWrite, IndonesianLinesBreakAtSyllables) {
     ++breaks;
   }
   EXPECT_GT(breaks, 0) << text.substr(0, 600);
+}
+
+// Text in scripts the book's faces lack: an installed face that has them sets it
+// and is embedded; with no such face the output names each script whose
+// letters print as empty boxes, once, in the order first met.
+TEST(PdfWrite, ScriptsTheBookFacesLackFallBackOrAreNamed) {
+  test::TempDir dir;
+  auto write = [&](const std::string& name, const std::string& text, const FontStore& store) {
+    CompileInput input = input_of_chapters({{"Chapter", text}});
+    input.title = "Scripts";
+    Book book = build_book(input, false, {});
+    book.id = name;
+    auto out = pdf_write(book, pdf_preset(PageSize::a5), store);
+    EXPECT_TRUE(out) << out.error().display();
+    if (out) test::write_file(dir / (name + ".pdf"), out->bytes);
+    return out ? out->missing_scripts : std::vector<std::string>{"not written"};
+  };
+  const std::string japanese = "She wrote こんにちは、世界 and カタカナ.";
+
+  ASSERT_FALSE(test::shell_output("fc-list :lang=ja").empty()) << "no Japanese face is installed (scripts/install-deps)";
+  EXPECT_EQ(write("japanese", japanese, fonts()), std::vector<std::string>{});
+  const std::string text = test::shell_output("pdftotext '" + (dir / "japanese.pdf").string() + "' -");
+  EXPECT_NE(text.find("こんにちは、世界"), std::string::npos) << text;
+  EXPECT_NE(text.find("カタカナ"), std::string::npos) << text;
+  const std::string faces = test::shell_output("pdffonts '" + (dir / "japanese.pdf").string() + "'");
+  const std::string family = test::shell_output("fc-match -f '%{postscriptname}' ':lang=ja'");
+  ASSERT_FALSE(family.empty());
+  const std::size_t row = faces.find(family);
+  ASSERT_NE(row, std::string::npos) << family << " not in\n" << faces;
+  const std::string line = faces.substr(row, faces.find('\n', row) - row);
+  EXPECT_NE(line.find(" yes yes "), std::string::npos) << line;  // embedded, as a subset
+
+  auto carried = font_store_create(FontScan::carried_only);
+  ASSERT_TRUE(carried) << carried.error().display();
+  EXPECT_EQ(write("carried", japanese, **carried), (std::vector<std::string>{"Hiragana", "Han", "Katakana"}));
+  EXPECT_EQ(write("carried-latin", "Only Latin letters, “quoted”.", **carried), std::vector<std::string>{});
+
+  // Old Hungarian letters, in a heading too.
+  if (!test::shell_output("fc-list ':charset=10c80'").empty()) GTEST_SKIP() << "a face for Old Hungarian is installed";
+  EXPECT_EQ(write("rare", "# Title \U00010C80\n\nText \U00010C81\U00010C82 and more.", fonts()),
+            std::vector<std::string>{"Old Hungarian"});
 }
 
 }  // namespace

@@ -53,6 +53,43 @@ const TreeCase kCases[] = {
      "doc@1:1-1:22 [para@1:1-1:22 [text@1:1-1:6 \"go to \", "
      "link@1:7-1:21 <http://www.example.com> [text@1:7-1:21 \"www.example.com\"], "
      "text@1:22-1:22 \".\"]]"},
+    // Bare web addresses are never links while a "[" or "![" is open, and an
+    // angle-bracket link holds no space, "<" or ">": each tree is the one a
+    // GitHub-flavoured Markdown reader gives.
+    {"address_as_link_text", true, "[https://example.org/x](https://example.org/x)",
+     "doc@1:1-1:46 [para@1:1-1:46 [link@1:1-1:46 <https://example.org/x> [text@1:2-1:22 \"https://example.org/x\"]]]"},
+    {"address_in_picture_text", true, "![photo from www.example.org/photos](p.png)",
+     "doc@1:1-1:43 [para@1:1-1:43 [image@1:1-1:43 <p.png> [text@1:3-1:35 \"photo from www.example.org/photos\"]]]"},
+    {"address_in_text_of_a_link_then_one_after", true, "[a www.b.org](u) www.c.org",
+     "doc@1:1-1:26 [para@1:1-1:26 [link@1:1-1:16 <u> [text@1:2-1:12 \"a www.b.org\"], "
+     "text@1:17-1:17 \" \", link@1:18-1:26 <http://www.c.org> [text@1:18-1:26 \"www.c.org\"]]]"},
+    {"address_in_brackets_that_make_no_link", true, "see [www.a.org] and (www.b.org)",
+     "doc@1:1-1:31 [para@1:1-1:31 [text@1:1-1:21 \"see [www.a.org] and (\", "
+     "link@1:22-1:30 <http://www.b.org> [text@1:22-1:30 \"www.b.org\"], text@1:31-1:31 \")\"]]"},
+    {"address_after_an_unclosed_bracket", true, "a [b [c] www.d.org",
+     "doc@1:1-1:18 [para@1:1-1:18 [text@1:1-1:18 \"a [b [c] www.d.org\"]]"},
+    {"address_between_bracketed_words", true, "[x] www.a.org [y]",
+     "doc@1:1-1:17 [para@1:1-1:17 [text@1:1-1:4 \"[x] \", "
+     "link@1:5-1:13 <http://www.a.org> [text@1:5-1:13 \"www.a.org\"], text@1:14-1:17 \" [y]\"]]"},
+    {"picture_in_link_with_address_text", true, "[![www.a.org](p.png)](u)",
+     "doc@1:1-1:24 [para@1:1-1:24 [link@1:1-1:24 <u> [image@1:2-1:20 <p.png> [text@1:4-1:12 \"www.a.org\"]]]]"},
+    {"email_in_link_text_stays_text", true, "[a@b.org](x) [c@d.org]",
+     "doc@1:1-1:22 [para@1:1-1:22 [link@1:1-1:12 <x> [text@1:2-1:8 \"a@b.org\"], text@1:13-1:14 \" [\", "
+     "link@1:15-1:21 <mailto:c@d.org> [text@1:15-1:21 \"c@d.org\"], text@1:22-1:22 \"]\"]]"},
+    {"angle_link_holding_lt", true, "<https://example.org/path?x=<y>>",
+     "doc@1:1-1:32 [para@1:1-1:32 [text@1:1-1:1 \"<\", "
+     "link@1:2-1:28 <https://example.org/path?x=> [text@1:2-1:28 \"https://example.org/path?x=\"], "
+     "html@1:29-1:31 \"<y>\", text@1:32-1:32 \">\"]]"},
+    {"angle_link_with_space", true, "<https://a.org/ b>",
+     "doc@1:1-1:18 [para@1:1-1:18 [text@1:1-1:1 \"<\", "
+     "link@1:2-1:15 <https://a.org/> [text@1:2-1:15 \"https://a.org/\"], text@1:16-1:18 \" b>\"]]"},
+    {"angle_link_schemes", true, "<ab:x> <a:x> <a_b:x> <https:> <abcdefghijabcdefghijabcdefghijab:x> "
+     "<abcdefghijabcdefghijabcdefghijabc:x>",
+     "doc@1:1-1:104 [para@1:1-1:104 [link@1:1-1:6 <ab:x> [text@1:2-1:5 \"ab:x\"], "
+     "text@1:7-1:21 \" <a:x> <a_b:x> \", link@1:22-1:29 <https:> [text@1:23-1:28 \"https:\"], "
+     "text@1:30-1:30 \" \", "
+     "link@1:31-1:66 <abcdefghijabcdefghijabcdefghijab:x> [text@1:32-1:65 \"abcdefghijabcdefghijabcdefghijab:x\"], "
+     "text@1:67-1:104 \" <abcdefghijabcdefghijabcdefghijabc:x>\"]]"},
     {"no_bare_link_for_marks", false, "www.example.com",
      "doc@1:1-1:15 [para@1:1-1:15 [text@1:1-1:15 \"www.example.com\"]]"},
     {"links_and_images", true, "[a](u \"t\") ![b](p.png) [c][r]\n\n[r]: /x",

@@ -69,6 +69,30 @@ TEST(UnicodeText, CharacterProperties) {
   }
 }
 
+TEST(UnicodeText, ScriptNames) {
+  const struct {
+    char32_t c;
+    const char* name;
+    bool shared;
+    std::vector<std::string> used_with;
+  } cases[] = {
+      {U'a', "Latin", false, {"Latin"}},
+      {U'\u3053', "Hiragana", false, {"Hiragana"}},
+      {U'\u4E16', "Han", false, {"Han"}},
+      {U'\U00010C80', "Old Hungarian", false, {"Old Hungarian"}},
+      {U'\u3001', "Common", true, {"Bopomofo", "Han", "Hangul", "Hiragana", "Katakana", "Yi"}},
+      {U'.', "Common", true, {"Common"}},
+      {U'\u0301', "Inherited", true, {"Inherited"}},
+      {U'\U000E0001', "Common", true, {"Common"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<std::uint32_t>(c.c));
+    EXPECT_EQ(script_name(c.c), c.name);
+    EXPECT_EQ(is_shared_script(c.c), c.shared);
+    EXPECT_EQ(script_extension_names(c.c), c.used_with);
+  }
+}
+
 TEST(UnicodeText, TrimWhiteSpace) {
   const struct {
     std::string text, trimmed, start, end;

@@ -107,7 +107,10 @@ export class JobFollower {
   }
 }
 
-export type Translate = (key: "compile.warning.images" | "compile.warning.comments" | "compile.warning.font", values: Record<string, string | number>) => string;
+export type Translate = (
+  key: "compile.warning.images" | "compile.warning.comments" | "compile.warning.font" | "compile.warning.script",
+  values: Record<string, string | number>,
+) => string;
 
 /** A warning of the result as a sentence. */
 export function warningSentence(warning: CompileWarning, t: Translate): string {
@@ -118,6 +121,8 @@ export function warningSentence(warning: CompileWarning, t: Translate): string {
       return t("compile.warning.comments", { count: warning.count });
     case "font_missing":
       return t("compile.warning.font", { font: warning.font });
+    case "script_missing":
+      return t("compile.warning.script", { script: warning.script });
   }
 }
 

@@ -1327,7 +1327,8 @@ export interface CompileConfig {
 export type CompileWarning =
   | { kind: "images_skipped"; count: number }
   | { kind: "font_missing"; font: string }
-  | { kind: "comments_skipped"; count: number };
+  | { kind: "comments_skipped"; count: number }
+  | { kind: "script_missing"; script: string };
 
 export interface CompileResult {
   path: string;

@@ -597,6 +597,7 @@ export const english = {
   "compile.warning.images": { one: "{count} picture couldn’t be used.", other: "{count} pictures couldn’t be used." },
   "compile.warning.comments": { one: "{count} comment inside a footnote can’t be carried by this format.", other: "{count} comments inside footnotes can’t be carried by this format." },
   "compile.warning.font": "The font “{font}” isn’t installed; another was used.",
+  "compile.warning.script": "No installed font has the letters of the {script} script; they print as empty boxes.",
   "plot.views.names": "Names",
   "plot.views.family": "Family",
   "names.title": "Names",

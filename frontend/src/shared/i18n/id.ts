@@ -595,6 +595,7 @@ export const id: Language = {
     "compile.warning.images": { other: "{count} gambar tidak dapat dipakai." },
     "compile.warning.comments": { other: "{count} komentar di dalam catatan kaki tidak dapat dibawa oleh format ini." },
     "compile.warning.font": "Fon “{font}” tidak terpasang; fon lain dipakai.",
+    "compile.warning.script": "Tidak ada fon terpasang yang memuat huruf aksara {script}; huruf itu tercetak sebagai kotak kosong.",
     "plot.views.names": "Nama",
     "plot.views.family": "Keluarga",
     "names.title": "Nama",
