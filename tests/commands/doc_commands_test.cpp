@@ -271,6 +271,21 @@ TEST_F(DocCommands, TextsPastTheirLimitAreRefusedNamingTheArgument) {
   EXPECT_TRUE(titled.ok) << titled.json.substr(0, 200);
 }
 
+// A document file grown past what a document may be (a sync accident) is never
+// read whole nor written over: the save is refused and its text kept for recovery.
+TEST_F(DocCommands, ASaveOverAFileGrownTooLargeKeepsTheText) {
+  const std::filesystem::path path = root() / "manuscript/Scene One.md";
+  constexpr std::uintmax_t kGrown = 20ull * 1024 * 1024 + 1;
+  std::filesystem::resize_file(path, kGrown);
+  const Answer answer = write("my words", kEmptyHash);
+  EXPECT_EQ(answer, (Answer{false, R"({"kind":"io","message":"i/o error at )" + path.string() + R"(: file too large"})"}));
+  EXPECT_EQ(std::filesystem::file_size(path), kGrown);
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(root() / ".vorin/recovery"))
+    kept.push_back(read_file(entry.path()));
+  EXPECT_EQ(kept, std::vector<std::string>{"my words"});
+}
+
 TEST(DocCommandsNoProject, AnswerNoProject) {
   auto state = std::make_shared<AppState>();
   Dispatcher dispatcher(state, app_command_table());

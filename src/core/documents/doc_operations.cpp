@@ -90,8 +90,9 @@ Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, s
     auto found = read_disk_doc(state, id);
     if (!found.ok()) {
       if (is_busy_error(found.error())) return WriteResult{WriteBusy{}};
-      if (found.error().kind() == ErrorKind::NotFound) {
-        // Deleted by another program: the text stays in the recovery store.
+      if (found.error().kind() == ErrorKind::NotFound || is_too_large_error(found.error())) {
+        // Deleted by another program, or grown past what a document may be: the
+        // text stays in the recovery store.
         auto node = store_find_node(state.store, id);
         const std::string title = node.ok() ? node_display_title(*node.value()) : std::string(id);
         keep_unsaved_text(state, id, title, body, unix_seconds(state.clock->now_system()));
