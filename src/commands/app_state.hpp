@@ -13,6 +13,7 @@
 
 #include "base/ordered_mutex.hpp"
 #include "commands/app_events.hpp"
+#include "commands/compiled_files.hpp"
 #include "commands/ipc_result.hpp"
 #include "commands/open_project_seam.hpp"
 #include "commands/runtime.hpp"
@@ -84,12 +85,14 @@ class AppState {
   const SendEvent& send_event() const { return services_.send_event; }
   // Through the services' opener.
   Status open_in_desktop(const std::filesystem::path& path, bool reveal) const;
+  CompiledFiles& compiled_files() { return compiled_files_; }
 
  private:
   AppServices services_;
   std::shared_ptr<CloseCounter> close_counter_ = std::make_shared<CloseCounter>();
   OrderedMutex slot_mutex_{LockRank::AppSlot};
   std::shared_ptr<OpenProject> slot_;
+  CompiledFiles compiled_files_;
   Runtime runtime_;
 };
 

@@ -29,7 +29,7 @@ Result<std::vector<AssetInfo>> run_assets_list(OpenProject& project) {
 }
 
 const CommandDef kAssetCommands[] = {
-    {"asset_add", blocking_command(run_asset_add, arg<std::string>("name"), arg<std::string>("data"))},
+    {"asset_add", blocking_command(run_asset_add, arg<std::string>("name"), arg<std::string>("data", kArgFileDataLimit))},
     {"asset_import", blocking_command(run_asset_import, arg<std::string>("path"))},
     {"assets_list", project_command(run_assets_list)},
 };

@@ -10,13 +10,16 @@
 //   {"doc_read", project_command(run_doc_read, arg<std::string>("id"))},
 //
 // Argument types are any type with a JSON codec; a std::optional argument may
-// be absent or null. Bodies:
+// be absent or null. A text in an argument longer than its limit (kArgTextLimit
+// unless the declaration gives one: arg<std::string>("body", kArgBodyLimit)) is
+// refused as `invalid` before anything is read. Bodies:
 //   command(body, args...)             body(AppState&, T...) on the worker
 //   blocking_command(body, args...)    body(AppState&, T...) on the blocking pool
 //   project_command(op, args...)       op(OpenProject&, T...) with the open-project slot held
 //   shared_project_command(op, args...) op(AppState&, std::shared_ptr<OpenProject>, T...), slot released
 // each returning Result<R, AppError> or Result<R, IpcError>.
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -26,6 +29,7 @@
 #include <utility>
 
 #include "commands/app_state.hpp"
+#include "commands/arg_text_limit.hpp"
 #include "commands/command_call.hpp"
 #include "commands/ipc_result.hpp"
 #include "commands/runtime.hpp"
@@ -37,11 +41,13 @@ namespace vorin {
 template <class T>
 struct Arg {
   std::string_view key;
+  // The longest text anywhere in the value, in bytes (arg_text_limit.hpp).
+  std::size_t max_text = kArgTextLimit;
 };
 
 template <class T>
-constexpr Arg<T> arg(std::string_view key) {
-  return Arg<T>{key};
+constexpr Arg<T> arg(std::string_view key, std::size_t max_text = kArgTextLimit) {
+  return Arg<T>{key, max_text};
 }
 
 namespace command_detail {
@@ -57,6 +63,10 @@ bool read_arg(CommandCall& call, const Arg<T>& declared, T& out) {
   } else if (found == call.args.end()) {
     call.reply.reject(
         ipc_invalid_args_reply(declared.key, call.name, ipc_missing_key_text(call.name, declared.key)));
+    return false;
+  }
+  if (auto refusal = arg_text_refusal(declared.key, *found, declared.max_text)) {
+    call.reply.reject(ipc_reply_body(to_ipc_error(*refusal)));
     return false;
   }
   auto value = read_json_value<T>(*found);

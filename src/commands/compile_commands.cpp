@@ -12,6 +12,7 @@
 #include "core/export/compile_config.hpp"
 #include "core/export/compile_config_save.hpp"
 #include "core/export/compile_output_write.hpp"
+#include "core/export/compile_path_check.hpp"
 #include "core/pdf/pdf_write.hpp"
 #include "core/export/compile_run.hpp"
 #include "core/files/disk_fs.hpp"
@@ -66,14 +67,18 @@ IpcResult<CompileResult> run_compile(AppState& app, CompilePreset preset, std::s
   });
   if (!written.ok() && written.error() == unfinished_command_error(kCancelledJobText))
     return compile_failed(kCancelledJobText);
+  if (written.ok()) app.compiled_files().note(output);
   return written;
 }
 
-// Shows the folder of an existing regular file.
+// Shows the folder of a file a compile of this run wrote, while it is a regular file.
 IpcResult<void> run_compile_reveal(AppState& app, const std::string& path) {
-  auto found = make_disk_fs()->stat(path);
+  if (!app.compiled_files().has(path))
+    return to_ipc_error(AppError::invalid("only a compiled file can be shown, not " + path));
+  const std::filesystem::path file = path_components(path);
+  auto found = make_disk_fs()->stat(file);
   if (!found.ok() || !found.value() || !found.value()->is_file) return to_ipc_error(AppError::not_found(path));
-  return to_ipc_result(app.open_in_desktop(path, true));
+  return to_ipc_result(app.open_in_desktop(file, true));
 }
 
 const CommandDef kCompileCommands[] = {

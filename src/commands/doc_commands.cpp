@@ -28,10 +28,10 @@ Result<std::string> run_recovery_save(OpenProject& project, const std::string& i
 const CommandDef kDocCommands[] = {
     {"doc_read", project_command(run_doc_read, arg<std::string>("id"))},
     {"doc_write",
-     project_command(run_doc_write, arg<std::string>("id"), arg<std::string>("body"), arg<std::string>("baseHash"))},
+     project_command(run_doc_write, arg<std::string>("id"), arg<std::string>("body", kArgBodyLimit), arg<std::string>("baseHash"))},
     {"doc_set_meta", project_command(run_doc_set_meta, arg<std::string>("id"), arg<MetaPatch>("patch"))},
     {"recovery_save",
-     project_command(run_recovery_save, arg<std::string>("id"), arg<std::string>("title"), arg<std::string>("body"))},
+     project_command(run_recovery_save, arg<std::string>("id"), arg<std::string>("title"), arg<std::string>("body", kArgBodyLimit))},
 };
 
 }  // namespace

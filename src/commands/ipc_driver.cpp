@@ -191,7 +191,8 @@ int run_ipc_driver(const CommandTable& table, const IpcDriverOptions& options) {
 CommandTable ipc_command_table(const EnvLookup& env) {
   CommandTable table = app_command_table();
   if (env("VORIN_IPC_TEST_HOOKS") == std::optional<std::string>("1")) {
-    table.add_any("vorin_test:emit", command(test_emit, arg<std::string>("event"), arg<nlohmann::json>("payload")));
+    table.add_any("vorin_test:emit",
+                  command(test_emit, arg<std::string>("event"), arg<nlohmann::json>("payload", kArgBodyLimit)));
     table.add_any("vorin_test:sleep", command(test_sleep, arg<std::uint32_t>("ms")));
     table.add_any("vorin_test:fail_blocking", command(test_fail_blocking));
   }

@@ -6,6 +6,7 @@
 #include "commands/command_task.hpp"
 #include "commands/long_job_count.hpp"
 #include "core/binder/file_names.hpp"
+#include "core/research/research_names.hpp"
 #include "core/research/research_operations.hpp"
 #include "core/research/research_remove.hpp"
 #include "core/trash/trash_history.hpp"
@@ -48,8 +49,13 @@ IpcResult<ResearchRemoved> run_research_remove(AppState& app, const std::string&
 }
 
 // Opening is kept to documents, media and books, so that the opener never starts a program.
+// Notes, PDFs and pictures are not handed out either: the app shows them itself.
 IpcResult<void> run_research_open(AppState& app, const std::string& path) {
-  if (!has_listed_extension(path)) return to_ipc_error(AppError::invalid(path + " would run, not open"));
+  if (!has_listed_extension(path)) {
+    const bool shown_here = research_kind_of_name(split_parent(path).second) != ResearchKind::Other;
+    return to_ipc_error(
+        AppError::invalid(path + (shown_here ? " is shown in the app, not opened outside" : " would run, not open")));
+  }
   return on_open_project(app, [&](OpenProject& project) -> Status {
     const Path file = TRY(research_locate_file(project, path));
     return app.open_in_desktop(file, false);
@@ -65,7 +71,7 @@ IpcResult<void> run_research_reveal(AppState& app, const std::string& path) {
 
 const CommandDef kResearchCommands[] = {
     {"research_list", blocking_command(run_research_list)},
-    {"research_add", blocking_command(run_research_add, arg<std::string>("name"), arg<std::string>("data"),
+    {"research_add", blocking_command(run_research_add, arg<std::string>("name"), arg<std::string>("data", kArgFileDataLimit),
                                       arg<std::optional<std::string>>("instance"))},
     {"research_import", blocking_command(run_research_import, arg<std::vector<std::string>>("paths"))},
     {"research_note_create", blocking_command(run_research_note_create, arg<std::string>("title"))},

@@ -40,7 +40,7 @@ IpcResult<RevisionEnded> run_revision_end(AppState& app) {
 const CommandDef kRevisionCommands[] = {
     {"revision_start", blocking_command(run_revision_start)},
     {"revision_status", blocking_command(run_revision_status)},
-    {"revision_marks", blocking_command(run_revision_marks, arg<std::string>("id"), arg<std::string>("body"))},
+    {"revision_marks", blocking_command(run_revision_marks, arg<std::string>("id"), arg<std::string>("body", kArgBodyLimit))},
     {"revision_compare", blocking_command(run_revision_compare, arg<std::string>("id"), arg<std::uint32_t>("round"),
                                           arg<DiffGranularity>("granularity"))},
     {"revision_end", blocking_command(run_revision_end)},

@@ -350,15 +350,17 @@ void Loader::read_queued(std::size_t threads) {
     std::vector<std::string> names;
     names.reserve(batch.end - batch.first);
     for (std::size_t i = batch.first; i < batch.end; ++i) names.push_back(folder.files[i].name);
-    auto reads = fs_.read_regular_stamped_in(folder.path, names, kProjectFileReadCap);
+    // Documents and folder files alike: none is larger than a document may be.
+    auto reads = fs_.read_regular_stamped_in(folder.path, names, kDocumentReadCap);
     for (std::size_t i = batch.first; i < batch.end; ++i) {
       const FileToRead& file = folder.files[i];
       auto& read = reads[i - batch.first];
       // The path is made only for a read to log or to try again.
-      const bool plain = read && read->bytes.size() <= kProjectFileReadCap;
+      const bool plain = read && read->bytes.size() <= kDocumentReadCap;
       const Path path = plain ? Path() : folder.path / file.name;
       keep(folder, file, path,
-           within_cap(read ? FsResult<std::string>(std::move(read->bytes)) : FsResult<std::string>(read.error()), path));
+           within_cap(read ? FsResult<std::string>(std::move(read->bytes)) : FsResult<std::string>(read.error()), path,
+                      kDocumentReadCap));
     }
   });
 }

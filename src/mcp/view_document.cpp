@@ -67,12 +67,12 @@ bool worth_retrying(ProjectFs& fs, const Path& path, const OsError& error) {
 }  // namespace
 
 std::optional<ViewDoc> view_read_doc(ProjectFs& fs, const Path& path) {
-  return view_doc_from_read(fs, path, read_within_cap(fs, path));
+  return view_doc_from_read(fs, path, read_within_cap(fs, path, kDocumentReadCap));
 }
 
 std::optional<ViewDoc> view_doc_from_read(ProjectFs& fs, const Path& path, FsResult<std::string> first) {
-  // Capped and retried here, unlike the app's rescan, which reads whole and looks again
-  // later: a tool call has no later, and rereads the whole project each time.
+  // Retried here, unlike the app's rescan, which looks again later: a tool call has
+  // no later, and rereads the whole project each time.
   FsResult<std::string> bytes = std::move(first);
   for (int attempt = 1;; ++attempt) {
     if (bytes) {
@@ -81,7 +81,7 @@ std::optional<ViewDoc> view_doc_from_read(ProjectFs& fs, const Path& path, FsRes
     }
     if (attempt >= 5 || !worth_retrying(fs, path, bytes.error())) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    bytes = read_within_cap(fs, path);
+    bytes = read_within_cap(fs, path, kDocumentReadCap);
   }
 }
 

@@ -157,6 +157,54 @@ TEST_F(CompileCommands, RefusalsWriteNothing) {
   EXPECT_EQ(list_tree(dir_.path()).size(), list_tree(root()).size() + 1) << "only the project's folder is there";
 }
 
+// A compile never writes over a file the project reads or keeps, however the path
+// reaches it; the refusal names the reason, the file stays byte for byte, and the
+// project opens again. A new file elsewhere in the project folder is written.
+TEST_F(CompileCommands, TheProjectsOwnFilesAreNeverCompiledOver) {
+  create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Opening"}});
+  for (const char* rel : {"timeline.yaml", "collections.yaml", ".vorin/local/state.json", "research/note.md",
+                          ".git/HEAD", ".git/index"}) {
+    std::filesystem::create_directories((root() / rel).parent_path());
+    write_file(root() / rel, std::string("kept ") + rel + "\n");
+  }
+  std::filesystem::create_directories(dir_.path() / "elsewhere");
+  std::filesystem::create_directory_symlink(root() / "research", dir_.path() / "elsewhere" / "into-research");
+  const std::string inside = "invalid: invalid request: a compiled file can't go inside the project's ";
+  const std::string replace = "invalid: invalid request: a compiled file can't replace the project's ";
+  const struct {
+    std::string path;  // below the project folder, or (starting with "/") as it stands
+    std::string kept;  // the project file it would have replaced
+    std::string error;
+  } cases[] = {
+      {"vorin.yaml", "vorin.yaml", replace + "vorin.yaml"},
+      {"timeline.yaml", "timeline.yaml", replace + "timeline.yaml"},
+      {"collections.yaml", "collections.yaml", replace + "collections.yaml"},
+      {".gitignore", ".gitignore", replace + ".gitignore"},
+      {".git/HEAD", ".git/HEAD", inside + ".git/ folder"},
+      {".git/index", ".git/index", inside + ".git/ folder"},
+      {".vorin/local/state.json", ".vorin/local/state.json", inside + ".vorin/ folder"},
+      {"research/note.md", "research/note.md", inside + "research/ folder"},
+      {"exports/../vorin.yaml", "vorin.yaml", replace + "vorin.yaml"},
+      {(dir_.path() / "elsewhere" / "into-research" / ".." / "vorin.yaml").string(), "vorin.yaml",
+       replace + "vorin.yaml"},
+  };
+  std::filesystem::create_directories(root() / "exports");
+  for (const auto& c : cases) {
+    const std::string before = file(c.kept);
+    const std::string path = c.path.front() == '/' ? c.path : (root() / c.path).string();
+    const Answer answer = call("compile", {{"preset", preset_of("md")}, {"path", path}});
+    EXPECT_FALSE(answer.ok) << c.path;
+    EXPECT_EQ(error_of(answer), c.error) << c.path;
+    EXPECT_EQ(file(c.kept), before) << c.path;
+  }
+  const Answer exported = call("compile", {{"preset", preset_of("md")}, {"path", (root() / "exports/Book.md").string()}});
+  ASSERT_TRUE(exported.ok) << exported;
+  EXPECT_EQ(file("exports/Book.md").substr(0, 6), "# Book");
+  ASSERT_TRUE(call("project_close").ok);
+  const Answer reopened = call("project_open", {{"path", root().string()}});
+  EXPECT_TRUE(reopened.ok) << reopened;
+}
+
 // A stand-in for the desktop's opener, first on PATH, that writes its arguments to a file.
 class RecordingOpener {
  public:
@@ -185,18 +233,28 @@ class RecordingOpener {
 TEST_F(CompileCommands, RevealStartsTheOpenerOnTheFilesFolder) {
   TempDir bin;
   RecordingOpener opener(bin.path());
+  create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Opening"}});
   const std::filesystem::path file = dir_.path() / "out" / "Book.md";
   std::filesystem::create_directories(file.parent_path());
-  write_file(file, "# Book\n");
-  for (const std::string& refused : {(dir_.path() / "out").string(), (dir_.path() / "none.md").string()}) {
+  const Answer compiled = call("compile", {{"preset", preset_of("md")}, {"path", file.string()}});
+  ASSERT_TRUE(compiled.ok) << compiled;
+  const std::filesystem::path handmade = dir_.path() / "out" / "Handmade.md";
+  write_file(handmade, "# Book\n");
+  // Only what a compile of this run wrote is shown: nothing else makes the desktop open a folder.
+  const std::string not_compiled = "invalid: invalid request: only a compiled file can be shown, not ";
+  for (const std::string& refused : {handmade.string(), (dir_.path() / "out").string(),
+                                     (dir_.path() / "none.md").string(), std::string("/etc/passwd")}) {
     const Answer answer = call("compile_reveal", {{"path", refused}});
     EXPECT_FALSE(answer.ok);
-    EXPECT_EQ(json::parse(answer.json)["kind"], "not_found") << refused;
+    EXPECT_EQ(error_of(answer), not_compiled + refused);
   }
-  const Answer answer = call("compile_reveal", {{"path", file.string()}});
+  const Answer answer = call("compile_reveal", {{"path", (dir_.path() / "out" / "." / "Book.md").string()}});
   ASSERT_TRUE(answer.ok) << answer;
   EXPECT_EQ(answer.json, "null");
   EXPECT_EQ(opener.opened(), (dir_.path() / "out").string() + "\n");
+  // A compiled file removed since is no longer there to show.
+  std::filesystem::remove(file);
+  EXPECT_EQ(error_of(call("compile_reveal", {{"path", file.string()}})), "not_found: not found: " + file.string());
 }
 
 }  // namespace

@@ -214,6 +214,78 @@ TEST_F(DocCommands, Refusals) {
             (Answer{false, R"({"kind":"not_found","message":"not found: {scene}"})"}));
 }
 
+// Texts longer than any writer needs are refused before anything is read or
+// written, naming the argument and its limit; a document body may be far larger
+// than a title, and a whole novel in one document still saves.
+TEST_F(DocCommands, TextsPastTheirLimitAreRefusedNamingTheArgument) {
+  constexpr std::size_t kKb = 1024;
+  constexpr std::size_t kMb = 1024 * kKb;
+  const std::string before = file("manuscript/Scene One.md");
+  const auto tree = list_tree(root() / "manuscript");
+  const auto refused = [](const std::string& message) {
+    return Answer{false, R"({"kind":"invalid","message":"invalid request: )" + message + "\"}"};
+  };
+  struct Case {
+    std::string cmd;
+    nlohmann::json args;
+    Answer answer;
+  };
+  const std::string long_title(64 * kKb + 1, 'a');
+  const std::vector<Case> cases = {
+      {"node_create", {{"parent", root_id_}, {"kind", "doc"}, {"title", long_title}},
+       refused("`title` is longer than 64 KB")},
+      {"node_rename", {{"id", scene_}, {"title", std::string(10 * kMb, 'a')}}, refused("`title` is longer than 64 KB")},
+      {"doc_set_meta", {{"id", scene_}, {"patch", {{"synopsis", long_title}}}},
+       refused("`patch` holds a text longer than 64 KB")},
+      {"doc_set_meta", {{"id", scene_}, {"patch", {{"keywords", {"short", long_title}}}}},
+       refused("`patch` holds a text longer than 64 KB")},
+      {"doc_set_meta", {{"id", scene_}, {"patch", {{"meta", {{long_title, "x"}}}}}},
+       refused("`patch` holds a text longer than 64 KB")},
+      {"replace_apply",
+       {{"query", {{"text", "Scene"}, {"regex", false}, {"case", false}, {"whole_word", false},
+                   {"fields", {"body"}}, {"scope", {{"kind", "manuscript"}}}}},
+        {"replacement", std::string(10 * kMb, 'x')}, {"hits", nullptr}},
+       refused("`replacement` is longer than 64 KB")},
+      {"doc_write", {{"id", scene_}, {"body", std::string(20 * kMb + 1, 'x')}, {"baseHash", kEmptyHash}},
+       refused("`body` is longer than 20 MB")},
+      {"recovery_save", {{"id", scene_}, {"title", "T"}, {"body", std::string(20 * kMb + 1, 'x')}},
+       refused("`body` is longer than 20 MB")},
+      // Within its own limit, but with its front matter larger than a document may be.
+      {"doc_write", {{"id", scene_}, {"body", std::string(20 * kMb, 'x')}, {"baseHash", kEmptyHash}},
+       refused("{scene} would be larger than 20 MB, too large for a document")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cmd);
+    EXPECT_EQ(call(c.cmd, c.args), c.answer);
+  }
+  EXPECT_EQ(file("manuscript/Scene One.md"), before);
+  EXPECT_EQ(list_tree(root() / "manuscript"), tree) << "no node was made";
+
+  // 500,000 words of a novel in one document.
+  std::string novel;
+  for (int i = 0; i < 500000; ++i) novel += (i % 12 == 11) ? "sentence.\n" : "words ";
+  const Answer written = write(novel, kEmptyHash);
+  ASSERT_TRUE(written.ok) << written.json.substr(0, 200);
+  EXPECT_EQ(nlohmann::json::parse(written.json)["counts"]["words"], 500000);
+  const Answer titled = call("node_rename", {{"id", scene_}, {"title", std::string(64 * kKb, 'a')}});
+  EXPECT_TRUE(titled.ok) << titled.json.substr(0, 200);
+}
+
+// A document file grown past what a document may be (a sync accident) is never
+// read whole nor written over: the save is refused and its text kept for recovery.
+TEST_F(DocCommands, ASaveOverAFileGrownTooLargeKeepsTheText) {
+  const std::filesystem::path path = root() / "manuscript/Scene One.md";
+  constexpr std::uintmax_t kGrown = 20ull * 1024 * 1024 + 1;
+  std::filesystem::resize_file(path, kGrown);
+  const Answer answer = write("my words", kEmptyHash);
+  EXPECT_EQ(answer, (Answer{false, R"({"kind":"io","message":"i/o error at )" + path.string() + R"(: file too large"})"}));
+  EXPECT_EQ(std::filesystem::file_size(path), kGrown);
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(root() / ".vorin/recovery"))
+    kept.push_back(read_file(entry.path()));
+  EXPECT_EQ(kept, std::vector<std::string>{"my words"});
+}
+
 TEST(DocCommandsNoProject, AnswerNoProject) {
   auto state = std::make_shared<AppState>();
   Dispatcher dispatcher(state, app_command_table());

@@ -234,7 +234,7 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"compile", {{"preset", compile_preset("md", {{"kind", "collection"}, {"id", "c1"}})}, {"path", "{outside}/book.md"}}, "io"},
       {"compile", {{"preset", compile_preset("md")}, {"path", "{outside}/.."}},
        "invalid"},
-      {"compile_reveal", {{"path", "/dev/zero"}}, "not_found"},
+      {"compile_reveal", {{"path", "/dev/zero"}}, "invalid"},
       {"compile_config_set", {{"config", compile_settings()}}, "ok"},
       {"collection_save", {{"collection", {{"id", ""}, {"name", "N"}, {"kind", "manual"}, {"color", "ai"},
                                            {"items", json::array()}}}}, "io"},
@@ -493,6 +493,35 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"node_rename_file", {{"id", "f-two"}}, "ok"},
       {"node_rename", {{"id", "f-two"}, {"title", kEmojiTitle}}, "ok"},
       {"node_rename_file", {{"id", "f-two"}}, "ok"}}},
+    {"a scene, a codex entry, a research note and a trashed scene of 1.5 GB (sparse)",
+     [](const Places& p) {
+       const std::vector<std::pair<std::string, std::string>> huge = {
+           {"manuscript/video.md", "huge-scene"}, {"codex/characters/video.md", "huge-entry"},
+           {"research/video.md", "huge-note"}, {"trash/video.md", "huge-trashed"}};
+       for (const auto& [rel, id] : huge) {
+         const fs::path path = p.project / rel;
+         if (!is_free_place(path)) continue;
+         fs::create_directories(path.parent_path());
+         test::write_file(path, "---\nid: " + id + "\ntitle: Video\n---\n");
+         fs::resize_file(path, 1536ull * 1024 * 1024);
+       }
+     },
+     true,
+     {{"doc_read", {{"id", "huge-scene"}}, "not_found"},
+      {"doc_read", {{"id", "huge-note"}}, "not_found"},
+      {"mentions", {{"entryId", "huge-entry"}}, "not_found"},
+      {"research_list", json::object(), "ok"},
+      {"search", {{"query", search_query("Video")}}, "ok"}}},
+    {"links outside that lead back into the project, given as compile outputs",
+     [](const Places& p) {
+       link_to(p.project / "manuscript", p.outside / "into-manuscript");
+       link_to(p.project, p.outside / "project-link");
+     },
+     true,
+     {{"compile", {{"preset", compile_preset("md")}, {"path", "{outside}/into-manuscript/../vorin.yaml"}}, "invalid"},
+      {"compile", {{"preset", compile_preset("md")}, {"path", "{outside}/project-link/collections.yaml"}}, "invalid"},
+      {"compile", {{"preset", compile_preset("md")}, {"path", "{outside}/project-link/timeline.yaml"}}, "invalid"},
+      {"compile_reveal", {{"path", "/etc/passwd"}}, "invalid"}}},
 });
 
 // Every row's traps in one project, with every row's pinned calls and nodes; the

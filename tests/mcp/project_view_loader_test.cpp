@@ -245,6 +245,11 @@ TEST(ProjectViewLoader, LeavesOutLinksFifosAndOversizedFiles) {
   ASSERT_EQ(::mkfifo((root / "codex/characters/fifo.md").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo((root / "codex/lore/pipe.md").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo((root / "trash/pipe.md").c_str(), 0600), 0);
+  // Larger than a document may be, as the app has it (sparse: small on disk).
+  for (const auto& [rel, id] : {std::pair{"manuscript/video.md", "huge1"}, std::pair{"codex/places/video.md", "huge2"}}) {
+    test::write_file(root / rel, std::string("---\nid: ") + id + "\ntitle: Video\n---\n");
+    fs::resize_file(root / rel, 20ull * 1024 * 1024 + 1);
+  }
   const std::string before = test::tree_fingerprint(root);
 
   auto store = make_read_only_fs();
@@ -252,6 +257,8 @@ TEST(ProjectViewLoader, LeavesOutLinksFifosAndOversizedFiles) {
   ASSERT_TRUE(view.ok());
   EXPECT_FALSE(view->known_ids.contains("secret"));
   EXPECT_FALSE(view->known_ids.contains("secret2"));
+  EXPECT_FALSE(view->known_ids.contains("huge1"));
+  EXPECT_FALSE(view->known_ids.contains("huge2"));
   EXPECT_EQ(view->entries.size(), 8u);
   EXPECT_EQ(view->scenes.size(), 8u);
   EXPECT_EQ(test::tree_fingerprint(root), before);

@@ -48,7 +48,7 @@ Status node_reload(ProjectState& state, std::string_view id) {
     stored->meta() = std::move(folder.value().meta);
     return {};
   }
-  auto bytes = TRY(project_files_read_opt(state.files, path));
+  auto bytes = TRY(project_files_read_regular_opt(state.files, path, kDocumentReadCap));
   if (!bytes) return AppError::not_found(std::string(id));
   return doc_load_bytes(state, id, path, *bytes);
 }

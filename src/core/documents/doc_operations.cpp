@@ -13,6 +13,7 @@
 #include "core/project/project_rescan.hpp"
 #include "core/documents/recovery_copy.hpp"
 #include "core/documents/safety_copy_names.hpp"
+#include "core/files/read_within_cap.hpp"
 
 namespace vorin {
 
@@ -32,7 +33,7 @@ Result<DiskDoc> read_disk_doc(ProjectState& state, std::string_view id) {
   TRY(require_document(*node));
   DiskDoc doc;
   doc.path = node->path;
-  auto bytes = TRY(project_files_read_opt(state.files, doc.path));
+  auto bytes = TRY(project_files_read_regular_opt(state.files, doc.path, kDocumentReadCap));
   if (!bytes) return AppError::not_found(std::string(id));
   doc.bytes = std::move(*bytes);
   doc.split = read_document_lenient(doc.bytes);
@@ -89,8 +90,9 @@ Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, s
     auto found = read_disk_doc(state, id);
     if (!found.ok()) {
       if (is_busy_error(found.error())) return WriteResult{WriteBusy{}};
-      if (found.error().kind() == ErrorKind::NotFound) {
-        // Deleted by another program: the text stays in the recovery store.
+      if (found.error().kind() == ErrorKind::NotFound || is_too_large_error(found.error())) {
+        // Deleted by another program, or grown past what a document may be: the
+        // text stays in the recovery store.
         auto node = store_find_node(state.store, id);
         const std::string title = node.ok() ? node_display_title(*node.value()) : std::string(id);
         keep_unsaved_text(state, id, title, body, unix_seconds(state.clock->now_system()));
@@ -118,6 +120,10 @@ Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, s
                                                                                    : count_text(disk.split.body);
     const bool counts_as_writing = !is_codex_entry(*node) && !is_research_node(*node);
     const std::string text = text_with_body(disk.split, body);
+    if (Status fits = check_document_size(id, text.size()); !fits.ok()) {
+      keep_unsaved_text(state, id, node_display_title(*node), body, unix_seconds(state.clock->now_system()));
+      return std::move(fits).error();
+    }
     // Replaced only while the file still holds what was read: a save by another
     // program in the meantime is looked at again like any changed file.
     auto written = project_files_write_recorded_if(state.files, disk.path, text, disk.bytes);
@@ -173,6 +179,12 @@ Result<WriteResult> doc_write(OpenProject& project, std::string_view id, std::st
   return result;
 }
 
+Status check_document_size(std::string_view id, std::uint64_t size) {
+  if (size <= kDocumentReadCap) return {};
+  return AppError::invalid(std::string(id) + " would be larger than " +
+                           std::to_string(kDocumentReadCap / (1024 * 1024)) + " MB, too large for a document");
+}
+
 Result<std::optional<DocChange>> write_doc_body(ProjectState& state, std::string_view id, std::string_view body) {
   const DiskDoc disk = TRY(read_disk_doc(state, id));
   if (body == disk.split.body) {
@@ -180,6 +192,7 @@ Result<std::optional<DocChange>> write_doc_body(ProjectState& state, std::string
     return std::optional<DocChange>();
   }
   const std::string text = text_with_body(disk.split, body);
+  TRY(check_document_size(id, text.size()));
   TRY(project_files_write_recorded(state.files, disk.path, text));
   TRY(doc_load_bytes(state, id, disk.path, text));
   const StoredNode* node = TRY(store_find_node(state.store, id));

@@ -3,6 +3,7 @@
 // disk, saving a body against the hash the editor last saw, and keeping
 // unsaved text in the recovery store.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ Result<DocRead> doc_read(OpenProject& project, std::string_view id);
 // kept in the recovery store), `busy` when another program holds the file.
 Result<WriteResult> doc_write(OpenProject& project, std::string_view id, std::string_view body,
                               std::string_view base_hash);
+
+// Nothing, or the `invalid` refusal of a document text of `size` bytes: larger than
+// a document may be (kDocumentReadCap), it would not be read back as one.
+Status check_document_size(std::string_view id, std::uint64_t size);
 
 // Replaces a document's body without a base-hash check and without a
 // statistics row; none when the body on disk already equals it.

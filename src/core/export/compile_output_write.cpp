@@ -7,6 +7,7 @@
 
 #include "base/utf8.hpp"
 #include "core/export/build_book.hpp"
+#include "core/export/compile_path_check.hpp"
 #include "core/export/compile_plan.hpp"
 #include "core/export/embed_pictures.hpp"
 #include "platform/time/rfc3339.hpp"
@@ -112,6 +113,8 @@ Result<CompileResult> compile_output_write(const CompileInput& input, const Comp
   std::string stem = lossy_utf8(output.stem().string());
   if (stem.empty()) stem = "book";
   WriterOutput out = TRY(export_dispatch(book, preset, time_stamp, stem, pdf));
+  // The files beside the main one (a picture folder) may meet a link into the project.
+  for (const auto& extra : out.extra_files) TRY(compile_target_check(input.root, output.parent_path() / extra.first));
 
   TRY(compile_files_write(disk, out, output));
   send(JobStage::done, docs);

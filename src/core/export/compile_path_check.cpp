@@ -1,7 +1,11 @@
 #include "core/export/compile_path_check.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -10,21 +14,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The normalized folder, with as much of it as exists resolved on disk (links included).
-fs::path resolved_folder(const fs::path& folder) {
-  const fs::path normal = path_components(folder);
+// The folders the project reads or keeps, the first four in the order their refusals were
+// always checked; and the files of its own at its top.
+constexpr std::array<std::string_view, 8> kKeptFolders = {"manuscript", "trash",   "codex", "templates",
+                                                          "research",   "_assets", ".vorin", ".git"};
+constexpr std::array<std::string_view, 5> kKeptFiles = {"vorin.yaml", "timeline.yaml", "collections.yaml",
+                                                        ".gitignore", ".gitattributes"};
+
+// The path as the disk resolves it: the part that exists made canonical (its links
+// and its ".." followed as the kernel follows them), the rest normalized. Only when
+// the disk cannot tell is it normalized by its text alone.
+fs::path resolved_path(const fs::path& path) {
   std::error_code error;
-  fs::path resolved = fs::weakly_canonical(normal, error);
-  return error || resolved.empty() ? normal : path_components(resolved);
+  fs::path resolved = fs::weakly_canonical(path, error);
+  return error || resolved.empty() ? path_components(path) : path_components(resolved);
 }
 
-bool is_same_or_below(const fs::path& path, const fs::path& folder) {
+// The components of `path` below `folder`, or none when it does not lie there.
+std::optional<std::vector<fs::path>> components_below(const fs::path& path, const fs::path& folder) {
   std::vector<fs::path> inner(path.begin(), path.end());
   std::vector<fs::path> outer(folder.begin(), folder.end());
   // A trailing separator gives an empty last component; it names the same folder.
   while (!inner.empty() && inner.back().empty()) inner.pop_back();
   while (!outer.empty() && outer.back().empty()) outer.pop_back();
-  return outer.size() <= inner.size() && std::equal(outer.begin(), outer.end(), inner.begin());
+  if (outer.size() > inner.size() || !std::equal(outer.begin(), outer.end(), inner.begin())) return std::nullopt;
+  return std::vector<fs::path>(inner.begin() + static_cast<std::ptrdiff_t>(outer.size()), inner.end());
 }
 
 }  // namespace
@@ -52,12 +66,22 @@ Status compile_path_check(const fs::path& project_root, const fs::path& output) 
   const fs::path name = output.filename();
   if (text.empty() || text.front() != '/' || name.empty() || name == "." || name == "..")
     return AppError::invalid("not an absolute file path: " + text);
-  const fs::path folder = resolved_folder(output.parent_path());
-  const fs::path root = resolved_folder(project_root);
-  for (const char* fixed : {"manuscript", "trash", "codex", "templates"}) {
-    if (is_same_or_below(folder, root / fixed))
-      return AppError::invalid(std::string("a compiled file can't go inside the project's ") + fixed + "/ folder");
+  return compile_target_check(project_root, output);
+}
+
+Status compile_target_check(const fs::path& project_root, const fs::path& target) {
+  // The folder is resolved and the name joined after, so that a link standing at
+  // the name itself (which the write replaces, never follows) is not looked through.
+  const fs::path file = resolved_path(target.parent_path()) / target.filename();
+  const auto below = components_below(path_components(file), resolved_path(project_root));
+  if (!below || below->empty()) return {};
+  const std::string first = below->front().string();
+  for (std::string_view folder : kKeptFolders) {
+    if (first == folder)
+      return AppError::invalid("a compiled file can't go inside the project's " + first + "/ folder");
   }
+  if (below->size() == 1 && std::find(kKeptFiles.begin(), kKeptFiles.end(), first) != kKeptFiles.end())
+    return AppError::invalid("a compiled file can't replace the project's " + first);
   return {};
 }
 

@@ -16,8 +16,6 @@ namespace vorin {
 inline constexpr const char* kNotARegularFile = "not a regular file";
 inline constexpr const char* kNotALink = "not a link";
 inline constexpr const char* kLinkInProject = "a symbolic link inside the project";
-// The most a whole-file read takes: past it the file is refused as "file too large".
-inline constexpr std::uint64_t kWholeFileReadCap = 1024ull * 1024 * 1024;
 
 // A handle made by within_root never passes through a symbolic link below its
 // root (the root itself may be one): each path below it is reached from the

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <limits>
+#include <optional>
+#include <type_traits>
 
 #include "core/project/content_hash.hpp"
 
@@ -48,23 +50,39 @@ void record_written(ProjectFiles& files, const Path& abs, std::string_view bytes
   bump(files.write_counter);
 }
 
-FsResult<std::string> read_at(ProjectFs& fs, const Path& abs, bool regular_only) {
-  if (regular_only) return fs.read_regular_capped(abs, std::numeric_limits<std::uint64_t>::max());
+// A read of at most cap+1 bytes answered as a read of at most cap bytes.
+template <class Bytes>
+FsResult<Bytes> within(FsResult<Bytes> read, std::uint64_t cap) {
+  if (!read) return read;
+  std::size_t size = 0;
+  if constexpr (std::is_same_v<Bytes, StampedBytes>) {
+    size = read->bytes.size();
+  } else {
+    size = read->size();
+  }
+  if (size > cap) return FsResult<Bytes>(OsError::custom(kFileTooLarge));
+  return read;
+}
+
+// A regular-only read stops at the cap; the layer's own read has its own.
+FsResult<std::string> read_at(ProjectFs& fs, const Path& abs, std::optional<std::uint64_t> regular_cap) {
+  if (regular_cap) return within(fs.read_regular_capped(abs, *regular_cap), *regular_cap);
   return fs.read(abs);
 }
 
-Result<std::string> read_whole(const ProjectFiles& files, std::string_view rel, bool regular_only) {
+Result<std::string> read_whole(const ProjectFiles& files, std::string_view rel,
+                               std::optional<std::uint64_t> regular_cap) {
   const Path abs = TRY(project_files_resolve(files, rel));
-  auto bytes = read_at(*files.fs, abs, regular_only);
+  auto bytes = read_at(*files.fs, abs, regular_cap);
   if (!bytes) return io_at(abs, bytes.error());
   return std::move(bytes).value();
 }
 
 // None for a missing file; `busy` while another program holds it.
 Result<std::optional<std::string>> read_whole_opt(const ProjectFiles& files, std::string_view rel,
-                                                  bool regular_only) {
+                                                  std::optional<std::uint64_t> regular_cap) {
   const Path abs = TRY(project_files_resolve(files, rel));
-  auto bytes = read_at(*files.fs, abs, regular_only);
+  auto bytes = read_at(*files.fs, abs, regular_cap);
   if (bytes) return std::optional<std::string>(std::move(bytes).value());
   if (bytes.error().code == ENOENT) return std::optional<std::string>();
   if (bytes.error().code == EBUSY) return AppError::busy(abs.string());
@@ -108,27 +126,33 @@ Path project_files_abs_path(const ProjectFiles& files, std::string_view rel) {
 std::string project_files_display_path(std::string_view rel) { return std::string(rel); }
 
 Result<std::string> project_files_read(const ProjectFiles& files, std::string_view rel) {
-  return read_whole(files, rel, /*regular_only=*/false);
+  return read_whole(files, rel, std::nullopt);
 }
 
 Result<std::optional<std::string>> project_files_read_opt(const ProjectFiles& files, std::string_view rel) {
-  return read_whole_opt(files, rel, /*regular_only=*/false);
+  return read_whole_opt(files, rel, std::nullopt);
 }
 
-Result<std::string> project_files_read_regular(const ProjectFiles& files, std::string_view rel) {
-  return read_whole(files, rel, /*regular_only=*/true);
+Result<std::string> project_files_read_regular(const ProjectFiles& files, std::string_view rel, std::uint64_t cap) {
+  return read_whole(files, rel, cap);
 }
 
-Result<StampedBytes> project_files_read_regular_stamped(const ProjectFiles& files, std::string_view rel) {
+bool is_too_large_error(const AppError& error) {
+  return error.kind() == ErrorKind::Io && error.os_error().code == 0 && error.os_error().text == kFileTooLarge;
+}
+
+Result<StampedBytes> project_files_read_regular_stamped(const ProjectFiles& files, std::string_view rel,
+                                                        std::uint64_t cap) {
   const Path abs = TRY(project_files_resolve(files, rel));
-  auto read = files.fs->read_regular_stamped(abs, std::numeric_limits<std::uint64_t>::max());
+  auto read = within(files.fs->read_regular_stamped(abs, cap), cap);
   if (!read) return io_at(abs, read.error());
   return std::move(read).value();
 }
 
 std::vector<Result<StampedBytes>> project_files_read_regular_stamped_in(const ProjectFiles& files,
                                                                          std::string_view rel,
-                                                                         const std::vector<std::string>& names) {
+                                                                         const std::vector<std::string>& names,
+                                                                         std::uint64_t cap) {
   std::vector<Result<StampedBytes>> out;
   out.reserve(names.size());
   auto folder = project_files_resolve(files, rel);
@@ -141,15 +165,15 @@ std::vector<Result<StampedBytes>> project_files_read_regular_stamped_in(const Pr
   for (const std::string& name : names) {
     if (is_safe_component(name)) plain.push_back(name);
   }
-  auto reads = files.fs->read_regular_stamped_in(folder.value(), plain, std::numeric_limits<std::uint64_t>::max());
+  auto reads = files.fs->read_regular_stamped_in(folder.value(), plain, cap);
   std::size_t next = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!is_safe_component(names[i])) {
       const std::string path = rel.empty() ? names[i] : std::string(rel) + "/" + names[i];
-      out.push_back(project_files_read_regular_stamped(files, path));
+      out.push_back(project_files_read_regular_stamped(files, path, cap));
       continue;
     }
-    auto& read = reads[next++];
+    auto read = within(std::move(reads[next++]), cap);
     if (read) {
       out.emplace_back(std::move(read).value());
     } else {
@@ -160,17 +184,18 @@ std::vector<Result<StampedBytes>> project_files_read_regular_stamped_in(const Pr
 }
 
 Result<std::optional<StampedBytes>> project_files_read_regular_stamped_opt(const ProjectFiles& files,
-                                                                          std::string_view rel) {
+                                                                          std::string_view rel, std::uint64_t cap) {
   const Path abs = TRY(project_files_resolve(files, rel));
-  auto read = files.fs->read_regular_stamped(abs, std::numeric_limits<std::uint64_t>::max());
+  auto read = within(files.fs->read_regular_stamped(abs, cap), cap);
   if (read) return std::optional<StampedBytes>(std::move(read).value());
   if (read.error().code == ENOENT) return std::optional<StampedBytes>();
   if (read.error().code == EBUSY) return AppError::busy(abs.string());
   return io_at(abs, read.error());
 }
 
-Result<std::optional<std::string>> project_files_read_regular_opt(const ProjectFiles& files, std::string_view rel) {
-  return read_whole_opt(files, rel, /*regular_only=*/true);
+Result<std::optional<std::string>> project_files_read_regular_opt(const ProjectFiles& files, std::string_view rel,
+                                                                  std::uint64_t cap) {
+  return read_whole_opt(files, rel, cap);
 }
 
 Result<std::vector<FsEntry>> project_files_list_dir(const ProjectFiles& files, std::string_view rel) {

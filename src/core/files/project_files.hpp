@@ -17,6 +17,7 @@
 #include "base/result.hpp"
 #include "core/files/own_writes.hpp"
 #include "core/files/project_fs.hpp"
+#include "core/files/read_within_cap.hpp"
 
 namespace vorin {
 
@@ -55,19 +56,28 @@ Result<std::string> project_files_read(const ProjectFiles& files, std::string_vi
 // None when the file does not exist; `busy` when it is held by another program.
 Result<std::optional<std::string>> project_files_read_opt(const ProjectFiles& files, std::string_view rel);
 // As the two above, for a regular file that is not a link, opened without
-// blocking (anything else fails with "not a regular file"); no size cap.
-Result<std::string> project_files_read_regular(const ProjectFiles& files, std::string_view rel);
-Result<std::optional<std::string>> project_files_read_regular_opt(const ProjectFiles& files, std::string_view rel);
+// blocking (anything else fails with "not a regular file"), of at most `cap`
+// bytes (a larger one fails with "file too large" once cap+1 bytes are read;
+// a document is read with kDocumentReadCap).
+Result<std::string> project_files_read_regular(const ProjectFiles& files, std::string_view rel,
+                                               std::uint64_t cap = kWholeFileReadCap);
+Result<std::optional<std::string>> project_files_read_regular_opt(const ProjectFiles& files, std::string_view rel,
+                                                                  std::uint64_t cap = kWholeFileReadCap);
 // As project_files_read_regular, with the stamp of the file read (none where the
 // file system layer keeps none).
-Result<StampedBytes> project_files_read_regular_stamped(const ProjectFiles& files, std::string_view rel);
+Result<StampedBytes> project_files_read_regular_stamped(const ProjectFiles& files, std::string_view rel,
+                                                        std::uint64_t cap = kWholeFileReadCap);
 Result<std::optional<StampedBytes>> project_files_read_regular_stamped_opt(const ProjectFiles& files,
-                                                                          std::string_view rel);
+                                                                          std::string_view rel,
+                                                                          std::uint64_t cap = kWholeFileReadCap);
 // As project_files_read_regular_stamped for each named file of the folder `rel`, in
 // the order of `names`, with the folder opened once for all of them.
 std::vector<Result<StampedBytes>> project_files_read_regular_stamped_in(const ProjectFiles& files,
                                                                          std::string_view rel,
-                                                                         const std::vector<std::string>& names);
+                                                                         const std::vector<std::string>& names,
+                                                                         std::uint64_t cap = kWholeFileReadCap);
+// Whether the error is a capped read's refusal of a larger file.
+bool is_too_large_error(const AppError& error);
 Result<std::vector<FsEntry>> project_files_list_dir(const ProjectFiles& files, std::string_view rel);
 Result<std::vector<std::string>> project_files_list_names(const ProjectFiles& files, std::string_view rel);
 // The names in the folder `rel` in no set order: what a new name there must not take.

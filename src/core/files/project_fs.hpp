@@ -29,6 +29,8 @@ using Path = std::filesystem::path;
 
 inline constexpr std::string_view kTmpSuffix = ".vorin-tmp";
 inline constexpr const char* kFileTooLarge = "file too large";
+// The most a whole-file read takes: past it the file is refused as "file too large".
+inline constexpr std::uint64_t kWholeFileReadCap = 1024ull * 1024 * 1024;
 
 // A temporary name beside the target, new for every call and ending in ".vorin-tmp"
 // (notes/a.md gives notes/a.md.<process>-<number>.vorin-tmp), so that two writers,

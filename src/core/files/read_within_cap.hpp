@@ -12,7 +12,11 @@ namespace vorin {
 
 // The size above which a project file (settings, document, entry, memory) is left out.
 inline constexpr std::uint64_t kProjectFileReadCap = 100ull * 1024 * 1024;
-
+// The size above which a file does not count as a document (a scene, a codex entry,
+// a research note, a revision baseline): a renamed video or a sync accident, not
+// writing. The history keeps no larger file either; a novel of 500,000 words takes
+// a few megabytes.
+inline constexpr std::uint64_t kDocumentReadCap = 20ull * 1024 * 1024;
 
 // The file's bytes; the file layer's error, or "file too large" (logged with the path).
 FsResult<std::string> read_within_cap(ProjectFs& fs, const Path& path, std::uint64_t cap = kProjectFileReadCap);

@@ -12,6 +12,7 @@
 #include "core/codex/codex_kind_folder.hpp"
 #include "core/documents/doc_id_stamp.hpp"
 #include "core/documents/document.hpp"
+#include "core/files/read_within_cap.hpp"
 #include "core/project/folder_listings.hpp"
 #include "core/project/object_id.hpp"
 #include "core/project/pending_ids.hpp"
@@ -30,6 +31,9 @@ namespace {
 using Clock = std::chrono::system_clock;
 
 constexpr std::string_view kFolderFileName = "_folder.yaml";
+// Why a file over kDocumentReadCap is not read.
+const std::string kDocumentTooLargeText =
+    "larger than " + std::to_string(kDocumentReadCap / (1024 * 1024)) + " MB, too large for a document";
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool ends_with(std::string_view text, std::string_view suffix) {
@@ -91,7 +95,16 @@ struct DocReadOutcome {
   bool has_id_line = false;
   std::optional<FileStamp> stamp;
   bool vouched = false;
+  bool too_large = false;  // over kDocumentReadCap: no document, and nothing to look at again
 };
+
+// A file larger than a document can be: refused without reading it.
+DocReadOutcome too_large_outcome(const ProjectFiles& files, const std::string& path) {
+  DocReadOutcome out;
+  out.error = AppError::io(project_files_abs_path(files, path).string(), OsError::custom(kFileTooLarge));
+  out.too_large = true;
+  return out;
+}
 
 // The bytes the read-ahead took of the file, while its stamp is the one listed now.
 PrefetchedFile* prefetched_file(OpenPrefetch* prefetched, const std::string& path,
@@ -132,6 +145,7 @@ DocReadOutcome document_outcome(const ProjectFiles& files, const std::string& pa
   if (!bytes.ok()) {
     DocReadOutcome out;
     out.error = bytes.error();
+    out.too_large = is_too_large_error(out.error);
     return out;
   }
   const std::optional<FileStamp> stamp = bytes.value().stamp;
@@ -146,8 +160,7 @@ DocReadOutcome read_document_at(const ProjectFiles& files, const std::string& pa
                             stamp_vouches_for_read(*prefetched->read.stamp, prefetched->read_start));
   }
   const auto read_start = Clock::now();
-  // Whole, without the cap vorin-mcp reads with: the app must not lose a large document.
-  return document_outcome(files, path, project_files_read_regular_stamped(files, path), read_start);
+  return document_outcome(files, path, project_files_read_regular_stamped(files, path, kDocumentReadCap), read_start);
 }
 
 // The listed entry of that name, if any (entries come sorted by their names' bytes).
@@ -558,6 +571,12 @@ void Pass::read_documents(const ProgressFn& progress) {
     std::vector<std::size_t> named;
     for (std::size_t k : batch.ks) {
       const ScanNode& node = nodes_[docs[k]];
+      if (node.listed_stamp && node.listed_stamp->size > kDocumentReadCap) {
+        outcomes[k] = too_large_outcome(files_, node.path);
+        std::size_t now_done = done.fetch_add(1) + 1;
+        if (progress) progress(now_done, docs.size());
+        continue;
+      }
       if (PrefetchedFile* ahead = prefetched_file(prefetched_, node.path, node.listed_stamp)) {
         outcomes[k] = read_document_at(files_, node.path, ahead);
         std::size_t now_done = done.fetch_add(1) + 1;
@@ -569,8 +588,7 @@ void Pass::read_documents(const ProgressFn& progress) {
     }
     if (names.empty()) return;
     const auto read_start = Clock::now();
-    // Whole, without the cap vorin-mcp reads with: the app must not lose a large document.
-    auto reads = project_files_read_regular_stamped_in(files_, batch.folder, names);
+    auto reads = project_files_read_regular_stamped_in(files_, batch.folder, names, kDocumentReadCap);
     for (std::size_t i = 0; i < named.size(); ++i) {
       const std::size_t k = named[i];
       outcomes[k] = document_outcome(files_, nodes_[docs[k]].path, std::move(reads[i]), read_start);
@@ -590,14 +608,17 @@ void Pass::read_documents(const ProgressFn& progress) {
       node.vouched = out.vouched;
       continue;
     }
-    look_again_ = true;
+    // A file too large for a document stays so until it changes, which the watcher sees.
+    if (!out.too_large) look_again_ = true;
+    const std::string why =
+        out.too_large ? kDocumentTooLargeText : app_error_text(files_, out.error);
     const StoredNode* prev = previous_at(node.path);
     if (prev && prev->doc()) {
-      log_line(log_path(node.path) + ": " + app_error_text(files_, out.error) + "; keeping the last good version");
+      log_line(log_path(node.path) + ": " + why + "; keeping the last good version");
       node.doc = *prev->doc();
       node.stale = true;
     } else {
-      log_line("skipped " + log_path(node.path) + " for now: " + app_error_text(files_, out.error));
+      log_line("skipped " + log_path(node.path) + (out.too_large ? ": " : " for now: ") + why);
       node.dropped = true;
     }
   }

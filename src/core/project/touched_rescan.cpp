@@ -113,7 +113,7 @@ DocumentCheck check_document(const ProjectState& state, const TouchedFolders& to
   if (auto wrote = touched.written.find(node.path); wrote != touched.written.end()) {
     // Just written, so too fresh for the memo: the read must give the bytes written,
     // whose parse is the record in the store.
-    auto read = project_files_read_regular(state.files, node.path);
+    auto read = project_files_read_regular(state.files, node.path, kDocumentReadCap);
     if (!read.ok() || read.value() != wrote->second) return {};
     if (now->meta.id != node.id || !is_safe_id(node.id) || !is_valid_utf8(now->body)) return {};
     update.memo_documents[node.path] = std::nullopt;

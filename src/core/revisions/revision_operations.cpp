@@ -54,9 +54,9 @@ Result<Diff> revision_compare(OpenProject& project, const std::string& id, std::
   const StoredNode* node = TRY(store_find_node(state->store, id));
   if (node->is_folder()) return AppError::invalid(id + " is a folder");
   const auto baseline =
-      TRY(project_files_read_regular_opt(state->files, revision_round_dir(round) + "/" + id + ".md"));
+      TRY(project_files_read_regular_opt(state->files, revision_round_dir(round) + "/" + id + ".md", kDocumentReadCap));
   const std::string old_text = baseline ? lossy_utf8(*baseline) : std::string();
-  const auto file = TRY(project_files_read_regular_opt(state->files, node->path));
+  const auto file = TRY(project_files_read_regular_opt(state->files, node->path, kDocumentReadCap));
   if (!file) return AppError::not_found(id);
   const std::string new_text = lossy_utf8(read_document_lenient(*file).body);
   return diff_for_history(old_text, new_text, granularity);

@@ -34,7 +34,7 @@ Result<std::shared_ptr<const RoundState>> build_round_state(const ProjectFiles& 
     if (!is_baseline_candidate(entry)) continue;
     auto id = revision_file_id(entry.name);
     if (!id) continue;
-    auto bytes = TRY(project_files_read_regular_opt(files, joined(folder, entry.name)));
+    auto bytes = TRY(project_files_read_regular_opt(files, joined(folder, entry.name), kDocumentReadCap));
     if (!bytes) continue;
     RevisionText prepared = prepare_revision_text(lossy_utf8(*bytes));
     for (std::size_t i = 0; i < prepared.paragraphs.size(); ++i)
@@ -80,7 +80,7 @@ Result<RevisionStatus> start_revision_round(ProjectState& state) {
   std::vector<std::pair<std::string, std::string>> baselines;
   for (const std::string& id : store_manuscript_doc_ids(state.store)) {
     const StoredNode* node = TRY(store_find_node(state.store, id));
-    const std::string text = TRY(project_files_read_regular(state.files, node->path));
+    const std::string text = TRY(project_files_read_regular(state.files, node->path, kDocumentReadCap));
     baselines.emplace_back(id + ".md", std::string(read_document_lenient(text).body));
   }
 

@@ -45,6 +45,8 @@ std::vector<std::pair<TextScope, std::vector<SearchHit>>> hits_by_field(std::vec
 Result<std::optional<DocChange>> write_field(ProjectState& state, const std::string& id, TextScope field,
                                              const std::vector<SearchHit>& hits) {
   const std::string text = doc_field_text(state, id, field).value_or(std::string());
+  // Measured before it is made: many hits of a long replacement would not fit in memory.
+  TRY(check_document_size(id, replaced_size(text, hits)));
   std::string changed = apply_replacements(text, hits);
   if (field == TextScope::Body) return write_doc_body(state, id, changed);
   TRY(rewrite_node_meta(state, id, [&](DocMeta& meta) {
@@ -80,6 +82,18 @@ auto with_history_then_codex(OpenProject& project, Op&& op) {
 }
 
 }  // namespace
+
+std::uint64_t replaced_size(std::string_view text, std::span<const SearchHit> hits) {
+  std::uint64_t size = 0;
+  std::size_t pos = 0;
+  for (const SearchHit& hit : hits) {
+    if (hit.byte_start < pos || hit.byte_end > text.size() || hit.byte_end < hit.byte_start) continue;
+    size += hit.byte_start - pos;
+    if (hit.replacement) size += hit.replacement->size();
+    pos = hit.byte_end;
+  }
+  return size + (text.size() - pos);
+}
 
 std::string apply_replacements(std::string_view text, std::span<const SearchHit> hits) {
   std::string out;

@@ -38,6 +38,8 @@ Result<ReplaceHits> replace_collect_hits(ProjectState& state, const SearchQuery&
 // The text with each hit's byte range replaced by its replacement (by nothing
 // without one); the hits are in text order and do not overlap.
 std::string apply_replacements(std::string_view text, std::span<const SearchHit> hits);
+// The size of what apply_replacements gives, without making it.
+std::uint64_t replaced_size(std::string_view text, std::span<const SearchHit> hits);
 
 Result<SearchResults> replace_preview(OpenProject& project, const SearchQuery& query, const std::string& replacement);
 

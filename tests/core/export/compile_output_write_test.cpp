@@ -11,6 +11,7 @@
 #include "core/files/disk_fs.hpp"
 #include "export_test_books.hpp"
 #include "support/fault_fs.hpp"
+#include "support/picture_fixtures.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -53,6 +54,30 @@ TEST(CompileOutputWrite, WritesTheMarkdownBookAndReportsItsStages) {
     EXPECT_EQ(events[i].done, done[i]) << i;
     EXPECT_EQ(events[i].total, 1u);
   }
+}
+
+// The pictures' folder beside the main file may be a link into the project: the
+// compile is refused before anything is written through it.
+TEST(CompileOutputWrite, APictureFolderLinkedIntoTheProjectIsRefused) {
+  test::TempDir dir;
+  const fs::path root = dir.path() / "book";
+  fs::create_directories(root / "_assets");
+  fs::create_directories(root / "manuscript");
+  fs::create_directories(root / "exports");
+  test::write_file(root / "_assets" / "map.png", test::make_png(4, 4));
+  CompileInput input = input_of_chapters({{"Opening", "![A map](../_assets/map.png)"}});
+  input.root = root;
+  DiskFs disk;
+  auto written = compile_output_write(input, md_preset(), root / "exports" / "plain.md", disk, 1, {});
+  ASSERT_TRUE(written.ok()) << written.error().display();
+  ASSERT_EQ(written->files, 2u) << "the picture is written beside the book";
+
+  fs::create_directory_symlink(root / "manuscript", root / "exports" / "notes-images");
+  auto refused = compile_output_write(input, md_preset(), root / "exports" / "notes.md", disk, 2, {});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().message(), "a compiled file can't go inside the project's manuscript/ folder");
+  EXPECT_TRUE(fs::is_empty(root / "manuscript"));
+  EXPECT_FALSE(fs::exists(root / "exports" / "notes.md"));
 }
 
 TEST(CompileOutputWrite, ReadingEventsAreThinnedButKeepTheFirstAndTheLast) {

@@ -290,6 +290,69 @@ TEST(Reconcile, UnreadableDocumentKeepsLastGoodVersionOrIsSkipped) {
   EXPECT_EQ(read_file(dir / "manuscript/a.md"), "---\nid: doc1\n---\nBad \xFF\n");
 }
 
+// A file grown to its size by a seek (sparse: small on disk, quick to make).
+void write_sparse(const std::filesystem::path& path, std::string_view head, std::uint64_t size) {
+  write_file(path, std::string(head));
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0) << path;
+}
+
+// A file larger than a document can be (a renamed video, a sync accident) is no
+// document: left out unread and unwritten, logged as too large, and not looked at
+// again until it changes; one that was a document keeps its last good version.
+TEST(Reconcile, FilesTooLargeForADocumentAreLeftOutUnread) {
+  constexpr std::uint64_t kCap = 20ull * 1024 * 1024;
+  const std::string head = "---\nid: big1\ntitle: Big\n---\n";
+  struct Case {
+    std::string path;
+    std::string head;  // what the file begins with (the rest are zeros)
+    std::uint64_t size;
+    bool document;
+  };
+  const std::vector<Case> cases = {
+      {"manuscript/big.md", head, kCap, true},
+      {"manuscript/big.md", head, kCap + 1, false},
+      {"manuscript/video.md", "", 1536ull * 1024 * 1024, false},
+      {"manuscript/video.md", head, 1536ull * 1024 * 1024, false},
+      {"trash/video.md", "", kCap + 1, false},
+      {"codex/characters/video.md", head, 1536ull * 1024 * 1024, false},
+      {"research/video.md", "", 1536ull * 1024 * 1024, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " of " + std::to_string(c.size) + " bytes");
+    TempDir dir;
+    write_project(dir.path(), {{"manuscript/fine.md", "---\nid: fine\n---\nFine.\n"},
+                               {"trash/.keep", ""},
+                               {"codex/characters/.keep", ""},
+                               {"research/.keep", ""}});
+    write_sparse(dir / c.path, c.head, c.size);
+    testing::internal::CaptureStderr();
+    Scan s = scan(dir.path());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(at_path(s.result.store, c.path) != nullptr, c.document);
+    EXPECT_NE(at_path(s.result.store, "manuscript/fine.md"), nullptr);
+    EXPECT_FALSE(s.result.look_again);
+    EXPECT_EQ(std::filesystem::file_size(dir / c.path), c.size) << "nothing written into it";
+    if (!c.document) {
+      EXPECT_NE(log.find("skipped " + c.path + ": larger than 20 MB, too large for a document"), std::string::npos)
+          << log;
+    }
+  }
+  // A scene that grows past the limit after it was read keeps its last good version.
+  TempDir dir;
+  write_project(dir.path(), {{"manuscript/scene.md", "---\nid: scene1\n---\nGood\n"}});
+  Scan first = scan(dir.path());
+  write_sparse(dir / "manuscript/scene.md", "---\nid: scene1\n---\nGood\n", kCap + 1);
+  testing::internal::CaptureStderr();
+  Scan later = scan(dir.path(), &first.result.store);
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(at_path(later.result.store, "manuscript/scene.md"), nullptr);
+  EXPECT_EQ(at_path(later.result.store, "manuscript/scene.md")->doc()->body, "Good\n");
+  EXPECT_NE(log.find("manuscript/scene.md: larger than 20 MB, too large for a document; keeping the last good version"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(std::filesystem::file_size(dir / "manuscript/scene.md"), kCap + 1);
+}
+
 TEST(Reconcile, BrokenFolderFileKeepsItsRecordAndIsNeverRewritten) {
   TempDir dir;
   write_project(dir.path(), {{"manuscript/Part/_folder.yaml", "id: part1\ntitle: Part One\norder: []\n"}});
