@@ -750,6 +750,7 @@ export interface RevisionRound {
 export interface RevisionStatus {
   rounds: RevisionRound[];
   current: number | null;
+  unreadable?: number[];
 }
 
 export interface RevisionMark {
@@ -1054,6 +1055,7 @@ export interface BoardInfo {
   edge_count: number;
   rev: string;
   has_conflict: boolean;
+  unreadable?: string;
 }
 
 export interface BoardData {
