@@ -332,6 +332,12 @@ export interface ProjectSnapshot {
   open?: ProjectOpenContext;
   project: ProjectInfo;
   tree: BinderTree;
+  unreadable?: UnreadableFile[];
+}
+
+export interface UnreadableFile {
+  path: string;
+  reason: string;
 }
 
 export interface RecentProject {
