@@ -160,7 +160,7 @@ TEST_F(BoardCommands, RenamesNeverTakeAnotherFile) {
   EXPECT_EQ(kind_of(call("board_delete", {{"id", "Allies"}})), "not_found");
 }
 
-TEST_F(BoardCommands, ListingSkipsWhatItCannotRead) {
+TEST_F(BoardCommands, ListingShowsWhatDoesNotParseAndSkipsTheRest) {
   make("Plot");
   fs::create_directories(boards() / "folder.canvas");
   test::write_file(boards() / "notes.txt", "x");
@@ -173,10 +173,37 @@ TEST_F(BoardCommands, ListingSkipsWhatItCannotRead) {
   const json list = ok(call("board_list"));
   const std::string log = testing::internal::GetCapturedStderr();
   std::vector<std::string> ids;
-  for (const json& b : list) ids.push_back(b.at("id"));
-  EXPECT_EQ(ids, (std::vector<std::string>{"array", "empty", "Plot"}));
-  EXPECT_NE(log.find("codex/boards/nowidth.canvas: invalid JSON Canvas, skipped: "), std::string::npos) << log;
-  EXPECT_NE(log.find("codex/boards/twice.canvas: invalid JSON Canvas, skipped: "), std::string::npos) << log;
+  std::vector<std::string> unreadable;
+  for (const json& b : list) {
+    ids.push_back(b.at("id"));
+    if (b.contains("unreadable")) unreadable.push_back(b.at("id"));
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"array", "empty", "nowidth", "Plot", "twice"}));
+  EXPECT_EQ(unreadable, (std::vector<std::string>{"nowidth", "twice"}));
+  EXPECT_EQ(list.at(2).at("node_count"), 0);
+  EXPECT_EQ(list.at(2).at("rev"), content_hash(file("codex/boards/nowidth.canvas")));
+  EXPECT_NE(log.find("codex/boards/nowidth.canvas: invalid JSON Canvas, listed as unreadable: "), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("codex/boards/twice.canvas: invalid JSON Canvas, listed as unreadable: "), std::string::npos)
+      << log;
+}
+
+// A board file that does not parse is never replaced by a save, with or without the
+// revision it was listed with; the writer mends it by hand or deletes it.
+TEST_F(BoardCommands, ASaveNeverReplacesAFileThatDoesNotParse) {
+  const std::string broken = R"({"nodes":[{"id":"n","type":"text","x":0,"y":0,"height":1,"text":"my notes"}]})";
+  fs::create_directories(boards());
+  test::write_file(boards() / "Broken.canvas", broken);
+  for (const json& rev : {json(), json(content_hash(broken))}) {
+    SCOPED_TRACE(rev.dump());
+    json args = {{"id", "Broken"}, {"nodes", json::array()}, {"edges", json::array()}};
+    if (!rev.is_null()) args["expectedRev"] = rev;
+    const Answer saved = call("board_save", args);
+    EXPECT_EQ(kind_of(saved), "format");
+    EXPECT_NE(message_of(saved).find("codex/boards/Broken.canvas"), std::string::npos) << saved;
+    EXPECT_EQ(file("codex/boards/Broken.canvas"), broken);
+  }
+  EXPECT_TRUE(call("board_delete", {{"id", "Broken"}}).ok);
 }
 
 TEST_F(BoardCommands, ARecordedConflictMarksItsBoardInEveryAnswer) {

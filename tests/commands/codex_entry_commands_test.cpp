@@ -291,6 +291,39 @@ TEST_F(CodexEntryCommands, CustomKinds) {
   EXPECT_EQ(call("codex_kind_delete", {{"id", "lore"}}), invalid("kind_builtin: lore is a built-in kind"));
 }
 
+// Items of `codex_kinds` the reader skips (an unusable id, a repeated one) stay
+// in the file as the writer wrote them, in their place, whatever kind is made,
+// renamed or removed; only a repeat of a removed kind goes with it.
+TEST_F(CodexEntryCommands, KindsTheReaderSkipsStayAsWritten) {
+  const std::string head = file("vorin.yaml");
+  const std::string block =
+      "codex_kinds:\n"
+      "  # guilds first\n"
+      "  - { id: guilds, name: Guilds, color: kaki }\n"
+      "  -   { id: Bad Id,  name: Odd }   # not an id\n"
+      "  - { id: guilds, name: Again }\n"
+      "  - { id: ships, name: Ships, color: ai }\n"
+      "  - { id: ships,   name: Twice }\n";
+  write_file(root() / "vorin.yaml", head + block);
+  call("project_close");
+  ASSERT_TRUE(call("project_open", {{"path", root().string()}}).ok);
+
+  ASSERT_TRUE(call("codex_kind_create", {{"name", "Spells"}, {"color", "shu"}}).ok);
+  EXPECT_EQ(file("vorin.yaml"), head + block + "  - { id: spells, name: Spells, color: shu }\n");
+  ASSERT_TRUE(call("codex_kind_set", {{"id", "guilds"}, {"patch", {{"name", "Houses"}}}}).ok);
+  EXPECT_NE(file("vorin.yaml").find("  # guilds first\n"
+                                    "  - { id: guilds, name: Houses, color: kaki }\n"
+                                    "  -   { id: Bad Id,  name: Odd }   # not an id\n"
+                                    "  - { id: guilds, name: Again }\n"),
+            std::string::npos)
+      << file("vorin.yaml");
+  ASSERT_TRUE(call("codex_kind_delete", {{"id", "ships"}}).ok);
+  ASSERT_TRUE(call("codex_kind_delete", {{"id", "spells"}}).ok);
+  ASSERT_TRUE(call("codex_kind_delete", {{"id", "guilds"}}).ok);
+  // (A comment line stays when the item below it goes, after the items.)
+  EXPECT_EQ(file("vorin.yaml"), head + "codex_kinds:\n  -   { id: Bad Id,  name: Odd }   # not an id\n  # guilds first\n");
+}
+
 TEST_F(CodexEntryCommands, DeletingAKindCountsItsTrash) {
   ASSERT_TRUE(call("codex_kind_create", {{"name", "Guilds"}, {"color", "kaki"}}).ok);
   make("a", {{"kind", "custom"}, {"customKind", "guilds"}, {"title", "A"}});

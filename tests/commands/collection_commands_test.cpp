@@ -94,6 +94,26 @@ TEST_F(CollectionCommands, AnUnreadableFileIsListedEmptyAndNeverOverwritten) {
   EXPECT_EQ(file("collections.yaml"), "{ not: a list }\n");
 }
 
+// A file larger than the reader takes is answered as too large by every command
+// that reads it, never listed as no collections, and never written over.
+TEST_F(CollectionCommands, AFileTooLargeToReadIsSaidToBeSoAndNeverOverwritten) {
+  const std::string entry = "- { id: c1, name: N, kind: manual, color: ai, items: [] }\n";
+  std::string text;
+  while (text.size() <= 16u << 20) text += entry;
+  write_file(root() / "collections.yaml", text);
+  for (const auto& [command, args] : std::vector<std::pair<std::string, nlohmann::json>>{
+           {"collections_list", nlohmann::json::object()},
+           {"collection_eval", {{"id", "c1"}}},
+           {"collection_save", {{"collection", manual("", "N", nlohmann::json::array())}}},
+           {"collection_delete", {{"id", "c1"}}}}) {
+    SCOPED_TRACE(command);
+    const Answer answer = call(command, args);
+    EXPECT_FALSE(answer.ok) << answer;
+    EXPECT_NE(answer.json.find("file too large"), std::string::npos) << answer;
+  }
+  EXPECT_EQ(file("collections.yaml"), text);
+}
+
 TEST_F(CollectionCommands, FieldDefinitions) {
   const nlohmann::json reserved = nlohmann::json::parse(
       R"([{"key":"pov","name":null,"type":"codex-ref","options":[],"reserved":true},

@@ -13,7 +13,8 @@
 // every other row's traps in one project.
 //
 // To add a case, add a row to `kCases`: what it plants, whether the project still
-// opens, the calls whose answers it pins, and the planted documents that must be nodes.
+// opens, the calls whose answers it pins, the planted documents that must be nodes,
+// and the planted files that must keep their bytes.
 // "{root}" in a pinned call's arguments stands for the manuscript's id, "{instance}" for the
 // open's instance string.
 
@@ -69,6 +70,11 @@ struct HostileCase {
   std::vector<PinnedCall> calls = {};
   bool served = true;  // vorin-mcp serves it (it shows a folder it cannot list as empty)
   std::vector<std::string> nodes = {};  // ids of planted documents that must be readable nodes
+  // Planted files (relative to the project) that must hold their bytes through the
+  // pinned calls and the next open; one not planted (its place taken) is not checked.
+  std::vector<std::string> kept = {};
+  // Whether the pinned answers hold beside every other trap too (the last row).
+  bool pinned_with_every_trap = true;
 };
 
 // Replaces the project's folder (made if missing) by a link to a folder outside.
@@ -392,20 +398,98 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      true,
      // (With the program's folder linked outside as well, the store itself is out of reach: only
      // the answers that hold either way are pinned.)
-     {{"conflict_read", {{"instance", "{instance}"}, {"id", "linked.syncthing.1714558500.theirs.md"},
-                         {"granularity", "word"}}, "not_found"},
+     // (The copy that is a link answers in a row of its own: here only what holds either way.)
+     {{"conflict_choose", {{"instance", "{instance}"}, {"id", "linked.syncthing.1714558500.theirs.md"},
+                           {"revision", "old"}, {"resolution", {{"kind", "theirs"}}}, {"preparedOnly", false}}, "ok"},
       {"conflict_compare", {{"instance", "{instance}"}, {"id", "a/b"}, {"granularity", "char"}}, "not_found"},
       {"conflict_choose", {{"instance", "{instance}"}, {"id", "through.syncthing.1714558500.theirs.md"},
                            {"revision", "old"}, {"resolution", {{"kind", "theirs"}}}, {"preparedOnly", false}}, "ok"},
       {"conflict_choose", {{"instance", "{instance}"}, {"id", "fifo.syncthing.1714558500.theirs.md"},
                            {"revision", "old"}, {"resolution", {{"kind", "merged"}, {"text", "x"}}},
                            {"preparedOnly", false}}, "ok"},
-      {"conflict_resolve", {{"instance", "{instance}"}, {"id", "linked.syncthing.1714558500.theirs.md"},
-                            {"resolution", {{"kind", "theirs"}}}}, "not_found"},
+      {"conflict_choose", {{"instance", "{instance}"}, {"id", "linked.syncthing.1714558500.theirs.md"},
+                           {"revision", "old"}, {"resolution", {{"kind", "mine"}}}, {"preparedOnly", false}}, "ok"},
       {"conflict_discard", {{"instance", "{instance}"}, {"id", "a/b"}, {"revision", "old"},
                             {"resolution", {{"kind", "mine"}}}}, "not_found"},
       {"conflicts_open", {{"instance", "an older open"}}, "no_project"},
       {"conflict_acknowledge", {{"instance", "an older open"}, {"id", "a/b"}}, "no_project"}}},
+    {"a revision round whose round file does not read",
+     [](const Places& p) {
+       const fs::path r1 = p.project / ".vorin" / "revisions" / "r1";
+       if (!is_free_place(r1 / "round.yaml")) return;
+       fs::create_directories(r1);
+       test::write_file(r1 / "round.yaml", "round: [1\n");
+       test::write_file(r1 / "prologue.md", "The baseline of the first round.\n");
+     },
+     true,
+     {{"revision_status", json::object(), "ok"}, {"revision_start", json::object(), "ok"},
+      {"revision_compare", {{"id", "prologue"}, {"round", 1}, {"granularity", "word"}}, "not_found"}},
+     true, {}, {".vorin/revisions/r1/round.yaml", ".vorin/revisions/r1/prologue.md"}, false},
+    {"a board file that does not parse",
+     [](const Places& p) {
+       const fs::path board = p.project / "codex" / "boards" / "Broken.canvas";
+       if (!is_free_place(board)) return;
+       fs::create_directories(board.parent_path());
+       test::write_file(board, R"({"nodes":[{"id":"n","type":"text","x":0,"y":0,"height":1,"text":"my web"}]})");
+     },
+     true,
+     {{"board_list", json::object(), "ok"},
+      {"board_read", {{"id", "Broken"}}, "format"},
+      {"board_save", {{"id", "Broken"}, {"nodes", json::array()}, {"edges", json::array()}}, "format"}},
+     true, {}, {"codex/boards/Broken.canvas"}, false},
+    {"a collections file larger than the reader takes",
+     [](const Places& p) {
+       const fs::path file = p.project / "collections.yaml";
+       if (!is_free_place(file)) return;
+       const std::string entry = "- { id: c1, name: N, kind: manual, color: ai, items: [] }\n";
+       test::write_file(file, repeated(entry, static_cast<int>((16u << 20) / entry.size() + 1)));
+     },
+     true,
+     {{"collections_list", json::object(), "io"},
+      {"collection_eval", {{"id", "c1"}}, "io"},
+      {"collection_save", {{"collection", {{"id", ""}, {"name", "N"}, {"kind", "manual"}, {"color", "ai"},
+                                           {"items", json::array()}}}}, "io"},
+      {"collection_delete", {{"id", "c1"}}, "io"}},
+     true, {}, {"collections.yaml"}},
+    {"a kept conflict copy that is a link",
+     [](const Places& p) {
+       const fs::path copy = p.project / ".vorin" / "conflicts" / "ghost.prologue.1714558500.theirs.md";
+       link_to(p.outside / "plain.md", copy);
+     },
+     true,
+     {{"conflict_read", {{"instance", "{instance}"}, {"id", "ghost.prologue.1714558500.theirs.md"},
+                         {"granularity", "word"}}, "ok"},
+      {"conflict_resolve", {{"instance", "{instance}"}, {"id", "ghost.prologue.1714558500.theirs.md"},
+                            {"resolution", {{"kind", "theirs"}}}}, "invalid"},
+      {"conflict_resolve", {{"instance", "{instance}"}, {"id", "ghost.prologue.1714558500.theirs.md"},
+                            {"resolution", {{"kind", "mine"}}}}, "ok"},
+      {"conflict_read", {{"instance", "{instance}"}, {"id", "ghost.prologue.1714558500.theirs.md"},
+                         {"granularity", "word"}}, "not_found"}},
+     true, {}, {}, false},
+    {"a codex entry whose front matter is never closed",
+     [](const Places& p) {
+       const fs::path entry = p.project / "codex" / "characters" / "open.md";
+       if (!is_free_place(entry)) return;
+       test::write_file(entry, "---\nid: open1\ntitle: Open\nfamily: [{relation: sibling, of: mara}]\nWords.\n");
+     },
+     true,
+     {{"codex_list", json::object(), "ok"}, {"mentions", {{"entryId", "open1"}}, "not_found"},
+      {"codex_family_link", {{"fromId", "open1"}, {"relation", "father"}, {"ofId", "mara"}}, "not_found"}},
+     true, {}, {"codex/characters/open.md"}},
+    {"codex kinds the reader skips",
+     [](const Places& p) {
+       const fs::path file = p.project / "vorin.yaml";
+       if (!fs::is_regular_file(fs::symlink_status(file))) return;
+       std::string text = test::read_file(file);
+       const std::string ships = "    name: Ships\n";
+       if (const auto at = text.find(ships); at != std::string::npos)
+         text.insert(at + ships.size(), "  -   { id: Bad Id, name: Odd }   # kept\n  - { id: ships, name: Twice }\n");
+       test::write_file(file, text);
+     },
+     true,
+     {{"codex_kind_create", {{"name", "Guilds"}, {"color", "kaki"}}, "ok"},
+      {"codex_kind_set", {{"id", "guilds"}, {"patch", {{"name", "Houses"}}}}, "ok"},
+      {"codex_kind_delete", {{"id", "guilds"}}, "ok"}}},
     {"the project file a FIFO", [](const Places& p) {
        fs::remove(p.project / "vorin.yaml");
        make_fifo(p.project / "vorin.yaml");
@@ -532,8 +616,9 @@ HostileCase every_trap_at_once(const std::vector<HostileCase>& cases) {
   for (const auto& c : cases) {
     if (!c.opens) continue;
     plants.push_back(c.plant);
-    all.calls.insert(all.calls.end(), c.calls.begin(), c.calls.end());
+    if (c.pinned_with_every_trap) all.calls.insert(all.calls.end(), c.calls.begin(), c.calls.end());
     all.nodes.insert(all.nodes.end(), c.nodes.begin(), c.nodes.end());
+    all.kept.insert(all.kept.end(), c.kept.begin(), c.kept.end());
   }
   all.plant = [plants](const Places& p) {
     for (const auto& plant : plants) plant(p);
@@ -580,7 +665,34 @@ std::string conflict_store_listing(const Places& p) {
   return listing;
 }
 
+// The planted files of the case that stand as regular files, with their bytes.
+std::vector<std::pair<std::string, std::string>> kept_files(const HostileCase& c, const Places& p) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& rel : c.kept) {
+    const fs::path path = p.project / rel;
+    bool through_link = false;
+    for (fs::path above = path.parent_path(); above != p.project && above != above.parent_path();
+         above = above.parent_path())
+      through_link = through_link || fs::is_symlink(above);
+    if (!through_link && fs::is_regular_file(fs::symlink_status(path))) files.emplace_back(rel, test::read_file(path));
+  }
+  return files;
+}
+
+// The lines of the listing `now` that the listing `before` lacks.
+std::string arrived_in_store(const std::string& now, const std::string& before) {
+  std::string arrived;
+  for (std::size_t start = 0; start < now.size();) {
+    const std::size_t end = now.find('\n', start);
+    const std::string line = now.substr(start, end - start + 1);
+    if (("\n" + before).find("\n" + line) == std::string::npos) arrived += line;
+    start = end + 1;
+  }
+  return arrived;
+}
+
 void run_ipc(const HostileCase& c, const Places& p, const test::TempDir& home) {
+  const auto kept = kept_files(c, p);
   test::ChildProcess ipc(kIpc, {"XDG_DATA_HOME=" + home.path().string(), "VORIN_PROFILE=", "HOSTNAME=testbox"});
   int id = 0;
   auto call = [&](const std::string& cmd, const json& args) {
@@ -621,7 +733,9 @@ void run_ipc(const HostileCase& c, const Places& p, const test::TempDir& home) {
       const json read = call("doc_read", {{"id", node_id}});
       EXPECT_EQ(answer_kind(read), "ok") << when << ": doc_read " << node_id << ": " << read.dump();
     }
-    EXPECT_EQ(conflict_store_listing(p), conflicts_at_open) << when << ": something arrived as a conflict";
+    // (A copy may go, dropped by a pinned call; none may come.)
+    EXPECT_EQ(arrived_in_store(conflict_store_listing(p), conflicts_at_open), "")
+        << when << ": something arrived as a conflict";
     return tree.dump();
   };
   if (c.opens) {
@@ -634,6 +748,11 @@ void run_ipc(const HostileCase& c, const Places& p, const test::TempDir& home) {
     call("project_close", json::object());
     ASSERT_EQ(answer_kind(call("project_open", {{"path", p.project.string()}})), "ok");
     check_nodes("opened again");
+    for (const auto& [rel, bytes] : kept) {
+      const fs::path path = p.project / rel;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)) && test::read_file(path) == bytes)
+          << rel << " did not keep its bytes";
+    }
   }
   for (const std::string_view name : command_names()) {
     if (name == "project_create" || name == "project_open" || name == "project_close") continue;

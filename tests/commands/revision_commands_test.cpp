@@ -88,6 +88,27 @@ TEST_F(RevisionCommands, Refusals) {
   EXPECT_FALSE(call("revision_marks", {{"id", cat}}).ok);
 }
 
+// A round whose round file no longer reads is shown as such and taken away with
+// the others when revising ends: the answer's "every round removed" holds.
+TEST_F(RevisionCommands, EndingRemovesAnUnreadableRoundToo) {
+  scene("cat", "Words.\n");
+  ok("revision_start");
+  ok("revision_start");
+  write_file(root() / ".vorin/revisions/r2/round.yaml", "round: [2\n");
+  EXPECT_EQ(call("revision_status"),
+            (Answer{true, R"({"rounds":[{"n":1,"started":")" + kStarted + R"(","docs":1}],"current":1,"unreadable":[2]})"}));
+  EXPECT_EQ(ok("revision_start")["current"], 3);
+  const json ended = ok("revision_end");
+  EXPECT_EQ(ended["status"], json::parse(R"({"rounds":[],"current":null})"));
+  EXPECT_TRUE(std::filesystem::is_empty(root() / ".vorin/revisions"));
+
+  // Only an unreadable round left: ending still removes it.
+  ok("revision_start");
+  write_file(root() / ".vorin/revisions/r1/round.yaml", "not a round\n");
+  EXPECT_EQ(ok("revision_end")["status"], json::parse(R"({"rounds":[],"current":null})"));
+  EXPECT_TRUE(std::filesystem::is_empty(root() / ".vorin/revisions"));
+}
+
 TEST_F(RevisionCommands, TheLastFourRoundsAreCompared) {
   const std::string cat = scene("cat", "Words.\n");
   for (int i = 0; i < 6; ++i) ok("revision_start");

@@ -53,19 +53,8 @@ BoardInfo board_info_new(std::string_view id, std::string_view path, std::string
   return info;
 }
 
-// A board file's bytes: a regular file within the read cap, never through a
-// link, never waiting on a FIFO; none when it does not exist.
-Result<std::optional<std::string>> read_board_bytes(const ProjectFiles& files, std::string_view path) {
-  const Path abs = TRY(project_files_resolve(files, path));
-  auto bytes = read_within_cap(*files.fs, abs);
-  if (bytes) return std::optional<std::string>(std::move(bytes).value());
-  if (bytes.error().code == ENOENT) return std::optional<std::string>();
-  if (bytes.error().code == EBUSY) return AppError::busy(abs.string());
-  return AppError::io(abs.string(), bytes.error());
-}
-
 Result<std::string> read_existing_board(const ProjectFiles& files, std::string_view path) {
-  auto bytes = TRY(read_board_bytes(files, path));
+  auto bytes = TRY(project_files_read_within_cap_opt(files, path));
   if (!bytes) return AppError::not_found(std::string(path));
   return std::move(*bytes);
 }
@@ -93,7 +82,7 @@ Result<std::vector<BoardInfo>> board_list_locked(ProjectState& state) {
     if (entry.is_dir || name.starts_with(".") || name.ends_with(".vorin-tmp") || !name.ends_with(kBoardExtension))
       continue;
     const std::string path = board_path_of(name);
-    auto bytes = read_board_bytes(state.files, path);
+    auto bytes = project_files_read_within_cap_opt(state.files, path);
     if (bytes.ok() && !bytes.value()) continue;  // gone since the listing
     if (!bytes.ok()) {
       log_line(path + ": could not read board: " + app_error_text(state.files, bytes.error()));
@@ -101,7 +90,12 @@ Result<std::vector<BoardInfo>> board_list_locked(ProjectState& state) {
     }
     auto canvas = read_board_file(path, *bytes.value());
     if (!canvas.ok()) {
-      log_line(path + ": invalid JSON Canvas, skipped: " + app_error_text(state.files, canvas.error()));
+      // Listed, so that the writer sees it is there; its bytes stay as they are until mended by hand.
+      const std::string why = app_error_text(state.files, canvas.error());
+      log_line(path + ": invalid JSON Canvas, listed as unreadable: " + why);
+      BoardInfo info = board_info_new(id_of_file_name(name), path, *bytes.value(), 0, 0, conflicted);
+      info.unreadable = why;
+      boards.push_back(std::move(info));
       continue;
     }
     boards.push_back(board_info_new(id_of_file_name(name), path, *bytes.value(), canvas.value().nodes.size(),
@@ -143,6 +137,8 @@ Result<BoardData> board_save_locked(ProjectState& state, std::string_view id, st
   const std::string path = TRY(board_path_checked(id));
   const std::string on_disk = TRY(read_existing_board(state.files, path));
   if (expected_rev && *expected_rev != content_hash(on_disk)) return AppError::conflict(path);
+  // A file that does not read as a board is the writer's to mend: it is never replaced.
+  TRY(read_board_file(path, on_disk));
   const std::string bytes = write_board_file(nodes, edges);
   if (bytes != on_disk) TRY(project_files_write_recorded(state.files, path, bytes));
   return written_board(checked, path, bytes, std::move(nodes), std::move(edges), conflicted_paths(state));

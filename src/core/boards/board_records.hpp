@@ -98,6 +98,8 @@ struct BoardInfo {
   std::uint32_t edge_count = 0;
   std::string rev;  // content hash of the file's bytes
   bool has_conflict = false;
+  // Why the file does not read as a board; its counts are then 0, and no save replaces it.
+  std::optional<std::string> unreadable;
   bool operator==(const BoardInfo&) const = default;
 };
 
@@ -105,7 +107,8 @@ constexpr auto json_form(JsonFormOf<BoardInfo>) {
   return json_record("BoardInfo", json_field("id", &BoardInfo::id), json_field("name", &BoardInfo::name),
                      json_field("path", &BoardInfo::path), json_field("node_count", &BoardInfo::node_count),
                      json_field("edge_count", &BoardInfo::edge_count), json_field("rev", &BoardInfo::rev),
-                     json_field("has_conflict", &BoardInfo::has_conflict));
+                     json_field("has_conflict", &BoardInfo::has_conflict),
+                     json_field("unreadable", &BoardInfo::unreadable).omit_when_absent());
 }
 
 struct BoardData {

@@ -22,11 +22,13 @@ std::optional<Ink> ink_of(const PlainValue& value) {
 
 }  // namespace
 
-std::vector<CodexKindDef> read_codex_kinds(const ProjectConfig& config) {
-  std::vector<CodexKindDef> kinds;
+std::vector<std::optional<CodexKindDef>> read_codex_kind_items(const ProjectConfig& config) {
+  std::vector<std::optional<CodexKindDef>> items;
   auto it = config.kept.find("codex_kinds");
-  if (it == config.kept.end() || !it->second.is_array()) return kinds;
+  if (it == config.kept.end() || !it->second.is_array()) return items;
+  std::set<std::string, std::less<>> taken;
   for (const PlainValue& item : it->second) {
+    items.emplace_back();
     std::optional<std::string> id;
     std::optional<std::string> name;
     std::optional<Ink> color;
@@ -41,7 +43,7 @@ std::vector<CodexKindDef> read_codex_kinds(const ProjectConfig& config) {
       log_line("vorin.yaml: codex kind `" + id.value_or("") + "` skipped: not a usable kind id");
       continue;
     }
-    if (std::any_of(kinds.begin(), kinds.end(), [&](const CodexKindDef& k) { return k.id == *id; })) {
+    if (!taken.insert(*id).second) {
       log_line("vorin.yaml: codex kind `" + *id + "` is listed twice; the first one is kept");
       continue;
     }
@@ -51,8 +53,15 @@ std::vector<CodexKindDef> read_codex_kinds(const ProjectConfig& config) {
     if (def.name.empty()) def.name = def.id;
     def.color = color.value_or(Ink::Nezumi);
     def.listed = true;
-    kinds.push_back(std::move(def));
+    items.back() = std::move(def);
   }
+  return items;
+}
+
+std::vector<CodexKindDef> read_codex_kinds(const ProjectConfig& config) {
+  std::vector<CodexKindDef> kinds;
+  for (std::optional<CodexKindDef>& item : read_codex_kind_items(config))
+    if (item) kinds.push_back(std::move(*item));
   return kinds;
 }
 

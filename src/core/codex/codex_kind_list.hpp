@@ -14,9 +14,12 @@
 
 namespace vorin {
 
-// The kinds of `codex_kinds`, in file order, all listed. Unusable and repeated
-// ids are skipped with a log line; a missing name is the id, a missing or
-// unknown colour nezumi.
+// One item of `codex_kinds` per entry, in file order: the kind it gives, or
+// none when it is skipped (an unusable id, or one an earlier item took), with
+// a log line. A missing name is the id, a missing or unknown colour nezumi.
+std::vector<std::optional<CodexKindDef>> read_codex_kind_items(const ProjectConfig& config);
+
+// The kinds of `codex_kinds` that read_codex_kind_items gives, all listed.
 std::vector<CodexKindDef> read_codex_kinds(const ProjectConfig& config);
 
 // The declared kinds, then the folder names that no declared kind has, in

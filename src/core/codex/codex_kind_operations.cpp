@@ -171,24 +171,52 @@ Status save_codex_kinds(ProjectState& state, const std::vector<CodexKindDef>& ki
     old_items.assign(it->second.begin(), it->second.end());
   std::vector<std::optional<std::string>> old_ids;
   for (const PlainValue& item : old_items) old_ids.push_back(raw_item_id(item));
-  const std::vector<CodexKindDef> old_defs = read_codex_kinds(config);
+  const std::vector<std::optional<CodexKindDef>> old_read = read_codex_kind_items(config);
+  std::vector<CodexKindDef> old_defs;
+  for (const auto& item : old_read)
+    if (item) old_defs.push_back(*item);
+  const auto is_kept = [&](std::string_view id) { return find_kind(kinds, id) != nullptr; };
+
+  // An item the reader skipped stays as the writer wrote it, after the readable
+  // item it followed (the first readable one before it that is still kept), or
+  // at the top. Only a repeat of a kind being removed goes with that kind.
+  std::vector<std::vector<std::size_t>> skipped_after(old_items.size() + 1);
+  std::optional<std::size_t> anchor;
+  for (std::size_t i = 0; i < old_items.size() && i < old_read.size(); ++i) {
+    if (old_read[i]) {
+      if (is_kept(old_read[i]->id)) anchor = i;
+      continue;
+    }
+    const std::optional<std::string>& id = old_ids[i];
+    if (id && find_kind(old_defs, *id) != nullptr && !is_kept(*id)) continue;
+    skipped_after[anchor ? *anchor + 1 : 0].push_back(i);
+  }
 
   std::vector<ItemEdit> edits;
   PlainValue expected_items = PlainValue::array();
+  const auto keep_skipped = [&](std::size_t slot) {
+    for (const std::size_t i : skipped_after[slot]) {
+      edits.push_back(ItemEdit{true, i, old_ids[i].value_or(""), yaml_item_text(old_items[i], kKindItemOrder)});
+      expected_items.push_back(old_items[i]);
+    }
+  };
+  keep_skipped(0);
   for (const CodexKindDef& def : kinds) {
     ItemEdit edit;
     edit.id = def.id;
     for (std::size_t i = 0; i < old_ids.size() && !edit.old_index; ++i)
-      if (old_ids[i] == def.id) edit.old_index = i;
+      if (old_ids[i] == def.id && i < old_read.size() && old_read[i]) edit.old_index = i;
     const CodexKindDef* before = find_kind(old_defs, def.id);
     edit.unchanged = edit.old_index && before && before->name == def.name && before->color == def.color;
     const PlainValue value = kind_item_value(def);
     edit.text = yaml_item_text(value, kKindItemOrder);
     expected_items.push_back(edit.unchanged ? old_items[*edit.old_index] : value);
+    const std::optional<std::size_t> old_index = edit.old_index;
     edits.push_back(std::move(edit));
+    if (old_index) keep_skipped(*old_index + 1);
   }
   ProjectConfig expected = config;
-  if (kinds.empty()) {
+  if (edits.empty()) {
     expected.kept.erase("codex_kinds");
   } else {
     expected.kept["codex_kinds"] = std::move(expected_items);

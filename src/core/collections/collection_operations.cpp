@@ -5,6 +5,7 @@
 #include "core/collections/collections_file.hpp"
 #include "core/collections/smart_query.hpp"
 #include "core/files/project_files.hpp"
+#include "core/files/read_within_cap.hpp"
 #include "core/plot/plot_reading.hpp"
 #include "core/project/object_id.hpp"
 #include "core/project/project_block_edit.hpp"
@@ -12,6 +13,7 @@
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_snapshot.hpp"
 #include "platform/unicode/trim.hpp"
+#include "platform/yaml/yaml_reader.hpp"
 
 namespace vorin {
 namespace {
@@ -21,10 +23,17 @@ struct CollectionsFile {
   std::vector<CollectionEntry> entries;
 };
 
+// The file's text, none when it is missing. A file larger than the YAML reader
+// takes is an `io` error ("file too large"), never read whole and never
+// taken for an empty list.
+Result<std::optional<std::string>> read_collections_bytes(const ProjectState& state) {
+  return project_files_read_within_cap_opt(state.files, kCollectionsFile, YamlReadLimits{}.max_bytes);
+}
+
 // The file's entries; an unreadable file is a `format` error naming it.
 Result<CollectionsFile> read_collections_file(ProjectState& state) {
   CollectionsFile file;
-  file.text = TRY(project_files_read_regular_opt(state.files, kCollectionsFile));
+  file.text = TRY(read_collections_bytes(state));
   if (!file.text) return file;
   auto entries = collections_read_text(*file.text);
   if (!entries.ok()) {
@@ -57,7 +66,7 @@ bool is_manual_item(const NodeStore& store, const std::string& id) {
 }  // namespace
 
 Result<std::vector<Collection>> collections_load(ProjectState& state) {
-  auto text = TRY(project_files_read_regular_opt(state.files, kCollectionsFile));
+  auto text = TRY(read_collections_bytes(state));
   if (!text) return std::vector<Collection>{};
   auto entries = collections_read_text(*text);
   if (!entries.ok()) {

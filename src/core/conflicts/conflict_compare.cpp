@@ -142,8 +142,11 @@ std::string comparison_text(const ConflictCase& conflict, std::string_view text)
 std::string kept_copy_path(std::string_view id) { return join_rel_path(kConflictStore, id); }
 
 Result<ConflictCase> compare_conflict_copy(ProjectState& state, std::string_view id) {
-  if (id.find('/') != std::string_view::npos) return no_such_copy();
-  if (!TRY(safe(state.files, kept_copy_path(id)))) return no_such_copy();
+  if (id.find('/') != std::string_view::npos || id.empty()) return no_such_copy();
+  // A store reached through a link is out of reach; a copy that is itself a link is
+  // answered without its text, so that it can be dropped.
+  if (!TRY(safe(state.files, kConflictStore))) return no_such_copy();
+  const bool copy_is_link = TRY(project_files_is_link(state.files, kept_copy_path(id)));
   const std::int32_t offset = state.clock ? state.clock->now_local().offset_seconds : 0;
   const ConflictNodes nodes = conflict_nodes(state.store);
   const std::vector<ConflictInfo> listed = TRY(load_conflict_state(state.files, nodes, offset));
@@ -153,7 +156,8 @@ Result<ConflictCase> compare_conflict_copy(ProjectState& state, std::string_view
   ConflictCase conflict;
   conflict.info = *found;
   conflict.progress = TRY(read_saved_resolution(state.files, id));
-  conflict.theirs = TRY(project_files_read_regular_opt(state.files, kept_copy_path(id)));
+  conflict.copy_is_link = copy_is_link;
+  if (!copy_is_link) conflict.theirs = TRY(project_files_read_regular_opt(state.files, kept_copy_path(id)));
   const std::optional<Sidecar> sidecar = TRY(read_case_sidecar(state.files, id));
   if (sidecar) conflict.info.path = sidecar_target_path(nodes, *sidecar);
   TRY(read_target(state, conflict, sidecar));

@@ -21,6 +21,8 @@ struct ConflictCase {
   std::string fingerprint;
   std::optional<std::string> mine;    // the target's text
   std::optional<std::string> theirs;  // the kept copy's text
+  // The kept copy is a link: never read or followed, only ever removed itself.
+  bool copy_is_link = false;
   std::optional<Progress> progress;   // a saved resolution
   std::optional<ConflictFolderCompare> folder;
   // The target may be written: a safe path, not the program's own, holding (or,

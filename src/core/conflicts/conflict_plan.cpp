@@ -84,6 +84,7 @@ Result<std::string> checked_by_kind(const ConflictCase& conflict, const ProjectS
 Result<std::optional<std::string>> plan_resolution(const ConflictCase& conflict, const ProjectState& state,
                                                    const Resolution& resolution) {
   if (std::holds_alternative<ResolutionMine>(resolution)) return std::optional<std::string>();
+  if (conflict.copy_is_link) return no_safe_place();
   if (!conflict.theirs) return stale_comparison();
   if (conflict.info.kind == ConflictKind::Folder && !conflict.mine && state.first_sync_pending)
     return AppError::sync_wait(std::string(kWaitingForSync));

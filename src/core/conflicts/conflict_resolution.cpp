@@ -84,6 +84,10 @@ class Resolver {
     const std::string token = conflict_revision(conflict, own_instance());
     if (revision_ && *revision_ != token && !(conflict.progress && *revision_ == conflict.progress->request_revision))
       return stale_comparison();
+    if (conflict.copy_is_link) {
+      TRY(plan_resolution(conflict, state(), resolution_));
+      return drop_linked_copy(conflict);
+    }
 
     Progress progress;
     if (same_prepared()) {
@@ -104,6 +108,19 @@ class Resolver {
   }
 
  private:
+  // Keeping mine over a copy that is a link: nothing of it was ever read, nothing
+  // in the project changes; the link itself goes with the copy's own files.
+  Result<ConflictOutcome> drop_linked_copy(const ConflictCase& conflict) {
+    const std::string kept = kept_copy_path(id_);
+    TRY(remove_if_present(files(), kept + ".json"));
+    TRY(project_files_remove_link(files(), kept));
+    TRY(remove_if_present(files(), join_rel_path(kConflictStore, notice_name(id_))));
+    TRY(project_files_sync_dir(files(), kConflictStore));
+    Progress dropped;
+    dropped.info = conflict.info;
+    return finish(dropped, true);
+  }
+
   Result<Progress> prepare(const ConflictCase& seen, const std::string& token) {
     TRY(plan_resolution(seen, state(), resolution_));
     lock_.reset();

@@ -54,4 +54,9 @@ FrontMatterSplit split_front_matter(std::string_view text) {
   return split_without_front_matter(text);
 }
 
+bool has_unclosed_front_matter(std::string_view text) {
+  const std::string_view rest = text.substr(text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+  return (rest.starts_with("---\n") || rest.starts_with("---\r\n")) && !split_front_matter(text).has_front_matter;
+}
+
 }  // namespace vorin

@@ -21,6 +21,10 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Never fails: a text without both fences is all body (after the mark).
 FrontMatterSplit split_front_matter(std::string_view text);
 
+// Whether the text opens with a front matter fence that no closing fence follows:
+// such a text reads as all body, its would-be front matter included.
+bool has_unclosed_front_matter(std::string_view text);
+
 // The split of a text counted as having no front matter.
 FrontMatterSplit split_without_front_matter(std::string_view text);
 

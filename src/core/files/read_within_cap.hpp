@@ -4,8 +4,12 @@
 // opening, and read up to the cap. A larger file is refused and logged.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "base/result.hpp"
+#include "core/files/project_files.hpp"
 #include "core/files/project_fs.hpp"
 
 namespace vorin {
@@ -24,5 +28,11 @@ FsResult<std::string> read_within_cap(ProjectFs& fs, const Path& path, std::uint
 // A read of `path` up to cap+1 bytes already made (a batch of one folder's files),
 // answered as read_within_cap answers it.
 FsResult<std::string> within_cap(FsResult<std::string> bytes, const Path& path, std::uint64_t cap = kProjectFileReadCap);
+
+// A project file by its path below the root, read as read_within_cap reads it:
+// none when it does not exist, `busy` while another program holds it, else the
+// `io` error (a larger file's says "file too large").
+Result<std::optional<std::string>> project_files_read_within_cap_opt(const ProjectFiles& files, std::string_view rel,
+                                                                     std::uint64_t cap = kProjectFileReadCap);
 
 }  // namespace vorin

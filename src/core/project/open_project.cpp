@@ -125,6 +125,7 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
   state.opened_at = opened_at;
   state.open = true;
   state.rescan_pending = reconciled.look_again;
+  state.unreadable_files = std::move(reconciled.unreadable);
 
   {
     ProjectGuard guard(*shared);
@@ -201,6 +202,7 @@ ProjectSnapshot project_snapshot_locked(ProjectState& state) {
     info.codex_kinds = read_codex_kinds(config);
   }
   snapshot.tree = store_binder_tree(state.store);
+  snapshot.unreadable = state.unreadable_files;
   return snapshot;
 }
 

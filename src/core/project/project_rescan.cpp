@@ -20,6 +20,7 @@ std::optional<NodeStore> project_rescan(ProjectState& state) {
     return std::nullopt;
   }
   state.rescan_pending = result.value().look_again;
+  state.unreadable_files = std::move(result.value().unreadable);
   ++state.tree_generation;
   NodeStore old = std::move(state.store);
   state.store = std::move(result.value().store);

@@ -3,9 +3,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/binder/binder_records.hpp"
 #include "core/project/project_info.hpp"
+#include "core/project/unreadable_file.hpp"
 #include "base/json_form.hpp"
 
 namespace vorin {
@@ -31,12 +33,14 @@ struct ProjectSnapshot {
   std::optional<ProjectOpenContext> open;
   ProjectInfo project;
   BinderTree tree;
+  std::vector<UnreadableFile> unreadable;  // documents left out as they are on disk
   bool operator==(const ProjectSnapshot&) const = default;
 };
 
 constexpr auto json_form(JsonFormOf<ProjectSnapshot>) {
   return json_record("ProjectSnapshot", json_field("open", &ProjectSnapshot::open).omit_when_absent(),
-                     json_field("project", &ProjectSnapshot::project), json_field("tree", &ProjectSnapshot::tree));
+                     json_field("project", &ProjectSnapshot::project), json_field("tree", &ProjectSnapshot::tree),
+                     json_field("unreadable", &ProjectSnapshot::unreadable).omit_when_empty());
 }
 
 }  // namespace vorin

@@ -50,6 +50,8 @@ struct ProjectState {
   std::uint64_t tree_generation = 0;
   bool open = true;
   bool rescan_pending = false;
+  // The documents the last full pass could not read, left as they are on disk.
+  std::vector<UnreadableFile> unreadable_files;
   // What the last rescan read, for the next one to reuse.
   RescanMemo rescan_memo;
   // Sizes of the pictures in "_assets" as last read.

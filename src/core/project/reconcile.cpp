@@ -10,8 +10,10 @@
 #include "core/binder/file_names.hpp"
 #include "core/binder/walk_filter.hpp"
 #include "core/codex/codex_kind_folder.hpp"
+#include "core/codex/codex_kind_of_path.hpp"
 #include "core/documents/doc_id_stamp.hpp"
 #include "core/documents/document.hpp"
+#include "core/documents/front_matter_split.hpp"
 #include "core/files/read_within_cap.hpp"
 #include "core/project/folder_listings.hpp"
 #include "core/project/object_id.hpp"
@@ -127,6 +129,11 @@ DocReadOutcome document_outcome(const ProjectFiles& files, const std::string& pa
   auto parsed = read_document(out.text);
   if (!parsed.ok()) {
     out.error = project_error_with_path(files, path, parsed.error().text());
+  } else if (is_codex_path(path) && has_unclosed_front_matter(out.text)) {
+    // An entry's id lives in its front matter, and family links, participants and
+    // mentions name it: read as all body, it would be given a new id and every one
+    // of them would lose it. The file waits for its writer to close the front matter.
+    out.error = project_error_with_path(files, path, "the front matter is never closed");
   } else if (!is_valid_utf8(parsed.value().split.body)) {
     out.error = project_error_with_path(files, path, "body is not valid UTF-8");
   } else {
@@ -247,6 +254,7 @@ class Pass {
   FolderListings ahead_;
   bool first_load_;
   bool look_again_ = false;
+  std::vector<UnreadableFile> unreadable_;
   std::unordered_map<std::string_view, const StoredNode*> prev_by_path_;  // into *previous_
   std::vector<ScanNode> nodes_;
   std::optional<std::vector<PendingId>> stored_pending_;  // as the record held it (none: unreadable)
@@ -612,6 +620,7 @@ void Pass::read_documents(const ProgressFn& progress) {
     if (!out.too_large) look_again_ = true;
     const std::string why =
         out.too_large ? kDocumentTooLargeText : app_error_text(files_, out.error);
+    unreadable_.push_back(UnreadableFile{node.path, why});
     const StoredNode* prev = previous_at(node.path);
     if (prev && prev->doc()) {
       log_line(log_path(node.path) + ": " + why + "; keeping the last good version");
@@ -943,6 +952,7 @@ Result<ReconcileResult> Pass::run(const ProgressFn& progress) {
   result.memo = remember_reads();
   result.store = assemble();
   result.look_again = look_again_;
+  result.unreadable = std::move(unreadable_);
   return result;
 }
 

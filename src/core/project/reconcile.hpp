@@ -12,6 +12,7 @@
 
 #include "base/result.hpp"
 #include "core/binder/node_store.hpp"
+#include "core/project/unreadable_file.hpp"
 #include "core/project/open_prefetch.hpp"
 #include "core/project/rescan_memo.hpp"
 #include "core/project/warm_files.hpp"
@@ -23,6 +24,8 @@ struct ReconcileResult {
   NodeStore store;
   bool look_again = false;  // a file failed to read or an adopted id failed to be written
   RescanMemo memo;          // the reads the next pass may reuse
+  // The documents that did not read, in the order of the walk; each left as it is on disk.
+  std::vector<UnreadableFile> unreadable;
 };
 
 // `previous` is the current store, or null when the project is being opened.

@@ -69,12 +69,16 @@ Result<RevisionEnded> revision_end(OpenProject& project) {
     ProjectGuard state = history_project_lock(history.context());
     ended.status = TRY(revision_rounds_load(state->files));
   }
-  if (ended.status.rounds.empty()) return ended;
+  if (ended.status.rounds.empty() && ended.status.unreadable.empty()) return ended;
   ended.checkpoint = TRY(forced_checkpoint_if_ready(history.context(), CheckpointReason::BeforeRevisionEnd));
   ProjectGuard state = history_project_lock(history.context());
   state->round_state_cache.clear();
-  for (const RevisionRound& round : TRY(revision_rounds_load(state->files)).rounds)
-    TRY(revision_file_remove(state->files, revision_round_dir(round.n)));
+  // Every round goes, also one whose round file no longer reads.
+  const RevisionStatus before = TRY(revision_rounds_load(state->files));
+  std::vector<std::uint32_t> rounds = before.unreadable;
+  for (const RevisionRound& round : before.rounds) rounds.push_back(round.n);
+  std::sort(rounds.begin(), rounds.end());
+  for (const std::uint32_t n : rounds) TRY(revision_file_remove(state->files, revision_round_dir(n)));
   log_line("revising finished: every round removed");
   ended.status = TRY(revision_rounds_load(state->files));
   return ended;

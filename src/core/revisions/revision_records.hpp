@@ -28,12 +28,16 @@ constexpr auto json_form(JsonFormOf<RevisionRound>) {
 struct RevisionStatus {
   std::vector<RevisionRound> rounds;     // ascending by number
   std::optional<std::uint32_t> current;  // the last round; none while not revising
+  // Round folders whose round file is there but does not read as their round,
+  // ascending: never listed, never written over, removed when revising ends.
+  std::vector<std::uint32_t> unreadable;
   bool operator==(const RevisionStatus&) const = default;
 };
 
 constexpr auto json_form(JsonFormOf<RevisionStatus>) {
   return json_record("RevisionStatus", json_field("rounds", &RevisionStatus::rounds),
-                     json_field("current", &RevisionStatus::current));
+                     json_field("current", &RevisionStatus::current),
+                     json_field("unreadable", &RevisionStatus::unreadable).omit_when_empty());
 }
 
 // A changed span of the text, in UTF-16 code units, `to` exclusive.

@@ -1,6 +1,7 @@
 #include "core/revisions/revision_rounds.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "base/log_line.hpp"
@@ -46,36 +47,51 @@ Result<std::shared_ptr<const RoundState>> build_round_state(const ProjectFiles& 
 
 }  // namespace
 
-Result<std::vector<ListedRound>> list_revision_rounds(const ProjectFiles& files) {
-  std::vector<ListedRound> rounds;
+Result<RoundFolders> scan_revision_rounds(const ProjectFiles& files) {
+  RoundFolders found;
   const auto folder = TRY(project_files_stat(files, kRevisionsFolder));
-  if (!folder || !folder->is_dir) return rounds;
+  if (!folder || !folder->is_dir) return found;
   for (const FsEntry& entry : TRY(project_files_list_dir(files, kRevisionsFolder))) {
     const auto n = round_folder_number(entry.name);
     if (!n || !entry.is_dir) continue;
     auto bytes = TRY(project_files_read_regular_opt(files, joined(revision_round_dir(*n), kRoundFileName)));
+    // No round file: a creation that stopped part-way, which the next one takes again.
     if (!bytes) continue;
     const auto stored = read_revision_round(*bytes);
-    if (!stored || stored->round != *n) continue;
-    const std::string_view started = trim_white_space(stored->started);
-    if (started.empty()) continue;
-    rounds.push_back(ListedRound{RevisionRound{*n, std::string(started), stored->docs}, std::move(*bytes)});
+    const std::string_view started = stored ? trim_white_space(stored->started) : std::string_view();
+    if (!stored || stored->round != *n || started.empty()) {
+      found.unreadable.push_back(*n);
+      continue;
+    }
+    found.listed.push_back(ListedRound{RevisionRound{*n, std::string(started), stored->docs}, std::move(*bytes)});
   }
-  std::sort(rounds.begin(), rounds.end(),
+  std::sort(found.listed.begin(), found.listed.end(),
             [](const ListedRound& a, const ListedRound& b) { return a.round.n < b.round.n; });
-  return rounds;
+  std::sort(found.unreadable.begin(), found.unreadable.end());
+  return found;
+}
+
+Result<std::vector<ListedRound>> list_revision_rounds(const ProjectFiles& files) {
+  RoundFolders found = TRY(scan_revision_rounds(files));
+  return std::move(found.listed);
 }
 
 Result<RevisionStatus> revision_rounds_load(const ProjectFiles& files) {
+  RoundFolders found = TRY(scan_revision_rounds(files));
   RevisionStatus status;
-  for (ListedRound& listed : TRY(list_revision_rounds(files))) status.rounds.push_back(std::move(listed.round));
+  for (ListedRound& listed : found.listed) status.rounds.push_back(std::move(listed.round));
   if (!status.rounds.empty()) status.current = status.rounds.back().n;
+  status.unreadable = std::move(found.unreadable);
   return status;
 }
 
 Result<RevisionStatus> start_revision_round(ProjectState& state) {
   const RevisionStatus before = TRY(revision_rounds_load(state.files));
-  const std::uint32_t n = before.current ? *before.current + 1 : 1;
+  // A round whose round file does not read keeps its number and its baselines.
+  std::uint32_t last = before.current.value_or(0);
+  if (!before.unreadable.empty()) last = std::max(last, before.unreadable.back());
+  if (last == std::numeric_limits<std::uint32_t>::max()) return AppError::invalid("no round number is left");
+  const std::uint32_t n = last + 1;
 
   std::vector<std::pair<std::string, std::string>> baselines;
   for (const std::string& id : store_manuscript_doc_ids(state.store)) {

@@ -22,10 +22,18 @@ struct ListedRound {
   std::string round_file;  // the round file's bytes
 };
 
+// The round folders of ".vorin/revisions" that hold a round file.
+struct RoundFolders {
+  std::vector<ListedRound> listed;       // folder and round file agree, ascending
+  std::vector<std::uint32_t> unreadable;  // a round file that does not read as the folder's round, ascending
+};
+
+Result<RoundFolders> scan_revision_rounds(const ProjectFiles& files);
 // The rounds whose folder and round file agree, ascending by number.
 Result<std::vector<ListedRound>> list_revision_rounds(const ProjectFiles& files);
 Result<RevisionStatus> revision_rounds_load(const ProjectFiles& files);
-// Creates the next round and answers the status read after it.
+// Creates the next round, numbered past every listed and every unreadable
+// round, and answers the status read after it.
 Result<RevisionStatus> start_revision_round(ProjectState& state);
 // The states of the last four listed rounds, ascending; refills the cache.
 Result<std::vector<std::shared_ptr<const RoundState>>> revision_state_load(ProjectState& state);

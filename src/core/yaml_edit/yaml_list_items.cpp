@@ -42,12 +42,11 @@ YamlLines write_yaml_list_items(const std::optional<ListItems>& split,
   std::vector<LooseLine> loose = reuse ? split->loose : std::vector<LooseLine>{};
   YamlLines out;
   for (const ItemEdit& edit : edits) {
+    // The item's own old place when the caller knows it (two items may give one id).
     std::optional<std::size_t> found;
-    for (std::size_t i = 0; i < old_ids.size(); ++i) {
-      if (old_ids[i] && *old_ids[i] == edit.id) {
-        found = i;
-        break;
-      }
+    if (edit.old_index && *edit.old_index < old_ids.size()) found = edit.old_index;
+    for (std::size_t i = 0; !found && i < old_ids.size(); ++i) {
+      if (old_ids[i] && *old_ids[i] == edit.id) found = i;
     }
     if (reuse && found) {
       for (auto it = loose.begin(); it != loose.end();) {

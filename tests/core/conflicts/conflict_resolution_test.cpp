@@ -15,6 +15,7 @@
 #include "core/conflicts/conflict_store_names.hpp"
 #include "core/project/content_hash.hpp"
 #include "support/fault_fs.hpp"
+#include "support/temp_dir.hpp"
 #include "support/history_fixture.hpp"
 
 namespace vorin::test {
@@ -275,6 +276,36 @@ TEST(ConflictResolution, AConflictWhoseKeptCopyIsGoneStillCompares) {
   EXPECT_EQ(compared->detail.theirs, "");
   EXPECT_EQ(compared->saved_refusal, RefusalReason::Stale);
   EXPECT_EQ(c.get("manuscript/a.md"), kMine);
+}
+
+// A kept copy that is a link (placed by a sync tool or by hand) is compared without
+// its text, refused for anything but keeping mine, and dropped by keeping mine:
+// the link itself goes, what it points to is never read or touched.
+TEST(ConflictResolution, AKeptCopyThatIsALinkIsDroppedByKeepingMine) {
+  Conflicts c;
+  const std::string id = c.only_id();
+  TempDir outside;
+  write_file(outside.path() / "theirs.md", "outside words\n");
+  fs::remove(c.p.root() / kept_copy_path(id));
+  fs::create_symlink(outside.path() / "theirs.md", c.p.root() / kept_copy_path(id));
+
+  auto compared = c.compare(id);
+  ASSERT_TRUE(compared.ok()) << compared.error().display();
+  EXPECT_EQ(compared->detail.theirs, "");
+  EXPECT_EQ(compared->saved_refusal, RefusalReason::UnsafeTarget);
+  for (const Resolution& refused : {Resolution(ResolutionTheirs{}), Resolution(ResolutionMerged{"x"})}) {
+    auto outcome = c.choose(id, refused, compared->revision);
+    EXPECT_EQ(kind_of(outcome), "error " + no_safe_place().display());
+  }
+  ASSERT_EQ(c.listed().size(), 1u);
+
+  auto kept = c.choose(id, ResolutionMine{}, compared->revision);
+  ASSERT_EQ(kind_of(kept), "applied");
+  EXPECT_FALSE(c.has(kept_copy_path(id)));
+  EXPECT_FALSE(c.has(kept_copy_path(id) + ".json"));
+  EXPECT_TRUE(c.listed().empty());
+  EXPECT_EQ(c.get("manuscript/a.md"), kMine);
+  EXPECT_EQ(read_file(outside.path() / "theirs.md"), "outside words\n");
 }
 
 TEST(ConflictResolution, AcknowledgingMarksTheNoticeOnce) {

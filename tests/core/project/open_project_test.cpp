@@ -155,6 +155,39 @@ TEST(ProjectOpen, SnapshotInItsJsonForm) {
             "\"keywords\":[],\"meta\":{},\"doc_type\":\"scene\",\"compile\":false,\"children\":[]}]},\"trash\":[]}");
 }
 
+// Documents that do not read are named in the snapshot, with why, and their files
+// stay as they were; a rescan after they are mended takes them in and drops the names.
+TEST(ProjectOpen, TheSnapshotNamesTheDocumentsThatDoNotRead) {
+  TempDir dir;
+  const std::string open_ended = "---\nid: ann1\ntitle: Ann\n";
+  const std::string broken = "---\nid: doc2\ntitle: [\n---\nBody\n";
+  write_project(dir.path(), {{"manuscript/_folder.yaml", "id: root1\ntitle: Manuscript\norder: []\n"},
+                             {"manuscript/b.md", broken},
+                             {"codex/characters/Ann.md", open_ended}});
+  auto project = test::open_for_test(dir.path());
+  ASSERT_TRUE(project);
+  ProjectSnapshot snapshot = project_snapshot(*project);
+  ASSERT_EQ(snapshot.unreadable.size(), 2u);
+  EXPECT_EQ(snapshot.unreadable[0].path, "manuscript/b.md");
+  EXPECT_EQ(snapshot.unreadable[1].path, "codex/characters/Ann.md");
+  EXPECT_NE(snapshot.unreadable[1].reason.find("the front matter is never closed"), std::string::npos);
+  const std::string json = to_json_string(snapshot);
+  EXPECT_NE(json.find(",\"unreadable\":[{\"path\":\"manuscript/b.md\",\"reason\":"), std::string::npos) << json;
+  EXPECT_EQ(read_file(dir / "codex/characters/Ann.md"), open_ended);
+  EXPECT_EQ(read_file(dir / "manuscript/b.md"), broken);
+
+  write_file(dir / "codex/characters/Ann.md", open_ended + "---\nShe sails.\n");
+  write_file(dir / "manuscript/b.md", "---\nid: doc2\n---\nBody\n");
+  {
+    ProjectGuard state = project_lock(*project);
+    ASSERT_TRUE(project_rescan(*state));
+    EXPECT_TRUE(state->store.nodes.contains("ann1"));
+    EXPECT_TRUE(state->store.nodes.contains("doc2"));
+  }
+  EXPECT_TRUE(project_snapshot(*project).unreadable.empty());
+  EXPECT_EQ(to_json_string(project_snapshot(*project)).find("unreadable"), std::string::npos);
+}
+
 TEST(ProjectOpen, RefusalsAndInstances) {
   TempDir dir;
   auto missing = project_open(dir.path());

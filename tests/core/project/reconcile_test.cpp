@@ -84,6 +84,8 @@ TEST(Reconcile, IdsAdoptedIntoFilesThatLackOne) {
       {"carriage returns and a mark", "\xEF\xBB\xBF---\r\ntitle: A\r\n---\r\nBody\r\n",
        "\xEF\xBB\xBF---\r\nid: <id>\r\ntitle: A\r\n---\r\nBody\r\n"},
       {"unsafe id rewritten", "---\nid: \"a b\"\ntitle: A\n---\nBody\n", "---\nid: <id>\ntitle: A\n---\nBody\n"},
+      // A scene's front matter never closed is all body: the scene keeps every line of it.
+      {"front matter never closed", "---\nid: old1\ntitle: A\nBody\n", "---\nid: <id>\n---\n---\nid: old1\ntitle: A\nBody\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -351,6 +353,42 @@ TEST(Reconcile, FilesTooLargeForADocumentAreLeftOutUnread) {
             std::string::npos)
       << log;
   EXPECT_EQ(std::filesystem::file_size(dir / "manuscript/scene.md"), kCap + 1);
+}
+
+// A codex entry's id is named by family links, participants and mentions: an entry
+// whose front matter is never closed is not read as all body (which would give it a
+// new id), but left as it is and listed as unreadable, like a document that does not
+// parse, until its writer closes it.
+TEST(Reconcile, CodexEntryWithFrontMatterNeverClosedIsLeftAsItIs) {
+  const std::string open_ended = "---\nid: ann1\ntitle: Ann\nfamily: [{relation: mother, of: bob1}]\nShe sails.\n";
+  for (const char* path : {"codex/characters/Ann.md", "codex/custom/guilds/Ann.md"}) {
+    SCOPED_TRACE(path);
+    TempDir dir;
+    write_project(dir.path(), {{path, "---\nid: ann1\ntitle: Ann\n---\nShe sails.\n"}});
+    Scan first = scan(dir.path());
+    ASSERT_NE(at_path(first.result.store, path), nullptr);
+    EXPECT_TRUE(first.result.unreadable.empty());
+
+    write_file(dir / path, open_ended);
+    Scan later = scan(dir.path(), &first.result.store);
+    EXPECT_TRUE(later.result.look_again);
+    ASSERT_NE(at_path(later.result.store, path), nullptr);
+    EXPECT_EQ(at_path(later.result.store, path)->id, "ann1");  // the last good version
+    ASSERT_EQ(later.result.unreadable.size(), 1u);
+    EXPECT_EQ(later.result.unreadable[0].path, path);
+    EXPECT_NE(later.result.unreadable[0].reason.find("the front matter is never closed"), std::string::npos);
+
+    Scan fresh = scan(dir.path());
+    EXPECT_EQ(at_path(fresh.result.store, path), nullptr);
+    EXPECT_EQ(fresh.result.unreadable, later.result.unreadable);
+    EXPECT_EQ(read_file(dir / path), open_ended);
+
+    write_file(dir / path, "---\nid: ann1\ntitle: Ann\n---\nShe sails.\n");
+    Scan mended = scan(dir.path(), &fresh.result.store);
+    ASSERT_NE(at_path(mended.result.store, path), nullptr);
+    EXPECT_EQ(at_path(mended.result.store, path)->id, "ann1");
+    EXPECT_TRUE(mended.result.unreadable.empty());
+  }
 }
 
 TEST(Reconcile, BrokenFolderFileKeepsItsRecordAndIsNeverRewritten) {

@@ -55,7 +55,39 @@ TEST_F(RevisionRounds, ListingShowsOnlyRoundsWhoseFolderAndFileAgree) {
   ASSERT_TRUE(status.ok());
   EXPECT_EQ(status.value(), (RevisionStatus{{{1, "2025-03-04T10:20:30+07:00", 0}, {2, "2025-03-04T10:20:30+07:00", 1},
                                              {10, "2025-03-04T10:20:30+07:00", 0}},
-                                            10u}));
+                                            10u,
+                                            {3, 5, 6, 7}}));
+}
+
+// A round whose round file was damaged keeps its number and its baselines: the
+// next round takes the number after it, and it is reported, never written over.
+TEST_F(RevisionRounds, AnUnreadableRoundIsReportedAndNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    std::string round_file;
+  };
+  const Case cases[] = {
+      {"not YAML", "round: [1\n"},
+      {"another round's number", round_file(4)},
+      {"a blank start", "round: 1\nstarted: \"\"\ndocs: 1\n"},
+      {"not UTF-8", "round: 1\nstarted: \xff\ndocs: 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_project(dir.path(), {{"manuscript/a.md", "---\nid: aaa\n---\nNew body.\n"},
+                               {".vorin/revisions/r1/round.yaml", c.round_file},
+                               {".vorin/revisions/r1/aaa.md", "Old baseline.\n"}});
+    OpenProjectPtr project = open_for_test(dir.path(), clock_);
+    ProjectGuard state = project_lock(*project);
+    EXPECT_EQ(revision_rounds_load(state->files).value(), (RevisionStatus{{}, std::nullopt, {1}}));
+    const auto status = start_revision_round(*state);
+    ASSERT_TRUE(status.ok()) << status.error().display();
+    EXPECT_EQ(status.value(), (RevisionStatus{{{2, "2025-03-04T10:20:30+07:00", 1}}, 2u, {1}}));
+    EXPECT_EQ(read_file(dir.path() / ".vorin/revisions/r1/round.yaml"), c.round_file);
+    EXPECT_EQ(read_file(dir.path() / ".vorin/revisions/r1/aaa.md"), "Old baseline.\n");
+    EXPECT_EQ(read_file(dir.path() / ".vorin/revisions/r2/aaa.md"), "New body.\n");
+  }
 }
 
 TEST_F(RevisionRounds, NoFolderNoRounds) {

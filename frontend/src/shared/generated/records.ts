@@ -332,6 +332,12 @@ export interface ProjectSnapshot {
   open?: ProjectOpenContext;
   project: ProjectInfo;
   tree: BinderTree;
+  unreadable?: UnreadableFile[];
+}
+
+export interface UnreadableFile {
+  path: string;
+  reason: string;
 }
 
 export interface RecentProject {
@@ -750,6 +756,7 @@ export interface RevisionRound {
 export interface RevisionStatus {
   rounds: RevisionRound[];
   current: number | null;
+  unreadable?: number[];
 }
 
 export interface RevisionMark {
@@ -1054,6 +1061,7 @@ export interface BoardInfo {
   edge_count: number;
   rev: string;
   has_conflict: boolean;
+  unreadable?: string;
 }
 
 export interface BoardData {
