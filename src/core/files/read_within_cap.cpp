@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "base/log_line.hpp"
+#include "core/files/project_files.hpp"
 
 namespace vorin {
 

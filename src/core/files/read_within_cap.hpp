@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "base/result.hpp"
-#include "core/files/project_files.hpp"
 #include "core/files/project_fs.hpp"
 
 namespace vorin {
+
+struct ProjectFiles;
 
 // The size above which a project file (settings, document, entry, memory) is left out.
 inline constexpr std::uint64_t kProjectFileReadCap = 100ull * 1024 * 1024;
