@@ -29,7 +29,20 @@ std::vector<std::string> plan_ids(const ProjectState& state, const FamilyPlan& p
   return ids;
 }
 
-// Writes the entries of the plan's new persons and the person's new links.
+// The links among `links` that name an entry already on disk: the existing
+// person's (the new persons' entries are not written yet).
+std::vector<FamilyLink> links_to_written(const std::vector<FamilyLink>& links, const FamilyPlan& plan) {
+  std::vector<FamilyLink> kept;
+  for (const FamilyLink& link : links) {
+    if (plan.person.entry && link.of == *plan.person.entry) kept.push_back(link);
+  }
+  return kept;
+}
+
+// Writes the entries of the plan's new persons and the person's new links. So
+// that a process ended at any point leaves no link to an entry that was never
+// made, the new entries are first written linking only entries already on disk,
+// and get the rest of their links once all of them are written (and flushed).
 Status write_family_entries(ProjectState& state, const FamilyPlan& plan, const std::vector<std::string>& ids) {
   const auto links = plan_family_links(plan, ids);
   std::vector<NewCodexEntry> requests;
@@ -41,11 +54,15 @@ Status write_family_entries(ProjectState& state, const FamilyPlan& plan, const s
     request.title = TRY(nonblank_title(name.display));
     request.aliases = family_member_aliases(plan, i, request.title);
     request.name = name;
-    request.family = links[i];
+    request.family = links_to_written(links[i], plan);
     request.id = ids[i];
     requests.push_back(std::move(request));
   }
   TRY(create_codex_entries(state, requests));
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i == 0 && plan.person.entry) continue;
+    TRY(add_family_links(state, ids[i], links[i]));
+  }
   if (plan.person.entry) TRY(add_family_links(state, *plan.person.entry, links[0]));
   return {};
 }

@@ -171,6 +171,11 @@ std::string_view temp_name_tail(std::string_view name) {
 
 }  // namespace
 
+bool is_ended_writers_temp(std::string_view name) {
+  const std::optional<pid_t> writer = temp_writer_pid(temp_name_tail(name));
+  return writer && process_has_ended(*writer);
+}
+
 std::string last_component_name(const Path& path) {
   std::string_view text = path.native();
   std::string_view last;

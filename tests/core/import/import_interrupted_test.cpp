@@ -73,19 +73,10 @@ std::vector<std::string> staging_left(const Path& parent) {
   return names;
 }
 
-// Arms the file layer so that the process is killed just before the n-th call of `op`.
-void kill_before_nth(FaultFs& faults, FsOp op, int n) {
-  if (n <= 1) {
-    faults.before_next(op, [] { ::raise(SIGKILL); });
-    return;
-  }
-  faults.before_next(op, [&faults, op, n] { kill_before_nth(faults, op, n - 1); });
-}
-
 // The import of the book with the process killed just before the n-th call of `op`.
 [[noreturn]] void import_and_get_killed(const Path& source, const Path& dest, FsOp op, int n) {
   auto faults = std::make_shared<FaultFs>();
-  kill_before_nth(*faults, op, n);
+  test::kill_before_nth(*faults, op, n);
   (void)import_book(source, dest, faults);
   std::_Exit(0);
 }
