@@ -4,6 +4,7 @@
 
 #include "core/codex/codex_entry_operations.hpp"
 #include "core/codex/codex_index_operations.hpp"
+#include "core/families/family_journal.hpp"
 #include "core/families/family_links.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/project/object_id.hpp"
@@ -29,12 +30,12 @@ std::vector<std::string> plan_ids(const ProjectState& state, const FamilyPlan& p
   return ids;
 }
 
-// The links among `links` that name an entry already on disk: the existing
-// person's (the new persons' entries are not written yet).
-std::vector<FamilyLink> links_to_written(const std::vector<FamilyLink>& links, const FamilyPlan& plan) {
+// The links among `links` that name an entry already on disk (the existing
+// person's, and those a run of the plan cut short made).
+std::vector<FamilyLink> links_to_written(const ProjectState& state, const std::vector<FamilyLink>& links) {
   std::vector<FamilyLink> kept;
   for (const FamilyLink& link : links) {
-    if (plan.person.entry && link.of == *plan.person.entry) kept.push_back(link);
+    if (state.store.nodes.contains(link.of)) kept.push_back(link);
   }
   return kept;
 }
@@ -47,18 +48,18 @@ Status write_family_entries(ProjectState& state, const FamilyPlan& plan, const s
   const auto links = plan_family_links(plan, ids);
   std::vector<NewCodexEntry> requests;
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (i == 0 && plan.person.entry) continue;
+    if (state.store.nodes.contains(ids[i])) continue;  // the existing person, or made by the run cut short
     const GeneratedName& name = i == 0 ? plan.person.name : plan.members[i - 1].name;
     NewCodexEntry request;
     request.kind = CodexKindRef::builtin(CodexKind::Character);
     request.title = TRY(nonblank_title(name.display));
     request.aliases = family_member_aliases(plan, i, request.title);
     request.name = name;
-    request.family = links_to_written(links[i], plan);
+    request.family = links_to_written(state, links[i]);
     request.id = ids[i];
     requests.push_back(std::move(request));
   }
-  TRY(create_codex_entries(state, requests));
+  if (!requests.empty()) TRY(create_codex_entries(state, requests));
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i == 0 && plan.person.entry) continue;
     TRY(add_family_links(state, ids[i], links[i]));
@@ -73,8 +74,10 @@ Result<FamilyCreated> family_create(OpenProject& project, const FamilyPlan& plan
   return run_locked_operation(project, CodexRefresh::Answered, [&](ProjectState& state) -> Result<FamilyCreated> {
     TRY(check_family_plan(plan));
     if (plan.person.entry) TRY(character_entry_path(state, *plan.person.entry));
-    const std::vector<std::string> ids = plan_ids(state, plan);
+    const std::vector<std::string> ids = family_journal_ids(state, plan).value_or(plan_ids(state, plan));
+    TRY(family_journal_write(state, plan, ids));
     TRY(write_family_entries(state, plan, ids));
+    family_journal_remove(state);
     refresh_codex_index(state, false);
     return FamilyCreated{ids, codex_list(state)};
   });

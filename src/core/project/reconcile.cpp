@@ -290,11 +290,12 @@ void Pass::list_ahead() {
 Status Pass::walk_root_for_temps() {
   auto entries = TRY(list_dir(""));
   for (const FsEntry& entry : entries) remove_orphan_temp("", entry);
-  // The templates folder, which no walk below visits (a link there is not followed).
-  auto templates = project_files_stat(files_, "templates");
-  if (templates.ok() && templates.value() && templates.value()->is_dir) {
-    if (auto listed = project_files_list_dir(files_, "templates"); listed.ok()) {
-      for (const FsEntry& entry : *listed) remove_orphan_temp("templates", entry);
+  // The folders written into that no walk below visits (a link there is not followed).
+  for (std::string_view folder : {"templates", ".vorin", ".vorin/local"}) {
+    auto found = project_files_stat(files_, folder);
+    if (!found.ok() || !found.value() || !found.value()->is_dir) continue;
+    if (auto listed = project_files_list_dir(files_, folder); listed.ok()) {
+      for (const FsEntry& entry : *listed) remove_orphan_temp(folder, entry);
     }
   }
   return {};

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/codex/codex_index_operations.hpp"
+#include "core/families/family_journal.hpp"
 #include "core/families/family_operations.hpp"
 #include "support/fault_fs.hpp"
 #include "support/project_fixture.hpp"
@@ -81,8 +82,22 @@ std::vector<std::string> temporaries_in(const Path& root) {
   return found;
 }
 
-TEST(FamilyCreateInterrupted, AKillAtAnyWriteLeavesNoLinkToAMissingEntry) {
+// Each entry's title with its links, the ids replaced by the titles they name.
+std::map<std::string, std::multiset<std::string>> family_by_title(const std::vector<CodexEntry>& entries) {
+  std::map<std::string, std::string> titles;
+  for (const CodexEntry& entry : entries) titles[entry.id] = entry.title;
+  std::map<std::string, std::multiset<std::string>> family;
+  for (const CodexEntry& entry : entries) {
+    auto& links = family[entry.title];
+    for (const FamilyLink& link : entry.family)
+      links.insert(std::string(family_relation_word(link.relation)) + " of " + titles[link.of]);
+  }
+  return family;
+}
+
+TEST(FamilyCreateInterrupted, AKillAtAnyWriteLeavesNoLinkToAMissingEntryAndTheRetryFinishesTheFamily) {
   std::map<FsOp, std::size_t> calls;
+  std::map<std::string, std::multiset<std::string>> whole;
   {
     test::TempDir dir;
     test::write_project(dir.path(), {});
@@ -93,6 +108,7 @@ TEST(FamilyCreateInterrupted, AKillAtAnyWriteLeavesNoLinkToAMissingEntry) {
     auto made = family_create(*project, large_plan());
     ASSERT_TRUE(made.ok()) << made.error().display();
     ASSERT_EQ(made->entries.size(), 21u);
+    whole = family_by_title(made->entries);
     for (const FsOp op : {FsOp::WriteNew, FsOp::Rename}) calls[op] = counting->calls_of(op).size() - before[op];
   }
   ASSERT_GE(calls[FsOp::WriteNew], 21u);
@@ -108,8 +124,10 @@ TEST(FamilyCreateInterrupted, AKillAtAnyWriteLeavesNoLinkToAMissingEntry) {
                 128 + SIGKILL);
 
       OpenProjectPtr reopened = test::open_for_test(dir.path());
-      ProjectGuard guard = project_lock(*reopened);
-      const std::vector<CodexEntry> entries = codex_list(*guard);
+      const std::vector<CodexEntry> entries = [&] {
+        ProjectGuard guard = project_lock(*reopened);
+        return codex_list(*guard);
+      }();
       std::set<std::string> ids;
       for (const CodexEntry& entry : entries) ids.insert(entry.id);
       for (const CodexEntry& entry : entries) {
@@ -119,6 +137,13 @@ TEST(FamilyCreateInterrupted, AKillAtAnyWriteLeavesNoLinkToAMissingEntry) {
         }
       }
       EXPECT_EQ(temporaries_in(dir.path()), std::vector<std::string>{});
+
+      // Making the same family again finishes it: one entry a person, every link.
+      auto again = family_create(*reopened, large_plan());
+      ASSERT_TRUE(again.ok()) << again.error().display();
+      EXPECT_EQ(again->entries.size(), 21u);
+      EXPECT_EQ(family_by_title(again->entries), whole);
+      EXPECT_FALSE(fs::exists(dir / std::string(kFamilyJournalPath)));
     }
   }
 }
