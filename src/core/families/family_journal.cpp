@@ -30,7 +30,7 @@ std::optional<std::vector<std::string>> family_journal_ids(const ProjectState& s
   if (!text.ok() || !text.value()) return std::nullopt;
   auto journal = read_json_text<FamilyJournal>(**text);
   if (!journal.ok()) {
-    log_line("families: " + std::string(kFamilyJournalPath) + " does not read, left alone: " + journal.error().text());
+    log_line("families: " + std::string(kFamilyJournalPath) + " does not read, ignored: " + journal.error().text());
     return std::nullopt;
   }
   if (to_json_string(journal->plan) != to_json_string(plan)) return std::nullopt;

@@ -44,7 +44,9 @@ std::vector<FamilyLink> links_to_written(const ProjectState& state, const std::v
 // that a process ended at any point leaves no link to an entry that was never
 // made, the new entries are first written linking only entries already on disk,
 // and get the rest of their links once all of them are written (and flushed).
-Status write_family_entries(ProjectState& state, const FamilyPlan& plan, const std::vector<std::string>& ids) {
+// Answers how many entries kept another program's saves instead of their links.
+Result<std::uint32_t> write_family_entries(ProjectState& state, const FamilyPlan& plan,
+                                           const std::vector<std::string>& ids) {
   const auto links = plan_family_links(plan, ids);
   std::vector<NewCodexEntry> requests;
   for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -60,12 +62,17 @@ Status write_family_entries(ProjectState& state, const FamilyPlan& plan, const s
     requests.push_back(std::move(request));
   }
   if (!requests.empty()) TRY(create_codex_entries(state, requests));
+  std::uint32_t skipped = 0;
+  const auto link = [&](const std::string& id, const std::vector<FamilyLink>& own) -> Status {
+    if (TRY(add_family_links_unless_changed(state, id, own)) == FamilyListWrite::changed_outside) ++skipped;
+    return {};
+  };
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i == 0 && plan.person.entry) continue;
-    TRY(add_family_links(state, ids[i], links[i]));
+    TRY(link(ids[i], links[i]));
   }
-  if (plan.person.entry) TRY(add_family_links(state, *plan.person.entry, links[0]));
-  return {};
+  if (plan.person.entry) TRY(link(*plan.person.entry, links[0]));
+  return skipped;
 }
 
 }  // namespace
@@ -76,10 +83,10 @@ Result<FamilyCreated> family_create(OpenProject& project, const FamilyPlan& plan
     if (plan.person.entry) TRY(character_entry_path(state, *plan.person.entry));
     const std::vector<std::string> ids = family_journal_ids(state, plan).value_or(plan_ids(state, plan));
     TRY(family_journal_write(state, plan, ids));
-    TRY(write_family_entries(state, plan, ids));
+    const std::uint32_t skipped = TRY(write_family_entries(state, plan, ids));
     family_journal_remove(state);
     refresh_codex_index(state, false);
-    return FamilyCreated{ids, codex_list(state)};
+    return FamilyCreated{ids, codex_list(state), skipped};
   });
 }
 

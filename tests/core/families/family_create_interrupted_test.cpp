@@ -14,6 +14,7 @@
 #include "core/families/family_journal.hpp"
 #include "core/families/family_operations.hpp"
 #include "support/fault_fs.hpp"
+#include "support/family_names.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"
 #include "support/test_in_child.hpp"
@@ -27,13 +28,7 @@ using test::FsOp;
 namespace fs = std::filesystem;
 
 GeneratedName person_name(const std::string& given, NameGender gender) {
-  GeneratedName name;
-  name.display = given + " Reed";
-  name.culture = "en";
-  name.gender = gender;
-  name.parts = {NamePart{NamePartKind::Given, given, std::nullopt, "en"},
-                NamePart{NamePartKind::Family, "Reed", std::nullopt, "en"}};
-  return name;
+  return test::english_name(given, "Reed", gender);
 }
 
 // A person with twenty relatives of every role.
