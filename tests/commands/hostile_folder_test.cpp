@@ -69,6 +69,9 @@ struct HostileCase {
   std::vector<PinnedCall> calls = {};
   bool served = true;  // vorin-mcp serves it (it shows a folder it cannot list as empty)
   std::vector<std::string> nodes = {};  // ids of planted documents that must be readable nodes
+  // The pinned answers hold only beside no other row's traps: the row of every trap at
+  // once plants this row's traps but leaves its calls out.
+  bool calls_alone = false;
 };
 
 // Replaces the project's folder (made if missing) by a link to a folder outside.
@@ -481,6 +484,20 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"node_rename_file", {{"id", "f-two"}}, "ok"},
       {"node_rename", {{"id", "f-two"}, {"title", kEmojiTitle}}, "ok"},
       {"node_rename_file", {{"id", "f-two"}}, "ok"}}},
+    // The record of a family being made is passed over, never read through or written into
+    // (beside the other traps a family cannot be made: the characters' folder is linked outside).
+    {"the family record as a FIFO", [](const Places& p) { make_fifo(p.project / ".vorin/local/family-create.json"); },
+     true,
+     {{"family_create", {{"plan", {{"person", {{"name", kShortlistName}}}, {"members", {kSiblingMember}}}}}, "ok"}},
+     true, {}, true},
+    {"the family record linked to a file outside",
+     [](const Places& p) {
+       test::write_file(p.outside / "family-create.json", std::string(kOutsideText) + "\n");
+       link_to(p.outside / "family-create.json", p.project / ".vorin/local/family-create.json");
+     },
+     true,
+     {{"family_create", {{"plan", {{"person", {{"name", kShortlistName}}}, {"members", {kSiblingMember}}}}}, "ok"}},
+     true, {}, true},
 });
 
 // Every row's traps in one project, with every row's pinned calls and nodes; the
@@ -491,7 +508,7 @@ HostileCase every_trap_at_once(const std::vector<HostileCase>& cases) {
   for (const auto& c : cases) {
     if (!c.opens) continue;
     plants.push_back(c.plant);
-    all.calls.insert(all.calls.end(), c.calls.begin(), c.calls.end());
+    if (!c.calls_alone) all.calls.insert(all.calls.end(), c.calls.begin(), c.calls.end());
     all.nodes.insert(all.nodes.end(), c.nodes.begin(), c.nodes.end());
   }
   all.plant = [plants](const Places& p) {

@@ -11,6 +11,7 @@ namespace vorin {
 namespace {
 
 constexpr std::string_view kJournalFolder = ".vorin/local";
+constexpr std::uint64_t kJournalCap = 1024 * 1024;
 
 // Each id once, the person's the existing entry's when the plan names one, and
 // each either unused or a live character entry.
@@ -26,9 +27,12 @@ bool ids_still_fit(const ProjectState& state, const FamilyPlan& plan, const std:
 }  // namespace
 
 std::optional<std::vector<std::string>> family_journal_ids(const ProjectState& state, const FamilyPlan& plan) {
-  auto text = project_files_read_opt(state.files, kFamilyJournalPath);
-  if (!text.ok() || !text.value()) return std::nullopt;
-  auto journal = read_json_text<FamilyJournal>(**text);
+  auto abs = project_files_resolve(state.files, kFamilyJournalPath);
+  if (!abs.ok()) return std::nullopt;
+  // A regular file only, and never more than a record of the largest plan needs.
+  auto text = state.files.fs->read_regular_capped(*abs, kJournalCap);
+  if (!text.ok() || text->size() > kJournalCap) return std::nullopt;
+  auto journal = read_json_text<FamilyJournal>(*text);
   if (!journal.ok()) {
     log_line("families: " + std::string(kFamilyJournalPath) + " does not read, ignored: " + journal.error().text());
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log_line.hpp"
 #include "core/codex/codex_entry_operations.hpp"
 #include "core/codex/codex_index_operations.hpp"
 #include "core/families/family_journal.hpp"
@@ -82,9 +83,11 @@ Result<FamilyCreated> family_create(OpenProject& project, const FamilyPlan& plan
     TRY(check_family_plan(plan));
     if (plan.person.entry) TRY(character_entry_path(state, *plan.person.entry));
     const std::vector<std::string> ids = family_journal_ids(state, plan).value_or(plan_ids(state, plan));
-    TRY(family_journal_write(state, plan, ids));
+    // Without its record the family is still made, only not recognised if made again.
+    const Status noted = family_journal_write(state, plan, ids);
+    if (!noted.ok()) log_line("families: the record of the family being made not written: " + noted.error().display());
     const std::uint32_t skipped = TRY(write_family_entries(state, plan, ids));
-    family_journal_remove(state);
+    if (noted.ok()) family_journal_remove(state);
     refresh_codex_index(state, false);
     return FamilyCreated{ids, codex_list(state), skipped};
   });
