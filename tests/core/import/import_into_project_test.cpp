@@ -204,6 +204,10 @@ TEST(ImportIntoProject, AFailingWriteAtEachStepLeavesTheDestinationAsItWas) {
       if (!imported) {
         EXPECT_TRUE(fs::is_empty(empty));
       }
+      // Nor is anything left beside them.
+      for (const auto& entry : fs::directory_iterator(fixture.dir.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".vorin-import-")) << entry.path();
+      }
     }
   }
 }
