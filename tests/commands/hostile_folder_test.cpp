@@ -606,6 +606,20 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"compile", {{"preset", compile_preset("md")}, {"path", "{outside}/project-link/collections.yaml"}}, "invalid"},
       {"compile", {{"preset", compile_preset("md")}, {"path", "{outside}/project-link/timeline.yaml"}}, "invalid"},
       {"compile_reveal", {{"path", "/etc/passwd"}}, "invalid"}}},
+    // The record of a family being made is passed over, never read through or written into
+    // (beside the other traps a family cannot be made: the characters' folder is linked outside).
+    {"the family record as a FIFO", [](const Places& p) { make_fifo(p.project / ".vorin/local/family-create.json"); },
+     true,
+     {{"family_create", {{"plan", {{"person", {{"name", kShortlistName}}}, {"members", {kSiblingMember}}}}}, "ok"}},
+     true, {}, {}, false},
+    {"the family record linked to a file outside",
+     [](const Places& p) {
+       test::write_file(p.outside / "family-create.json", std::string(kOutsideText) + "\n");
+       link_to(p.outside / "family-create.json", p.project / ".vorin/local/family-create.json");
+     },
+     true,
+     {{"family_create", {{"plan", {{"person", {{"name", kShortlistName}}}, {"members", {kSiblingMember}}}}}, "ok"}},
+     true, {}, {}, false},
 });
 
 // Every row's traps in one project, with every row's pinned calls and nodes; the

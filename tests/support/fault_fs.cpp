@@ -1,5 +1,7 @@
 #include "support/fault_fs.hpp"
 
+#include <signal.h>
+
 namespace vorin::test {
 
 void FaultFs::fail(FsOp op, int error_number, int times) {
@@ -148,5 +150,13 @@ void FaultFs::remove_stale_temps_of(const Path& folder, const std::vector<std::s
 }
 
 #undef VORIN_FAULT
+
+void kill_before_nth(FaultFs& faults, FsOp op, int n) {
+  if (n <= 1) {
+    faults.before_next(op, [] { ::raise(SIGKILL); });
+    return;
+  }
+  faults.before_next(op, [&faults, op, n] { kill_before_nth(faults, op, n - 1); });
+}
 
 }  // namespace vorin::test

@@ -79,4 +79,8 @@ class FaultFs final : public ProjectFs {
   std::map<FsOp, std::function<void()>> before_;
 };
 
+// Arms `faults` so that the process kills itself (SIGKILL) just before the n-th call
+// of `op` from now: a writer ended at that point (run it in a child of its own).
+void kill_before_nth(FaultFs& faults, FsOp op, int n);
+
 }  // namespace vorin::test

@@ -86,7 +86,8 @@ std::string changed_text(std::string_view text, const ParsedDocument& parsed, st
 
 // Reads the entry, changes its list as the step says and writes it, only over
 // the text that was read: a file another program saved meanwhile is read again.
-Status change_family_list(ProjectState& state, std::string_view id, const FamilyListStep& step) {
+Result<FamilyListWrite> change_family_list_once_landed(ProjectState& state, std::string_view id,
+                                                       const FamilyListStep& step) {
   const StoredNode* node = TRY(store_find_node(state.store, id));
   const std::string path = node->path;
   for (int attempt = 0; attempt < kEditAttempts; ++attempt) {
@@ -95,12 +96,42 @@ Status change_family_list(ProjectState& state, std::string_view id, const Family
     if (!parsed.ok()) return project_error_with_path(state.files, path, parsed.error().text());
     const std::optional<FamilyListChange> change =
         step(links_of(path, parsed.value().meta), cut_yaml_lines(parsed.value().split.yaml));
-    if (!change) return {};
+    if (!change) return FamilyListWrite::nothing_to_write;
     const std::string edited = changed_text(text, parsed.value(), path, *change);
     const bool written = TRY(project_files_write_recorded_if(state.files, path, edited, text));
-    if (written) return doc_load_bytes(state, id, path, edited);
+    if (written) {
+      TRY(doc_load_bytes(state, id, path, edited));
+      return FamilyListWrite::written;
+    }
   }
-  return AppError::busy(std::string(path));
+  return FamilyListWrite::changed_outside;
+}
+
+Status change_family_list(ProjectState& state, std::string_view id, const FamilyListStep& step) {
+  const FamilyListWrite outcome = TRY(change_family_list_once_landed(state, id, step));
+  if (outcome != FamilyListWrite::changed_outside) return {};
+  const StoredNode* node = TRY(store_find_node(state.store, id));
+  return AppError::busy(node->path);
+}
+
+// The step that adds the links the entry does not hold yet.
+FamilyListStep adding_links(const std::vector<FamilyLink>& links) {
+  return [&links](const std::vector<FamilyLink>& held, const YamlLines& yaml) -> std::optional<FamilyListChange> {
+    std::vector<FamilyLink> added;
+    for (const FamilyLink& link : links) {
+      if (std::find(held.begin(), held.end(), link) == held.end() &&
+          std::find(added.begin(), added.end(), link) == added.end())
+        added.push_back(link);
+    }
+    if (added.empty()) return std::nullopt;
+    FamilyListChange change{held, std::nullopt};
+    change.links.insert(change.links.end(), added.begin(), added.end());
+    const auto line = std::find_if(yaml.begin(), yaml.end(),
+                                   [](const std::string& l) { return is_top_key_line(l, kFamilyKey); });
+    if (line != yaml.end()) change.line = write_family_list(line_text(*line), added);
+    if (!change.line) change.line = render_family_links(change.links);
+    return change;
+  };
 }
 
 }  // namespace
@@ -122,23 +153,12 @@ Result<std::optional<std::vector<FamilyLink>>> read_entry_family_links(const Pro
 }
 
 Status add_family_links(ProjectState& state, std::string_view id, const std::vector<FamilyLink>& links) {
-  return change_family_list(state, id, [&](const std::vector<FamilyLink>& held, const YamlLines& yaml)
-                                           -> std::optional<FamilyListChange> {
-    std::vector<FamilyLink> added;
-    for (const FamilyLink& link : links) {
-      if (std::find(held.begin(), held.end(), link) == held.end() &&
-          std::find(added.begin(), added.end(), link) == added.end())
-        added.push_back(link);
-    }
-    if (added.empty()) return std::nullopt;
-    FamilyListChange change{held, std::nullopt};
-    change.links.insert(change.links.end(), added.begin(), added.end());
-    const auto line = std::find_if(yaml.begin(), yaml.end(),
-                                   [](const std::string& l) { return is_top_key_line(l, kFamilyKey); });
-    if (line != yaml.end()) change.line = write_family_list(line_text(*line), added);
-    if (!change.line) change.line = render_family_links(change.links);
-    return change;
-  });
+  return change_family_list(state, id, adding_links(links));
+}
+
+Result<FamilyListWrite> add_family_links_unless_changed(ProjectState& state, std::string_view id,
+                                                        const std::vector<FamilyLink>& links) {
+  return change_family_list_once_landed(state, id, adding_links(links));
 }
 
 bool is_family_tie(const FamilyLink& link, std::string_view other, std::optional<FamilyRelation> relation) {

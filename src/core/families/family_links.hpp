@@ -24,8 +24,18 @@ Result<std::optional<std::vector<FamilyLink>>> read_entry_family_links(const Pro
                                                                        std::string_view path);
 
 // Adds the links the entry does not hold yet, after its own; writes nothing
-// when it holds them all.
+// when it holds them all. `busy` when another program kept changing the file.
 Status add_family_links(ProjectState& state, std::string_view id, const std::vector<FamilyLink>& links);
+
+// What a change of an entry's list came to. The change is made only over the
+// text it was computed from; a file saved by another program meanwhile is read
+// again and the change made anew on what it holds, and when the file changed
+// under every try the entry is left as the other program saved it.
+enum class FamilyListWrite { written, nothing_to_write, changed_outside };
+
+// As add_family_links, answering changed_outside instead of `busy`.
+Result<FamilyListWrite> add_family_links_unless_changed(ProjectState& state, std::string_view id,
+                                                        const std::vector<FamilyLink>& links);
 
 // Whether the link is a tie with `other` of the relation (or of its inverse);
 // with no relation, any tie with `other`.

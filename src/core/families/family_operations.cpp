@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "base/log_line.hpp"
 #include "core/codex/codex_entry_operations.hpp"
 #include "core/codex/codex_index_operations.hpp"
+#include "core/families/family_journal.hpp"
 #include "core/families/family_links.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/project/object_id.hpp"
@@ -29,25 +31,49 @@ std::vector<std::string> plan_ids(const ProjectState& state, const FamilyPlan& p
   return ids;
 }
 
-// Writes the entries of the plan's new persons and the person's new links.
-Status write_family_entries(ProjectState& state, const FamilyPlan& plan, const std::vector<std::string>& ids) {
+// The links among `links` that name an entry already on disk (the existing
+// person's, and those a run of the plan cut short made).
+std::vector<FamilyLink> links_to_written(const ProjectState& state, const std::vector<FamilyLink>& links) {
+  std::vector<FamilyLink> kept;
+  for (const FamilyLink& link : links) {
+    if (state.store.nodes.contains(link.of)) kept.push_back(link);
+  }
+  return kept;
+}
+
+// Writes the entries of the plan's new persons and the person's new links. So
+// that a process ended at any point leaves no link to an entry that was never
+// made, the new entries are first written linking only entries already on disk,
+// and get the rest of their links once all of them are written (and flushed).
+// Answers how many entries kept another program's saves instead of their links.
+Result<std::uint32_t> write_family_entries(ProjectState& state, const FamilyPlan& plan,
+                                           const std::vector<std::string>& ids) {
   const auto links = plan_family_links(plan, ids);
   std::vector<NewCodexEntry> requests;
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (i == 0 && plan.person.entry) continue;
+    if (state.store.nodes.contains(ids[i])) continue;  // the existing person, or made by the run cut short
     const GeneratedName& name = i == 0 ? plan.person.name : plan.members[i - 1].name;
     NewCodexEntry request;
     request.kind = CodexKindRef::builtin(CodexKind::Character);
     request.title = TRY(nonblank_title(name.display));
     request.aliases = family_member_aliases(plan, i, request.title);
     request.name = name;
-    request.family = links[i];
+    request.family = links_to_written(state, links[i]);
     request.id = ids[i];
     requests.push_back(std::move(request));
   }
-  TRY(create_codex_entries(state, requests));
-  if (plan.person.entry) TRY(add_family_links(state, *plan.person.entry, links[0]));
-  return {};
+  if (!requests.empty()) TRY(create_codex_entries(state, requests));
+  std::uint32_t skipped = 0;
+  const auto link = [&](const std::string& id, const std::vector<FamilyLink>& own) -> Status {
+    if (TRY(add_family_links_unless_changed(state, id, own)) == FamilyListWrite::changed_outside) ++skipped;
+    return {};
+  };
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i == 0 && plan.person.entry) continue;
+    TRY(link(ids[i], links[i]));
+  }
+  if (plan.person.entry) TRY(link(*plan.person.entry, links[0]));
+  return skipped;
 }
 
 }  // namespace
@@ -56,10 +82,14 @@ Result<FamilyCreated> family_create(OpenProject& project, const FamilyPlan& plan
   return run_locked_operation(project, CodexRefresh::Answered, [&](ProjectState& state) -> Result<FamilyCreated> {
     TRY(check_family_plan(plan));
     if (plan.person.entry) TRY(character_entry_path(state, *plan.person.entry));
-    const std::vector<std::string> ids = plan_ids(state, plan);
-    TRY(write_family_entries(state, plan, ids));
+    const std::vector<std::string> ids = family_journal_ids(state, plan).value_or(plan_ids(state, plan));
+    // Without its record the family is still made, only not recognised if made again.
+    const Status noted = family_journal_write(state, plan, ids);
+    if (!noted.ok()) log_line("families: the record of the family being made not written: " + noted.error().display());
+    const std::uint32_t skipped = TRY(write_family_entries(state, plan, ids));
+    if (noted.ok()) family_journal_remove(state);
     refresh_codex_index(state, false);
-    return FamilyCreated{ids, codex_list(state)};
+    return FamilyCreated{ids, codex_list(state), skipped};
   });
 }
 

@@ -3,6 +3,7 @@
 // generated name. The checks a plan must pass, the family links each person's
 // entry receives, and the aliases of the entries made for them.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,15 +39,18 @@ constexpr auto json_form(JsonFormOf<FamilyPlan>) {
 }
 
 // What making a plan's entries answers: the ids of the plan's persons (the
-// person first, then the members in order) and the entry list afterwards.
+// person first, then the members in order), the entry list afterwards, and how
+// many entries were left without their new links because another program kept
+// saving them while they were written (kept as it saved them).
 struct FamilyCreated {
   std::vector<std::string> ids;
   std::vector<CodexEntry> entries;
+  std::uint32_t skipped = 0;
 };
 
 constexpr auto json_form(JsonFormOf<FamilyCreated>) {
   return json_record("FamilyCreated", json_field("ids", &FamilyCreated::ids),
-                     json_field("entries", &FamilyCreated::entries));
+                     json_field("entries", &FamilyCreated::entries), json_field("skipped", &FamilyCreated::skipped));
 }
 
 // Nothing, or `invalid` with the first failing check's message.

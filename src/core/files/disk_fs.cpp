@@ -4,7 +4,6 @@
 #include <stdio.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
-#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "core/files/sort_names.hpp"
 #include "base/utf8.hpp"
 #include "core/parallel/parallel_for.hpp"
+#include "platform/process/process_ended.hpp"
 #include "platform/watch/folder_watch.hpp"
 
 namespace vorin {
@@ -170,6 +170,11 @@ std::string_view temp_name_tail(std::string_view name) {
 }
 
 }  // namespace
+
+bool is_ended_writers_temp(std::string_view name) {
+  const std::optional<pid_t> writer = temp_writer_pid(temp_name_tail(name));
+  return writer && process_has_ended(*writer);
+}
 
 std::string last_component_name(const Path& path) {
   std::string_view text = path.native();
@@ -376,10 +381,7 @@ void DiskFs::remove_stale_temps_with(const Path& beside, const std::vector<std::
     DIR* d;
     ~Closer() { ::closedir(d); }
   } closer{dir};
-  const pid_t self = ::getpid();
-  const auto ended = [self](std::optional<pid_t> writer) {
-    return writer && *writer != self && ::kill(*writer, 0) != 0 && errno == ESRCH;  // not running, and ours to ask
-  };
+  const auto ended = [](std::optional<pid_t> writer) { return writer && process_has_ended(*writer); };
   for (;;) {
     errno = 0;
     const dirent* item = ::readdir(dir);

@@ -107,4 +107,8 @@ std::shared_ptr<ProjectFs> make_disk_fs();
 // the path has none ("/", "..").
 std::string last_component_name(const Path& path);
 
+// Whether `name` is the temporary file of an atomic write ("<file>.<pid>-<n>.vorin-tmp")
+// whose process has ended: a write killed midway, never to be finished.
+bool is_ended_writers_temp(std::string_view name);
+
 }  // namespace vorin

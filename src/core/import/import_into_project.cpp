@@ -13,6 +13,7 @@
 #include "core/import/import_readers.hpp"
 #include "core/import/import_refusal.hpp"
 #include "core/import/import_report_markdown.hpp"
+#include "core/import/import_staging.hpp"
 #include "core/project/object_id.hpp"
 #include "core/project/project_config_yaml.hpp"
 #include "core/project/project_file.hpp"
@@ -61,9 +62,15 @@ bool is_within(const Path& inner, const Path& outer) {
   return true;
 }
 
+// The destination as given, without the slashes that may end it ("/" stays).
+std::string_view without_trailing_slashes(std::string_view dest) {
+  while (dest.size() > 1 && dest.back() == '/') dest.remove_suffix(1);
+  return dest;
+}
+
 // The last name component of the destination, none for "/" or a path ending in "." or "..".
 std::optional<std::string> last_name(std::string_view dest) {
-  while (dest.size() > 1 && dest.back() == '/') dest.remove_suffix(1);
+  dest = without_trailing_slashes(dest);
   const std::size_t slash = dest.rfind('/');
   const std::string_view name = dest.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") return std::nullopt;
@@ -262,7 +269,7 @@ Result<ImportReport> import_into_new_project_with(std::shared_ptr<ProjectFs> fs,
     return import_refusal(ImportRefusal::not_absolute);
   }
   const Path source_path{std::string(source)};
-  const Path dest_path{std::string(dest)};
+  const Path dest_path{std::string(without_trailing_slashes(dest))};
   auto source_entry = fs->stat(source_path);
   if (!source_entry.ok()) return AppError::io(std::string(source), source_entry.error());
   if (!source_entry.value()) return AppError::not_found(std::string(source));
@@ -273,6 +280,8 @@ Result<ImportReport> import_into_new_project_with(std::shared_ptr<ProjectFs> fs,
     return import_refusal(ImportRefusal::nested);
   }
 
+  // What an import into this destination left when it was killed is not the writer's.
+  clear_interrupted_imports(*fs, dest_path);
   auto dest_entry = fs->stat(dest_path);
   if (!dest_entry.ok()) return AppError::io(std::string(dest), dest_entry.error());
   if (dest_entry.value()) {
@@ -284,10 +293,6 @@ Result<ImportReport> import_into_new_project_with(std::shared_ptr<ProjectFs> fs,
   if (!source_entry.value()->is_dir) {
     return import_refusal(kind == ImportKind::scrivener ? ImportRefusal::not_scrivener : ImportRefusal::not_folder);
   }
-
-  auto dest_again = fs->stat(dest_path);
-  if (!dest_again.ok()) return AppError::io(std::string(dest), dest_again.error());
-  const bool dest_existed = dest_again.value().has_value();
 
   // Reading: a reader's error is returned as it is, nothing written.
   ImportedTree tree = TRY(reader(*fs, source_path, progress));
@@ -310,15 +315,17 @@ Result<ImportReport> import_into_new_project_with(std::shared_ptr<ProjectFs> fs,
   report.trashed = static_cast<std::uint32_t>(tree.trash.size());
   report.research_files = static_cast<std::uint32_t>(tree.research.size());
 
+  // The project is built beside the destination and renamed into place when whole.
+  const ImportStaging staging = TRY(import_staging_create(*fs, dest_path));
   const auto write_project = [&]() -> Status {
     ImportWriteContext ctx;
     {
-      OpenProjectPtr created = TRY(project_create_with_fs(fs, dest_path, title));
+      OpenProjectPtr created = TRY(project_create_with_fs(fs, staging.project, title));
       ProjectGuard guard = project_lock(*created);
       ctx.used_ids.insert(guard->config.id);
       ctx.used_ids.insert(guard->store.root_id);
     }
-    ctx.files = project_files_new(fs, dest_path);
+    ctx.files = project_files_new(fs, staging.project);
     std::string manuscript_id;
     {
       const std::string folder_text = TRY(project_files_read(ctx.files, "manuscript/_folder.yaml"));
@@ -368,17 +375,13 @@ Result<ImportReport> import_into_new_project_with(std::shared_ptr<ProjectFs> fs,
     }
     report.issues = tree.issues;
     TRY(write_text(ctx, std::string(kImportReportPath), import_report_markdown(report, report_lang)));
-    return {};
+    return import_staging_finish(*fs, staging, dest_path);
   };
 
   if (Status written = write_project(); !written.ok()) {
     const AppError error = std::move(written).error();
     log_line("import failed, removing what it made: " + error.display());
-    if (!dest_existed) {
-      remove_path_tree(*fs, dest_path);
-    } else if (auto entries = fs->list_dir(dest_path); entries.ok()) {
-      for (const FsEntry& entry : *entries) remove_path_tree(*fs, dest_path / entry.name);
-    }
+    import_staging_discard(*fs, staging);
     return error;
   }
   report_progress(JobStage::done, docs, docs);

@@ -14,6 +14,7 @@
 #include "core/documents/doc_id_stamp.hpp"
 #include "core/documents/document.hpp"
 #include "core/documents/front_matter_split.hpp"
+#include "core/files/disk_fs.hpp"
 #include "core/files/read_within_cap.hpp"
 #include "core/project/folder_listings.hpp"
 #include "core/project/object_id.hpp"
@@ -283,7 +284,10 @@ void Pass::log_passed_over(std::string_view folder, const FsEntry& entry) {
 
 void Pass::remove_orphan_temp(std::string_view folder, const FsEntry& entry) {
   if (entry.is_dir || !ends_with(entry.name, kTmpSuffix) || !entry.modified) return;
-  if (*entry.modified > now_ || now_ - *entry.modified <= std::chrono::seconds(60)) return;
+  // A temporary of a writer that has ended goes at once; another only once it is old
+  // enough that no write can still be on its way to its rename.
+  const bool young = *entry.modified > now_ || now_ - *entry.modified <= std::chrono::seconds(60);
+  if (young && !is_ended_writers_temp(entry.name)) return;
   std::string rel = join(folder, entry.name);
   auto removed = project_files_remove_file(files_, rel);
   if (removed.ok()) {
@@ -315,6 +319,14 @@ void Pass::list_ahead() {
 Status Pass::walk_root_for_temps() {
   auto entries = TRY(list_dir(""));
   for (const FsEntry& entry : entries) remove_orphan_temp("", entry);
+  // The folders written into that no walk below visits (a link there is not followed).
+  for (std::string_view folder : {"templates", ".vorin", ".vorin/local"}) {
+    auto found = project_files_stat(files_, folder);
+    if (!found.ok() || !found.value() || !found.value()->is_dir) continue;
+    if (auto listed = project_files_list_dir(files_, folder); listed.ok()) {
+      for (const FsEntry& entry : *listed) remove_orphan_temp(folder, entry);
+    }
+  }
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include "core/import/import_names.hpp"
 #include "core/import/import_report_markdown.hpp"
 #include "support/fault_fs.hpp"
+#include "support/imported_nodes.hpp"
 #include "support/picture_fixtures.hpp"
 #include "support/temp_dir.hpp"
 
@@ -25,20 +26,8 @@ namespace fs = std::filesystem;
 
 const std::string kPhoto = "photo-0123456789ab.png";
 
-ImportedNode doc(std::string title, std::string body) {
-  ImportedNode node;
-  node.title = std::move(title);
-  node.body = std::move(body);
-  return node;
-}
-
-ImportedNode folder(std::string title, std::vector<ImportedNode> children) {
-  ImportedNode node;
-  node.title = std::move(title);
-  node.children = std::move(children);
-  node.is_document = false;
-  return node;
-}
+const auto doc = &test::imported_doc;
+const auto folder = &test::imported_folder;
 
 ImportedTree sample_tree() {
   ImportedTree tree;
@@ -214,6 +203,10 @@ TEST(ImportIntoProject, AFailingWriteAtEachStepLeavesTheDestinationAsItWas) {
       EXPECT_TRUE(fs::is_directory(empty));
       if (!imported) {
         EXPECT_TRUE(fs::is_empty(empty));
+      }
+      // Nor is anything left beside them.
+      for (const auto& entry : fs::directory_iterator(fixture.dir.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".vorin-import-")) << entry.path();
       }
     }
   }

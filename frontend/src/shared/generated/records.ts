@@ -901,6 +901,7 @@ export interface FamilyPerson {
 export interface FamilyCreated {
   ids: string[];
   entries: CodexEntry[];
+  skipped: number;
 }
 
 export type TextScope = "title" | "synopsis" | "body";

@@ -1,0 +1,24 @@
+#pragma once
+// Running one test of this test program in a child process of its own: for
+// tests that kill a writer part-way. A fresh program (not a fork) starts with
+// none of the parent's worker threads or locks. The test run in the child is
+// named with the DISABLED_ prefix, so that it runs only when asked for this way,
+// and reads its task from the environment.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorin::test {
+
+inline constexpr const char* kChildTaskVariable = "VORIN_TEST_CHILD_TASK";
+
+// Runs the test "<suite>.<name>" of this program with VORIN_TEST_CHILD_TASK set
+// to `task`; answers the exit status as ChildProcess::wait does (128 + the
+// signal for a child killed by one, -1 when it did not end in time).
+int run_test_in_child(const std::string& suite, const std::string& name, const std::string& task);
+
+// The task given to this process by run_test_in_child, none in an ordinary run.
+std::optional<std::string> child_task();
+
+}  // namespace vorin::test
