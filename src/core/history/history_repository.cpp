@@ -18,6 +18,18 @@ GitStatus write_fixed_file(ProjectFs& fs, const Path& path, std::string_view byt
   return {};
 }
 
+// Removes every value of the key (a hand-edited file may repeat it).
+GitStatus remove_setting(git_config* config, const char* key) {
+  const int removed = git_config_delete_multivar(config, key, ".*");
+  if (removed < 0 && removed != GIT_ENOTFOUND) return git_error_from(removed);
+  return {};
+}
+
+GitStatus set_fixed_bool(git_config* config, const char* key, bool value) {
+  TRY(remove_setting(config, key));
+  return git_check(git_config_set_bool(config, key, value ? 1 : 0));
+}
+
 // The settings every open writes. The work tree is always the project folder:
 // a repository of the project's own names no other (its settings may say
 // otherwise, as a hand-edited or copied configuration can), and is never bare.
@@ -26,14 +38,11 @@ GitStatus apply_fixed_state(ProjectFs& fs, git_repository* repo, const Path& git
   git_config* raw = nullptr;
   TRY(git_check(git_repository_config(&raw, repo)));
   GitConfig config(raw);
-  TRY(git_check(git_config_set_bool(config.get(), "core.autocrlf", 0)));
-  TRY(git_check(git_config_set_bool(config.get(), "core.quotePath", 0)));
-  TRY(git_check(git_config_set_bool(config.get(), "core.precomposeUnicode", 1)));
-  if (!outside) {
-    const int removed = git_config_delete_entry(config.get(), "core.worktree");
-    if (removed < 0 && removed != GIT_ENOTFOUND) return git_error_from(removed);
-  }
-  TRY(git_check(git_config_set_bool(config.get(), "core.bare", 0)));
+  TRY(set_fixed_bool(config.get(), "core.autocrlf", false));
+  TRY(set_fixed_bool(config.get(), "core.quotePath", false));
+  TRY(set_fixed_bool(config.get(), "core.precomposeUnicode", true));
+  if (!outside) TRY(remove_setting(config.get(), "core.worktree"));
+  TRY(set_fixed_bool(config.get(), "core.bare", false));
   TRY(git_check(git_repository_set_workdir(repo, root.c_str(), 0)));
   const Path info = git_dir / "info";
   if (auto made = fs.create_dir_all(info); !made.ok()) return git_error_text(made.error().text);
