@@ -58,6 +58,8 @@ GitStatus stage_deltas(ProjectHistory& history, git_index* index, git_diff* diff
       if (const int added = git_index_add_bypath(index, new_path.c_str()); added < 0) {
         const GitError error = git_error_from(added);
         if (!is_file_read_error(error)) return error;
+        // Only a file that truly does not read is left out; a store that cannot be written fails the version.
+        if (history.fs->read_regular_capped(history.root / new_path, 0).ok()) return error;
         // A file we may not read (or that went while we looked) stays as the index had it.
         staging.unreadable.push_back(new_path);
       }
