@@ -100,6 +100,10 @@ GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& st
 
 }  // namespace
 
+std::string unreadable_notice(const ProjectHistory& history, const std::string& path) {
+  return (history.redact_paths ? redacted_path_text(path) : path) + " " + std::string(kLeftOutUnreadable);
+}
+
 GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const CommitRequest& request) {
   git_repository* repo = history.repo.get();
   TRY(ensure_index_reads(*history.fs, repo, history.git_dir));
@@ -122,7 +126,7 @@ GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const 
   history.unreadable.assign(staging.unreadable.begin(), staging.unreadable.end());
   for (const std::string& path : history.unreadable) {
     if (history.reported_unreadable.insert(path).second) {
-      log_line((history.redact_paths ? redacted_path_text(path) : path) + " " + std::string(kLeftOutUnreadable));
+      log_line(unreadable_notice(history, path));
     }
   }
 

@@ -10,7 +10,6 @@
 #include "core/history/history_repository.hpp"
 #include "core/history/version_reading.hpp"
 #include "core/project/project_flush.hpp"
-#include "core/project/project_log_text.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {
@@ -91,8 +90,7 @@ Result<std::optional<Version>> make_version(HistoryContext& context, VersionKind
   }
   context.last_error.reset();
   if (!history->unreadable.empty()) {
-    const std::string& path = history->unreadable.front();
-    std::string text = (history->redact_paths ? redacted_path_text(path) : path) + " " + std::string(kLeftOutUnreadable);
+    std::string text = unreadable_notice(*history, history->unreadable.front());
     if (history->unreadable.size() > 1) text += " (and " + std::to_string(history->unreadable.size() - 1) + " more)";
     context.last_error = HistoryErrorRecord{std::move(text), std::nullopt};
   }

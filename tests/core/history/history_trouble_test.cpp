@@ -86,6 +86,26 @@ TEST(HistoryTrouble, AKeptFileThatBecomesUnreadableStaysAsItWas) {
             std::string::npos);
 }
 
+// A file that reads but whose object cannot be stored fails the version: it is
+// not passed off as a file left out.
+TEST(HistoryTrouble, AStoreThatCannotBeWrittenFailsTheVersion) {
+  HistoryProject p;
+  p.open(kBook);
+  ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value());
+  p.touch("manuscript/new.md", doc("n1", "a new scene that no object holds yet\n"));
+  const auto objects = p.root() / ".git" / "objects";
+  ASSERT_EQ(chmod(objects.c_str(), 0555), 0);
+  Result<std::optional<Version>> made = std::optional<Version>();
+  {
+    FilePermissionsBind bind;
+    made = run_checkpoint(p.history(), CheckpointReason::Manual);
+  }
+  ASSERT_EQ(chmod(objects.c_str(), 0755), 0);
+  ASSERT_FALSE(made.ok());
+  EXPECT_EQ(made.error().kind(), ErrorKind::Io);
+  EXPECT_EQ(read_history_status(p.history())->trouble, HistoryTrouble(TroubleStore{}));
+}
+
 // A fresh lock of another program: the answer names the lock file and what to
 // do. (Moving the branch does not take HEAD's lock: with HEAD.lock the version is made.)
 TEST(HistoryTrouble, AFreshLockIsNamed) {
