@@ -429,6 +429,21 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      {{"history_snapshot", json::object(), "io"},
       {"binder_tree", json::object(), "ok"},
       {"doc_read", {{"id", "prologue"}}, "ok"}}},
+    {"a fresh lock of another program in the history",
+     [](const Places& p) {
+       if (make_history(p)) test::write_file(p.project / ".git" / "index.lock", "");
+     },
+     true,
+     {{"history_checkpoint", {{"reason", "manual"}}, "io"}, {"history_snapshot", json::object(), "io"}}},
+    {"the history's index cut short",
+     [](const Places& p) {
+       if (!make_history(p)) return;
+       const std::string index = test::read_file(p.project / ".git" / "index");
+       test::write_file(p.project / ".git" / "index", index.substr(0, index.size() / 2));
+     },
+     true,
+     // (Made again from the latest version at open; with ".git" linked outside the history is off.)
+     {{"history_status", json::object(), "ok"}}},
     {"an import source whose project file is a FIFO, and one whose picture is /dev/zero",
      [](const Places& p) {
        fs::create_directories(p.outside / "hostile.scriv");
