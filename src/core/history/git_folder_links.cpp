@@ -54,6 +54,10 @@ GitStatus refuse_linked_git_folder(ProjectFs& fs, const Path& git_dir) {
     TRY(refuse_link(fs, git_dir, git_dir / name));
   }
   for (const char* name : {"index", "config"}) TRY(refuse_second_name(fs, git_dir, git_dir / name));
+  // A "commondir" file moves the objects and references to the folder it names.
+  if (auto common = fs.stat(git_dir / "commondir"); !common.ok() || common.value()) {
+    return refused(git_dir, git_dir / "commondir", "names another folder for the history's objects and references");
+  }
   TRY(refuse_links_below(fs, git_dir, git_dir / "refs", false));
   TRY(refuse_links_below(fs, git_dir, git_dir / "logs", true));
   // The objects folder's own entries (its fan-out folders, "pack", "info"); the

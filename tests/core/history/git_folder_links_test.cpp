@@ -74,6 +74,12 @@ TEST(GitFolderLinks, AHistoryWithLinksOrSecondNamesIsRefusedAndNothingOutsideCha
        ".git/index has other hard links"},
       {"the settings with a second name", [](auto& g, auto& o) { second_name(g, "config", o); },
        ".git/config has other hard links"},
+      {"a commondir file naming a copy outside",
+       [](auto& g, auto& o) {
+         fs::copy(g, o / "copy", fs::copy_options::recursive);
+         write_file(g / "commondir", (o / "copy").string() + "\n");
+       },
+       ".git/commondir names another folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
