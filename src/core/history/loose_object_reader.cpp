@@ -111,6 +111,12 @@ int read_object(void** data_out, size_t* len_out, git_object_t* type_out, git_od
   const Path path = object_path(state, id);
   auto stored = state.fs->read_regular_capped(path, kLargestObject);
   if (!stored.ok()) return unreadable(path, id, stored.error());
+  if (stored.value().size() > kLargestObject) {
+    git_set_own_error(GIT_ERROR_ODB, path.string(),
+                      "the history's object " + id + " is larger than the history reads (" +
+                          std::to_string(kLargestObject) + " bytes)");
+    return GIT_ERROR;
+  }
   auto object = inflate_loose_object(stored.value());
   if (!object.ok()) {
     git_set_own_error(GIT_ERROR_ODB, path.string(), repair_text(id, object.error().what));
@@ -155,10 +161,6 @@ void free_reader(git_odb_backend* backend) {
 
 // Before libgit2's loose reader (priority 1); packed objects keep their own (2).
 constexpr int kReaderPriority = 2;
-
-}  // namespace
-
-namespace {
 
 // The header, "type size\0", takes at most a few dozen bytes.
 constexpr std::uint64_t kLongestHeader = 64;
