@@ -40,7 +40,7 @@ target_link_libraries(vorin_platform PUBLIC vorin_base
   nlohmann_json::nlohmann_json PkgConfig::ICU PkgConfig::PCRE2 PkgConfig::YAMLCPP PkgConfig::IMAGES PkgConfig::LIBZIP)
 
 vorin_layer(vorin_core core)
-target_link_libraries(vorin_core PUBLIC vorin_platform PkgConfig::LIBGIT2 PkgConfig::PUGIXML)
+target_link_libraries(vorin_core PUBLIC vorin_platform PkgConfig::LIBGIT2 PkgConfig::ZLIB PkgConfig::PUGIXML)
 include(${PROJECT_SOURCE_DIR}/cmake/NamesData.cmake)
 
 # vorin_pdf: the PDF book layout (src/core/pdf), a core feature that alone needs the

@@ -20,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <git2.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -167,6 +168,54 @@ const json kSiblingMember = {{"role", "sibling"}, {"name", kShortlistName}};
 json search_query(const std::string& text) {
   return {{"text", text}, {"regex", false}, {"case", false}, {"whole_word", false},
           {"fields", {"title", "synopsis", "body"}}, {"scope", {{"kind", "manuscript"}}}};
+}
+
+// A history repository of the project holding one version of every file, as
+// another copy of the program would have left it; false when a ".git" stands there.
+bool make_history(const Places& p) {
+  if (!is_free_place(p.project / ".git")) return false;
+  git_libgit2_init();
+  git_repository_init_options options = GIT_REPOSITORY_INIT_OPTIONS_INIT;
+  options.initial_head = "main";
+  git_repository* repo = nullptr;
+  EXPECT_EQ(git_repository_init_ext(&repo, p.project.c_str(), &options), 0);
+  git_index* index = nullptr;
+  git_repository_index(&index, repo);
+  git_index_add_all(index, nullptr, 0, nullptr, nullptr);
+  git_index_write(index);
+  git_oid tree_id;
+  git_oid commit_id;
+  git_index_write_tree(&tree_id, index);
+  git_tree* tree = nullptr;
+  git_tree_lookup(&tree, repo, &tree_id);
+  git_signature* signature = nullptr;
+  git_signature_new(&signature, "someone", "someone@device.invalid", 1700000000, 0);
+  EXPECT_EQ(git_commit_create(&commit_id, repo, "HEAD", signature, signature, nullptr, "A version\n", tree, 0, nullptr), 0);
+  git_signature_free(signature);
+  git_tree_free(tree);
+  git_index_free(index);
+  git_repository_free(repo);
+  git_libgit2_shutdown();
+  return true;
+}
+
+// Moves a file of the project's history outside and leaves a link to it.
+void link_history_file_outside(const Places& p, const std::string& rel) {
+  const fs::path place = p.project / ".git" / rel;
+  const fs::path target = p.outside / ("history-" + fs::path(rel).filename().string());
+  fs::copy_file(place, target);
+  fs::remove(place);
+  fs::create_symlink(target, place);
+}
+
+// The loose object file of a blob of the project's history.
+fs::path loose_object_of(const Places& p, const std::string& bytes) {
+  git_oid id;
+  git_odb_hash(&id, bytes.data(), bytes.size(), GIT_OBJECT_BLOB);
+  char hex[GIT_OID_HEXSZ + 1];
+  git_oid_tostr(hex, sizeof hex, &id);
+  const std::string text(hex);
+  return p.project / ".git" / "objects" / text.substr(0, 2) / text.substr(2);
 }
 
 HostileCase every_trap_at_once(const std::vector<HostileCase>& cases);
@@ -343,6 +392,64 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
        test::write_file(p.project / ".git", "gitdir: " + (p.outside / "repo").string() + "\n");
      }, true,
      {{"history_status", json::object(), "ok"}, {"history_snapshot", json::object(), "io"}}},
+    {"the history's reflog, index, settings and branch linked to files outside",
+     [](const Places& p) {
+       if (!make_history(p)) return;
+       test::write_file(p.outside / "diary.txt", "a user's own file\n");
+       fs::remove(p.project / ".git" / "logs" / "HEAD");
+       fs::create_symlink(p.outside / "diary.txt", p.project / ".git" / "logs" / "HEAD");
+       for (const char* rel : {"index", "config", "refs/heads/main"}) link_history_file_outside(p, rel);
+     },
+     true,
+     {{"history_status", json::object(), "ok"},
+      {"history_checkpoint", {{"reason", "manual"}}, "io"},
+      {"history_snapshot", json::object(), "io"}}},
+    {"the history's reflog with a second name outside (a hard-link backup)",
+     [](const Places& p) {
+       if (!make_history(p)) return;
+       fs::create_hard_link(p.project / ".git" / "logs" / "HEAD", p.outside / "backup-HEAD");
+     },
+     true,
+     {{"history_status", json::object(), "ok"}, {"history_checkpoint", {{"reason", "manual"}}, "io"}}},
+    {"the history's settings naming a folder outside as its work tree",
+     [](const Places& p) {
+       if (!make_history(p)) return;
+       fs::create_directories(p.outside / "tree");
+       test::write_file(p.outside / "tree" / "private.md", std::string(kOutsideText) + "\n");
+       test::write_file(p.project / ".git" / "config", test::read_file(p.project / ".git" / "config") +
+                                                          "[core]\n\tworktree = " + (p.outside / "tree").string() +
+                                                          "\n\tbare = true\n");
+     },
+     true,
+     // (Its versions record the project's own files: see the history's own tests. With ".git"
+     // linked outside, as in the last row, the history is off, so only the status is pinned.)
+     {{"history_status", json::object(), "ok"}}},
+    {"a loose object of the history cut short",
+     [](const Places& p) {
+       if (!make_history(p)) return;
+       const fs::path object = loose_object_of(p, test::read_file(p.project / "manuscript" / "prologue.md"));
+       fs::permissions(object, fs::perms::owner_write, fs::perm_options::add);
+       fs::resize_file(object, 10);
+     },
+     true,
+     {{"history_snapshot", json::object(), "io"},
+      {"binder_tree", json::object(), "ok"},
+      {"doc_read", {{"id", "prologue"}}, "ok"}}},
+    {"a fresh lock of another program in the history",
+     [](const Places& p) {
+       if (make_history(p)) test::write_file(p.project / ".git" / "index.lock", "");
+     },
+     true,
+     {{"history_checkpoint", {{"reason", "manual"}}, "io"}, {"history_snapshot", json::object(), "io"}}},
+    {"the history's index cut short",
+     [](const Places& p) {
+       if (!make_history(p)) return;
+       const std::string index = test::read_file(p.project / ".git" / "index");
+       test::write_file(p.project / ".git" / "index", index.substr(0, index.size() / 2));
+     },
+     true,
+     // (Made again from the latest version at open; with ".git" linked outside the history is off.)
+     {{"history_status", json::object(), "ok"}}},
     {"an import source whose project file is a FIFO, and one whose picture is /dev/zero",
      [](const Places& p) {
        fs::create_directories(p.outside / "hostile.scriv");

@@ -63,6 +63,7 @@ FsEntry entry_from_stat(std::string name, const struct stat& st) {
   e.is_file = S_ISREG(st.st_mode);
   e.len = e.is_dir ? 0 : static_cast<std::uint64_t>(st.st_size);
   e.stamp = stamp_from_stat(st);
+  e.links = static_cast<std::uint64_t>(st.st_nlink);
   return e;
 }
 

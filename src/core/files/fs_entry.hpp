@@ -28,6 +28,7 @@ struct FsEntry {
   bool is_dir = false;
   bool is_file = false;   // a regular file; a link, device or socket has neither flag
   std::optional<FileStamp> stamp;  // none where the file system layer keeps none
+  std::uint64_t links = 0;  // names the file has (hard links); 0 where the layer keeps no count
   bool operator==(const FsEntry&) const = default;
 };
 

@@ -6,6 +6,7 @@
 
 #include "base/log_line.hpp"
 #include "core/history/commit_message.hpp"
+#include "core/history/history_repository.hpp"
 #include "core/history/version_reading.hpp"
 #include "core/project/project_log_text.hpp"
 
@@ -29,8 +30,14 @@ GitResult<GitSignature> make_signature(const DateTime& at, const std::optional<s
 
 struct Staging {
   std::vector<std::string> large;
+  std::vector<std::string> unreadable;  // files of the work tree that could not be read
   std::vector<std::string> touched;  // every path a comparison reported
 };
+
+// A failure to open or read one file of the work tree.
+bool is_file_read_error(const GitError& error) {
+  return error.text.empty() && (error.error_class == GIT_ERROR_OS || error.error_class == GIT_ERROR_FILESYSTEM);
+}
 
 GitStatus stage_deltas(ProjectHistory& history, git_index* index, git_diff* diff, Staging& staging) {
   const std::size_t count = git_diff_num_deltas(diff);
@@ -48,7 +55,14 @@ GitStatus stage_deltas(ProjectHistory& history, git_index* index, git_diff* diff
       continue;
     }
     if (delta->status != GIT_DELTA_DELETED) {
-      TRY(git_check(git_index_add_bypath(index, new_path.c_str())));
+      if (const int added = git_index_add_bypath(index, new_path.c_str()); added < 0) {
+        const GitError error = git_error_from(added);
+        if (!is_file_read_error(error)) return error;
+        // Only a file that truly does not read is left out; a store that cannot be written fails the version.
+        if (history.fs->read_regular_capped(history.root / new_path, 0).ok()) return error;
+        // A file we may not read (or that went while we looked) stays as the index had it.
+        staging.unreadable.push_back(new_path);
+      }
     } else {
       const int removed = git_index_remove_bypath(index, path.c_str());
       if (removed < 0 && removed != GIT_ENOTFOUND) return git_error_from(removed);
@@ -86,8 +100,13 @@ GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& st
 
 }  // namespace
 
+std::string unreadable_notice(const ProjectHistory& history, const std::string& path) {
+  return (history.redact_paths ? redacted_path_text(path) : path) + " " + std::string(kLeftOutUnreadable);
+}
+
 GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const CommitRequest& request) {
   git_repository* repo = history.repo.get();
+  TRY(ensure_index_reads(*history.fs, repo, history.git_dir));
   git_index* index_raw = nullptr;
   TRY(git_check(git_repository_index(&index_raw, repo)));
   GitIndex index(index_raw);
@@ -101,6 +120,13 @@ GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const 
     }
     if (history.reported_large.insert(path).second) {
       log_line((history.redact_paths ? redacted_path_text(path) : path) + " is over 20 MB: not kept in history");
+    }
+  }
+
+  history.unreadable.assign(staging.unreadable.begin(), staging.unreadable.end());
+  for (const std::string& path : history.unreadable) {
+    if (history.reported_unreadable.insert(path).second) {
+      log_line(unreadable_notice(history, path));
     }
   }
 

@@ -27,6 +27,9 @@ struct CommitRequest {
 };
 
 // The new commit's id, or none when nothing changed and the request is not forced.
+// "{path} could not be read: left out of ...", the path redacted when the history's logs are.
+std::string unreadable_notice(const ProjectHistory& history, const std::string& path);
+
 GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const CommitRequest& request);
 
 // The annotated tag "snap/<YYYY-MM-DD-HHMM>" (then "-2", "-3", ... when taken).

@@ -11,4 +11,13 @@ void git_library_init() {
   });
 }
 
+GitResult<GitTree> lookup_commit_tree(git_repository* repo, const git_oid& id) {
+  git_commit* commit_raw = nullptr;
+  TRY(git_check(git_commit_lookup(&commit_raw, repo, &id)));
+  GitCommit commit(commit_raw);
+  git_tree* tree_raw = nullptr;
+  TRY(git_check(git_commit_tree(&tree_raw, commit.get())));
+  return GitTree(tree_raw);
+}
+
 }  // namespace vorin

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "core/history/git_error.hpp"
+
 namespace vorin {
 
 // Initialises libgit2 once for the process (safe from any thread).
@@ -39,5 +41,8 @@ using GitTreeEntry = GitHandle<git_tree_entry, git_tree_entry_free>;
 using GitReferenceIterator = GitHandle<git_reference_iterator, git_reference_iterator_free>;
 
 inline void git_strarray_free(git_strarray* array) { git_strarray_dispose(array); }
+
+// The tree of the commit `id` of the repository.
+GitResult<GitTree> lookup_commit_tree(git_repository* repo, const git_oid& id);
 
 }  // namespace vorin

@@ -20,11 +20,11 @@ Result<Diff> compare_versions(HistoryContext& context, std::string_view doc_id, 
     if (!commit_exists(*history, from_commit)) return unknown_version_error();
     if (to_commit && !commit_exists(*history, *to_commit)) return unknown_version_error();
     auto old_body = doc_body_at(*history, from_commit, doc_id);
-    if (!old_body.ok()) return history_store_error(old_body.error());
+    if (!old_body.ok()) return history_store_error(old_body.error(), history->git_dir);
     old_text = std::move(old_body).value();
     if (to_commit) {
       auto new_body = doc_body_at(*history, *to_commit, doc_id);
-      if (!new_body.ok()) return history_store_error(new_body.error());
+      if (!new_body.ok()) return history_store_error(new_body.error(), history->git_dir);
       new_text = std::move(new_body).value();
     }
   }

@@ -36,7 +36,7 @@ struct CheckpointClock {
 
 struct HistoryErrorRecord {
   std::string text;
-  HistoryTrouble trouble;
+  std::optional<HistoryTrouble> trouble;  // none for a notice (a file left out of the versions)
 };
 
 struct HistoryContext {

@@ -91,16 +91,16 @@ Result<std::vector<Version>> list_versions(HistoryContext& context, const std::o
   if (history == nullptr) return history_io_error(kHistoryUnavailable);
   if (doc_id) {
     auto listed = list_doc_versions(*history, *doc_id, path);
-    if (!listed.ok()) return history_store_error(listed.error());
+    if (!listed.ok()) return history_store_error(listed.error(), history->git_dir);
     return std::move(listed).value();
   }
   auto chain = first_parent_chain(*history);
-  if (!chain.ok()) return history_store_error(chain.error());
+  if (!chain.ok()) return history_store_error(chain.error(), history->git_dir);
   std::vector<Version> out;
   out.reserve(chain.value().size());
   for (const git_oid& commit : chain.value()) {
     auto version = list_version(*history, commit);
-    if (!version.ok()) return history_store_error(version.error());
+    if (!version.ok()) return history_store_error(version.error(), history->git_dir);
     out.push_back(std::move(version).value());
   }
   return out;
@@ -113,13 +113,13 @@ Result<std::vector<VersionDoc>> version_changes(HistoryContext& context, std::st
   if (history == nullptr) return history_io_error(kHistoryUnavailable);
   if (!commit_exists(*history, commit)) return unknown_version_error();
   auto tree = commit_tree(*history, commit);
-  if (!tree.ok()) return history_store_error(tree.error());
+  if (!tree.ok()) return history_store_error(tree.error(), history->git_dir);
   auto docs = version_docs(*history, tree.value());
-  if (!docs.ok()) return history_store_error(docs.error());
+  if (!docs.ok()) return history_store_error(docs.error(), history->git_dir);
   std::map<std::string, std::pair<std::string, DocFacts>> held;
   for (const DocAtVersion& doc : *docs.value()) {
     auto facts = doc_facts(*history, doc.blob);
-    if (!facts.ok()) return history_store_error(facts.error());
+    if (!facts.ok()) return history_store_error(facts.error(), history->git_dir);
     held.emplace(doc.id, std::make_pair(doc.path, std::move(facts).value()));
   }
 
@@ -170,7 +170,7 @@ Result<HistoryStatus> read_history_status(HistoryContext& context) {
   status.enabled = true;
   if (const auto head = history_head_commit(*history)) {
     auto last = list_version(*history, *head);
-    if (!last.ok()) return history_store_error(last.error());
+    if (!last.ok()) return history_store_error(last.error(), history->git_dir);
     status.last = std::move(last).value();
   }
   if (context.last_error) {

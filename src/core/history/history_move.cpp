@@ -128,12 +128,7 @@ GitStatus check_copy(const Path& dot_git, git_repository* copy) {
     const int step = git_revwalk_next(&next, walk.get());
     if (step == GIT_ITEROVER) break;
     TRY(git_check(step));
-    git_commit* commit_raw = nullptr;
-    TRY(git_check(git_commit_lookup(&commit_raw, copy, &next)));
-    GitCommit commit(commit_raw);
-    git_tree* tree_raw = nullptr;
-    TRY(git_check(git_commit_tree(&tree_raw, commit.get())));
-    GitTree tree(tree_raw);
+    (void)TRY(lookup_commit_tree(copy, next));
   }
   return {};
 }

@@ -1,7 +1,9 @@
 #include "core/history/history_repository.hpp"
 
 #include "base/log_line.hpp"
+#include "core/history/git_folder_links.hpp"
 #include "core/history/history_move.hpp"
+#include "core/history/loose_object_reader.hpp"
 
 namespace vorin {
 
@@ -16,13 +18,32 @@ GitStatus write_fixed_file(ProjectFs& fs, const Path& path, std::string_view byt
   return {};
 }
 
-GitStatus apply_fixed_state(ProjectFs& fs, git_repository* repo, const Path& git_dir) {
+// Removes every value of the key (a hand-edited file may repeat it).
+GitStatus remove_setting(git_config* config, const char* key) {
+  const int removed = git_config_delete_multivar(config, key, ".*");
+  if (removed < 0 && removed != GIT_ENOTFOUND) return git_error_from(removed);
+  return {};
+}
+
+GitStatus set_fixed_bool(git_config* config, const char* key, bool value) {
+  TRY(remove_setting(config, key));
+  return git_check(git_config_set_bool(config, key, value ? 1 : 0));
+}
+
+// The settings every open writes. The work tree is always the project folder:
+// a repository of the project's own names no other (its settings may say
+// otherwise, as a hand-edited or copied configuration can), and is never bare.
+GitStatus apply_fixed_state(ProjectFs& fs, git_repository* repo, const Path& git_dir, const Path& root,
+                            bool outside) {
   git_config* raw = nullptr;
   TRY(git_check(git_repository_config(&raw, repo)));
   GitConfig config(raw);
-  TRY(git_check(git_config_set_bool(config.get(), "core.autocrlf", 0)));
-  TRY(git_check(git_config_set_bool(config.get(), "core.quotePath", 0)));
-  TRY(git_check(git_config_set_bool(config.get(), "core.precomposeUnicode", 1)));
+  TRY(set_fixed_bool(config.get(), "core.autocrlf", false));
+  TRY(set_fixed_bool(config.get(), "core.quotePath", false));
+  TRY(set_fixed_bool(config.get(), "core.precomposeUnicode", true));
+  if (!outside) TRY(remove_setting(config.get(), "core.worktree"));
+  TRY(set_fixed_bool(config.get(), "core.bare", false));
+  TRY(git_check(git_repository_set_workdir(repo, root.c_str(), 0)));
   const Path info = git_dir / "info";
   if (auto made = fs.create_dir_all(info); !made.ok()) return git_error_text(made.error().text);
   TRY(write_fixed_file(fs, info / "attributes", kInfoAttributes));
@@ -104,6 +125,44 @@ std::size_t sweep_stale_locks(ProjectFs& fs, const Path& folder, std::chrono::se
   return removed;
 }
 
+GitError locked_history_error(ProjectFs& fs, const Path& git_dir, GitError error) {
+  for (const char* name : {"index.lock", "HEAD.lock", "refs/heads/main.lock", "logs/HEAD.lock", "config.lock",
+                           "packed-refs.lock"}) {
+    auto entry = fs.stat(git_dir / name);
+    if (!entry.ok() || !entry.value()) continue;
+    return git_error_at((git_dir / name).string(),
+                        "the history is locked by another program: wait until it has finished; a lock left behind "
+                        "is removed once it is " + std::to_string(kStaleLockAge.count()) + " seconds old");
+  }
+  return error;
+}
+
+GitStatus ensure_index_reads(ProjectFs& fs, git_repository* repo, const Path& git_dir) {
+  git_index* raw = nullptr;
+  const int opened = git_repository_index(&raw, repo);
+  if (opened >= 0) {
+    git_index_free(raw);
+    return {};
+  }
+  const GitError error = git_error_from(opened);
+  if (!error.text.empty() || error.error_class != GIT_ERROR_INDEX) return error;
+  // The index only records what the last version staged: the head commit's tree is that.
+  const Path file = git_dir / "index";
+  if (auto removed = fs.remove_file(file); !removed.ok()) return git_error_at(file.string(), removed.error().text);
+  TRY(git_check(git_repository_index(&raw, repo)));
+  GitIndex index(raw);
+  git_oid head;
+  if (git_reference_name_to_id(&head, repo, "HEAD") == 0) {
+    const GitTree tree = TRY(lookup_commit_tree(repo, head));
+    TRY(git_check(git_index_read_tree(index.get(), tree.get())));
+  } else {
+    git_error_clear();
+  }
+  TRY(git_check(git_index_write(index.get())));
+  log_line("the history's index " + file.string() + " did not read: made again from the latest version");
+  return {};
+}
+
 GitResult<std::unique_ptr<ProjectHistory>> init_history_repository(const HistorySetup& setup) {
   git_library_init();
   ProjectFs& fs = *setup.fs;
@@ -137,6 +196,7 @@ GitResult<std::unique_ptr<ProjectHistory>> init_history_repository(const History
   GitRepo repo;
   bool is_outside = false;
   if (TRY(stat_git(fs, outside))) {
+    TRY(refuse_linked_git_folder(fs, outside));
     settle_moved_history(setup, outside);
     repo = TRY(attach_work_tree(outside, setup.root));
     is_outside = true;
@@ -149,6 +209,7 @@ GitResult<std::unique_ptr<ProjectHistory>> init_history_repository(const History
       if (!link.ok() || link.value() || !git_entry->is_dir) {
         return git_error_text("the project's .git is not a folder of the project");
       }
+      TRY(refuse_linked_git_folder(fs, dot_git));
       repo = TRY(open_at(setup.root));
     } else if (in_synced_folder()) {
       if (auto made = fs.create_dir_all(outside); !made.ok()) return git_error_text(made.error().text);
@@ -165,8 +226,10 @@ GitResult<std::unique_ptr<ProjectHistory>> init_history_repository(const History
   std::string text = git_dir.string();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   git_dir = text;
+  TRY(install_loose_object_reader(repo.get(), setup.fs, git_dir / "objects"));
   sweep_stale_locks(fs, git_dir, kStaleLockAge, false);
-  TRY(apply_fixed_state(fs, repo.get(), git_dir));
+  TRY(apply_fixed_state(fs, repo.get(), git_dir, setup.root, is_outside));
+  TRY(ensure_index_reads(fs, repo.get(), git_dir));
 
   auto history = std::make_unique<ProjectHistory>();
   history->root = setup.root;

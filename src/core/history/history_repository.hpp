@@ -44,4 +44,13 @@ GitResult<GitRepo> attach_work_tree(const Path& git_dir, const Path& root);
 // into every folder when `recursive`. Gives the number removed.
 std::size_t sweep_stale_locks(ProjectFs& fs, const Path& folder, std::chrono::seconds age, bool recursive);
 
+// The error of a commit refused because the repository is locked: which lock
+// file stands in the way (the first of the git folder's own locks found), and
+// what to do. `error` when no lock file is found.
+GitError locked_history_error(ProjectFs& fs, const Path& git_dir, GitError error);
+
+// Opens the repository's index; one that does not read (cut short, damaged)
+// is made again from the head commit's tree, and that is logged.
+GitStatus ensure_index_reads(ProjectFs& fs, git_repository* repo, const Path& git_dir);
+
 }  // namespace vorin

@@ -93,8 +93,35 @@ Result<bool> may_touch(const ProjectFiles& files, const std::string& path, std::
   return true;
 }
 
+bool same_blob(const std::unordered_map<std::string, git_oid>& latest, const VersionFile& file) {
+  const auto found = latest.find(file.path);
+  return found != latest.end() && git_oid_equal(&found->second, &file.blob) != 0;
+}
+
+// The version's bytes of every file the write pass may write, read before the
+// project is locked, so that no read of the repository holds it: the files the
+// latest version holds otherwise, and those missing now. (Where the latest
+// version holds the same bytes and the file is there, the pass writes nothing.)
+Result<std::unordered_map<std::string, std::string>> read_ahead(ProjectHistory& history,
+                                                                 const std::vector<VersionFile>& wanted,
+                                                                 const std::unordered_map<std::string, git_oid>& latest) {
+  std::unordered_map<std::string, std::string> out;
+  for (const VersionFile& file : wanted) {
+    if (is_reserved_path(file.path)) continue;
+    if (same_blob(latest, file)) {
+      auto entry = history.fs->stat(history.root / file.path);
+      if (entry.ok() && entry.value()) continue;
+    }
+    auto blob = read_blob(history, file.blob);
+    if (!blob.ok()) return history_store_error(blob.error(), history.git_dir);
+    out.emplace(file.path, std::move(blob).value());
+  }
+  return out;
+}
+
 // The write and removal passes over the project, with roll-back on failure.
 Status restore_files(ProjectState& state, ProjectHistory& history, const std::vector<VersionFile>& wanted,
+                     const std::unordered_map<std::string, std::string>& ahead,
                      const std::unordered_map<std::string, git_oid>& latest,
                      const std::vector<VersionFile>& latest_files) {
   ProjectFiles& files = state.files;
@@ -107,17 +134,30 @@ Status restore_files(ProjectState& state, ProjectHistory& history, const std::ve
     for (const VersionFile& file : wanted) {
       const std::string shown = project_files_name_key(files, file.path);
       if (!TRY(may_touch(files, file.path, "restored"))) continue;
-      auto blob = read_blob(history, file.blob);
-      if (!blob.ok()) return history_store_error(blob.error());
       const std::optional<std::string> current = TRY(project_files_read_opt(files, file.path));
-      if (current && *current == blob.value()) continue;
+      const auto read = ahead.find(file.path);
+      std::string late;  // a file removed since the read ahead
+      if (read == ahead.end() && current) {
+        // The latest version holds the same bytes: equal, or not held as it is now.
+        if (!head_holds_current(latest, file.path, current)) {
+          log_line(shown + " not restored: history does not hold it as it is now");
+        }
+        continue;
+      }
+      if (read == ahead.end()) {
+        auto blob = read_blob(history, file.blob);
+        if (!blob.ok()) return history_store_error(blob.error(), history.git_dir);
+        late = std::move(blob).value();
+      }
+      const std::string& bytes = read != ahead.end() ? read->second : late;
+      if (current && *current == bytes) continue;
       if (!head_holds_current(latest, file.path, current)) {
         log_line(shown + " not restored: history does not hold it as it is now");
         continue;
       }
       const std::string folder = folder_part(file.path);
       if (!folder.empty() && !TRY(project_files_stat(files, folder))) TRY(project_files_create_dir_all(files, folder));
-      TRY(project_files_write_recorded(files, file.path, blob.value()));
+      TRY(project_files_write_recorded(files, file.path, bytes));
       journal.push_back(JournalEntry{file.path, current});
     }
     for (const VersionFile& file : latest_files) {
@@ -155,9 +195,9 @@ Status restore_files(ProjectState& state, ProjectHistory& history, const std::ve
 
 Result<std::vector<VersionFile>> listed_files(ProjectHistory& history, const git_oid& commit) {
   auto tree = commit_tree(history, commit);
-  if (!tree.ok()) return history_store_error(tree.error());
+  if (!tree.ok()) return history_store_error(tree.error(), history.git_dir);
   auto all = version_files(history, tree.value());
-  if (!all.ok()) return history_store_error(all.error());
+  if (!all.ok()) return history_store_error(all.error(), history.git_dir);
   std::vector<VersionFile> out;
   for (VersionFile& file : all.value()) {
     if (!is_stats_path(file.path)) out.push_back(std::move(file));
@@ -167,13 +207,13 @@ Result<std::vector<VersionFile>> listed_files(ProjectHistory& history, const git
 
 Result<std::optional<std::string>> title_of(ProjectHistory& history, const git_oid& commit) {
   auto version = read_version(history, commit);
-  if (!version.ok()) return history_store_error(version.error());
+  if (!version.ok()) return history_store_error(version.error(), history.git_dir);
   return version.value().title;
 }
 
 Result<std::optional<std::string>> body_at(ProjectHistory& history, const git_oid& commit, const std::string& id) {
   auto body = doc_body_at(history, commit, id);
-  if (!body.ok()) return history_store_error(body.error());
+  if (!body.ok()) return history_store_error(body.error(), history.git_dir);
   return std::move(body).value();
 }
 
@@ -278,6 +318,8 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
   std::unordered_map<std::string, git_oid> latest;
   for (const VersionFile& file : latest_files) latest.emplace(file.path, file.blob);
 
+  const auto ahead = TRY(read_ahead(*history, wanted, latest));
+
   std::vector<DocChange> changed;
   {
     ProjectGuard state = history_project_lock(context);
@@ -285,7 +327,7 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
     for (const auto& [id, node] : state->store.nodes) {
       if (const DocData* doc = node.doc()) hashes.emplace(id, doc->hash);
     }
-    TRY(restore_files(*state, *history, wanted, latest, latest_files));
+    TRY(restore_files(*state, *history, wanted, ahead, latest, latest_files));
     (void)project_rescan(*state);
     for (const std::string& id : store_doc_ids_in_binder_order(state->store)) {
       const DocData* doc = state->store.nodes.at(id).doc();

@@ -36,7 +36,9 @@ void open_history(const std::shared_ptr<HistoryContext>& context, const Checkpoi
     HistoryGuard guard(*context);
     if (!opened.ok()) {
       log_line("history not available: " + opened.error().display());
-      context->history_unavailable = std::string(kHistoryStoreFailed);
+      // An error about one file says which and why (a link refused); others keep the fixed text.
+      context->history_unavailable =
+          opened.error().path.empty() ? std::string(kHistoryStoreFailed) : opened.error().display();
     } else {
       std::unique_ptr<ProjectHistory> history = std::move(opened).value();
       const std::uint64_t generation = context->write_counter->load();

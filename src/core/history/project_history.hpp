@@ -17,6 +17,8 @@
 
 namespace vorin {
 
+inline constexpr std::string_view kLeftOutUnreadable = "could not be read: left out of the history until it can be read";
+
 // The 20 bytes of an object id, as a map key.
 using OidKey = std::string;
 OidKey oid_key(const git_oid& id);
@@ -62,6 +64,10 @@ struct ProjectHistory {
   Path git_dir;  // as libgit2 reports it
   std::shared_ptr<ProjectFs> fs;
   std::set<std::string> reported_large;
+  // Files of the work tree the last version could not read (left as the index
+  // had them), and those already logged during this open.
+  std::vector<std::string> unreadable;
+  std::set<std::string> reported_unreadable;
   GitRepo repo;
   bool outside = false;
   bool redact_paths = false;

@@ -81,10 +81,19 @@ Result<std::optional<Version>> make_version(HistoryContext& context, VersionKind
     }
   }
   if (!committed.ok()) {
-    context.last_error = HistoryErrorRecord{std::string(kHistoryStoreFailed), TroubleStore{}};
-    return history_store_error(committed.error());
+    if (committed.error().is_locked()) {
+      committed = locked_history_error(*history->fs, history->git_dir, committed.error());
+    }
+    AppError failed = history_store_error(committed.error(), history->git_dir);
+    context.last_error = HistoryErrorRecord{failed.display(), TroubleStore{}};
+    return failed;
   }
   context.last_error.reset();
+  if (!history->unreadable.empty()) {
+    std::string text = unreadable_notice(*history, history->unreadable.front());
+    if (history->unreadable.size() > 1) text += " (and " + std::to_string(history->unreadable.size() - 1) + " more)";
+    context.last_error = HistoryErrorRecord{std::move(text), std::nullopt};
+  }
 
   CheckpointClock& clock = context.checkpoints;
   clock.committed = generation;
@@ -98,9 +107,9 @@ Result<std::optional<Version>> make_version(HistoryContext& context, VersionKind
   if (!committed.value()) return std::optional<Version>();
   const git_oid commit = *committed.value();
   auto version = list_version(*history, commit);
-  if (!version.ok()) return history_store_error(version.error());
+  if (!version.ok()) return history_store_error(version.error(), history->git_dir);
   auto docs = changed_docs(*history, before, commit);
-  if (!docs.ok()) return history_store_error(docs.error());
+  if (!docs.ok()) return history_store_error(docs.error(), history->git_dir);
   context.outbox.push_back(
       ProjectEvent::of(ProjectEventKind::Committed, Committed{version.value(), std::move(docs).value()}));
   return std::optional<Version>(std::move(version).value());
@@ -185,9 +194,9 @@ Result<Version> make_snapshot(HistoryContext& context, std::optional<std::string
   auto commit = parse_version_id(made->id);
   if (!commit.ok()) return history_io_error(kHistoryStoreFailed);
   auto cached = read_version(*history, commit.value());
-  if (!cached.ok()) return history_store_error(cached.error());
+  if (!cached.ok()) return history_store_error(cached.error(), history->git_dir);
   if (auto tagged = tag_snapshot(*history, commit.value(), title, cached.value().time, context.device); !tagged.ok()) {
-    return history_store_error(tagged.error());
+    return history_store_error(tagged.error(), history->git_dir);
   }
   return *made;
 }

@@ -215,7 +215,10 @@ GitResult<Version> list_version(ProjectHistory& history, const git_oid& commit) 
 
 std::optional<git_oid> history_head_commit(ProjectHistory& history) {
   git_oid id;
-  if (git_reference_name_to_id(&id, history.repo.get(), "HEAD") < 0) return std::nullopt;
+  if (git_reference_name_to_id(&id, history.repo.get(), "HEAD") < 0) {
+    git_forget_own_error();
+    return std::nullopt;
+  }
   return id;
 }
 
@@ -232,7 +235,10 @@ GitResult<std::vector<git_oid>> first_parent_chain(ProjectHistory& history) {
 
 bool commit_exists(ProjectHistory& history, const git_oid& commit) {
   git_commit* raw = nullptr;
-  if (git_commit_lookup(&raw, history.repo.get(), &commit) < 0) return false;
+  if (git_commit_lookup(&raw, history.repo.get(), &commit) < 0) {
+    git_forget_own_error();
+    return false;
+  }
   git_commit_free(raw);
   return true;
 }

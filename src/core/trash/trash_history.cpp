@@ -21,9 +21,9 @@ Result<std::optional<VersionPaths>> VersionDeleteHistory::head_version_paths() {
   const auto head = history_head_commit(*history);
   if (!head) return std::optional<VersionPaths>();
   auto tree = commit_tree(*history, *head);
-  if (!tree.ok()) return history_store_error(tree.error());
+  if (!tree.ok()) return history_store_error(tree.error(), history->git_dir);
   auto files = version_files(*history, tree.value());
-  if (!files.ok()) return history_store_error(files.error());
+  if (!files.ok()) return history_store_error(files.error(), history->git_dir);
   VersionPaths paths;
   for (const VersionFile& file : files.value()) paths.insert(file.path);
   return std::optional<VersionPaths>(std::move(paths));

@@ -79,9 +79,12 @@ TEST(HistoryRepository, AFreshLockFailsTheCommitAnOldOneIsSweptAndRetried) {
   write_file(lock, "");
   auto refused = run_checkpoint(p.history(), CheckpointReason::Manual);
   ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.error().display(), "i/o error at : the history could not be read or written");
+  const std::string named = "i/o error at " + lock.string() +
+                            ": the history is locked by another program: wait until it has finished; a lock left "
+                            "behind is removed once it is 30 seconds old";
+  EXPECT_EQ(refused.error().display(), named);
   const auto status = read_history_status(p.history());
-  EXPECT_EQ(status->error, "the history could not be read or written");
+  EXPECT_EQ(status->error, named);
   EXPECT_EQ(status->trouble, HistoryTrouble(TroubleStore{}));
   set_age(lock, std::chrono::seconds(60));
   auto retried = run_checkpoint(p.history(), CheckpointReason::Manual);
