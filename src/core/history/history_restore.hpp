@@ -27,6 +27,12 @@ bool head_holds_current(const std::unordered_map<std::string, git_oid>& latest, 
 // True when the latest version holds exactly `text` at `path`.
 bool latest_version_holds(ProjectHistory& history, const std::string& path, const std::string& text);
 
+// With the history lock held and the history open: a whole-project restore that
+// its process did not live to end (its journal still there) is finished, each
+// file verified against the versions it came from and went to, its temporary
+// files removed, the binder rescanned and the restore version made.
+void finish_interrupted_restore(HistoryContext& context);
+
 Result<RestoreResult> restore_version(HistoryContext& context, std::string_view version_id,
                                       const std::optional<std::string>& doc_id);
 
