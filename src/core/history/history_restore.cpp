@@ -54,25 +54,6 @@ bool holds_blob(const std::optional<std::string>& bytes, const std::optional<git
   return git_oid_equal(&id, &*blob) != 0;
 }
 
-// Puts `bytes` at the path (none: removes the file), only while it still holds
-// `current` (none: no file) up to the moment of the change. False, with the
-// file left as it is, when another program changed it since `current` was read.
-Result<bool> put_file_if_unchanged(ProjectFiles& files, const std::string& path, const std::optional<std::string>& bytes,
-                                   const std::optional<std::string>& current) {
-  if (!bytes) {
-    if (!current) return true;
-    if (TRY(project_files_read_opt(files, path)) != current) return false;
-    TRY(project_files_remove_file(files, path));
-    return true;
-  }
-  const std::string folder = folder_part(path);
-  if (!folder.empty() && !TRY(project_files_stat(files, folder))) TRY(project_files_create_dir_all(files, folder));
-  if (current) return project_files_write_recorded_if(files, path, *bytes, *current);
-  if (TRY(project_files_stat(files, path))) return false;
-  TRY(project_files_write_recorded(files, path, *bytes));
-  return true;
-}
-
 // Puts back what each written or removed file held, newest first, over files
 // that still hold what the restore put there.
 void roll_back(ProjectFiles& files, const std::vector<JournalEntry>& journal) {
@@ -83,7 +64,7 @@ void roll_back(ProjectFiles& files, const std::vector<JournalEntry>& journal) {
       log_line("restore roll-back of " + shown + " skipped: its path runs through a link");
       continue;
     }
-    auto undone = put_file_if_unchanged(files, it->path, it->before, it->written);
+    auto undone = project_files_put_if_unchanged(files, it->path, it->before, it->written);
     if (!undone.ok()) {
       log_line("restore roll-back of " + shown + " failed: " + app_error_text(files, undone.error()));
     } else if (!undone.value()) {
@@ -197,7 +178,7 @@ Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJourna
         if (!blob.ok()) return history_store_error(blob.error());
         bytes = std::move(blob).value();
       }
-      if (!TRY(put_file_if_unchanged(files, change.path, bytes, change.current))) {
+      if (!TRY(project_files_put_if_unchanged(files, change.path, bytes, change.current))) {
         log_changed_outside(files, change.path, !change.blob);
         kept.insert(change.path);
         continue;
@@ -451,7 +432,7 @@ void finish_interrupted_restore(HistoryContext& context) {
           if (!blob.ok()) return history_store_error(blob.error());
           bytes = std::move(blob).value();
         }
-        if (!TRY(put_file_if_unchanged(files, path, bytes, current))) {
+        if (!TRY(project_files_put_if_unchanged(files, path, bytes, current))) {
           log_changed_outside(files, path, !after);
           continue;
         }
