@@ -420,7 +420,8 @@ void finish_interrupted_restore(HistoryContext& context) {
         const std::optional<git_oid> after = TRY(at(wanted, path));
         const std::optional<git_oid> before = TRY(at(latest, path));
         const std::optional<std::string> current = TRY(project_files_read_opt(files, path));
-        TRY(project_files_settle_folder(files, folder_part(path), {path.substr(path.rfind('/') + 1)}));
+        // The temporary files of writes the kill cut short.
+        files.fs->remove_stale_temps(TRY(project_files_resolve(files, path)));
         if (holds_blob(current, after)) continue;
         if (!holds_blob(current, before)) {
           log_changed_outside(files, path, !after);

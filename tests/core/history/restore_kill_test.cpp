@@ -58,11 +58,13 @@ struct KilledRestore {
   KilledRestore() {
     FileList files;
     for (int n = 0; n < kScenes; ++n) files.emplace_back(scene_path(n), scene_text(n, "old words\n"));
+    files.emplace_back("manuscript/gone/s200.md", scene_text(100, "in a folder removed since\n"));
     p.open(files);
     old = *run_checkpoint(p.history(), CheckpointReason::Manual).value();
     bool ignored = false;
     old_book = manuscript_of(p.root(), ignored);
     for (int n = 0; n < kScenes; ++n) p.touch(scene_path(n), scene_text(n, "new words, longer than the old\n"));
+    std::filesystem::remove_all(p.root() / "manuscript/gone");
     for (int n = kScenes; n < kScenes + 4; ++n) {
       p.touch("manuscript/later/s" + std::to_string(100 + n) + ".md", scene_text(n, "later\n"));
     }
@@ -148,7 +150,8 @@ TEST(RestoreKillChild, Run) {
   options.start_job = false;
   open_history(project->history, options);
   if (const int op = std::stoi(args[3]); op >= 0) {
-    const bool any_path = op == static_cast<int>(FsOp::RemoveFile) || op == static_cast<int>(FsOp::Rename);
+    const bool any_path = op == static_cast<int>(FsOp::RemoveFile) || op == static_cast<int>(FsOp::Rename) ||
+                          op == static_cast<int>(FsOp::CreateDirAll);
     auto seen = std::make_shared<int>(0);
     const int passes = std::stoi(args[4]);
     fs->before_next_at(
@@ -170,6 +173,7 @@ TEST(RestoreKill, KilledBeforeAChosenStepTheNextOpenFinishesIt) {
   };
   const std::vector<Case> cases = {
       {"while the journal is written", FsOp::WriteNew, 0, false},
+      {"before a folder the version holds is made again", FsOp::CreateDirAll, 1, true},
       {"before the journal is in place", FsOp::Rename, 0, false},
       {"after the first scene's temporary file", FsOp::Exchange, 0, true},
       {"half way through the scenes", FsOp::WriteNew, kScenes / 2, true},
