@@ -51,18 +51,19 @@ void close_open_project_async(AppState& app, std::shared_ptr<OpenProject> projec
 IpcResult<ProjectSnapshot> finish_project_open(AppState& app, std::shared_ptr<OpenProject> project) {
   const EnvLookup& env = app.env();
   project_set_device(*project, this_device_name(env));
-  // Building the snapshot cannot fail here; a failure to come would drop the project before
-  // the slot, the list or the mark are touched.
-  ProjectSnapshot snapshot = project_snapshot(*project);
   scan_research_folder(*project);
 
   project_start_watch(*project, make_project_event_callback(app.send_event()));
 
+  // Opening the history may finish a restore that was interrupted: the snapshot comes after it.
   if (auto repos = project_app_dir(env)) {
     open_history(project->history, checkpoint_timer_config(*repos, sync_root_extras(), env));
   } else {
     log_line(std::string(kHistoryOff));
   }
+  // Building the snapshot cannot fail here; a failure to come would drop the project before
+  // the slot, the list or the mark are touched.
+  ProjectSnapshot snapshot = project_snapshot(*project);
 
   std::shared_ptr<OpenProject> old;
   {

@@ -625,6 +625,17 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
     {"the record of ids not yet written a FIFO",
      [](const Places& p) { make_fifo(p.project / ".vorin" / "local" / "pending-ids.json"); }, true, {}, true,
      {"prologue"}},
+    {"an interrupted restore's journal as a FIFO", [](const Places& p) {
+       fs::create_directories(p.project / ".vorin/local");
+       make_fifo(p.project / ".vorin/local/restore-journal.json");
+     }},
+    {"an interrupted restore's journal linked outside, naming files outside", [](const Places& p) {
+       fs::create_directories(p.project / ".vorin/local");
+       test::write_file(p.outside / "journal.json",
+                        R"({"version": "0123456789abcdef0123456789abcdef01234567", "latest": null,)"
+                        R"( "paths": ["../plain.md", "manuscript/prologue.md"]})");
+       link_to(p.outside / "journal.json", p.project / ".vorin/local/restore-journal.json");
+     }},
     {"names the walk skips, placed by hand",
      [](const Places& p) {
        const fs::path m = p.project / "manuscript";

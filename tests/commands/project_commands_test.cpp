@@ -153,5 +153,27 @@ TEST_F(ProjectCommands, OpenProgressOnALargerProject) {
   }
 }
 
+// A restore of the whole project stopped before it removed a later scene: the
+// open finishes it, and the tree it answers is the restored one.
+TEST_F(ProjectCommands, OpeningFinishesAnInterruptedRestoreBeforeAnsweringTheTree) {
+  IpcCalls s(home_);
+  const std::string root = s.ok("project_create", {{"path", folder("Saga")}, {"title", "Saga"}})["tree"]["manuscript"]["id"];
+  s.ok("node_create", {{"parent", root}, {"kind", "doc"}, {"title", "Dawn"}});
+  const json first = s.ok("history_snapshot");
+  const std::string later = s.ok("node_create", {{"parent", root}, {"kind", "doc"}, {"title", "Later"}})["id"];
+  const json second = s.ok("history_snapshot");
+  ASSERT_TRUE(std::filesystem::exists(books_ / "Saga/manuscript/Later.md"));
+  s.ok("project_close");
+  std::filesystem::create_directories(books_ / "Saga/.vorin/local");
+  test::write_file(books_ / "Saga/.vorin/local/restore-journal.json",
+                   json{{"version", first["id"]}, {"latest", second["id"]},
+                        {"paths", {"manuscript/_folder.yaml", "manuscript/Later.md"}}}
+                       .dump());
+  const json reopened = s.ok("project_open", {{"path", folder("Saga")}});
+  EXPECT_EQ(reopened["tree"].dump().find(later), std::string::npos) << reopened["tree"].dump();
+  EXPECT_FALSE(std::filesystem::exists(books_ / "Saga/manuscript/Later.md"));
+  EXPECT_FALSE(std::filesystem::exists(books_ / "Saga/.vorin/local/restore-journal.json"));
+}
+
 }  // namespace
 }  // namespace vorin

@@ -51,6 +51,12 @@ std::optional<OsError> FaultFs::enter(FsOp op, const Path& path) {
       action = std::move(found->second);
       before_.erase(found);
     }
+    for (auto placed = before_at_.begin(); !action && placed != before_at_.end(); ++placed) {
+      if (placed->op != op || !placed->where(path)) continue;
+      action = std::move(placed->action);
+      before_at_.erase(placed);
+      break;
+    }
     auto& queue = failures_[op];
     if (!queue.empty()) {
       if (queue.front() != 0) failure = OsError::from_errno(queue.front());
@@ -59,6 +65,11 @@ std::optional<OsError> FaultFs::enter(FsOp op, const Path& path) {
   }
   if (action) action();
   return failure;
+}
+
+void FaultFs::before_next_at(FsOp op, std::function<bool(const Path&)> where, std::function<void()> action) {
+  std::lock_guard lock(mutex_);
+  before_at_.push_back(PlacedAction{op, std::move(where), std::move(action)});
 }
 
 void FaultFs::before_next(FsOp op, std::function<void()> action) {

@@ -66,6 +66,8 @@ class FaultFs final : public ProjectFs {
   // Runs `action` once, just before the next call of `op` reaches the disk (as
   // another program acting at that moment would).
   void before_next(FsOp op, std::function<void()> action);
+  // The same for the next call of `op` on a path that `where` accepts.
+  void before_next_at(FsOp op, std::function<bool(const Path&)> where, std::function<void()> action);
 
  private:
   // Logs the call; the error to fail it with, if one is queued.
@@ -77,6 +79,12 @@ class FaultFs final : public ProjectFs {
   std::map<FsOp, std::deque<int>> failures_;
   std::vector<Call> calls_;
   std::map<FsOp, std::function<void()>> before_;
+  struct PlacedAction {
+    FsOp op;
+    std::function<bool(const Path&)> where;
+    std::function<void()> action;
+  };
+  std::vector<PlacedAction> before_at_;
 };
 
 // Arms `faults` so that the process kills itself (SIGKILL) just before the n-th call

@@ -188,6 +188,11 @@ class Resolver {
         TRY(clear_saved_resolution(files(), id_));
         return stale_comparison();
       }
+    } else if (progress.after && content_hash(*twin) != *progress.after && TRY(target_holds(target, *progress.after))) {
+      // The twin reached the target, and what it displaced was left in the twin's
+      // place before an interruption: the target's text before is in the history
+      // or the recovery copies.
+      TRY(project_files_remove_file(files(), twin_path));
     } else {
       ConflictCase conflict = TRY(compare_conflict_copy(state(), id_));
       if (!conflict.safe_target || is_reserved_path(conflict.info.path) || conflict.info.path != target ||
@@ -196,7 +201,14 @@ class Resolver {
       if (conflict.fingerprint != progress.base || content_hash(*twin) != progress.after) return stale_comparison();
       if (conflict.info.kind == ConflictKind::Folder && !conflict.mine && state().first_sync_pending)
         return AppError::sync_wait(std::string(kWaitingForSync));
-      TRY(project_files_rename(files(), twin_path, target));
+      // Only over the text the comparison saw: a save by another program since then stays,
+      // and the choice is to be made again on a new comparison.
+      if (conflict.mine) {
+        if (!TRY(project_files_rename_if(files(), twin_path, target, *twin, *conflict.mine))) return stale_comparison();
+      } else {
+        if (TRY(project_files_stat(files(), target))) return stale_comparison();
+        TRY(project_files_rename(files(), twin_path, target));
+      }
     }
     if (!target.empty()) TRY(project_files_sync_dir(files(), split_parent(target).first));
     TRY(project_files_sync_dir(files(), kConflictStore));

@@ -185,18 +185,36 @@ Status check_document_size(std::string_view id, std::uint64_t size) {
                            std::to_string(kDocumentReadCap / (1024 * 1024)) + " MB, too large for a document");
 }
 
-Result<std::optional<DocChange>> write_doc_body(ProjectState& state, std::string_view id, std::string_view body) {
-  const DiskDoc disk = TRY(read_disk_doc(state, id));
+Result<BodyWrite> write_doc_body(ProjectState& state, std::string_view id, std::string_view body,
+                                 std::string_view base_hash) {
+  auto found = read_disk_doc(state, id);
+  if (!found.ok()) {
+    if (found.error().kind() == ErrorKind::NotFound && store_find_node(state.store, id).ok()) {
+      return BodyWrite{std::nullopt, true};
+    }
+    return std::move(found).error();
+  }
+  const DiskDoc& disk = found.value();
   if (body == disk.split.body) {
     TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
-    return std::optional<DocChange>();
+    return BodyWrite{};
+  }
+  if (disk.hash != base_hash) {
+    TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
+    return BodyWrite{std::nullopt, true};
   }
   const std::string text = text_with_body(disk.split, body);
   TRY(check_document_size(id, text.size()));
-  TRY(project_files_write_recorded(state.files, disk.path, text));
+  if (!TRY(project_files_write_recorded_if(state.files, disk.path, text, disk.bytes))) {
+    // Saved or removed by another program at the last moment: the store follows the file.
+    if (auto reloaded = node_reload(state, id); !reloaded.ok() && reloaded.error().kind() != ErrorKind::NotFound) {
+      return std::move(reloaded).error();
+    }
+    return BodyWrite{std::nullopt, true};
+  }
   TRY(doc_load_bytes(state, id, disk.path, text));
   const StoredNode* node = TRY(store_find_node(state.store, id));
-  return std::optional<DocChange>(DocChange{std::string(id), node->doc()->hash, node->doc()->counts});
+  return BodyWrite{DocChange{std::string(id), node->doc()->hash, node->doc()->counts}, false};
 }
 
 Result<std::string> recovery_save(OpenProject& project, std::string_view id, std::string_view title,

@@ -28,9 +28,21 @@ Result<WriteResult> doc_write(OpenProject& project, std::string_view id, std::st
 // a document may be (kDocumentReadCap), it would not be read back as one.
 Status check_document_size(std::string_view id, std::uint64_t size);
 
-// Replaces a document's body without a base-hash check and without a
-// statistics row; none when the body on disk already equals it.
-Result<std::optional<DocChange>> write_doc_body(ProjectState& state, std::string_view id, std::string_view body);
+// What write_doc_body did: the document's change when its file was rewritten
+// (none when the body on disk already equalled the new one), or, with
+// `changed_outside`, nothing at all because another program had changed or
+// removed the file since the body the new one was made from was read.
+struct BodyWrite {
+  std::optional<DocChange> change;
+  bool changed_outside = false;
+};
+
+// Replaces a document's body, keeping its front matter as on disk, without a
+// statistics row, and only while the file's body still has the content hash
+// `base_hash` up to the moment of the replacement: a file another program
+// changed or removed is left as that program made it (the store takes it in).
+Result<BodyWrite> write_doc_body(ProjectState& state, std::string_view id, std::string_view body,
+                                 std::string_view base_hash);
 
 // Succeeds when the body in the document's file still has the content hash
 // `base_hash`: a missing file is `not_found`, another body `conflict`, both

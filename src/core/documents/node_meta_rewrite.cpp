@@ -4,6 +4,7 @@
 #include "core/codex/codex_kind_of_path.hpp"
 #include "base/log_line.hpp"
 #include "core/binder/binder_places.hpp"
+#include "core/documents/doc_load.hpp"
 #include "core/documents/document.hpp"
 #include "core/binder/folder_file.hpp"
 #include "core/documents/front_matter_edit.hpp"
@@ -37,27 +38,42 @@ Status rewrite_folder_meta(ProjectState& state, const StoredNode& node, std::str
   return project_files_write_recorded(state.files, path, *text);
 }
 
-Status rewrite_doc_meta(ProjectState& state, const StoredNode& node, std::string_view at,
-                        const std::function<void(DocMeta&)>& change) {
-  const std::string path(at);
-  const std::string bytes = TRY(project_files_read(state.files, path));
-  auto parsed = read_document(bytes);
-  if (!parsed.ok()) return project_error_with_path(state.files, path, parsed.error().text());
-  DocMeta changed = parsed.value().meta;
+// The document's file text with the changed metadata; none when the change
+// leaves the metadata as the file holds it.
+std::optional<std::string> doc_text_with_meta(const StoredNode& node, const std::string& path,
+                                              const std::string& bytes, const ParsedDocument& parsed,
+                                              const std::function<void(DocMeta&)>& change) {
+  DocMeta changed = parsed.meta;
   change(changed);
-  if (changed == parsed.value().meta) return {};
+  if (changed == parsed.meta) return std::nullopt;
   // An entry keeps its kind on its way to or from the trash: the node's place, or the file's.
   auto codex_kind = codex_kind_of_path(node.path);
   if (!codex_kind) codex_kind = codex_kind_of_path(path);
   const std::span<const std::string_view> order =
       codex_kind ? std::span<const std::string_view>(kCodexKeyOrder) : std::span<const std::string_view>(kStandardKeyOrder);
-  auto text = edit_meta_in_text(bytes, parsed.value().meta, changed, order);
+  auto text = edit_meta_in_text(bytes, parsed.meta, changed, order);
   if (!text) {
     log_line(project_files_display_path(path) + ": frontmatter re-serialised");
     text = codex_kind ? render_codex_entry(changed, codex_kind->kind, node_display_title(node))
                       : render_front_matter(changed);
-    text->append(parsed.value().split.body);
+    text->append(parsed.split.body);
   }
+  return text;
+}
+
+Result<ParsedDocument> parsed_doc_file(ProjectState& state, const std::string& path, const std::string& bytes) {
+  auto parsed = read_document(bytes);
+  if (!parsed.ok()) return project_error_with_path(state.files, path, parsed.error().text());
+  return std::move(parsed).value();
+}
+
+Status rewrite_doc_meta(ProjectState& state, const StoredNode& node, std::string_view at,
+                        const std::function<void(DocMeta&)>& change) {
+  const std::string path(at);
+  const std::string bytes = TRY(project_files_read(state.files, path));
+  const ParsedDocument parsed = TRY(parsed_doc_file(state, path, bytes));
+  const auto text = doc_text_with_meta(node, path, bytes, parsed, change);
+  if (!text) return {};
   return project_files_write_recorded(state.files, path, *text);
 }
 
@@ -72,6 +88,21 @@ Status rewrite_node_meta_at(ProjectState& state, std::string_view id, std::strin
   const StoredNode* node = TRY(store_find_node(state.store, id));
   if (node->is_folder()) return rewrite_folder_meta(state, *node, path, change);
   return rewrite_doc_meta(state, *node, path, change);
+}
+
+Result<bool> rewrite_doc_meta_if(ProjectState& state, std::string_view id,
+                                 const std::function<bool(const ParsedDocument&)>& holds,
+                                 const std::function<void(DocMeta&)>& change) {
+  const StoredNode* node = TRY(store_find_node(state.store, id));
+  TRY(require_document(*node));
+  const std::string path = node->path;
+  const auto bytes = TRY(project_files_read_opt(state.files, path));
+  if (!bytes) return false;
+  const ParsedDocument parsed = TRY(parsed_doc_file(state, path, *bytes));
+  if (!holds(parsed)) return false;
+  const auto text = doc_text_with_meta(*node, path, *bytes, parsed, change);
+  if (!text) return true;
+  return project_files_write_recorded_if(state.files, path, *text, *bytes);
 }
 
 Status rewrite_node_meta(ProjectState& state, std::string_view id, const std::function<void(DocMeta&)>& change) {

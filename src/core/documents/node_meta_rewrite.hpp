@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "core/documents/document.hpp"
 #include "core/project/project_state.hpp"
 
 namespace vorin {
@@ -20,6 +21,14 @@ Status rewrite_node_meta(ProjectState& state, std::string_view id, const std::fu
 // still names the old place).
 Status rewrite_node_meta_at(ProjectState& state, std::string_view id, std::string_view path,
                             const std::function<void(DocMeta&)>& change);
+
+// As rewrite_node_meta for a document, only while its file holds what `holds`
+// accepts of it as read, up to the moment of the write: false, with nothing
+// written, when it does not, when the file is gone, or when another program
+// saved it at the last moment.
+Result<bool> rewrite_doc_meta_if(ProjectState& state, std::string_view id,
+                                 const std::function<bool(const ParsedDocument&)>& holds,
+                                 const std::function<void(DocMeta&)>& change);
 
 // The folder file a folder node would have: its metadata and child order.
 FolderFile folder_file_from_store(const StoredNode& node);

@@ -337,4 +337,34 @@ Status project_files_rename(ProjectFiles& files, std::string_view from, std::str
   return {};
 }
 
+Result<bool> project_files_rename_if(ProjectFiles& files, std::string_view from, std::string_view to,
+                                     std::string_view bytes, std::string_view expected) {
+  const Path abs_from = TRY(project_files_resolve(files, from));
+  const Path abs_to = TRY(project_files_resolve(files, to));
+  bump(files.folder_op_counter);
+  auto renamed = files.fs->rename_if(abs_from, abs_to, bytes, expected);
+  bump(files.folder_op_counter);
+  if (!TRY(std::move(renamed))) return false;
+  record_own_write(files.own_writes, abs_from, OwnMark::removed());
+  record_written(files, abs_to, bytes);
+  return true;
+}
+
+Result<bool> project_files_put_if_unchanged(ProjectFiles& files, std::string_view rel,
+                                            const std::optional<std::string>& bytes,
+                                            const std::optional<std::string>& current) {
+  if (!bytes) {
+    if (!current) return true;
+    if (TRY(project_files_read_opt(files, rel)) != current) return false;
+    TRY(project_files_remove_file(files, rel));
+    return true;
+  }
+  const std::string_view folder = rel.substr(0, rel.rfind('/') == std::string_view::npos ? 0 : rel.rfind('/'));
+  if (!folder.empty() && !TRY(project_files_stat(files, folder))) TRY(project_files_create_dir_all(files, folder));
+  if (current) return project_files_write_recorded_if(files, rel, *bytes, *current);
+  if (TRY(project_files_stat(files, rel))) return false;
+  TRY(project_files_write_recorded(files, rel, *bytes));
+  return true;
+}
+
 }  // namespace vorin

@@ -107,6 +107,14 @@ Status project_files_settle_folder(const ProjectFiles& files, std::string_view r
 // changed or removed it since.
 Result<bool> project_files_write_recorded_if(ProjectFiles& files, std::string_view rel, std::string_view bytes,
                                              std::string_view expected);
+// Puts `bytes` at the path (none: removes the file), its folders made when
+// missing, only while the file still holds `current` (none: no file there) up to
+// the moment of the change: false, with the file left as another program made
+// it, when it changed since `current` was read. A file that is to appear is
+// looked for just before it is written.
+Result<bool> project_files_put_if_unchanged(ProjectFiles& files, std::string_view rel,
+                                            const std::optional<std::string>& bytes,
+                                            const std::optional<std::string>& current);
 Status project_files_remove_file(ProjectFiles& files, std::string_view rel);
 Status project_files_remove_link(ProjectFiles& files, std::string_view rel);
 Status project_files_remove_dir(ProjectFiles& files, std::string_view rel);
@@ -114,5 +122,9 @@ Status project_files_remove_dir(ProjectFiles& files, std::string_view rel);
 Status project_files_sync_dir(const ProjectFiles& files, std::string_view rel);
 // Retries while the destination is busy.
 Status project_files_rename(ProjectFiles& files, std::string_view from, std::string_view to);
+// As project_files_rename of a file holding `bytes`, only over a destination that
+// still holds `expected` (ProjectFs::rename_if): false, with both left, otherwise.
+Result<bool> project_files_rename_if(ProjectFiles& files, std::string_view from, std::string_view to,
+                                     std::string_view bytes, std::string_view expected);
 
 }  // namespace vorin

@@ -134,59 +134,70 @@ FsStatus ProjectFs::exchange_retrying(const Path& a, const Path& b) {
   }
 }
 
-Result<bool> ProjectFs::write_atomic_if(const Path& path, std::string_view bytes, std::string_view expected) {
-  const auto mode = TRY(mode_to_keep(*this, path));
-  if (!mode) return false;  // gone since it was read
-  const Path tmp = tmp_path_for(path);
-  auto written = write_new(tmp, bytes);
-  if (!written) return AppError::io(tmp.string(), written.error());
-  const auto drop_tmp = [&] { (void)remove_file(tmp); };
-  if (auto set = set_mode(tmp, *mode); !set) {
-    drop_tmp();
-    return AppError::io(tmp.string(), set.error());
-  }
+Result<bool> ProjectFs::swap_in_if(const Path& from, const Path& path, std::string_view bytes,
+                                   std::string_view expected, bool keep_refused) {
+  const auto refuse = [&] {
+    if (!keep_refused) (void)remove_file(from);
+  };
   // The last look before the swap: a save by another program since the caller's read wins.
   auto current = read(path);
   if (!current || *current != expected) {
-    drop_tmp();
+    refuse();
     if (!current && current.error().code != ENOENT) return AppError::io(path.string(), current.error());
     return false;
   }
-  auto swapped = exchange_retrying(tmp, path);
+  auto swapped = exchange_retrying(from, path);
   if (!swapped) {
     if (is_unsupported(swapped.error())) {
-      if (auto renamed = rename_retrying(tmp, path); !renamed) {
-        drop_tmp();
+      if (auto renamed = rename_retrying(from, path); !renamed) {
+        refuse();
         return std::move(renamed).error();
       }
       remove_stale_temps(path);
       TRY(sync_parent(*this, path));
       return true;
     }
-    drop_tmp();
+    refuse();
     if (swapped.error().code == ENOENT) return false;
     if (swapped.error().code == EBUSY) return AppError::busy(path.string());
     return AppError::io(path.string(), swapped.error());
   }
-  // The temporary name now holds what the swap displaced.
-  auto displaced = read(tmp);
+  // `from` now holds what the swap displaced.
+  auto displaced = read(from);
   if (displaced && *displaced == expected) {
-    drop_tmp();
+    (void)remove_file(from);
     remove_stale_temps(path);
     TRY(sync_parent(*this, path));
     return true;
   }
   // Another program saved between the last look and the swap: its file goes back.
-  if (auto back = exchange_retrying(tmp, path); !back) return AppError::io(path.string(), back.error());
-  auto ours = read(tmp);
+  if (auto back = exchange_retrying(from, path); !back) return AppError::io(path.string(), back.error());
+  auto ours = read(from);
   if (ours && *ours == bytes) {
-    drop_tmp();
-  } else if (auto renamed = rename_retrying(tmp, path); !renamed) {
+    refuse();
+  } else if (auto renamed = rename_retrying(from, path); !renamed) {
     // A still newer save landed after the swap: it stays the file.
     return std::move(renamed).error();
   }
   TRY(sync_parent(*this, path));
   return false;
+}
+
+Result<bool> ProjectFs::write_atomic_if(const Path& path, std::string_view bytes, std::string_view expected) {
+  const auto mode = TRY(mode_to_keep(*this, path));
+  if (!mode) return false;  // gone since it was read
+  const Path tmp = tmp_path_for(path);
+  auto written = write_new(tmp, bytes);
+  if (!written) return AppError::io(tmp.string(), written.error());
+  if (auto set = set_mode(tmp, *mode); !set) {
+    (void)remove_file(tmp);
+    return AppError::io(tmp.string(), set.error());
+  }
+  return swap_in_if(tmp, path, bytes, expected, false);
+}
+
+Result<bool> ProjectFs::rename_if(const Path& from, const Path& to, std::string_view bytes, std::string_view expected) {
+  return swap_in_if(from, to, bytes, expected, true);
 }
 
 Status ProjectFs::rename_retrying(const Path& from, const Path& to) {

@@ -137,6 +137,9 @@ class ProjectFs {
   // the answer is false. Without exchange support the read just before the rename is
   // the last check.
   virtual Result<bool> write_atomic_if(const Path& path, std::string_view bytes, std::string_view expected);
+  // Moves `from` (holding `bytes`) onto `to` as write_atomic_if writes: only while `to`
+  // still holds `expected`; false, with both files left as they were, otherwise.
+  Result<bool> rename_if(const Path& from, const Path& to, std::string_view bytes, std::string_view expected);
   // As write_atomic; implementations may create the temporary file readable by the owner only.
   virtual Status write_atomic_private(const Path& path, std::string_view bytes);
   virtual Status rename_retrying(const Path& from, const Path& to);
@@ -145,6 +148,10 @@ class ProjectFs {
                                              const std::function<bool()>& keep_going);
 
  protected:
+  // The swap behind write_atomic_if and rename_if; a refused `from` is removed
+  // unless `keep_refused`.
+  Result<bool> swap_in_if(const Path& from, const Path& path, std::string_view bytes, std::string_view expected,
+                          bool keep_refused);
   // The atomic write with the temporary file written by `write_tmp`.
   Status write_atomic_with(const Path& path, std::string_view bytes,
                            const std::function<FsStatus(const Path&, std::string_view)>& write_tmp,

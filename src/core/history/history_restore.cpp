@@ -1,15 +1,19 @@
 #include "core/history/history_project_lock.hpp"
 #include "core/history/history_restore.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <unordered_set>
 
 #include "base/log_line.hpp"
 #include "core/binder/path_component.hpp"
 #include "core/documents/doc_operations.hpp"
+#include "core/documents/document.hpp"
 #include "core/history/history_listing.hpp"
+#include "core/history/restore_journal.hpp"
 #include "core/history/version_making.hpp"
 #include "core/history/version_reading.hpp"
+#include "core/project/content_hash.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 
@@ -34,11 +38,24 @@ std::string folder_part(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
 }
 
+// What the file held before the restore changed it (none: no file) and what the
+// restore put there (none: it removed the file).
 struct JournalEntry {
   std::string path;
   std::optional<std::string> before;
+  std::optional<std::string> written;
 };
 
+// The file's bytes and the blob as git names them; both none counts as equal.
+bool holds_blob(const std::optional<std::string>& bytes, const std::optional<git_oid>& blob) {
+  if (!bytes || !blob) return !bytes && !blob;
+  git_oid id;
+  if (git_odb_hash(&id, bytes->data(), bytes->size(), GIT_OBJECT_BLOB) < 0) return false;
+  return git_oid_equal(&id, &*blob) != 0;
+}
+
+// Puts back what each written or removed file held, newest first, over files
+// that still hold what the restore put there.
 void roll_back(ProjectFiles& files, const std::vector<JournalEntry>& journal) {
   for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
     const std::string shown = project_files_name_key(files, it->path);
@@ -47,18 +64,12 @@ void roll_back(ProjectFiles& files, const std::vector<JournalEntry>& journal) {
       log_line("restore roll-back of " + shown + " skipped: its path runs through a link");
       continue;
     }
-    Status undone;
-    if (!it->before) {
-      undone = project_files_remove_file(files, it->path);
-    } else {
-      const std::string folder = folder_part(it->path);
-      if (!folder.empty()) {
-        auto entry = project_files_stat(files, folder);
-        if (!entry.ok() || !entry.value()) undone = project_files_create_dir_all(files, folder);
-      }
-      if (undone.ok()) undone = project_files_write_recorded(files, it->path, *it->before);
+    auto undone = project_files_put_if_unchanged(files, it->path, it->before, it->written);
+    if (!undone.ok()) {
+      log_line("restore roll-back of " + shown + " failed: " + app_error_text(files, undone.error()));
+    } else if (!undone.value()) {
+      log_line("restore roll-back of " + shown + " skipped: another program changed it meanwhile");
     }
-    if (!undone.ok()) log_line("restore roll-back of " + shown + " failed: " + app_error_text(files, undone.error()));
   }
 }
 
@@ -119,78 +130,108 @@ Result<std::unordered_map<std::string, std::string>> read_ahead(ProjectHistory& 
   return out;
 }
 
-// The write and removal passes over the project, with roll-back on failure.
-Status restore_files(ProjectState& state, ProjectHistory& history, const std::vector<VersionFile>& wanted,
-                     const std::unordered_map<std::string, std::string>& ahead,
-                     const std::unordered_map<std::string, git_oid>& latest,
-                     const std::vector<VersionFile>& latest_files) {
-  ProjectFiles& files = state.files;
-  std::vector<JournalEntry> journal;
-  std::vector<std::string> removed;
+// One file a whole-project restore is to change: the version's blob for it
+// (none: it is to be removed) and what it holds now.
+struct PlannedChange {
+  std::string path;
+  std::optional<git_oid> blob;
+  std::optional<std::string> current;
+};
+
+// The files to write, then the files to remove, with the log line of each file
+// the restore leaves alone.
+Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const std::vector<VersionFile>& wanted,
+                                                const std::unordered_map<std::string, git_oid>& latest,
+                                                const std::vector<VersionFile>& latest_files) {
+  std::vector<PlannedChange> plan;
   std::unordered_set<std::string> wanted_paths;
   for (const VersionFile& file : wanted) wanted_paths.insert(file.path);
+  for (const VersionFile& file : wanted) {
+    if (!TRY(may_touch(files, file.path, "restored"))) continue;
+    std::optional<std::string> current = TRY(project_files_read_opt(files, file.path));
+    if (holds_blob(current, file.blob)) continue;
+    if (!head_holds_current(latest, file.path, current)) {
+      log_line(project_files_name_key(files, file.path) + " not restored: history does not hold it as it is now");
+      continue;
+    }
+    plan.push_back(PlannedChange{file.path, file.blob, std::move(current)});
+  }
+  for (const VersionFile& file : latest_files) {
+    if (wanted_paths.contains(file.path)) continue;
+    if (!TRY(may_touch(files, file.path, "removed"))) continue;
+    std::optional<std::string> current = TRY(project_files_read_opt(files, file.path));
+    if (!current) continue;
+    if (!head_holds_current(latest, file.path, current)) {
+      log_line(project_files_name_key(files, file.path) + " not removed: history does not hold it as it is now");
+      continue;
+    }
+    plan.push_back(PlannedChange{file.path, std::nullopt, std::move(current)});
+  }
+  return plan;
+}
+
+void log_changed_outside(const ProjectFiles& files, const std::string& path, bool removal) {
+  log_line(project_files_name_key(files, path) + (removal ? " not removed" : " not restored") +
+           ": another program changed it while restoring");
+}
+
+// After the files changed: folders the removals emptied go, and the project
+// file is read again when the restore changed it.
+void settle_restored(ProjectState& state, const std::vector<std::string>& changed, const std::vector<std::string>& removed) {
+  remove_emptied_folders(state.files, removed);
+  if (std::find(changed.begin(), changed.end(), "vorin.yaml") == changed.end()) return;
+  if (auto reloaded = project_reload_config(state); !reloaded.ok()) {
+    log_line("vorin.yaml not reloaded after a restore: " + app_error_text(state.files, reloaded.error()));
+  }
+}
+
+// The write and removal passes over the project, with roll-back on failure;
+// the paths of the files another program changed meanwhile go into `kept`.
+Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJournal journal_on_disk,
+                     const std::vector<PlannedChange>& plan,
+                     const std::unordered_map<std::string, std::string>& ahead,
+                     std::unordered_set<std::string>& kept) {
+  ProjectFiles& files = state.files;
+  if (plan.empty()) return {};
+  for (const PlannedChange& change : plan) journal_on_disk.paths.push_back(change.path);
+  TRY(write_restore_journal(files, journal_on_disk));
+  std::vector<JournalEntry> journal;
+  std::vector<std::string> removed;
 
   auto passes = [&]() -> Status {
-    for (const VersionFile& file : wanted) {
-      const std::string shown = project_files_name_key(files, file.path);
-      if (!TRY(may_touch(files, file.path, "restored"))) continue;
-      const std::optional<std::string> current = TRY(project_files_read_opt(files, file.path));
-      const auto read = ahead.find(file.path);
-      std::string late;  // a file removed since the read ahead
-      if (read == ahead.end() && current) {
-        // The latest version holds the same bytes: equal, or not held as it is now.
-        if (!head_holds_current(latest, file.path, current)) {
-          log_line(shown + " not restored: history does not hold it as it is now");
-        }
-        continue;
-      }
-      if (read == ahead.end()) {
-        auto blob = read_blob(history, file.blob);
+    for (const PlannedChange& change : plan) {
+      std::optional<std::string> bytes;
+      if (const auto read = ahead.find(change.path); change.blob && read != ahead.end()) {
+        bytes = read->second;
+      } else if (change.blob) {  // a file removed since the read ahead
+        auto blob = read_blob(history, *change.blob);
         if (!blob.ok()) return history_store_error(blob.error(), history.git_dir);
-        late = std::move(blob).value();
+        bytes = std::move(blob).value();
       }
-      const std::string& bytes = read != ahead.end() ? read->second : late;
-      if (current && *current == bytes) continue;
-      if (!head_holds_current(latest, file.path, current)) {
-        log_line(shown + " not restored: history does not hold it as it is now");
+      if (!TRY(project_files_put_if_unchanged(files, change.path, bytes, change.current))) {
+        log_changed_outside(files, change.path, !change.blob);
+        kept.insert(change.path);
         continue;
       }
-      const std::string folder = folder_part(file.path);
-      if (!folder.empty() && !TRY(project_files_stat(files, folder))) TRY(project_files_create_dir_all(files, folder));
-      TRY(project_files_write_recorded(files, file.path, bytes));
-      journal.push_back(JournalEntry{file.path, current});
-    }
-    for (const VersionFile& file : latest_files) {
-      if (wanted_paths.contains(file.path)) continue;
-      const std::string shown = project_files_name_key(files, file.path);
-      if (!TRY(may_touch(files, file.path, "removed"))) continue;
-      const std::optional<std::string> current = TRY(project_files_read_opt(files, file.path));
-      if (!current) continue;
-      if (!head_holds_current(latest, file.path, current)) {
-        log_line(shown + " not removed: history does not hold it as it is now");
-        continue;
-      }
-      TRY(project_files_remove_file(files, file.path));
-      journal.push_back(JournalEntry{file.path, current});
-      removed.push_back(file.path);
+      journal.push_back(JournalEntry{change.path, change.current, std::move(bytes)});
+      if (!change.blob) removed.push_back(change.path);
     }
     return {};
   };
 
-  if (auto done = passes(); !done.ok()) {
+  auto done = passes();
+  if (!done.ok()) {
     roll_back(files, journal);
-    (void)project_rescan(state);
-    return done;
+  } else {
+    std::vector<std::string> changed;
+    for (const JournalEntry& entry : journal) changed.push_back(entry.path);
+    settle_restored(state, changed, removed);
   }
-  remove_emptied_folders(files, removed);
-  for (const JournalEntry& entry : journal) {
-    if (entry.path != "vorin.yaml") continue;
-    if (auto reloaded = project_reload_config(state); !reloaded.ok()) {
-      log_line("vorin.yaml not reloaded after a restore: " + app_error_text(files, reloaded.error()));
-    }
-    break;
+  if (auto gone = remove_restore_journal(files); !gone.ok()) {
+    log_line("restore journal not removed: " + app_error_text(files, gone.error()));
   }
-  return {};
+  if (!done.ok()) (void)project_rescan(state);
+  return done;
 }
 
 Result<std::vector<VersionFile>> listed_files(ProjectHistory& history, const git_oid& commit) {
@@ -218,6 +259,25 @@ Result<std::optional<std::string>> body_at(ProjectHistory& history, const git_oi
 }
 
 AppError not_in_version() { return AppError::not_found("this scene in that version"); }
+
+// Puts a version's body into one document, keeping its front matter as on
+// disk, while the latest version holds the file as it is and no other program
+// saves it before the write; otherwise the file is left as it is (logged).
+Result<std::optional<DocChange>> restore_doc_body(ProjectState& state, ProjectHistory& history, const std::string& id,
+                                                  const std::string& body) {
+  const StoredNode* node = TRY(project_find_node(state, id));
+  const std::string path = node->path;
+  const std::optional<std::string> current = TRY(project_files_read_opt(state.files, path));
+  if (!current) return AppError::not_found(id);
+  const std::string shown = project_files_name_key(state.files, path);
+  if (!latest_version_holds(history, path, *current)) {
+    log_line(shown + " not restored: history does not hold it as it is now");
+    return std::optional<DocChange>();
+  }
+  BodyWrite written = TRY(write_doc_body(state, id, body, content_hash(read_document_lenient(*current).body)));
+  if (written.changed_outside) log_changed_outside(state.files, path, false);
+  return std::move(written.change);
+}
 
 Result<RestoreResult> finish(HistoryContext& context, const std::optional<std::string>& title,
                              std::optional<Version> checkpoint_made, std::vector<DocChange> changed) {
@@ -305,7 +365,7 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
     std::vector<DocChange> changed;
     {
       ProjectGuard state = history_project_lock(context);
-      if (auto change = TRY(write_doc_body(*state, *doc_id, *body))) changed.push_back(std::move(*change));
+      if (auto change = TRY(restore_doc_body(*state, *history, *doc_id, *body))) changed.push_back(std::move(*change));
     }
     return finish(context, title, std::move(made), std::move(changed));
   }
@@ -317,7 +377,6 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
   if (const auto head = history_head_commit(*history)) latest_files = TRY(listed_files(*history, *head));
   std::unordered_map<std::string, git_oid> latest;
   for (const VersionFile& file : latest_files) latest.emplace(file.path, file.blob);
-
   const auto ahead = TRY(read_ahead(*history, wanted, latest));
 
   std::vector<DocChange> changed;
@@ -327,15 +386,112 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
     for (const auto& [id, node] : state->store.nodes) {
       if (const DocData* doc = node.doc()) hashes.emplace(id, doc->hash);
     }
-    TRY(restore_files(*state, *history, wanted, ahead, latest, latest_files));
+    const std::vector<PlannedChange> plan = TRY(plan_restore(state->files, wanted, latest, latest_files));
+    RestoreJournal journal{oid_text(commit), std::nullopt, {}};
+    if (const auto head = history_head_commit(*history)) journal.latest = oid_text(*head);
+    std::unordered_set<std::string> kept;
+    TRY(restore_files(*state, *history, std::move(journal), plan, ahead, kept));
     (void)project_rescan(*state);
     for (const std::string& id : store_doc_ids_in_binder_order(state->store)) {
-      const DocData* doc = state->store.nodes.at(id).doc();
+      const StoredNode& node = state->store.nodes.at(id);
+      // What another program saved meanwhile is its change, not the restore's.
+      if (kept.contains(node.path)) continue;
+      const DocData* doc = node.doc();
       const auto before = hashes.find(id);
       if (before == hashes.end() || before->second != doc->hash) changed.push_back(DocChange{id, doc->hash, doc->counts});
     }
   }
   return finish(context, title, std::move(made), std::move(changed));
+}
+
+
+void finish_interrupted_restore(HistoryContext& context) {
+  ProjectHistory* history = context.history.get();
+  if (history == nullptr) return;
+  std::optional<std::string> title;
+  {
+    ProjectGuard state = history_project_lock(context);
+    ProjectFiles& files = state->files;
+    // A journal write cut short leaves only its temporary file.
+    if (auto at = project_files_resolve(files, restore_journal_path()); at.ok()) files.fs->remove_stale_temps(*at);
+    auto read = read_restore_journal(files);
+    if (!read.ok()) {
+      log_line("restore journal not read: " + app_error_text(files, read.error()));
+      return;
+    }
+    if (!read.value()) return;
+    const RestoreJournal& journal = *read.value();
+    auto tree_of = [&](const std::string& id) -> std::optional<git_oid> {
+      auto commit = parse_version_id(id);
+      if (!commit.ok() || !commit_exists(*history, commit.value())) return std::nullopt;
+      auto tree = commit_tree(*history, commit.value());
+      if (!tree.ok()) return std::nullopt;
+      return tree.value();
+    };
+    const std::optional<git_oid> wanted = tree_of(journal.version);
+    const std::optional<git_oid> latest = journal.latest ? tree_of(*journal.latest) : std::nullopt;
+    if (!wanted || (journal.latest && !latest)) {
+      log_line("interrupted restore not finished: the history no longer holds its versions");
+      return;
+    }
+    auto at = [&](const std::optional<git_oid>& tree, const std::string& path) -> Result<std::optional<git_oid>> {
+      if (!tree) return std::optional<git_oid>();
+      auto entry = history_find_entry(*history, *tree, path);
+      if (!entry.ok()) return history_store_error(entry.error(), history->git_dir);
+      return std::move(entry).value();
+    };
+    // Each file is taken on to what the version holds when it still holds what
+    // the latest version held; one that already does is done; any other file is
+    // another program's since and stays.
+    auto finish_files = [&]() -> Status {
+      std::vector<std::string> changed;
+      std::vector<std::string> removed;
+      for (const std::string& path : journal.paths) {
+        if (is_stats_path(path) || !TRY(may_touch(files, path, "restored"))) continue;
+        const std::optional<git_oid> after = TRY(at(wanted, path));
+        const std::optional<git_oid> before = TRY(at(latest, path));
+        const std::optional<std::string> current = TRY(project_files_read_opt(files, path));
+        // The temporary files of writes the kill cut short.
+        files.fs->remove_stale_temps(TRY(project_files_resolve(files, path)));
+        if (holds_blob(current, after)) continue;
+        if (!holds_blob(current, before)) {
+          log_changed_outside(files, path, !after);
+          continue;
+        }
+        std::optional<std::string> bytes;
+        if (after) {
+          auto blob = read_blob(*history, *after);
+          if (!blob.ok()) return history_store_error(blob.error(), history->git_dir);
+          bytes = std::move(blob).value();
+        }
+        if (!TRY(project_files_put_if_unchanged(files, path, bytes, current))) {
+          log_changed_outside(files, path, !after);
+          continue;
+        }
+        changed.push_back(path);
+        if (!after) removed.push_back(path);
+      }
+      settle_restored(*state, changed, removed);
+      return {};
+    };
+    if (auto done = finish_files(); !done.ok()) {
+      log_line("interrupted restore not finished: " + app_error_text(files, done.error()));
+      (void)project_rescan(*state);
+      return;
+    }
+    (void)project_rescan(*state);
+    if (auto gone = remove_restore_journal(files); !gone.ok()) {
+      log_line("restore journal not removed: " + app_error_text(files, gone.error()));
+      return;
+    }
+    log_line("an interrupted restore was finished");
+    if (auto commit = parse_version_id(journal.version); commit.ok()) {
+      if (auto named = title_of(*history, commit.value()); named.ok()) title = std::move(named).value();
+    }
+  }
+  if (auto made = history_run_default(context, VersionKind::Restore, std::nullopt, title, false); !made.ok()) {
+    log_line("restore version not made: " + made.error().display());
+  }
 }
 
 }  // namespace vorin

@@ -1,8 +1,11 @@
 #pragma once
 // Restoring a version: one document's text, or the whole project folder as the
 // version held it. A restore is bracketed by a before_restore checkpoint and a
-// restore version; a whole-project restore keeps a journal of every file it
-// wrote or removed and puts them back when a step fails.
+// restore version. Every file is replaced or removed only while it holds what
+// the restore read (a save by another program meanwhile stays, logged). A
+// whole-project restore puts back what it wrote or removed when a step fails,
+// and keeps the paths it is changing in a journal on disk while it runs, so
+// that the next open finishes it when the process did not live to end it.
 
 #include <optional>
 #include <string>
@@ -26,6 +29,12 @@ bool head_holds_current(const std::unordered_map<std::string, git_oid>& latest, 
 
 // True when the latest version holds exactly `text` at `path`.
 bool latest_version_holds(ProjectHistory& history, const std::string& path, const std::string& text);
+
+// With the history lock held and the history open: a whole-project restore that
+// its process did not live to end (its journal still there) is finished, each
+// file verified against the versions it came from and went to, its temporary
+// files removed, the binder rescanned and the restore version made.
+void finish_interrupted_restore(HistoryContext& context);
 
 Result<RestoreResult> restore_version(HistoryContext& context, std::string_view version_id,
                                       const std::optional<std::string>& doc_id);

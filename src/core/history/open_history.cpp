@@ -3,6 +3,7 @@
 #include "base/log_line.hpp"
 #include "core/history/history_job.hpp"
 #include "core/history/history_repository.hpp"
+#include "core/history/history_restore.hpp"
 #include "core/history/version_reading.hpp"
 #include "core/history/history_project_lock.hpp"
 
@@ -56,6 +57,10 @@ void open_history(const std::shared_ptr<HistoryContext>& context, const Checkpoi
     }
     context->checkpoint_idle = idle;
     context->checkpoint_interval = as_millis(options.interval);
+  }
+  if (opened.ok()) {
+    HistoryGuard guard(*context);
+    finish_interrupted_restore(*context);
   }
   if (options.start_job) start_history_job(context, history_tick(idle));
 }

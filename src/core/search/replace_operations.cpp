@@ -5,10 +5,12 @@
 
 #include "core/codex/codex_after_edit.hpp"
 #include "core/documents/doc_load.hpp"
+#include "core/documents/document.hpp"
 #include "core/documents/doc_operations.hpp"
 #include "core/documents/node_meta_rewrite.hpp"
 #include "core/history/history_project_lock.hpp"
 #include "core/history/version_making.hpp"
+#include "core/project/content_hash.hpp"
 
 namespace vorin {
 namespace {
@@ -40,24 +42,67 @@ std::vector<std::pair<TextScope, std::vector<SearchHit>>> hits_by_field(std::vec
   return fields;
 }
 
-// Writes the replaced text of one field of a document; a body's change, if
-// its file was rewritten.
-Result<std::optional<DocChange>> write_field(ProjectState& state, const std::string& id, TextScope field,
-                                             const std::vector<SearchHit>& hits) {
-  const std::string text = doc_field_text(state, id, field).value_or(std::string());
-  // Measured before it is made: many hits of a long replacement would not fit in memory.
-  TRY(check_document_size(id, replaced_size(text, hits)));
-  std::string changed = apply_replacements(text, hits);
-  if (field == TextScope::Body) return write_doc_body(state, id, changed);
-  TRY(rewrite_node_meta(state, id, [&](DocMeta& meta) {
-    if (field == TextScope::Title) {
-      meta.title = std::move(changed);
-    } else {
-      meta.synopsis = std::move(changed);
+// Brings the store's record of a document to its file after another program
+// changed it; a file removed meanwhile is left to the next rescan.
+Status follow_outside_change(ProjectState& state, const std::string& id) {
+  auto reloaded = node_reload(state, id);
+  if (!reloaded.ok() && reloaded.error().kind() != ErrorKind::NotFound) return reloaded;
+  return {};
+}
+
+// What writing one document's hits did: its body's change, if its file was
+// rewritten, and the hits left unapplied because another program changed the
+// file after they were found.
+struct DocHitsWrite {
+  std::optional<DocChange> change;
+  std::uint32_t changed_outside = 0;
+};
+
+// Writes the replaced fields of one document, each only while its file still
+// holds the body and the title and synopsis the hits were found in; from the
+// first field found changed by another program on, that program's file is kept
+// and the document's remaining hits are counted as not applied.
+Result<DocHitsWrite> write_doc_hits(ProjectState& state, DocFieldHits doc) {
+  const StoredNode* node = TRY(store_find_node(state.store, doc.id));
+  TRY(require_document(*node));
+  const std::string base_hash = node->doc()->hash;
+  DocMeta seen = node->doc()->meta;
+  DocHitsWrite out;
+  bool outside = false;
+  for (const auto& [field, hits] : hits_by_field(std::move(doc.hits))) {
+    if (!outside) {
+      const std::string before = doc_field_text(state, doc.id, field).value_or(std::string());
+      // Measured before it is made: many hits of a long replacement would not fit in memory.
+      TRY(check_document_size(doc.id, replaced_size(before, hits)));
+      std::string text = apply_replacements(before, hits);
+      if (field == TextScope::Body) {
+        BodyWrite body = TRY(write_doc_body(state, doc.id, text, base_hash));
+        outside = body.changed_outside;
+        out.change = std::move(body.change);
+      } else {
+        const auto change = [&](DocMeta& meta) {
+          if (field == TextScope::Title) {
+            meta.title = text;
+          } else {
+            meta.synopsis = text;
+          }
+        };
+        const auto holds = [&](const ParsedDocument& file) {
+          return content_hash(file.split.body) == base_hash && file.meta.title == seen.title &&
+                 file.meta.synopsis == seen.synopsis;
+        };
+        outside = !TRY(rewrite_doc_meta_if(state, doc.id, holds, change));
+        if (outside) {
+          TRY(follow_outside_change(state, doc.id));
+        } else {
+          change(seen);
+          TRY(node_reload(state, doc.id));
+        }
+      }
     }
-  }));
-  TRY(node_reload(state, id));
-  return std::optional<DocChange>();
+    if (outside) out.changed_outside += static_cast<std::uint32_t>(hits.size());
+  }
+  return out;
 }
 
 std::string replace_title(const SearchQuery& query, const std::string& replacement) {
@@ -83,18 +128,6 @@ auto with_history_then_codex(OpenProject& project, Op&& op) {
 
 }  // namespace
 
-std::uint64_t replaced_size(std::string_view text, std::span<const SearchHit> hits) {
-  std::uint64_t size = 0;
-  std::size_t pos = 0;
-  for (const SearchHit& hit : hits) {
-    if (hit.byte_start < pos || hit.byte_end > text.size() || hit.byte_end < hit.byte_start) continue;
-    size += hit.byte_start - pos;
-    if (hit.replacement) size += hit.replacement->size();
-    pos = hit.byte_end;
-  }
-  return size + (text.size() - pos);
-}
-
 std::string apply_replacements(std::string_view text, std::span<const SearchHit> hits) {
   std::string out;
   out.reserve(text.size());
@@ -107,6 +140,18 @@ std::string apply_replacements(std::string_view text, std::span<const SearchHit>
   }
   out.append(text.substr(pos));
   return out;
+}
+
+std::uint64_t replaced_size(std::string_view text, std::span<const SearchHit> hits) {
+  std::uint64_t size = 0;
+  std::size_t pos = 0;
+  for (const SearchHit& hit : hits) {
+    if (hit.byte_start < pos || hit.byte_end > text.size() || hit.byte_end < hit.byte_start) continue;
+    size += hit.byte_start - pos;
+    if (hit.replacement) size += hit.replacement->size();
+    pos = hit.byte_end;
+  }
+  return size + (text.size() - pos);
 }
 
 Result<ReplaceHits> replace_collect_hits(ProjectState& state, const SearchQuery& query, const std::string& replacement,
@@ -158,11 +203,10 @@ Result<ReplaceResult> replace_apply(OpenProject& project, const SearchQuery& que
       result.replaced = current.count;
       result.skipped = current.skipped;
       for (DocFieldHits& doc : current.docs) {
-        for (const auto& [field, field_hits] : hits_by_field(std::move(doc.hits))) {
-          if (auto change = TRY(write_field(*state, doc.id, field, field_hits))) {
-            result.changed.push_back(std::move(*change));
-          }
-        }
+        DocHitsWrite written = TRY(write_doc_hits(*state, std::move(doc)));
+        if (written.change) result.changed.push_back(std::move(*written.change));
+        result.replaced -= written.changed_outside;
+        result.skipped += written.changed_outside;
       }
     }
     result.version = TRY(make_version_if_ready(context, VersionKind::Replace, replace_title(query, replacement)));
@@ -185,7 +229,10 @@ Result<ApplyOutcome> apply_new_bodies(OpenProject& project, std::span<const Appl
       ProjectGuard state = history_project_lock(context);
       for (const ApplyItem& item : items) TRY(check_body_base_hash(*state, item.id, item.base_hash));
       for (const ApplyItem& item : items) {
-        if (auto change = TRY(write_doc_body(*state, item.id, item.body))) outcome.changed.push_back(std::move(*change));
+        BodyWrite body = TRY(write_doc_body(*state, item.id, item.body, item.base_hash));
+        // Saved by another program since the check: what it saved stays, as with a stale base hash.
+        if (body.changed_outside) return AppError::conflict(item.id);
+        if (body.change) outcome.changed.push_back(std::move(*body.change));
       }
     }
     if (label.origin && !outcome.changed.empty()) {

@@ -13,6 +13,8 @@
 #include "core/conflicts/conflict_refusal.hpp"
 #include "core/conflicts/conflict_resolution.hpp"
 #include "core/conflicts/conflict_store_names.hpp"
+#include "core/history/history_listing.hpp"
+#include "core/history/version_reading.hpp"
 #include "core/project/content_hash.hpp"
 #include "support/fault_fs.hpp"
 #include "support/temp_dir.hpp"
@@ -183,12 +185,12 @@ TEST(ConflictResolution, TheirsWritesTheKeptTextWithTheTargetsId) {
 }
 
 // A project whose resolution is prepared (its file and twin on disk) but not applied:
-// found by failing later and later renames, each try on a fresh project.
+// found by failing later and later swaps of a file into place, each try on a fresh project.
 std::unique_ptr<Conflicts> prepare_only(const Resolution& resolution) {
   for (int passes = 0; passes < 20; ++passes) {
     auto c = std::make_unique<Conflicts>();
     const std::string id = c->only_id();
-    c->fault->fail_after(FsOp::Rename, EIO, passes);
+    c->fault->fail_after(FsOp::Exchange, EIO, passes);
     auto outcome = c->choose(id, resolution);
     c->fault->clear_failures();
     if (outcome.ok()) break;
@@ -377,6 +379,53 @@ TEST(ConflictResolution, ComparisonRefusals) {
   EXPECT_EQ(c.compare(id).error(), AppError::invalid("the saved resolution does not read"));
   fs::remove(c.p.root() / resolve_file_path(id));
   EXPECT_EQ(open_conflicts(*c.p.project, std::string("an older open")).error(), AppError::no_project());
+}
+
+}  // namespace
+}  // namespace vorin::test
+
+namespace vorin::test {
+namespace {
+
+// Another program saves the target after the comparison, just before the
+// resolved text would replace it: its save stays, the choice answers stale and
+// stays prepared, and choosing again on a new comparison goes through with the
+// saved text kept in the history.
+TEST(ConflictResolution, ATargetSavedByAnotherProgramMeanwhileIsNotReplaced) {
+  const std::string saved = "---\nid: d1\ntitle: A\n---\nThe lamp was relit elsewhere.\n";
+  for (const FsOp op : {FsOp::Read, FsOp::Exchange}) {
+    SCOPED_TRACE(op == FsOp::Read ? "before the last look" : "between the last look and the swap");
+    Conflicts c;
+    const std::string id = c.only_id();
+    const fs::path target = c.p.root() / "manuscript/a.md";
+    const std::string twin = resolve_data_path(id);
+    c.fault->before_next_at(
+        op,
+        [&](const Path& path) {
+          return op == FsOp::Read ? path == target : path.filename() == fs::path(twin).filename();
+        },
+        [&] { write_file(target, saved); });
+    auto first = c.choose(id, ResolutionTheirs{});
+    ASSERT_FALSE(first.ok());
+    EXPECT_EQ(first.error(), AppError::conflict("this comparison"));
+    EXPECT_FALSE(c.fault->failures_pending());
+    EXPECT_EQ(c.get("manuscript/a.md"), saved);
+    EXPECT_TRUE(c.has(twin));
+
+    c.p.project->history->write_counter->fetch_add(1);
+    EXPECT_EQ(kind_of(c.choose(id, ResolutionTheirs{})), "applied");
+    EXPECT_EQ(c.get("manuscript/a.md"), kTheirs);
+    // The checkpoint before the second choice holds what the other program saved.
+    const auto listed = list_versions(c.p.history(), std::nullopt);
+    ASSERT_TRUE(listed.ok());
+    HistoryGuard guard(c.p.history());
+    bool held = false;
+    for (const Version& version : *listed) {
+      auto body = doc_body_at(*c.p.history().history, parse_version_id(version.id).value(), "d1");
+      held = held || (body.ok() && body.value() == std::optional<std::string>("The lamp was relit elsewhere.\n"));
+    }
+    EXPECT_TRUE(held);
+  }
 }
 
 }  // namespace

@@ -194,3 +194,43 @@ TEST(HistoryRestore, ReservedAndSafePaths) {
 
 }  // namespace
 }  // namespace vorin::test
+
+namespace vorin::test {
+namespace {
+
+// A journal left in the project names files the history may not touch: those
+// are left alone, the files it may touch are finished, and the journal goes.
+TEST(HistoryRestore, AJournalLeftBehindTouchesOnlyWhatARestoreMay) {
+  HistoryProject p;
+  TempDir outside;
+  write_file(outside.path() / "x.md", "outside\n");
+  p.open(kBook);
+  const Version old = version_now(p);
+  p.touch("manuscript/a.md", doc("a1", "alpha two\n"));
+  rescan(p);
+  const Version present = version_now(p);
+  std::filesystem::create_directory_symlink(outside.path(), p.root() / "linked");
+  std::filesystem::create_directories(p.root() / ".vorin/local");
+  write_file(p.root() / ".vorin/local/restore-journal.json",
+             R"({"version": ")" + old.id + R"(", "latest": ")" + present.id +
+                 R"(", "paths": ["../escape.md", "linked/x.md", ".git/config", ".vorin/recovery/r.md", "manuscript/a.md"]})");
+  p.reopen();
+  EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "alpha\n"));
+  EXPECT_EQ(read_file(outside.path() / "x.md"), "outside\n");
+  EXPECT_FALSE(std::filesystem::exists(p.root().parent_path() / "escape.md"));
+  EXPECT_FALSE(std::filesystem::exists(p.root() / ".vorin/local/restore-journal.json"));
+  EXPECT_EQ(list_versions(p.history(), std::nullopt)->front().kind, VersionKind::Restore);
+}
+
+// A journal that does not read stays for the writer to look at; the project opens.
+TEST(HistoryRestore, AJournalThatDoesNotReadIsKept) {
+  HistoryProject p;
+  std::filesystem::create_directories(p.root() / ".vorin/local");
+  write_file(p.root() / ".vorin/local/restore-journal.json", "{not json");
+  p.open(kBook);
+  EXPECT_EQ(read_file(p.root() / ".vorin/local/restore-journal.json"), "{not json");
+  EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "alpha\n"));
+}
+
+}  // namespace
+}  // namespace vorin::test

@@ -11,6 +11,7 @@
 #include "core/history/version_making.hpp"
 #include "core/history/version_reading.hpp"
 #include "core/documents/doc_operations.hpp"
+#include "core/project/content_hash.hpp"
 #include "core/project/project_rescan.hpp"
 #include "support/history_fixture.hpp"
 
@@ -216,7 +217,8 @@ TEST(HistoryVersions, ChangesSinceAVersion) {
   const Version v = made(checkpoint_now(p, CheckpointReason::Idle));
   {
     auto guard = project_lock(*p.project);
-    ASSERT_TRUE(write_doc_body(*guard, "b1", "new\n").ok());
+    const auto written = write_doc_body(*guard, "b1", "new\n", content_hash("old words\n"));
+    ASSERT_TRUE(written.ok() && written->change);
   }
   write_file(p.root() / "manuscript/a.md", "---\nid: a1\ntitle: Renamed\n---\nsame\n");
   std::filesystem::remove(p.root() / "manuscript/gone.md");

@@ -9,6 +9,7 @@
 
 #include "core/project/content_hash.hpp"
 #include "core/search/replace_operations.hpp"
+#include "support/fault_fs.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -53,6 +54,27 @@ TEST(ApplyNewBodies, BaseHashesGuardEveryWrite) {
   EXPECT_EQ(applied.value().checkpoint, std::nullopt);
   EXPECT_EQ(applied.value().version, std::nullopt);
   EXPECT_EQ(read_text(dir.path() / "manuscript/a.md"), "---\nid: a1\n---\nNew a.\n");
+}
+
+// Another program saves a document after the base hashes were checked, just
+// before its new body would replace it: its save stays and the apply answers
+// the conflict.
+TEST(ApplyNewBodies, ASaveByAnotherProgramAfterTheCheckIsKept) {
+  test::TempDir dir;
+  test::write_project(dir.path(), {{"manuscript/a.md", "---\nid: a1\n---\nOld a.\n"}});
+  auto fs = std::make_shared<test::FaultFs>();
+  auto project = test::open_for_test_with_fs(fs, dir.path());
+  ASSERT_TRUE(project);
+  const std::string saved = "---\nid: a1\n---\nSaved elsewhere.\n";
+  fs->before_next_at(
+      test::FsOp::Exchange, [](const Path& path) { return path.filename().string().starts_with("a.md."); },
+      [&] { test::write_file(dir.path() / "manuscript/a.md", saved); });
+  const std::vector<ApplyItem> items = {{"a1", content_hash("Old a.\n"), "New a.\n"}};
+  const auto applied = apply_new_bodies(*project, items, ApplyLabel{});
+  ASSERT_FALSE(applied.ok());
+  EXPECT_EQ(applied.error(), AppError::conflict("a1"));
+  EXPECT_FALSE(fs->failures_pending());
+  EXPECT_EQ(read_text(dir.path() / "manuscript/a.md"), saved);
 }
 
 }  // namespace
