@@ -11,6 +11,7 @@
 
 #include "core/app/app_identity.hpp"
 #include "shell/logic/crash_log.hpp"
+#include "shell/logic/fatal_signal_note.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/app/private_folder.hpp"
 #include "base/log_line.hpp"
@@ -39,7 +40,7 @@ std::uint64_t now_seconds() {
 
 // Appends text to a fixed buffer; for the signal path.
 struct LineBuffer {
-  char data[256];
+  char data[256 + kFatalSignalNoteMax];
   std::size_t size = 0;
   void put(const char* text) {
     while (*text != '\0' && size < sizeof data) data[size++] = *text++;
@@ -55,17 +56,31 @@ struct LineBuffer {
   }
 };
 
+// The record line, then the note of the signal, the fault and the frames on a line of its own
+// (the reader keeps only record lines, so bug reports carry the record alone).
+void record_fatal_signal(int sig, const siginfo_t* info, const void* context) {
+  LineBuffer line;
+  line.put("ts=");
+  line.put_number(now_seconds());
+  line.put(" version=");
+  line.put(hook_version);
+  line.put(" at=<unknown>:0:0 kind=");
+  line.put(fatal_signal_kind(sig).data());
+  line.put("\n");
+  std::uintptr_t frames[kFatalSignalFramesMax];
+  const std::size_t frame_count = collect_fatal_frames(context, frames, kFatalSignalFramesMax);
+  const std::uintptr_t fault = info != nullptr ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0;
+  const int code = info != nullptr ? info->si_code : 0;
+  line.size += write_fatal_signal_note(sig, code, fault, frames, frame_count, "/proc/self/maps",
+                                       line.data + line.size, sizeof line.data - line.size);
+  append_crash_log_raw(hook_paths, line.data, line.size);
+}
+
 void on_fatal_signal(int sig, siginfo_t* info, void* context) {
   const int saved_errno = errno;
   if (!inside_hook && !terminating.load()) {
     inside_hook = true;
-    LineBuffer line;
-    line.put("ts=");
-    line.put_number(now_seconds());
-    line.put(" version=");
-    line.put(hook_version);
-    line.put(" at=<unknown>:0:0 kind=other\n");
-    append_crash_log_raw(hook_paths, line.data, line.size);
+    record_fatal_signal(sig, info, context);
     inside_hook = false;
   }
   std::size_t index = 0;
@@ -120,6 +135,7 @@ void install_crash_hook(const std::optional<std::filesystem::path>& data_root, s
   std::memcpy(hook_version, cleaned.c_str(), cleaned.size() + 1);
   if (data_root) make_crash_log_paths(*data_root, hook_paths);
   previous_terminate = std::set_terminate(on_terminate);
+  prepare_frame_walk();
 
   stack_t stack{};
   stack.ss_sp = signal_stack;
