@@ -101,6 +101,17 @@ void on_fatal_signal(int sig, siginfo_t* info, void* context) {
   ::raise(sig);
 }
 
+void record_crash_line(std::string_view message, std::optional<std::string_view> file, std::uint32_t line,
+                       std::uint32_t column, std::string_view note) {
+  if (inside_hook) return;
+  inside_hook = true;
+  const std::string at = file ? short_source_path(*file, line, column) : std::string("<unknown>:0:0");
+  std::string text = format_crash_line(now_seconds(), hook_version, at, classify_crash(message));
+  text.append(note);
+  append_crash_log_raw(hook_paths, text.data(), text.size());
+  inside_hook = false;
+}
+
 void on_terminate() {
   std::string message;
   if (auto failure = std::current_exception()) {
@@ -111,7 +122,14 @@ void on_terminate() {
     } catch (...) {
     }
   }
-  record_crash(message, std::nullopt, 0, 0);
+  // Where the failure left the program: the frames below this handler and the runtime's
+  // terminate call, on a note line after the record.
+  std::uintptr_t frames[kFatalSignalFramesMax];
+  const std::size_t frame_count = collect_fatal_frames(nullptr, frames, kFatalSignalFramesMax);
+  char note[kFatalSignalNoteMax];
+  const std::size_t note_size =
+      write_crash_frames_note("failure=terminate", frames, frame_count, "/proc/self/maps", note, sizeof note);
+  record_crash_line(message, std::nullopt, 0, 0, std::string_view(note, note_size));
   terminating.store(true);
   if (previous_terminate != nullptr) previous_terminate();
   std::abort();
@@ -121,12 +139,7 @@ void on_terminate() {
 
 void record_crash(std::string_view message, std::optional<std::string_view> file, std::uint32_t line,
                   std::uint32_t column) {
-  if (inside_hook) return;
-  inside_hook = true;
-  const std::string at = file ? short_source_path(*file, line, column) : std::string("<unknown>:0:0");
-  const std::string text = format_crash_line(now_seconds(), hook_version, at, classify_crash(message));
-  append_crash_log_raw(hook_paths, text.data(), text.size());
-  inside_hook = false;
+  record_crash_line(message, file, line, column, {});
 }
 
 void install_crash_hook(const std::optional<std::filesystem::path>& data_root, std::string_view version) {

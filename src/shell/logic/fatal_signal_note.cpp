@@ -174,21 +174,14 @@ std::uintptr_t faulting_instruction(const void* ucontext) {
 #endif
 }
 
-std::size_t write_fatal_signal_note(int signal, int code, std::uintptr_t fault, const std::uintptr_t* frames,
-                                    std::size_t frame_count, const char* maps_path, char* out, std::size_t cap) {
+std::size_t write_crash_frames_note(std::string_view head, const std::uintptr_t* frames, std::size_t frame_count,
+                                    const char* maps_path, char* out, std::size_t cap) {
   if (frame_count > kFatalSignalFramesMax) frame_count = kFatalSignalFramesMax;
   FrameFile files[kFatalSignalFramesMax];
   locate_frames(maps_path, frames, frame_count, files);
   // Room for the line feed is kept back from the start.
   NoteBuffer note{out, cap > 0 ? cap - 1 : 0};
-  note.put("signal=");
-  note.put(fatal_signal_name(signal));
-  note.put(" number=");
-  note.put_signed(signal);
-  note.put(" code=");
-  note.put_signed(code);
-  note.put(" fault=");
-  note.put_hex(fault);
+  note.put(head);
   note.put(" frames=");
   for (std::size_t i = 0; i < frame_count; ++i) {
     char frame[kModuleNameMax + 24];
@@ -206,6 +199,21 @@ std::size_t write_fatal_signal_note(int signal, int code, std::uintptr_t fault, 
   }
   if (cap > 0) out[note.size++] = '\n';
   return note.size;
+}
+
+std::size_t write_fatal_signal_note(int signal, int code, std::uintptr_t fault, const std::uintptr_t* frames,
+                                    std::size_t frame_count, const char* maps_path, char* out, std::size_t cap) {
+  char head[128];
+  NoteBuffer note{head, sizeof head};
+  note.put("signal=");
+  note.put(fatal_signal_name(signal));
+  note.put(" number=");
+  note.put_signed(signal);
+  note.put(" code=");
+  note.put_signed(code);
+  note.put(" fault=");
+  note.put_hex(fault);
+  return write_crash_frames_note(std::string_view(head, note.size), frames, frame_count, maps_path, out, cap);
 }
 
 void prepare_frame_walk() {

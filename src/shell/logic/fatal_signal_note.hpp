@@ -1,5 +1,6 @@
 #pragma once
-// What the crash log keeps of a fatal signal beside its record line: the signal's name and
+// What the crash log keeps of a fatal signal (or of a failure that ended in std::terminate)
+// beside its record line: the signal's name and
 // number, its code, the faulting address and the frames, each frame as the file it lies in and
 // its offset there ("vorin+0x1a2b3c", for addr2line), or as a bare address outside any file.
 // Everything here is async-signal-safe: fixed buffers, no allocation, only open/read/close.
@@ -30,11 +31,17 @@ std::uintptr_t faulting_instruction(const void* ucontext);
 std::size_t write_fatal_signal_note(int signal, int code, std::uintptr_t fault, const std::uintptr_t* frames,
                                     std::size_t frame_count, const char* maps_path, char* out, std::size_t cap);
 
+// Writes `head`, then " frames=" and the frames as above, and a line feed; the shared tail of
+// the notes of a fatal signal and of a failure that ended in std::terminate.
+std::size_t write_crash_frames_note(std::string_view head, const std::uintptr_t* frames, std::size_t frame_count,
+                                    const char* maps_path, char* out, std::size_t cap);
+
 // Called once before any signal: the first backtrace() loads the unwinder, which must not
 // happen inside a signal handler.
 void prepare_frame_walk();
 
 // The faulting instruction first, then the callers below the signal frame; answers the count.
+// Without a context (no signal), the callers of the caller.
 std::size_t collect_fatal_frames(const void* ucontext, std::uintptr_t* frames, std::size_t cap);
 
 }  // namespace vorin

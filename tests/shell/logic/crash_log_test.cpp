@@ -177,12 +177,13 @@ TEST_F(CrashLogFolder, HookRecordsFailuresThenRunsThePreviousHook) {
     void (*body)();
     int signal;
     std::string kind;
-    // What the line after the record holds for a fatal signal; empty when there is none.
+    // How the note line after the record begins, then parts it holds.
     std::vector<std::string> note;
   };
   const std::vector<Case> cases = {
-      {"uncaught exception", [] { throw std::out_of_range("index out of bounds: 9"); }, SIGABRT, "slice_bounds", {}},
-      {"non-text failure", [] { throw 42; }, SIGABRT, "other", {}},
+      {"uncaught exception", [] { throw std::out_of_range("index out of bounds: 9"); }, SIGABRT, "slice_bounds",
+       {"failure=terminate frames=", " " + program + "+0x"}},
+      {"non-text failure", [] { throw 42; }, SIGABRT, "other", {"failure=terminate frames="}},
       {"fatal signal", [] { ::raise(SIGSEGV); }, SIGSEGV, "other", {"signal=SIGSEGV number=11 code=-6 ", " frames="}},
       {"bad address", write_to_a_bad_address, SIGSEGV, "other",
        {"signal=SIGSEGV number=11 code=1 fault=0x10 frames=" + program + "+0x"}},
@@ -201,10 +202,6 @@ TEST_F(CrashLogFolder, HookRecordsFailuresThenRunsThePreviousHook) {
     const auto record_end = log.find('\n');
     ASSERT_NE(record_end, std::string::npos) << c.name;
     const std::string note = log.substr(record_end + 1);
-    if (c.note.empty()) {
-      EXPECT_EQ(note, "") << c.name;
-      continue;
-    }
     EXPECT_TRUE(note.starts_with(c.note[0])) << c.name << ": " << note;
     for (const auto& part : c.note) EXPECT_NE(note.find(part), std::string::npos) << c.name << ": " << note;
     EXPECT_TRUE(note.ends_with("\n")) << c.name;
