@@ -38,42 +38,25 @@ std::uint64_t now_seconds() {
   return ts.tv_sec < 0 ? 0 : static_cast<std::uint64_t>(ts.tv_sec);
 }
 
-// Appends text to a fixed buffer; for the signal path.
-struct LineBuffer {
-  char data[256 + kFatalSignalNoteMax];
-  std::size_t size = 0;
-  void put(const char* text) {
-    while (*text != '\0' && size < sizeof data) data[size++] = *text++;
-  }
-  void put_number(std::uint64_t value) {
-    char digits[24];
-    int n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
-    while (n > 0 && size < sizeof data) data[size++] = digits[--n];
-  }
-};
-
 // The record line, then the note of the signal, the fault and the frames on a line of its own
 // (the reader keeps only record lines, so bug reports carry the record alone).
 void record_fatal_signal(int sig, const siginfo_t* info, const void* context) {
-  LineBuffer line;
+  char data[256 + kFatalSignalNoteMax];
+  FixedText line{data, sizeof data};
   line.put("ts=");
-  line.put_number(now_seconds());
+  line.put_unsigned(now_seconds(), 10);
   line.put(" version=");
   line.put(hook_version);
   line.put(" at=<unknown>:0:0 kind=");
-  line.put(fatal_signal_kind(sig).data());
+  line.put(fatal_signal_kind(sig));
   line.put("\n");
   std::uintptr_t frames[kFatalSignalFramesMax];
   const std::size_t frame_count = collect_fatal_frames(context, frames, kFatalSignalFramesMax);
   const std::uintptr_t fault = info != nullptr ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0;
   const int code = info != nullptr ? info->si_code : 0;
-  line.size += write_fatal_signal_note(sig, code, fault, frames, frame_count, "/proc/self/maps",
-                                       line.data + line.size, sizeof line.data - line.size);
-  append_crash_log_raw(hook_paths, line.data, line.size);
+  line.size += write_fatal_signal_note(sig, code, fault, frames, frame_count, "/proc/self/maps", data + line.size,
+                                       sizeof data - line.size);
+  append_crash_log_raw(hook_paths, data, line.size);
 }
 
 void on_fatal_signal(int sig, siginfo_t* info, void* context) {

@@ -14,34 +14,6 @@ namespace {
 constexpr std::size_t kModuleNameMax = 64;
 constexpr std::size_t kMapsLineMax = 1024;
 
-// Appends text and numbers to a fixed buffer, dropping what does not fit.
-struct NoteBuffer {
-  char* data;
-  std::size_t cap;
-  std::size_t size = 0;
-  void put(std::string_view text) {
-    for (const char c : text)
-      if (size < cap) data[size++] = c;
-  }
-  void put_unsigned(std::uint64_t value, unsigned base) {
-    char digits[24];
-    int n = 0;
-    do {
-      digits[n++] = "0123456789abcdef"[value % base];
-      value /= base;
-    } while (value != 0);
-    while (n > 0 && size < cap) data[size++] = digits[--n];
-  }
-  void put_signed(std::int64_t value) {
-    if (value < 0) put("-");
-    put_unsigned(value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value), 10);
-  }
-  void put_hex(std::uint64_t value) {
-    put("0x");
-    put_unsigned(value, 16);
-  }
-};
-
 // Where one frame lies: the file's name (without its folders) and the offset from its load base.
 struct FrameFile {
   char name[kModuleNameMax] = {};
@@ -146,6 +118,31 @@ void locate_frames(const char* maps_path, const std::uintptr_t* frames, std::siz
 
 }  // namespace
 
+void FixedText::put(std::string_view text) {
+  for (const char c : text)
+    if (size < cap) data[size++] = c;
+}
+
+void FixedText::put_unsigned(std::uint64_t value, unsigned base) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = "0123456789abcdef"[value % base];
+    value /= base;
+  } while (value != 0);
+  while (n > 0 && size < cap) data[size++] = digits[--n];
+}
+
+void FixedText::put_signed(std::int64_t value) {
+  if (value < 0) put("-");
+  put_unsigned(value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value), 10);
+}
+
+void FixedText::put_hex(std::uint64_t value) {
+  put("0x");
+  put_unsigned(value, 16);
+}
+
 std::string_view fatal_signal_name(int signal) {
   switch (signal) {
     case SIGSEGV: return "SIGSEGV";
@@ -180,12 +177,12 @@ std::size_t write_crash_frames_note(std::string_view head, const std::uintptr_t*
   FrameFile files[kFatalSignalFramesMax];
   locate_frames(maps_path, frames, frame_count, files);
   // Room for the line feed is kept back from the start.
-  NoteBuffer note{out, cap > 0 ? cap - 1 : 0};
+  FixedText note{out, cap > 0 ? cap - 1 : 0};
   note.put(head);
   note.put(" frames=");
   for (std::size_t i = 0; i < frame_count; ++i) {
     char frame[kModuleNameMax + 24];
-    NoteBuffer one{frame, sizeof frame};
+    FixedText one{frame, sizeof frame};
     if (i > 0) one.put(" ");
     if (files[i].found) {
       one.put(files[i].name);
@@ -204,7 +201,7 @@ std::size_t write_crash_frames_note(std::string_view head, const std::uintptr_t*
 std::size_t write_fatal_signal_note(int signal, int code, std::uintptr_t fault, const std::uintptr_t* frames,
                                     std::size_t frame_count, const char* maps_path, char* out, std::size_t cap) {
   char head[128];
-  NoteBuffer note{head, sizeof head};
+  FixedText note{head, sizeof head};
   note.put("signal=");
   note.put(fatal_signal_name(signal));
   note.put(" number=");

@@ -14,6 +14,17 @@
 namespace vorin {
 
 inline constexpr std::size_t kFatalSignalNoteMax = 2048;
+
+// Text appended to a caller's fixed buffer, dropping what does not fit; safe in a signal handler.
+struct FixedText {
+  char* data;
+  std::size_t cap;
+  std::size_t size = 0;
+  void put(std::string_view text);
+  void put_unsigned(std::uint64_t value, unsigned base);
+  void put_signed(std::int64_t value);
+  void put_hex(std::uint64_t value);
+};
 inline constexpr std::size_t kFatalSignalFramesMax = 24;
 
 // "SIGSEGV" for the fatal signals the hook catches; "SIG" followed by nothing otherwise.
