@@ -2,6 +2,9 @@
 
 #include <array>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
 
 #include "base/log_line.hpp"
 #include "core/binder/file_names.hpp"
@@ -75,12 +78,27 @@ GitResult<GitRepo> open_exactly(const Path& folder) {
   return GitRepo(raw);
 }
 
+// The remotes named in the configuration ("remote.<name>.url" or ".pushurl"). Walked by
+// hand: libgit2 1.5's git_remote_list matches every entry with a regular expression whose
+// match data it never frees when the entry does not match, tens of kilobytes per entry.
 GitResult<std::size_t> remote_count(git_repository* repo) {
-  git_strarray names{};
-  TRY(git_check(git_remote_list(&names, repo)));
-  const std::size_t count = names.count;
-  git_strarray_dispose(&names);
-  return count;
+  git_config* raw = nullptr;
+  TRY(git_check(git_repository_config_snapshot(&raw, repo)));
+  const GitConfig config(raw);
+  std::set<std::string, std::less<>> names;
+  const auto take = [](const git_config_entry* entry, void* payload) -> int {
+    const std::string_view name = entry->name;
+    constexpr std::string_view kPrefix = "remote.";
+    for (const std::string_view suffix : {std::string_view(".url"), std::string_view(".pushurl")}) {
+      if (name.size() > kPrefix.size() + suffix.size() && name.starts_with(kPrefix) && name.ends_with(suffix)) {
+        static_cast<std::set<std::string, std::less<>>*>(payload)->emplace(
+            name.substr(kPrefix.size(), name.size() - kPrefix.size() - suffix.size()));
+      }
+    }
+    return 0;
+  };
+  TRY(git_check(git_config_foreach(config.get(), take, &names)));
+  return names.size();
 }
 
 void log_not_vorins() { log_line("the project's .git was not made by vorin: left where it is"); }

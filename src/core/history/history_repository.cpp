@@ -97,7 +97,11 @@ GitResult<GitRepo> attach_work_tree(const Path& git_dir, const Path& root) {
     TRY(git_check(git_config_set_bool(config.get(), "core.bare", 0)));
   }
   GitRepo repo = TRY(open_at(git_dir));
-  TRY(git_check(git_repository_set_workdir(repo.get(), root.c_str(), 0)));
+  // The open takes the work tree from core.worktree; it is set again only when it did not
+  // (libgit2 1.5 keeps the path it was given for the same work tree and never frees it).
+  const char* taken = git_repository_workdir(repo.get());
+  if (taken == nullptr || Path(taken) != root / "")
+    TRY(git_check(git_repository_set_workdir(repo.get(), root.c_str(), 0)));
   return repo;
 }
 

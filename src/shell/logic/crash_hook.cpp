@@ -11,6 +11,7 @@
 
 #include "core/app/app_identity.hpp"
 #include "shell/logic/crash_log.hpp"
+#include "shell/logic/fatal_signal_note.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/app/private_folder.hpp"
 #include "base/log_line.hpp"
@@ -37,35 +38,32 @@ std::uint64_t now_seconds() {
   return ts.tv_sec < 0 ? 0 : static_cast<std::uint64_t>(ts.tv_sec);
 }
 
-// Appends text to a fixed buffer; for the signal path.
-struct LineBuffer {
-  char data[256];
-  std::size_t size = 0;
-  void put(const char* text) {
-    while (*text != '\0' && size < sizeof data) data[size++] = *text++;
-  }
-  void put_number(std::uint64_t value) {
-    char digits[24];
-    int n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
-    while (n > 0 && size < sizeof data) data[size++] = digits[--n];
-  }
-};
+// The record line, then the note of the signal, the fault and the frames on a line of its own
+// (the reader keeps only record lines, so bug reports carry the record alone).
+void record_fatal_signal(int sig, const siginfo_t* info, const void* context) {
+  char data[256 + kFatalSignalNoteMax];
+  FixedText line{data, sizeof data};
+  line.put("ts=");
+  line.put_unsigned(now_seconds(), 10);
+  line.put(" version=");
+  line.put(hook_version);
+  line.put(" at=<unknown>:0:0 kind=");
+  line.put(fatal_signal_kind(sig));
+  line.put("\n");
+  std::uintptr_t frames[kFatalSignalFramesMax];
+  const std::size_t frame_count = collect_fatal_frames(context, frames, kFatalSignalFramesMax);
+  const std::uintptr_t fault = info != nullptr ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0;
+  const int code = info != nullptr ? info->si_code : 0;
+  line.size += write_fatal_signal_note(sig, code, fault, frames, frame_count, "/proc/self/maps", data + line.size,
+                                       sizeof data - line.size);
+  append_crash_log_raw(hook_paths, data, line.size);
+}
 
 void on_fatal_signal(int sig, siginfo_t* info, void* context) {
   const int saved_errno = errno;
   if (!inside_hook && !terminating.load()) {
     inside_hook = true;
-    LineBuffer line;
-    line.put("ts=");
-    line.put_number(now_seconds());
-    line.put(" version=");
-    line.put(hook_version);
-    line.put(" at=<unknown>:0:0 kind=other\n");
-    append_crash_log_raw(hook_paths, line.data, line.size);
+    record_fatal_signal(sig, info, context);
     inside_hook = false;
   }
   std::size_t index = 0;
@@ -86,6 +84,17 @@ void on_fatal_signal(int sig, siginfo_t* info, void* context) {
   ::raise(sig);
 }
 
+void record_crash_line(std::string_view message, std::optional<std::string_view> file, std::uint32_t line,
+                       std::uint32_t column, std::string_view note) {
+  if (inside_hook) return;
+  inside_hook = true;
+  const std::string at = file ? short_source_path(*file, line, column) : std::string("<unknown>:0:0");
+  std::string text = format_crash_line(now_seconds(), hook_version, at, classify_crash(message));
+  text.append(note);
+  append_crash_log_raw(hook_paths, text.data(), text.size());
+  inside_hook = false;
+}
+
 void on_terminate() {
   std::string message;
   if (auto failure = std::current_exception()) {
@@ -96,7 +105,14 @@ void on_terminate() {
     } catch (...) {
     }
   }
-  record_crash(message, std::nullopt, 0, 0);
+  // Where the failure left the program: the frames below this handler and the runtime's
+  // terminate call, on a note line after the record.
+  std::uintptr_t frames[kFatalSignalFramesMax];
+  const std::size_t frame_count = collect_fatal_frames(nullptr, frames, kFatalSignalFramesMax);
+  char note[kFatalSignalNoteMax];
+  const std::size_t note_size =
+      write_crash_frames_note("failure=terminate", frames, frame_count, "/proc/self/maps", note, sizeof note);
+  record_crash_line(message, std::nullopt, 0, 0, std::string_view(note, note_size));
   terminating.store(true);
   if (previous_terminate != nullptr) previous_terminate();
   std::abort();
@@ -106,12 +122,7 @@ void on_terminate() {
 
 void record_crash(std::string_view message, std::optional<std::string_view> file, std::uint32_t line,
                   std::uint32_t column) {
-  if (inside_hook) return;
-  inside_hook = true;
-  const std::string at = file ? short_source_path(*file, line, column) : std::string("<unknown>:0:0");
-  const std::string text = format_crash_line(now_seconds(), hook_version, at, classify_crash(message));
-  append_crash_log_raw(hook_paths, text.data(), text.size());
-  inside_hook = false;
+  record_crash_line(message, file, line, column, {});
 }
 
 void install_crash_hook(const std::optional<std::filesystem::path>& data_root, std::string_view version) {
@@ -120,6 +131,7 @@ void install_crash_hook(const std::optional<std::filesystem::path>& data_root, s
   std::memcpy(hook_version, cleaned.c_str(), cleaned.size() + 1);
   if (data_root) make_crash_log_paths(*data_root, hook_paths);
   previous_terminate = std::set_terminate(on_terminate);
+  prepare_frame_walk();
 
   stack_t stack{};
   stack.ss_sp = signal_stack;

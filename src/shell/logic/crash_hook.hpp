@@ -11,9 +11,10 @@
 namespace vorin {
 
 // Installs the hook once. With no folder, nothing is written but the previous hooks still run.
-// Fatal signals (SEGV, BUS, FPE, ILL, ABRT) are recorded as kind "other" at "<unknown>:0:0"
-// with async-signal-safe calls only, then the previous handler runs and the signal is raised
-// again with its default action.
+// Fatal signals (SEGV, BUS, FPE, ILL, ABRT) are recorded at "<unknown>:0:0" (kind "arithmetic"
+// for FPE, "other" for the rest), followed by a line naming the signal, the faulting address
+// and the frames, with async-signal-safe calls only; then the previous handler runs and the
+// signal is raised again with its default action.
 void install_crash_hook(const std::optional<std::filesystem::path>& data_root, std::string_view version);
 
 // Resolves the data root (checking the private fallback folder before using it) and installs

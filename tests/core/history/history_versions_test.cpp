@@ -277,7 +277,9 @@ TEST(HistoryVersions, LinksAndFifosAreNotFollowed) {
   // The link is kept as a link (its target's name), never as the outside file's text.
   EXPECT_FALSE(history_find_entry(history, tree, "manuscript/linked.md").value());
   EXPECT_FALSE(history_find_entry(history, tree, "manuscript/fifo.md").value());
-  for (const VersionFile& file : version_files(history, tree).value()) {
+  const auto files = version_files(history, tree);
+  ASSERT_TRUE(files.ok());
+  for (const VersionFile& file : files.value()) {
     EXPECT_EQ(read_blob(history, file.blob).value().find("outside words"), std::string::npos) << file.path;
   }
 }

@@ -148,8 +148,9 @@ struct Collected {
 TEST(ProjectWatch, LiveWatcherReportsOutsideEditsOnly) {
   test::TempDir dir;
   test::write_project(dir.path(), {{"vorin.yaml", test::minimal_project_yaml("Book")}, {"manuscript/a.md", kDoc}});
-  std::shared_ptr<OpenProject> project = test::open_for_test(dir.path());
+  // Made before the project, so it outlives the watcher that the project's end stops.
   Collected collected;
+  std::shared_ptr<OpenProject> project = test::open_for_test(dir.path());
   project_start_watch(*project, collected.emitter());
   {
     ProjectGuard guard = project_lock(*project);

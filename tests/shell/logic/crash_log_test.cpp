@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "shell/logic/crash_hook.hpp"
+#include "shell/logic/fatal_signal_note.hpp"
 
 namespace vorin {
 namespace {
@@ -149,11 +150,14 @@ TEST(CrashLine, KeepFromCutsAtAWholeLine) {
   }
 }
 
-// Runs `body` in a child with the hook installed; answers the child's end and the log.
+// Runs `body` in a child with the hook installed; answers the child's end and the log. The
+// fatal signals start at their default action, as in the program, whatever a sanitizer's
+// runtime installed in the test process.
 std::pair<int, std::string> crash_child(const fs::path& root, void (*body)()) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(2);  // the previous hooks print to standard error
+    for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(sig, SIG_DFL);
     install_crash_hook(root, "0.1.0-beta.1");
     // An exception leaving a noexcept function ends in std::terminate, as at the top of a thread.
     [body]() noexcept { body(); }();
@@ -164,18 +168,27 @@ std::pair<int, std::string> crash_child(const fs::path& root, void (*body)()) {
   return {status, testing_support::read_text(root / "crash.log")};
 }
 
+void write_to_a_bad_address() { *reinterpret_cast<volatile int*>(std::uintptr_t{16}) = 1; }
+
 TEST_F(CrashLogFolder, HookRecordsFailuresThenRunsThePreviousHook) {
+  const std::string program = fs::read_symlink("/proc/self/exe").filename().string();
   struct Case {
     const char* name;
     void (*body)();
     int signal;
     std::string kind;
+    // How the note line after the record begins, then parts it holds.
+    std::vector<std::string> note;
   };
   const std::vector<Case> cases = {
-      {"uncaught exception", [] { throw std::out_of_range("index out of bounds: 9"); }, SIGABRT, "slice_bounds"},
-      {"non-text failure", [] { throw 42; }, SIGABRT, "other"},
-      {"fatal signal", [] { ::raise(SIGSEGV); }, SIGSEGV, "other"},
-      {"abort", [] { std::abort(); }, SIGABRT, "other"},
+      {"uncaught exception", [] { throw std::out_of_range("index out of bounds: 9"); }, SIGABRT, "slice_bounds",
+       {"failure=terminate frames=", " " + program + "+0x"}},
+      {"non-text failure", [] { throw 42; }, SIGABRT, "other", {"failure=terminate frames="}},
+      {"fatal signal", [] { ::raise(SIGSEGV); }, SIGSEGV, "other", {"signal=SIGSEGV number=11 code=-6 ", " frames="}},
+      {"bad address", write_to_a_bad_address, SIGSEGV, "other",
+       {"signal=SIGSEGV number=11 code=1 fault=0x10 frames=" + program + "+0x"}},
+      {"arithmetic signal", [] { ::raise(SIGFPE); }, SIGFPE, "arithmetic", {"signal=SIGFPE number=8 "}},
+      {"abort", [] { std::abort(); }, SIGABRT, "other", {"signal=SIGABRT number=6 "}},
   };
   for (const auto& c : cases) {
     fs::remove(root_ / "crash.log");
@@ -184,9 +197,43 @@ TEST_F(CrashLogFolder, HookRecordsFailuresThenRunsThePreviousHook) {
     EXPECT_EQ(WTERMSIG(status), c.signal) << c.name;
     const auto lines = parse_crash_lines(log);
     ASSERT_TRUE(lines.has_value()) << c.name << ": " << log;
-    EXPECT_EQ(lines->find('\n'), std::string::npos) << c.name << ": one line only";
+    EXPECT_EQ(lines->find('\n'), std::string::npos) << c.name << ": one record only";
     EXPECT_TRUE(lines->ends_with(" version=0.1.0-beta.1 at=<unknown>:0:0 kind=" + c.kind)) << *lines;
+    const auto record_end = log.find('\n');
+    ASSERT_NE(record_end, std::string::npos) << c.name;
+    const std::string note = log.substr(record_end + 1);
+    EXPECT_TRUE(note.starts_with(c.note[0])) << c.name << ": " << note;
+    for (const auto& part : c.note) EXPECT_NE(note.find(part), std::string::npos) << c.name << ": " << note;
+    EXPECT_TRUE(note.ends_with("\n")) << c.name;
+    EXPECT_EQ(note.find('\n'), note.size() - 1) << c.name << ": one note line";
   }
+}
+
+// The note's frames: each address inside a mapped file is named by the file and its offset from
+// the file's load base (the start of its mapping at offset 0), others stay bare addresses.
+TEST_F(CrashLogFolder, SignalNoteNamesTheFilesOfTheFrames) {
+  const fs::path maps = root_ / "maps";
+  spit(maps,
+       "55d000000000-55d000001000 r--p 00000000 08:01 1234   /opt/app/bin/vorin\n"
+       "55d000001000-55d000005000 r-xp 00001000 08:01 1234   /opt/app/bin/vorin\n"
+       "7f0000000000-7f0000010000 rw-p 00000000 00:00 0 \n"
+       "7f1000000000-7f1000002000 r-xp 00028000 08:01 99     /usr/lib/x86_64-linux-gnu/libc.so.6\n"
+       "7ffd00000000-7ffd00021000 rw-p 00000000 00:00 0                          [stack]");
+  const std::uintptr_t frames[] = {0x55d000001234, 0x7f1000000010, 0x7f0000000100, 0x7ffd00000040, 0x10};
+  char out[kFatalSignalNoteMax];
+  const std::size_t n = write_fatal_signal_note(SIGBUS, 2, 0x20, frames, 5, maps.c_str(), out, sizeof out);
+  EXPECT_EQ(std::string(out, n),
+            "signal=SIGBUS number=7 code=2 fault=0x20 frames=vorin+0x1234 libc.so.6+0x28010 0x7f0000000100 "
+            "0x7ffd00000040 0x10\n");
+
+  // A short buffer keeps whole frames and the line feed.
+  char small[64];
+  const std::size_t cut = write_fatal_signal_note(SIGBUS, 2, 0x20, frames, 5, maps.c_str(), small, sizeof small);
+  EXPECT_EQ(std::string(small, cut), "signal=SIGBUS number=7 code=2 fault=0x20 frames=vorin+0x1234\n");
+
+  // No maps to read: bare addresses.
+  const std::size_t bare = write_fatal_signal_note(SIGILL, 0, 0, frames, 1, (root_ / "none").c_str(), out, sizeof out);
+  EXPECT_EQ(std::string(out, bare), "signal=SIGILL number=4 code=0 fault=0x0 frames=0x55d000001234\n");
 }
 
 }  // namespace
