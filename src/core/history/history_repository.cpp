@@ -30,6 +30,15 @@ GitStatus set_fixed_bool(git_config* config, const char* key, bool value) {
   return git_check(git_config_set_bool(config, key, value ? 1 : 0));
 }
 
+// Makes the project folder the repository's work tree. The open may have taken it
+// already; it is set again only when it did not (libgit2 1.5 keeps the path it was
+// given for the same work tree and never frees it).
+GitStatus ensure_work_tree(git_repository* repo, const Path& root) {
+  const char* taken = git_repository_workdir(repo);
+  if (taken != nullptr && Path(taken) == root / "") return {};
+  return git_check(git_repository_set_workdir(repo, root.c_str(), 0));
+}
+
 // The settings every open writes. The work tree is always the project folder:
 // a repository of the project's own names no other (its settings may say
 // otherwise, as a hand-edited or copied configuration can), and is never bare.
@@ -43,7 +52,7 @@ GitStatus apply_fixed_state(ProjectFs& fs, git_repository* repo, const Path& git
   TRY(set_fixed_bool(config.get(), "core.precomposeUnicode", true));
   if (!outside) TRY(remove_setting(config.get(), "core.worktree"));
   TRY(set_fixed_bool(config.get(), "core.bare", false));
-  TRY(git_check(git_repository_set_workdir(repo, root.c_str(), 0)));
+  TRY(ensure_work_tree(repo, root));
   const Path info = git_dir / "info";
   if (auto made = fs.create_dir_all(info); !made.ok()) return git_error_text(made.error().text);
   TRY(write_fixed_file(fs, info / "attributes", kInfoAttributes));
@@ -97,11 +106,7 @@ GitResult<GitRepo> attach_work_tree(const Path& git_dir, const Path& root) {
     TRY(git_check(git_config_set_bool(config.get(), "core.bare", 0)));
   }
   GitRepo repo = TRY(open_at(git_dir));
-  // The open takes the work tree from core.worktree; it is set again only when it did not
-  // (libgit2 1.5 keeps the path it was given for the same work tree and never frees it).
-  const char* taken = git_repository_workdir(repo.get());
-  if (taken == nullptr || Path(taken) != root / "")
-    TRY(git_check(git_repository_set_workdir(repo.get(), root.c_str(), 0)));
+  TRY(ensure_work_tree(repo.get(), root));
   return repo;
 }
 
