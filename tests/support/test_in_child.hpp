@@ -5,9 +5,12 @@
 // named with the DISABLED_ prefix, so that it runs only when asked for this way,
 // and reads its task from the environment.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/child_process.hpp"
 
 namespace vorin::test {
 
@@ -17,6 +20,11 @@ inline constexpr const char* kChildTaskVariable = "VORIN_TEST_CHILD_TASK";
 // to `task`; answers the exit status as ChildProcess::wait does (128 + the
 // signal for a child killed by one, -1 when it did not end in time).
 int run_test_in_child(const std::string& suite, const std::string& name, const std::string& task);
+
+// Starts that test the same way and hands the child over with its output pipe,
+// for a test that reads what the child says or kills it itself.
+std::unique_ptr<ChildProcess> start_test_in_child(const std::string& suite, const std::string& name,
+                                                  const std::string& task);
 
 // The task given to this process by run_test_in_child, none in an ordinary run.
 std::optional<std::string> child_task();

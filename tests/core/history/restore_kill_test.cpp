@@ -21,6 +21,7 @@
 #include "core/history/version_reading.hpp"
 #include "core/project/project_rescan.hpp"
 #include "support/child_process.hpp"
+#include "support/test_in_child.hpp"
 #include "support/fault_fs.hpp"
 #include "support/history_fixture.hpp"
 
@@ -81,11 +82,10 @@ struct KilledRestore {
   // child's test below), killed before the call of `op` that follows `passes`
   // such calls, or from here after `wait`. True when it did not end by itself.
   bool run(std::optional<FsOp> op, int passes, std::optional<std::chrono::microseconds> wait) {
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> env = {"VORIN_TEST_RESTORE_CHILD=" + p.root().string() + "\n" + p.data.path().string() +
-                                    "\n" + old.id + "\n" + std::to_string(op ? static_cast<int>(*op) : -1) + "\n" +
-                                    std::to_string(passes)};
-    ChildProcess child(program, env, std::nullopt, {"--gtest_filter=RestoreKillChild.*"});
+    const std::string task = p.root().string() + "\n" + p.data.path().string() + "\n" + old.id + "\n" +
+                             std::to_string(op ? static_cast<int>(*op) : -1) + "\n" + std::to_string(passes);
+    const auto started_child = test::start_test_in_child("RestoreKill", "DISABLED_RunInChild", task);
+    ChildProcess& child = *started_child;
     bool started = false;
     while (auto line = child.read_line()) {
       if (*line == "restore starting") {
@@ -136,10 +136,10 @@ std::vector<std::string> split_lines(const std::string& text) {
 }
 
 // The child's side: open the project given by the parent, arm the kill and restore.
-TEST(RestoreKillChild, Run) {
-  const char* given = std::getenv("VORIN_TEST_RESTORE_CHILD");
-  if (given == nullptr) GTEST_SKIP() << "run by the restore kill tests only";
-  const std::vector<std::string> args = split_lines(given);
+TEST(RestoreKill, DISABLED_RunInChild) {
+  const std::optional<std::string> given = test::child_task();
+  ASSERT_TRUE(given) << "run by the restore kill tests only";
+  const std::vector<std::string> args = split_lines(*given);
   ASSERT_EQ(args.size(), 5u);
   auto fs = std::make_shared<FaultFs>();
   OpenProjectPtr project = open_for_test_with_fs(fs, args[0], std::make_shared<FixedClock>(1700000000, 0));
