@@ -7,6 +7,15 @@
 // which reads the newest version when it starts (opened_1s_ms).
 // Counters: warm_ms, cold_ms, opened_1s_ms, git_ms (medians) and ratio_warm, ratio_cold
 // (over git_ms; the goal for warm is at most 1.0).
+//
+// BM_CheckpointWhereTheFolderLies, at 2,000 and 10,000 documents: the checkpoint
+// after one changed document in place, in a folder copied with `cp -a` (after
+// the copy's first checkpoint, which reads every file once, as git's first
+// commit there does) and after 200 more versions, each against the real git on
+// its own copy treated alike (ratio_in_place, ratio_copied, ratio_200_versions;
+// goal at most 1.0; first_after_copy_ms beside git_first_after_copy_ms).
+// BM_SaveWhileACheckpointRuns: a document save sent a few milliseconds after
+// a checkpoint began, against the same save alone (ratio_save; goal at most 2.0).
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +25,9 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <vector>
 
+#include "core/documents/doc_operations.hpp"
 #include "core/history/open_history.hpp"
 #include "core/history/version_making.hpp"
 #include "core/project/open_project.hpp"
@@ -143,7 +154,172 @@ void BM_HistoryCheckpointOneChange(benchmark::State& state) {
   state.counters["ratio_cold"] = median(cold) / git_ms;
 }
 
+// Our project and git's copy of it, each copied with `cp -a` into a new folder.
+struct Folders {
+  fs::path ours;
+  fs::path git;
+};
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string git_commit_line(const fs::path& folder) {
+  return "cd " + quoted(folder) + " && git add -A && git -c user.name=b -c user.email=b@b commit -q -m x";
+}
+
+vorin::OpenProjectPtr open_folder(const fs::path& root, const fs::path& repos) {
+  auto opened = vorin::project_open(root);
+  if (!opened.ok()) std::abort();
+  vorin::OpenProjectPtr project = std::move(opened).value();
+  vorin::CheckpointTimerConfig options;
+  options.repository_folder = repos;
+  options.env = [](const char*) -> std::optional<std::string> { return std::nullopt; };
+  options.start_job = false;
+  vorin::open_history(project->history, options);
+  return project;
+}
+
+// One changed document, then our checkpoint: its time.
+double our_checkpoint_ms(benchmark::State& state, vorin::OpenProject& project, const fs::path& file, int round) {
+  append_line(file, round);
+  project.history->write_counter->fetch_add(1);
+  return ms_of([&] {
+    if (!checkpoint_made(project)) state.SkipWithError("no checkpoint");
+  });
+}
+
+double git_commit_ms(benchmark::State& state, const fs::path& folder, const fs::path& file, int round) {
+  append_line(file, round);
+  const std::string line = git_commit_line(folder);
+  return ms_of([&] {
+    if (shell(line) != 0) state.SkipWithError("git commit failed");
+  });
+}
+
+void BM_CheckpointWhereTheFolderLies(benchmark::State& state) {
+  const auto documents = static_cast<std::size_t>(state.range(0));
+  Copies& c = copies(documents);
+  const std::string& changed = c.ours.documents[documents / 3];
+  constexpr int kRounds = 5;
+  constexpr int kVersions = 200;
+  int round = 0;
+  {
+    auto project = open_with_history(c);
+    checkpoint_made(*project);  // the whole project once
+  }
+  std::vector<double> in_place, git_in_place, copied, git_copied, first_copy, git_first_copy, aged, git_aged;
+  for (auto _ : state) {
+    const fs::path base = c.ours.root.parent_path();
+    const Folders copy{base / "ours-copied", base / "git-copied"};
+    fs::remove_all(copy.ours);
+    fs::remove_all(copy.git);
+    // A B pairs, one round each in turn.
+    {
+      auto project = open_with_history(c);
+      (void)our_checkpoint_ms(state, *project, c.ours.root / changed, ++round);
+      (void)git_commit_ms(state, c.git_copy, c.git_copy / changed, round);
+      for (int i = 0; i < kRounds; ++i) {
+        in_place.push_back(our_checkpoint_ms(state, *project, c.ours.root / changed, ++round));
+        git_in_place.push_back(git_commit_ms(state, c.git_copy, c.git_copy / changed, round));
+      }
+    }
+    if (shell("cp -a " + quoted(c.ours.root) + " " + quoted(copy.ours) + " && cp -a " + quoted(c.git_copy) + " " +
+              quoted(copy.git)) != 0) {
+      state.SkipWithError("cp -a failed");
+      break;
+    }
+    {
+      auto project = open_folder(copy.ours, c.repos);
+      first_copy.push_back(our_checkpoint_ms(state, *project, copy.ours / changed, ++round));
+      git_first_copy.push_back(git_commit_ms(state, copy.git, copy.git / changed, round));
+      for (int i = 0; i < kRounds; ++i) {
+        copied.push_back(our_checkpoint_ms(state, *project, copy.ours / changed, ++round));
+        git_copied.push_back(git_commit_ms(state, copy.git, copy.git / changed, round));
+      }
+      // Two hundred versions more (in the copy, which is where they now pile up).
+      for (int i = 0; i < kVersions; ++i) {
+        const fs::path file = copy.ours / c.ours.documents[(documents / 7 + i * 13) % documents];
+        (void)our_checkpoint_ms(state, *project, file, ++round);
+        (void)git_commit_ms(state, copy.git, copy.git / c.ours.documents[(documents / 7 + i * 13) % documents], round);
+      }
+      for (int i = 0; i < kRounds; ++i) {
+        aged.push_back(our_checkpoint_ms(state, *project, copy.ours / changed, ++round));
+        git_aged.push_back(git_commit_ms(state, copy.git, copy.git / changed, round));
+      }
+    }
+    fs::remove_all(copy.ours);
+    fs::remove_all(copy.git);
+  }
+  state.counters["in_place_ms"] = median(in_place);
+  state.counters["git_in_place_ms"] = median(git_in_place);
+  state.counters["ratio_in_place"] = median(in_place) / median(git_in_place);
+  state.counters["first_after_copy_ms"] = median(first_copy);
+  state.counters["git_first_after_copy_ms"] = median(git_first_copy);
+  state.counters["copied_ms"] = median(copied);
+  state.counters["git_copied_ms"] = median(git_copied);
+  state.counters["ratio_copied"] = median(copied) / median(git_copied);
+  state.counters["after_200_ms"] = median(aged);
+  state.counters["git_after_200_ms"] = median(git_aged);
+  state.counters["ratio_200_versions"] = median(aged) / median(git_aged);
+}
+
+// The id of the project's document at `path`.
+std::string doc_id_at(vorin::OpenProject& project, const std::string& path) {
+  vorin::ProjectGuard guard = vorin::project_lock(project);
+  for (const auto& [id, node] : guard->store.nodes) {
+    if (node.path == path) return id;
+  }
+  std::abort();
+}
+
+void BM_SaveWhileACheckpointRuns(benchmark::State& state) {
+  const auto documents = static_cast<std::size_t>(state.range(0));
+  Copies& c = copies(documents);
+  auto project = open_with_history(c);
+  checkpoint_made(*project);
+  const std::string saved_path = c.ours.documents[documents / 5];
+  const std::string id = doc_id_at(*project, saved_path);
+  const fs::path changed = c.ours.root / c.ours.documents[documents / 2];
+  int round = 0;
+  auto save = [&]() {
+    auto read = vorin::doc_read(*project, id);
+    if (!read.ok()) std::abort();
+    const std::string body = read->body + "Saved in round " + std::to_string(++round) + ".\n";
+    return ms_of([&] {
+      auto written = vorin::doc_write(*project, id, body, read->hash);
+      if (!written.ok() || !std::holds_alternative<vorin::WriteWritten>(written.value())) state.SkipWithError("no save");
+    });
+  };
+  std::vector<double> alone, during, checkpoints;
+  int overlapped = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 5; ++i) {
+      alone.push_back(save());
+      append_line(changed, ++round);
+      project->history->write_counter->fetch_add(1);
+      std::atomic<bool> running{true};
+      double checkpoint_ms = 0;
+      std::thread checkpointing([&] {
+        checkpoint_ms = ms_of([&] { checkpoint_made(*project); });
+        running = false;
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      during.push_back(save());
+      if (running.load()) ++overlapped;
+      checkpointing.join();
+      checkpoints.push_back(checkpoint_ms);
+      checkpoint_made(*project);  // the save's own version, outside the measure
+    }
+  }
+  state.counters["save_alone_ms"] = median(alone);
+  state.counters["save_during_ms"] = median(during);
+  state.counters["checkpoint_ms"] = median(checkpoints);
+  state.counters["saves_within_checkpoint"] = overlapped;
+  state.counters["ratio_save"] = median(during) / median(alone);
+}
+
 }  // namespace
 
 BENCHMARK(BM_HistoryCheckpointOneChange)->Arg(200)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckpointWhereTheFolderLies)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWhileACheckpointRuns)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "support/work_tree_hashes.hpp"
+
 namespace vorin::test {
 namespace {
 
@@ -83,6 +85,30 @@ TEST_F(HistoryCommands, CheckpointSnapshotListAndRestore) {
   EXPECT_EQ(status["location"], "project");
   EXPECT_EQ(status["last"]["kind"], "restore");
   EXPECT_FALSE(status.contains("trouble"));
+}
+
+// The checkpoint command held in the middle of its commit (while it hashes the
+// changed file) until the save answers, or for at most a long while when the
+// save waits for it.
+TEST_F(HistoryCommands, ASaveSentWhileACheckpointCommitsAnswersFirst) {
+  open_the_history();
+  const std::string changed = create("changed", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Changed"}});
+  const std::string saved = create("saved", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Saved"}});
+  ok("history_checkpoint", {{"reason", "manual"}});
+  const auto base = ok("doc_read", {{"id", saved}})["hash"];
+  write_file(root() / "manuscript/Changed.md", "---\nid: " + changed + "\ntitle: Changed\n---\nNew words.\n");
+
+  FirstHashHold hold;
+  Answer checkpoint;
+  std::thread checkpointing([&] { checkpoint = call("history_checkpoint", {{"reason", "manual"}}); });
+  ASSERT_TRUE(hold.wait_until_held());
+  const Answer wrote = call("doc_write", {{"id", saved}, {"body", "Saved meanwhile.\n"}, {"baseHash", base}});
+  hold.release();
+  checkpointing.join();
+  EXPECT_TRUE(hold.released_in_time()) << "the save waited for the checkpoint";
+  EXPECT_TRUE(wrote.ok) << wrote.json;
+  EXPECT_TRUE(checkpoint.ok) << checkpoint.json;
+  EXPECT_TRUE(ok("history_status")["pending"].get<bool>());
 }
 
 TEST_F(HistoryCommands, RestoreWithoutAProject) {

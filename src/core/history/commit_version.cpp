@@ -73,9 +73,12 @@ GitStatus stage_deltas(ProjectHistory& history, git_index* index, git_diff* diff
 
 GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& staging) {
   {
+    // A file whose times or inode changed (a copied folder, a touched file) is
+    // read to compare it; when its content matched, its entry takes the fresh
+    // stat data, so that the next comparison skips it as git's own would.
     git_diff_options options = GIT_DIFF_OPTIONS_INIT;
     options.flags = GIT_DIFF_INCLUDE_UNTRACKED | GIT_DIFF_RECURSE_UNTRACKED_DIRS | GIT_DIFF_INCLUDE_IGNORED |
-                    GIT_DIFF_INCLUDE_TYPECHANGE | GIT_DIFF_SKIP_BINARY_CHECK;
+                    GIT_DIFF_INCLUDE_TYPECHANGE | GIT_DIFF_SKIP_BINARY_CHECK | GIT_DIFF_UPDATE_INDEX;
     git_diff* raw = nullptr;
     TRY(git_check(git_diff_index_to_workdir(&raw, history.repo.get(), index, &options)));
     GitDiff diff(raw);

@@ -1,0 +1,137 @@
+// What a checkpoint reads of the work tree, and what it leaves free while it
+// commits: after the folder was copied (new inodes and change times) or every
+// file touched, one checkpoint reads the files again and the next reads only
+// what changed; a save made while a checkpoint commits does not wait for it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "core/documents/doc_operations.hpp"
+#include "core/history/history_listing.hpp"
+#include "core/history/version_making.hpp"
+#include "support/history_fixture.hpp"
+#include "support/work_tree_hashes.hpp"
+
+namespace vorin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDocuments = 12;
+
+std::string doc_path(int n) { return "manuscript/scene-" + std::to_string(n) + ".md"; }
+
+std::string doc_text(int n, const std::string& body) {
+  return "---\nid: s" + std::to_string(n) + "\ntitle: Scene " + std::to_string(n) + "\n---\n" + body;
+}
+
+FileList book() {
+  FileList files;
+  for (int n = 0; n < kDocuments; ++n) files.push_back({doc_path(n), doc_text(n, "words of scene " + std::to_string(n) + "\n")});
+  return files;
+}
+
+void expect_version(const Result<std::optional<Version>>& made) {
+  ASSERT_TRUE(made.ok()) << made.error().display();
+  EXPECT_TRUE(made.value().has_value());
+}
+
+// Every file of the folder as `cp -a` leaves it in a copy: the same bytes and
+// times, new inodes and change times. The copy then takes the folder's place.
+void copy_folder_in_place(const fs::path& root) {
+  const fs::path copy = root.string() + "-copy";
+  ASSERT_EQ(run_in(root.parent_path(), "cp -a '" + root.string() + "' '" + copy.string() + "'").status, 0);
+  fs::remove_all(root);
+  fs::rename(copy, root);
+}
+
+// Every file given another modification time (in the past, so that none is
+// newer than the index), its bytes unchanged.
+void touch_every_file(const fs::path& root) {
+  const auto earlier = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  for (int n = 0; n < kDocuments; ++n) fs::last_write_time(root / doc_path(n), earlier);
+}
+
+TEST(CheckpointWorkTree, AfterTheFolderChangedUnderneathOnlyChangedFilesAreReadAgain) {
+  if (!git_available()) GTEST_SKIP() << "git is not installed";
+  enum class Shift { None, CopiedWithCpA, EveryFileTouched };
+  struct Case {
+    std::string name;
+    Shift shift;
+  };
+  const std::vector<Case> cases = {
+      {"in place", Shift::None},
+      {"copied with cp -a", Shift::CopiedWithCpA},
+      {"every file touched", Shift::EveryFileTouched},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HistoryProject p;
+    p.open(book());
+    expect_version(run_checkpoint(p.history(), CheckpointReason::Manual));
+    if (c.shift == Shift::CopiedWithCpA) {
+      p.project.reset();
+      copy_folder_in_place(p.root());
+      p.reopen();
+    } else if (c.shift == Shift::EveryFileTouched) {
+      touch_every_file(p.root());
+    }
+
+    WorkTreeHashes hashes;
+    // The first checkpoint after the shift may read every file once.
+    p.touch(doc_path(1), doc_text(1, "the first change\n"));
+    expect_version(run_checkpoint(p.history(), CheckpointReason::Manual));
+
+    // The next one reads the file that changed (and, at most, the one changed
+    // just before the last index was written, whose time may equal the index's).
+    hashes.clear();
+    p.touch(doc_path(2), doc_text(2, "the second change\n"));
+    expect_version(run_checkpoint(p.history(), CheckpointReason::Manual));
+    const std::vector<std::string> read = hashes.paths();
+    const std::set<std::string> allowed = {doc_path(1), doc_path(2)};
+    for (const std::string& path : read) EXPECT_TRUE(allowed.contains(path)) << path << " was read again";
+    EXPECT_TRUE(std::find(read.begin(), read.end(), doc_path(2)) != read.end());
+
+    // And a checkpoint with nothing changed reads nothing it read before.
+    hashes.clear();
+    p.touch(doc_path(2), doc_text(2, "the second change\n"));
+    const auto unchanged = run_checkpoint(p.history(), CheckpointReason::Manual);
+    ASSERT_TRUE(unchanged.ok());
+    EXPECT_FALSE(unchanged.value().has_value());
+    for (const std::string& path : hashes.paths()) EXPECT_TRUE(allowed.contains(path)) << path << " was read again";
+  }
+}
+
+// A checkpoint held in the middle of its commit (while it hashes the changed
+// file) until the save answers, or for at most a long while when the save waits for it.
+TEST(CheckpointWorkTree, ASaveMadeWhileACheckpointCommitsDoesNotWaitForIt) {
+  if (!git_available()) GTEST_SKIP() << "git is not installed";
+  HistoryProject p;
+  p.open(book());
+  expect_version(run_checkpoint(p.history(), CheckpointReason::Manual));
+  const auto before = doc_read(*p.project, "s3");
+  ASSERT_TRUE(before.ok());
+
+  FirstHashHold hold;
+  p.touch(doc_path(1), doc_text(1, "changed before the checkpoint\n"));
+  Result<std::optional<Version>> made = std::optional<Version>();
+  std::thread checkpointing([&] { made = run_checkpoint(p.history(), CheckpointReason::Manual); });
+  ASSERT_TRUE(hold.wait_until_held());
+  const auto written = doc_write(*p.project, "s3", "saved while the checkpoint commits\n", before->hash);
+  hold.release();
+  checkpointing.join();
+
+  EXPECT_TRUE(hold.released_in_time()) << "the save waited for the checkpoint's commit";
+  ASSERT_TRUE(written.ok()) << written.error().display();
+  EXPECT_TRUE(std::holds_alternative<WriteWritten>(written.value()));
+  expect_version(made);
+  // The save came after the version began: it is still pending.
+  EXPECT_TRUE(read_history_status(p.history())->pending);
+}
+
+}  // namespace
+}  // namespace vorin::test
