@@ -164,13 +164,10 @@ std::string AppError::short_text() const {
   return message_;
 }
 
-AppError app_error_io(std::string path, OsError error) { return AppError::io(std::move(path), std::move(error)); }
 AppError app_error_io_errno(std::string path, int error_number) {
   return AppError::io(std::move(path), OsError::from_errno(error_number));
 }
 IpcError to_ipc_error(const AppError& error) { return IpcError{error.kind(), error.display()}; }
-std::string fmt_app_error(const AppError& error) { return error.display(); }
-std::string app_error_short_text(const AppError& error) { return error.short_text(); }
 
 namespace {
 

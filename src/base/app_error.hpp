@@ -104,11 +104,8 @@ constexpr auto json_form(JsonFormOf<IpcError>) {
                      json_field("message", &IpcError::message));
 }
 
-AppError app_error_io(std::string path, OsError error);
 AppError app_error_io_errno(std::string path, int error_number);
 IpcError to_ipc_error(const AppError& error);
-std::string fmt_app_error(const AppError& error);
-std::string app_error_short_text(const AppError& error);
 
 // Masks file and folder names of a project-relative path for log lines.
 std::string redacted_path_text(std::string_view project_relative_path);

@@ -39,8 +39,8 @@ TEST(AppError, DisplayKindAndShortText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.display);
     EXPECT_EQ(c.error.kind(), c.kind);
-    EXPECT_EQ(fmt_app_error(c.error), c.display);
-    EXPECT_EQ(app_error_short_text(c.error), c.short_text);
+    EXPECT_EQ(c.error.display(), c.display);
+    EXPECT_EQ(c.error.short_text(), c.short_text);
     const IpcError ipc = to_ipc_error(c.error);
     EXPECT_EQ(ipc.kind, c.kind);
     EXPECT_EQ(ipc.message, c.display);

@@ -66,6 +66,91 @@ TEST_F(RecentStore, WritesReadBackAndKeepOtherKeys) {
   EXPECT_EQ(read_reopen_mark(env_), (Reopen{"/p/a", std::nullopt}));
 }
 
+// The bytes of the file after each write, so a change in how records are
+// stored shows.
+TEST_F(RecentStore, WrittenFileBytes) {
+  const struct {
+    std::string name;
+    std::vector<RecentProject> projects;
+    Reopen mark;
+    std::string bytes;
+  } cases[] = {
+      {"empty", {}, {}, "{\n"
+       "  \"projects\": [],\n"
+       "  \"reopen\": {\n"
+       "    \"last\": null,\n"
+       "    \"trying\": null\n"
+       "  }\n"
+       "}\n"},
+      {"one of each", {{"/p/a", "A", "2026-12-17T01:40:05Z"}}, {"/p/a", std::nullopt}, "{\n"
+       "  \"projects\": [\n"
+       "    {\n"
+       "      \"opened_at\": \"2026-12-17T01:40:05Z\",\n"
+       "      \"path\": \"/p/a\",\n"
+       "      \"title\": \"A\"\n"
+       "    }\n"
+       "  ],\n"
+       "  \"reopen\": {\n"
+       "    \"last\": \"/p/a\",\n"
+       "    \"trying\": null\n"
+       "  }\n"
+       "}\n"},
+      {"two, trying", {{"/p/b", "B", "2026-12-18T00:00:00Z"}, {"/p/c", "C", "2025-01-02T03:04:05Z"}},
+       {"/p/c", "/p/b"}, "{\n"
+       "  \"projects\": [\n"
+       "    {\n"
+       "      \"opened_at\": \"2026-12-18T00:00:00Z\",\n"
+       "      \"path\": \"/p/b\",\n"
+       "      \"title\": \"B\"\n"
+       "    },\n"
+       "    {\n"
+       "      \"opened_at\": \"2025-01-02T03:04:05Z\",\n"
+       "      \"path\": \"/p/c\",\n"
+       "      \"title\": \"C\"\n"
+       "    }\n"
+       "  ],\n"
+       "  \"reopen\": {\n"
+       "    \"last\": \"/p/c\",\n"
+       "    \"trying\": \"/p/b\"\n"
+       "  }\n"
+       "}\n"},
+      {"escapes and non-ASCII", {{"/p/\"q\"\\\t", "Caf\u00E9 \U0001F600\n", ""}}, {std::nullopt, "/p/\u00E9"}, "{\n"
+       "  \"projects\": [\n"
+       "    {\n"
+       "      \"opened_at\": \"\",\n"
+       "      \"path\": \"/p/\\\"q\\\"\\\\\\t\",\n"
+       "      \"title\": \"Caf\xC3\xA9 \xF0\x9F\x98\x80\\n"
+       "\"\n"
+       "    }\n"
+       "  ],\n"
+       "  \"reopen\": {\n"
+       "    \"last\": null,\n"
+       "    \"trying\": \"/p/\xC3\xA9\"\n"
+       "  }\n"
+       "}\n"},
+      {"invalid UTF-8", {{"/p/\xFF\xC3", "t\xE2\x82", "x"}}, {"/p/\xFF", std::nullopt}, "{\n"
+       "  \"projects\": [\n"
+       "    {\n"
+       "      \"opened_at\": \"x\",\n"
+       "      \"path\": \"/p/\xEF\xBF\xBD\xEF\xBF\xBD\",\n"
+       "      \"title\": \"t\xEF\xBF\xBD\"\n"
+       "    }\n"
+       "  ],\n"
+       "  \"reopen\": {\n"
+       "    \"last\": \"/p/\xEF\xBF\xBD\",\n"
+       "    \"trying\": null\n"
+       "  }\n"
+       "}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file());
+    ASSERT_TRUE(write_recent_projects(env_, c.projects).ok());
+    ASSERT_TRUE(write_reopen_mark(env_, c.mark));
+    EXPECT_EQ(test::read_file(file()), c.bytes);
+  }
+}
+
 TEST_F(RecentStore, ProfileNamesTheFile) {
   vars_["VORIN_PROFILE"] = "beta-2";
   ASSERT_TRUE(write_reopen_mark(env_, Reopen{"/x", std::nullopt}));

@@ -10,7 +10,7 @@ namespace {
 
 AppError failure_at(const Path& path, const OsError& error) {
   if (error.code == ENOENT) return AppError::not_found(path.string());
-  return app_error_io(path.string(), error);
+  return AppError::io(path.string(), error);
 }
 
 }  // namespace

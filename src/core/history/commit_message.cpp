@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "base/utf8.hpp"
-#include "platform/unicode/char_properties.hpp"
+#include "platform/unicode/collapse_white_space.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {
@@ -35,26 +35,6 @@ std::string summary_line(const CommitText& text, const std::string& title) {
 }
 
 }  // namespace
-
-std::string collapse_white_space(std::string_view text) {
-  std::string out;
-  bool gap = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    char32_t c = 0;
-    std::size_t len = decode_utf8(text, pos, c);
-    if (len == 0) len = 1;
-    if (is_white_space(c)) {
-      gap = true;
-    } else {
-      if (gap && !out.empty()) out.push_back(' ');
-      gap = false;
-      out.append(text.substr(pos, len));
-    }
-    pos += len;
-  }
-  return out;
-}
 
 std::string_view version_kind_text(VersionKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
 

@@ -23,9 +23,6 @@ struct CommitText {
   Counts counts;
 };
 
-// Runs of Unicode white space become one space; none at the ends.
-std::string collapse_white_space(std::string_view text);
-
 std::string_view version_kind_text(VersionKind kind);
 std::string_view checkpoint_reason_text(CheckpointReason reason);
 std::optional<VersionKind> version_kind_named(std::string_view text);

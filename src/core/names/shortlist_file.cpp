@@ -83,7 +83,7 @@ std::string shortlist_item_line(const GeneratedName& name) {
   nlohmann::ordered_json parts = nlohmann::ordered_json::array();
   for (const auto& part : name.parts) {
     nlohmann::ordered_json p;
-    p["kind"] = nlohmann::ordered_json::parse(to_json_string(part.kind));
+    p["kind"] = json_enum_text(part.kind);
     p["text"] = part.text;
     if (part.native) p["native"] = *part.native;
     p["culture"] = part.culture;
@@ -92,8 +92,8 @@ std::string shortlist_item_line(const GeneratedName& name) {
   nlohmann::ordered_json item;
   item["display"] = name.display;
   item["culture"] = name.culture;
-  item["order"] = nlohmann::ordered_json::parse(to_json_string(name.order));
-  item["gender"] = nlohmann::ordered_json::parse(to_json_string(name.gender));
+  item["order"] = json_enum_text(name.order);
+  item["gender"] = json_enum_text(name.gender);
   item["parts"] = std::move(parts);
   std::string flow = yaml_flow_value(item);
   while (!flow.empty() && (flow.back() == '\n' || flow.back() == '\r')) flow.pop_back();

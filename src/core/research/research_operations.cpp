@@ -35,7 +35,7 @@ IncomingResearchFile incoming_file(std::string name, std::string bytes) {
 }
 
 void log_unread(const Path& path, const OsError& error) {
-  log_line(path.string() + " not read: " + app_error_io(path.string(), error).display());
+  log_line(path.string() + " not read: " + AppError::io(path.string(), error).display());
 }
 
 // One picked file, read through the file layer (a link to it is followed: the user picked it).
@@ -141,7 +141,7 @@ Result<Path> research_locate_file(OpenProject& project, std::string_view path) {
   if (!entry->is_file) return outside;
   std::error_code error;
   const Path root = std::filesystem::canonical(state->files.root, error);
-  if (error) return app_error_io(state->files.root.string(), OsError::from_errno(error.value()));
+  if (error) return AppError::io(state->files.root.string(), OsError::from_errno(error.value()));
   Path file = root;
   for (std::size_t start = 0; start <= path.size();) {
     const std::size_t slash = path.find('/', start);

@@ -74,27 +74,6 @@ std::size_t comparison_start(std::string_view old_text, std::string_view new_tex
   return f;
 }
 
-// Counts UTF-16 units up to ascending byte offsets, walking the text once.
-class RunningCharCount {
- public:
-  explicit RunningCharCount(std::string_view text) : text_(text) {}
-  std::uint32_t at(std::size_t offset) {
-    offset = std::min(offset, text_.size());
-    if (offset < byte_) {
-      byte_ = 0;
-      units_ = 0;
-    }
-    units_ += utf16_length(text_.substr(byte_, offset - byte_));
-    byte_ = offset;
-    return static_cast<std::uint32_t>(units_);
-  }
-
- private:
-  std::string_view text_;
-  std::size_t byte_ = 0;
-  std::size_t units_ = 0;
-};
-
 }  // namespace
 
 std::vector<Range> revision_round_diff(const RevisionRoundInput& round, const RevisionText& current) {
@@ -158,11 +137,11 @@ std::vector<RevisionMark> parse_revision_marks(std::string_view source, std::vec
       std::fill(labels.begin() + static_cast<std::ptrdiff_t>(from), labels.begin() + static_cast<std::ptrdiff_t>(to),
                 round.round);
 
-  RunningCharCount count(source);
+  Utf16Counter count(source, Utf16Counter::InsideCharacter::counts_bytes);
   auto add_piece = [&](std::size_t start, std::size_t end, std::uint32_t round) {
     const std::size_t source_start = map_offset(current.segments, start);
-    const std::uint32_t from = count.at(source_start);
-    const std::uint32_t to = count.at(source_start + (end - start));
+    const auto from = static_cast<std::uint32_t>(count.units_at(source_start));
+    const auto to = static_cast<std::uint32_t>(count.units_at(source_start + (end - start)));
     marks.push_back(RevisionMark{from, to, round});
   };
   std::size_t s = 0;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/utf8.hpp"
 #include "core/search/retrieval_tokens.hpp"
 #include "platform/unicode/case_mapping.hpp"
-#include "platform/unicode/char_properties.hpp"
+#include "platform/unicode/collapse_white_space.hpp"
 
 namespace vorin {
 namespace {
@@ -18,28 +17,8 @@ constexpr std::size_t kSnippetLead = 60;
 
 std::string search_snippet(std::string_view text, std::string_view query) {
   // White space collapsed, with the byte offset of every character.
-  std::string collapsed;
-  collapsed.reserve(text.size());
   std::vector<std::size_t> offsets;
-  bool pending_space = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    char32_t c = 0;
-    std::size_t len = decode_utf8(text, pos, c);
-    if (len == 0) len = 1;
-    if (is_white_space(c)) {
-      pending_space = !collapsed.empty();
-    } else {
-      if (pending_space) {
-        offsets.push_back(collapsed.size());
-        collapsed.push_back(' ');
-        pending_space = false;
-      }
-      offsets.push_back(collapsed.size());
-      append_utf8(collapsed, c);
-    }
-    pos += len;
-  }
+  const std::string collapsed = collapse_white_space(text, InvalidUtf8::replaced, &offsets);
   const std::size_t length = offsets.size();
 
   std::size_t start = 0;

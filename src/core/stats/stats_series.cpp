@@ -7,46 +7,16 @@
 #include <map>
 
 #include "core/stats/stats_log_file.hpp"
+#include "platform/time/civil_days.hpp"
 
 namespace vorin {
 namespace {
-
-// Days since 1970-01-01 of a civil date, and back.
-std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-struct Civil {
-  std::int64_t year;
-  unsigned month;
-  unsigned day;
-};
-
-Civil civil_from_days(std::int64_t z) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  return {y + (m <= 2), m, d};
-}
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // The day number of an instant's date at its own offset.
 std::int64_t local_day(const DateTime& time) { return floor_div(time.unix_seconds + time.offset_seconds, 86400); }
 
 std::string day_text(std::int64_t day, bool compact) {
-  const Civil c = civil_from_days(day);
+  const CivilDate c = civil_from_days(day);
   char buf[32];
   std::snprintf(buf, sizeof buf, compact ? "%04lld%02u%02u" : "%04lld-%02u-%02u", static_cast<long long>(c.year),
                 c.month, c.day);
@@ -122,7 +92,7 @@ CountSums session_counts(std::string_view log_text, const DateTime& since) {
 }
 
 DateTime local_midnight_of(const DateTime& now) {
-  const Civil c = civil_from_days(local_day(now));
+  const CivilDate c = civil_from_days(local_day(now));
   std::tm tm{};
   tm.tm_year = static_cast<int>(c.year - 1900);
   tm.tm_mon = static_cast<int>(c.month) - 1;

@@ -1,5 +1,7 @@
 #include "platform/unicode/utf16_offsets.hpp"
 
+#include <algorithm>
+
 #include "base/utf8.hpp"
 
 namespace vorin {
@@ -54,6 +56,22 @@ std::optional<std::size_t> byte_offset_of_utf16(std::string_view text, std::size
   }
   if (units != utf16_offset) return std::nullopt;
   return pos;
+}
+
+std::size_t Utf16Counter::units_at(std::size_t byte_offset) {
+  const std::size_t offset = std::min(byte_offset, text_.size());
+  if (offset < byte_) byte_ = units_ = 0;
+  while (byte_ < offset) {
+    const Step s = step_at(text_, byte_);
+    if (byte_ + s.bytes > offset && rule_ == InsideCharacter::counts_bytes) {
+      units_ += offset - byte_;
+      byte_ = offset;
+      break;
+    }
+    byte_ += s.bytes;
+    units_ += s.units;
+  }
+  return units_;
 }
 
 }  // namespace vorin

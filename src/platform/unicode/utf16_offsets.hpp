@@ -20,4 +20,26 @@ std::optional<std::size_t> utf16_offset_of_byte(std::string_view text, std::size
 // between the two halves of a surrogate pair.
 std::optional<std::size_t> byte_offset_of_utf16(std::string_view text, std::size_t utf16_offset);
 
+// UTF-16 offsets of byte offsets asked in ascending order, walking the text
+// once; an earlier offset starts the count again from the beginning, an offset
+// past the end counts the whole text. How a byte offset inside a character
+// counts is the counter's rule.
+class Utf16Counter {
+ public:
+  enum class InsideCharacter {
+    counts_whole,  // the character counts as if the offset followed it
+    counts_bytes,  // the text counts as cut there: each byte before the offset is one unit
+  };
+
+  Utf16Counter(std::string_view text, InsideCharacter rule) : text_(text), rule_(rule) {}
+
+  std::size_t units_at(std::size_t byte_offset);
+
+ private:
+  std::string_view text_;
+  InsideCharacter rule_;
+  std::size_t byte_ = 0;
+  std::size_t units_ = 0;
+};
+
 }  // namespace vorin

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/history/commit_message.hpp"
+#include "platform/unicode/collapse_white_space.hpp"
 
 namespace vorin::test {
 namespace {

@@ -33,5 +33,26 @@ TEST(Utf16Offsets, BothDirections) {
   }
 }
 
+// One counter asked in turn: forwards, inside characters, past the end, then
+// back to earlier offsets.
+TEST(Utf16Offsets, CounterWalksForwardAndStartsAgainForAnEarlierOffset) {
+  using Rule = Utf16Counter::InsideCharacter;
+  const struct {
+    std::size_t byte;
+    std::size_t whole;  // counts_whole
+    std::size_t bytes;  // counts_bytes
+  } steps[] = {{0, 0, 0}, {1, 1, 1},  {2, 2, 2},  {3, 2, 3}, {6, 3, 4}, {8, 5, 6},
+               {10, 5, 8}, {11, 6, 9}, {12, 6, 9}, {2, 2, 2}, {7, 5, 5}, {4, 3, 3}};
+  Utf16Counter whole(kText, Rule::counts_whole);
+  Utf16Counter bytes(kText, Rule::counts_bytes);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.byte);
+    EXPECT_EQ(whole.units_at(step.byte), step.whole);
+    EXPECT_EQ(bytes.units_at(step.byte), step.bytes);
+  }
+  Utf16Counter invalid("\xFF\xC3" "a", Rule::counts_whole);
+  EXPECT_EQ(invalid.units_at(3), 3u);
+}
+
 }  // namespace
 }  // namespace vorin
