@@ -9,7 +9,6 @@
 #include "core/app/data_folders.hpp"
 #include "core/app/kv_store.hpp"
 #include "base/log_line.hpp"
-#include "base/utf8.hpp"
 #include "platform/json/json_io.hpp"
 #include "platform/time/rfc3339.hpp"
 
@@ -44,33 +43,6 @@ std::optional<T> read_stored(const EnvLookup& env, const std::string& key) {
   return std::move(value).value();
 }
 
-// Records as stored: plain JSON values whose objects keep their keys in byte
-// order, their text made valid UTF-8 as the JSON writer makes it.
-nlohmann::ordered_json stored_text(const std::string& text) { return lossy_utf8(text); }
-
-nlohmann::ordered_json stored_text(const std::optional<std::string>& text) {
-  return text ? stored_text(*text) : nlohmann::ordered_json(nullptr);
-}
-
-nlohmann::ordered_json stored_value(const std::vector<RecentProject>& projects) {
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const RecentProject& project : projects) {
-    nlohmann::ordered_json record = nlohmann::ordered_json::object();
-    record["opened_at"] = stored_text(project.opened_at);
-    record["path"] = stored_text(project.path);
-    record["title"] = stored_text(project.title);
-    list.push_back(std::move(record));
-  }
-  return list;
-}
-
-nlohmann::ordered_json stored_value(const Reopen& mark) {
-  nlohmann::ordered_json record = nlohmann::ordered_json::object();
-  record["last"] = stored_text(mark.last);
-  record["trying"] = stored_text(mark.trying);
-  return record;
-}
-
 template <class T>
 Result<void, std::string> write_stored(const EnvLookup& env, const std::string& key, const T& value) {
   std::lock_guard lock(g_recent_write_mutex);
@@ -84,7 +56,16 @@ Result<void, std::string> write_stored(const EnvLookup& env, const std::string& 
     store = KvStore::open(*path, /*auto_save=*/false);
   }
   if (!store.ok()) return store.error().display();
-  if (auto set = store->set(key, stored_value(value)); !set.ok()) return set.error().display();
+  nlohmann::ordered_json json;
+  try {
+    // Stored as plain JSON values, whose objects keep their keys in byte order
+    // ("opened_at", "path", "title"; "last", "trying"). The record's own JSON form
+    // writes them; the sorted reading puts its keys in that order.
+    json = nlohmann::ordered_json(nlohmann::json::parse(to_json_string(value)));
+  } catch (const nlohmann::json::exception& e) {
+    return std::string(e.what());
+  }
+  if (auto set = store->set(key, std::move(json)); !set.ok()) return set.error().display();
   if (auto saved = store->save(); !saved.ok()) return saved.error().display();
   return {};
 }
