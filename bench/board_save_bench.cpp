@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <future>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +19,7 @@
 #include "core/boards/board_file.hpp"
 #include "core/project/open_project.hpp"
 #include "support/bare_write.hpp"
+#include "support/command_call.hpp"
 #include "support/project_generator.hpp"
 
 namespace {
@@ -79,14 +79,7 @@ Fixture& fixture(std::size_t documents) {
   return f;
 }
 
-std::pair<bool, std::string> call(vorin::Dispatcher& dispatcher, const std::string& name, json args) {
-  std::promise<std::pair<bool, std::string>> answer;
-  auto future = answer.get_future();
-  dispatcher.dispatch(vorin::IpcCall{name, std::move(args), [&answer](bool ok, std::string text) {
-                                       answer.set_value({ok, std::move(text)});
-                                     }});
-  return future.get();
-}
+using vorin::bench::call_command;
 
 // `jq -c .` over the file, then the same atomic write of what it read.
 double time_jq_and_write(const std::filesystem::path& file, const std::string& bytes) {
@@ -103,13 +96,13 @@ void BM_BoardReadThenSave(benchmark::State& state) {
   for (auto _ : state) {
     baseline.push_back(time_jq_and_write(f.file, f.bytes));
     const auto start = std::chrono::steady_clock::now();
-    auto [read_ok, read] = call(*f.dispatcher, "board_read", {{"id", "Web"}});
+    auto [read_ok, read] = call_command(*f.dispatcher, "board_read", {{"id", "Web"}});
     if (!read_ok) {
       state.SkipWithError("the board was not read");
       return;
     }
     json data = json::parse(read);
-    auto [saved_ok, saved] = call(*f.dispatcher, "board_save",
+    auto [saved_ok, saved] = call_command(*f.dispatcher, "board_save",
                                   {{"id", "Web"},
                                    {"nodes", std::move(data["nodes"])},
                                    {"edges", std::move(data["edges"])},

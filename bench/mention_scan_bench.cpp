@@ -1,7 +1,8 @@
 // The mention matcher on a 500,000-word manuscript against 300 codex entries
-// with aliases, beside a plain byte scan of the same text (memchr for a byte
-// the text does not hold) in the same run; the final line gives the ratio
-// (goal: within 5).
+// with aliases, against `rg -c -F -f` of the same names (titles and aliases,
+// one a line) over the same text written to a file, spawned in the same run;
+// the final line gives the ratio (goal: at most 1). A plain byte scan of the
+// text (memchr for a byte it does not hold) shows the floor of any pass over it.
 //
 // Also the cost of bringing the mentions up to date after one edited
 // 5,000-word document, and of the codex refresh after a binder change of one
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,9 +24,12 @@
 #include "core/codex/pattern_map.hpp"
 #include "core/project/content_hash.hpp"
 #include "core/project/open_project.hpp"
+#include "support/codex_generator.hpp"
 #include "support/manuscript_generator.hpp"
 #include "support/project_generator.hpp"
 #include "support/ratio_reporter.hpp"
+#include "support/ripgrep_run.hpp"
+#include "support/temp_file.hpp"
 
 namespace {
 
@@ -35,31 +38,7 @@ using namespace vorin;
 constexpr std::size_t kEntries = 300;
 constexpr std::uint64_t kSeed = 20250301;
 
-// A made-up name of two or three syllables, capitalised.
-std::string made_name(std::uint32_t n) {
-  static const char* const kSyllables[] = {"ka", "ri", "mo", "ta", "len", "su", "vi", "dor", "an", "el",
-                                           "ha", "nu", "ser", "pa", "lo", "mi", "gar", "to", "be", "ru"};
-  std::string name;
-  const int count = 2 + static_cast<int>(n % 2);
-  for (int i = 0; i < count; ++i) {
-    name += kSyllables[n % 20];
-    n = n / 20 + 7 * static_cast<std::uint32_t>(i + 1);
-  }
-  name[0] = static_cast<char>(name[0] - 'a' + 'A');
-  return name;
-}
-
-std::vector<CodexEntry> made_entries() {
-  std::vector<CodexEntry> entries;
-  for (std::uint32_t i = 0; i < kEntries; ++i) {
-    CodexEntry e;
-    e.id = "entry" + std::to_string(i);
-    e.title = made_name(i * 31 + 5) + " " + made_name(i * 17 + 3);
-    for (std::uint32_t a = 0; a <= i % 3; ++a) e.aliases.push_back(Alias{made_name(i * 97 + a * 13 + 1), {}, false});
-    entries.push_back(std::move(e));
-  }
-  return entries;
-}
+std::vector<CodexEntry> made_entries() { return bench::generate_codex_entries(kEntries); }
 
 // The text with a name of an entry put in after every 120th space.
 std::string with_names(const std::string& text, const std::vector<CodexEntry>& entries) {
@@ -77,20 +56,42 @@ std::string with_names(const std::string& text, const std::vector<CodexEntry>& e
   return out;
 }
 
+// Every title and alias of the entries, one a line.
+std::string names_lines(const std::vector<CodexEntry>& entries) {
+  std::string lines;
+  for (const CodexEntry& e : entries) {
+    lines += e.title + "\n";
+    for (const Alias& alias : e.aliases) lines += alias.text + "\n";
+  }
+  return lines;
+}
+
 struct ScanFixture {
   CodexMatcher matcher;
   std::string text;
+  // The same text and names as files, for `rg`.
+  std::string text_file;
+  std::string names_file;
 };
 
 ScanFixture& scan_fixture() {
   static ScanFixture made = [] {
     const auto entries = made_entries();
     ScanFixture f{build_codex_matcher(build_pattern_map(entries)),
-                  with_names(bench::generate_manuscript(kSeed, 500'000), entries)};
+                  with_names(bench::generate_manuscript(kSeed, 500'000), entries), {}, {}};
+    f.text_file = bench::write_temp_file(f.text);
+    f.names_file = bench::write_temp_file(names_lines(entries));
     return f;
   }();
   return made;
 }
+
+void BM_RipgrepCountNames(benchmark::State& state) {
+  const ScanFixture& f = scan_fixture();
+  bench::run_ripgrep(state, {"-c", "-F", "-f", f.names_file}, f.text_file);
+  state.SetBytesProcessed(static_cast<std::int64_t>(f.text.size() * state.iterations()));
+}
+BENCHMARK(BM_RipgrepCountNames)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_MemchrScan(benchmark::State& state) {
   const std::string& text = scan_fixture().text;
@@ -145,13 +146,7 @@ BENCHMARK(BM_FindMentions)->Unit(benchmark::kMillisecond);
 OpenProjectPtr open_book(std::size_t documents, std::string& edited_id) {
   const auto parent = std::filesystem::temp_directory_path() / ("vorin-mention-bench-" + std::to_string(documents));
   auto generated = bench::generate_project(parent, documents, documents * 5000, 10, kSeed + documents);
-  std::filesystem::create_directories(generated.root / "codex/characters");
-  for (const CodexEntry& e : made_entries()) {
-    std::ofstream out(generated.root / "codex/characters" / (e.id + ".md"), std::ios::binary);
-    out << "---\nid: " << e.id << "\ntitle: " << e.title << "\naliases: [";
-    for (std::size_t a = 0; a < e.aliases.size(); ++a) out << (a ? ", " : "") << e.aliases[a].text;
-    out << "]\n---\n";
-  }
+  bench::write_codex_entries(generated.root, made_entries());
   auto opened = project_open(generated.root);
   if (!opened.ok()) std::abort();
   auto state = project_lock(*opened.value());
@@ -222,6 +217,10 @@ BENCHMARK(BM_BinderChangeTwoSizes)->Iterations(1)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-  return vorin::bench::run_with_ratio(
-      argc, argv, vorin::bench::RatioReporter("BM_MemchrScan", "BM_MentionScan", "mention scan / memchr", "within 5"));
+  const int status = vorin::bench::run_with_ratio(
+      argc, argv,
+      vorin::bench::RatioReporter("BM_RipgrepCountNames", "BM_MentionScan", "mention scan / rg -c -F -f", "at most 1"));
+  std::filesystem::remove(scan_fixture().text_file);
+  std::filesystem::remove(scan_fixture().names_file);
+  return status;
 }

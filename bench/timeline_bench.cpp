@@ -7,7 +7,9 @@
 //
 // The snapshot: `timeline_snapshot` of a book of 2,000 dated scenes, 1,000
 // events of `timeline.yaml` and a character with a life, against the binder
-// tree of the same book.
+// tree of the same book rendered whole (the store keeps its last rendering and
+// answers it again while nothing changed, so the baseline renders into a fresh
+// cache each time, as the first tree after opening is made).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -114,7 +116,12 @@ void BM_BinderTree(benchmark::State& state) {
   vorin::OpenProject& project = book();
   for (auto _ : state) {
     vorin::ProjectGuard guard = vorin::project_lock(project);
-    benchmark::DoNotOptimize(vorin::store_binder_tree(guard->store));
+    const vorin::BinderNode tree = vorin::store_binder_node(guard->store, guard->store.root_id, std::nullopt);
+    if (tree.children.size() != 20) {
+      state.SkipWithError("the tree does not hold the book's parts");
+      break;
+    }
+    benchmark::DoNotOptimize(tree);
   }
 }
 
