@@ -101,7 +101,9 @@ TEST(ImportKilledIpc, AKilledImportIsNothingOrWholeAndTheRetrySucceeds) {
     }
     const int left = scenes_in(dest);
     EXPECT_TRUE(left == 0 || left == kScenes) << left << " of " << kScenes << " scenes";
-    if (left == kScenes) EXPECT_TRUE(std::filesystem::exists(dest / ".vorin/import-report.md"));
+    if (left == kScenes) {
+      EXPECT_TRUE(std::filesystem::exists(dest / ".vorin/import-report.md"));
+    }
 
     ChildProcess again(kIpc, ipc_env(home));
     again.write(import_call(source, dest));
