@@ -1,5 +1,8 @@
 #include "core/history/history_repository.hpp"
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/log_line.hpp"
 #include "core/history/git_folder_links.hpp"
 #include "core/history/history_move.hpp"
@@ -33,9 +36,15 @@ GitStatus set_fixed_bool(git_config* config, const char* key, bool value) {
 // Makes the project folder the repository's work tree. The open may have taken it
 // already; it is set again only when it did not (libgit2 1.5 keeps the path it was
 // given for the same work tree and never frees it).
+// The folder may have been taken under another name: a project opened through a
+// link has its work tree read as the folder the link leads to.
 GitStatus ensure_work_tree(git_repository* repo, const Path& root) {
   const char* taken = git_repository_workdir(repo);
-  if (taken != nullptr && Path(taken) == root / "") return {};
+  if (taken != nullptr) {
+    if (Path(taken) == root / "") return {};
+    std::error_code failed;
+    if (std::filesystem::equivalent(Path(taken), root, failed) && !failed) return {};
+  }
   return git_check(git_repository_set_workdir(repo, root.c_str(), 0));
 }
 
