@@ -1,6 +1,7 @@
 #include "commands/thread_pool.hpp"
 
 #include <exception>
+#include <iterator>
 #include <thread>
 
 #include "base/log_line.hpp"
@@ -31,9 +32,28 @@ bool ThreadPool::submit(Task task) {
   return true;
 }
 
+std::list<ThreadPool::Worker> ThreadPool::take_ended_locked() {
+  std::list<Worker> ended;
+  for (auto it = workers_.begin(); it != workers_.end();) {
+    const auto next = std::next(it);
+    if (it->ended) ended.splice(ended.end(), workers_, it);
+    it = next;
+  }
+  return ended;
+}
+
 void ThreadPool::spawn_locked() {
+  // Threads that ended by idling are joined here: each has left its loop, so
+  // the join waits only for the rest of its exit.
+  for (Worker& ended : take_ended_locked()) ended.thread.join();
   try {
-    std::thread([this] { run_thread(); }).detach();
+    const auto self = workers_.emplace(workers_.end());
+    try {
+      self->thread = std::thread([this, self] { run_thread(self); });
+    } catch (...) {
+      workers_.erase(self);
+      throw;
+    }
     ++threads_;
   } catch (const std::system_error& e) {
     // Out of threads: the queued task waits for a running thread.
@@ -41,7 +61,7 @@ void ThreadPool::spawn_locked() {
   }
 }
 
-void ThreadPool::run_thread() {
+void ThreadPool::run_thread(std::list<Worker>::iterator self) {
   t_current_pool = this;
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -66,6 +86,7 @@ void ThreadPool::run_thread() {
     lock.lock();
   }
   --threads_;
+  self->ended = true;
   ended_.notify_all();
 }
 
@@ -78,8 +99,13 @@ void ThreadPool::shutdown() {
     work_.notify_all();
   }
   dropped.clear();
-  std::unique_lock lock(mutex_);
-  ended_.wait(lock, [this] { return threads_ == 0; });
+  std::list<Worker> ended;
+  {
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [this] { return threads_ == 0; });
+    ended = take_ended_locked();
+  }
+  for (Worker& worker : ended) worker.thread.join();
 }
 
 ThreadPool::WaitingSection::WaitingSection(ThreadPool* pool) : pool_(pool == current() ? pool : nullptr) {

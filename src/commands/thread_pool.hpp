@@ -12,8 +12,10 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace vorin {
 
@@ -30,7 +32,8 @@ class ThreadPool {
   bool submit(Task task);
 
   // Stops taking tasks, drops the queued ones (destroying them on this
-  // thread) and waits until every pool thread has ended.
+  // thread) and waits until every pool thread has ended, its thread-local
+  // state (a library's too) destroyed: nothing of a pool thread outlives it.
   void shutdown();
 
   // The pool whose thread this is, or null.
@@ -49,8 +52,16 @@ class ThreadPool {
   };
 
  private:
+  // A pool thread; `ended` once it has left its loop (it is then joined by
+  // the next start of a thread, or by shutdown).
+  struct Worker {
+    std::thread thread;
+    bool ended = false;
+  };
+
   void spawn_locked();
-  void run_thread();
+  void run_thread(std::list<Worker>::iterator self);
+  std::list<Worker> take_ended_locked();
 
   const std::string name_;
   const std::size_t limit_;
@@ -60,6 +71,7 @@ class ThreadPool {
   std::condition_variable work_;
   std::condition_variable ended_;
   std::deque<Task> queue_;
+  std::list<Worker> workers_;
   std::size_t threads_ = 0;
   std::size_t idle_ = 0;
   std::size_t waiting_ = 0;

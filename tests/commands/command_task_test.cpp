@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,6 +146,43 @@ TEST(ThreadPoolWaiting, ShutdownDropsQueuedTasks) {
   stopper.join();
   EXPECT_EQ(ran, 0);
   EXPECT_FALSE(pool.submit([] {}));
+}
+
+// What a pool thread leaves at its end (a library's per-thread state) is gone
+// when shutdown returns: the program's own end must never run beside it. The
+// thread-local value here takes its time to go, as a library's cleanup may.
+struct SlowThreadEnd {
+  std::atomic<int>* ended = nullptr;
+  ~SlowThreadEnd() {
+    if (ended == nullptr) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ++*ended;
+  }
+};
+thread_local SlowThreadEnd t_slow_end;
+
+TEST(ThreadPoolWaiting, ShutdownWaitsForEachThreadsWholeEnd) {
+  for (const auto idle : {std::chrono::milliseconds(5000), std::chrono::milliseconds(1)}) {
+    SCOPED_TRACE(idle.count());
+    std::atomic<int> ended{0};
+    ThreadPool pool("test", 2, idle);
+    std::promise<void> first, second;
+    pool.submit([&] {
+      t_slow_end.ended = &ended;
+      first.set_value();
+    });
+    first.get_future().wait();
+    // With a short idle time the first thread has ended by itself; the next task
+    // starts a new thread, which joins it.
+    if (idle < std::chrono::seconds(1)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pool.submit([&] {
+      t_slow_end.ended = &ended;
+      second.set_value();
+    });
+    second.get_future().wait();
+    pool.shutdown();
+    EXPECT_EQ(ended.load(), 2);
+  }
 }
 
 TEST(LongJobs, CountedOnEveryPath) {
