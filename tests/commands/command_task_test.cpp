@@ -162,7 +162,11 @@ struct SlowThreadEnd {
 thread_local SlowThreadEnd t_slow_end;
 
 TEST(ThreadPoolWaiting, ShutdownWaitsForEachThreadsWholeEnd) {
-  for (const auto idle : {std::chrono::milliseconds(5000), std::chrono::milliseconds(1)}) {
+  struct Case {
+    std::chrono::milliseconds idle;
+    int threads;  // that ran the two tasks, one after the other
+  };
+  for (const auto& [idle, threads] : {Case{std::chrono::milliseconds(5000), 1}, Case{std::chrono::milliseconds(1), 2}}) {
     SCOPED_TRACE(idle.count());
     std::atomic<int> ended{0};
     ThreadPool pool("test", 2, idle);
@@ -181,7 +185,7 @@ TEST(ThreadPoolWaiting, ShutdownWaitsForEachThreadsWholeEnd) {
     });
     second.get_future().wait();
     pool.shutdown();
-    EXPECT_EQ(ended.load(), 2);
+    EXPECT_EQ(ended.load(), threads);
   }
 }
 
