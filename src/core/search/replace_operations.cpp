@@ -80,8 +80,9 @@ Result<DocHitsWrite> write_doc_hits(ProjectState& state, DocFieldHits doc) {
         outside = body.changed_outside;
         out.change = std::move(body.change);
       } else {
+        const bool title = field == TextScope::Title;  // a binding no lambda may name under clang 14
         const auto change = [&](DocMeta& meta) {
-          if (field == TextScope::Title) {
+          if (title) {
             meta.title = text;
           } else {
             meta.synopsis = text;
