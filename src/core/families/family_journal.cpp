@@ -5,6 +5,7 @@
 
 #include "base/log_line.hpp"
 #include "core/families/family_links.hpp"
+#include "core/files/read_within_cap.hpp"
 #include "platform/json/json_io.hpp"
 
 namespace vorin {
@@ -27,12 +28,10 @@ bool ids_still_fit(const ProjectState& state, const FamilyPlan& plan, const std:
 }  // namespace
 
 std::optional<std::vector<std::string>> family_journal_ids(const ProjectState& state, const FamilyPlan& plan) {
-  auto abs = project_files_resolve(state.files, kFamilyJournalPath);
-  if (!abs.ok()) return std::nullopt;
   // A regular file only, and never more than a record of the largest plan needs.
-  auto text = state.files.fs->read_regular_capped(*abs, kJournalCap);
-  if (!text.ok() || text->size() > kJournalCap) return std::nullopt;
-  auto journal = read_json_text<FamilyJournal>(*text);
+  auto text = project_files_read_within_cap_opt(state.files, kFamilyJournalPath, kJournalCap);
+  if (!text.ok() || !text.value()) return std::nullopt;
+  auto journal = read_json_text<FamilyJournal>(**text);
   if (!journal.ok()) {
     log_line("families: " + std::string(kFamilyJournalPath) + " does not read, ignored: " + journal.error().text());
     return std::nullopt;
