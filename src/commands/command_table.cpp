@@ -26,16 +26,23 @@ void CommandTable::add(std::span<const CommandDef> commands) {
       continue;
     }
     entries_[std::string(command.name)] = command.task;
+    contracts_[std::string(command.name)] = command.contract;
   }
 }
 
 void CommandTable::add_any(std::string_view name, CommandTask task) {
+  contracts_.erase(std::string(name));
   entries_[std::string(name)] = std::move(task);
 }
 
 const CommandTask* CommandTable::find(std::string_view name) const {
   const auto found = entries_.find(std::string(name));
   return found == entries_.end() ? nullptr : &found->second;
+}
+
+const CommandContract* CommandTable::contract(std::string_view name) const {
+  const auto found = contracts_.find(std::string(name));
+  return found == contracts_.end() ? nullptr : &found->second;
 }
 
 }  // namespace vorin

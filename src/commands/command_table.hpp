@@ -14,12 +14,19 @@
 #include <unordered_map>
 
 #include "commands/command_call.hpp"
+#include "commands/command_contract.hpp"
 
 namespace vorin {
 
+// A built command: its name, task and contract, from one of the registration
+// templates of command_task.hpp.
 struct CommandDef {
+  CommandDef(std::string_view name, ContractedTask built)
+      : name(name), task(std::move(built.task)), contract(std::move(built.contract)) {}
+
   std::string_view name;
   CommandTask task;
+  CommandContract contract;
 };
 
 class CommandTable {
@@ -33,9 +40,12 @@ class CommandTable {
   void add_any(std::string_view name, CommandTask task);
 
   const CommandTask* find(std::string_view name) const;
+  // The contract of a command put in place by add(); nullptr for any other name.
+  const CommandContract* contract(std::string_view name) const;
 
  private:
   std::unordered_map<std::string, CommandTask> entries_;
+  std::unordered_map<std::string, CommandContract> contracts_;
 };
 
 // The answer of a command whose feature is not built yet.

@@ -17,7 +17,8 @@
 //   blocking_command(body, args...)    body(AppState&, T...) on the blocking pool
 //   project_command(op, args...)       op(OpenProject&, T...) with the open-project slot held
 //   shared_project_command(op, args...) op(AppState&, std::shared_ptr<OpenProject>, T...), slot released
-// each returning Result<R, AppError> or Result<R, IpcError>.
+// each returning Result<R, AppError> or Result<R, IpcError>. Each also records
+// the command's contract (command_contract.hpp): the declared arguments and R.
 
 #include <cstddef>
 #include <exception>
@@ -31,6 +32,7 @@
 #include "commands/app_state.hpp"
 #include "commands/arg_text_limit.hpp"
 #include "commands/command_call.hpp"
+#include "commands/command_contract.hpp"
 #include "commands/ipc_result.hpp"
 #include "commands/runtime.hpp"
 #include "commands/ipc_reply.hpp"
@@ -111,20 +113,30 @@ void run_and_answer(CommandReply& reply, F&& run) {
 
 }  // namespace command_detail
 
+// The task with the contract of a body answering `BodyResult` (a Result) to the declared arguments.
+template <class BodyResult, class... T>
+ContractedTask contracted(CommandTask task, const Arg<T>&... declared) {
+  return ContractedTask{std::move(task),
+                        CommandContract{{CommandArgContract{declared.key, &json_shape<T>}...},
+                                        &json_shape<result_value_t<BodyResult>>}};
+}
+
 template <class Body, class... T>
-CommandTask command(Body body, Arg<T>... declared) {
-  return [body, declared...](CommandCall& call) {
+ContractedTask command(Body body, Arg<T>... declared) {
+  using Out = decltype(body(std::declval<AppState&>(), std::declval<T>()...));
+  return contracted<Out>([body, declared...](CommandCall& call) {
     auto values = command_detail::read_args(call, declared...);
     if (!values) return;
     command_detail::run_and_answer(call.reply, [&] {
       return std::apply([&](auto&... v) { return body(*call.state, std::move(v)...); }, *values);
     });
-  };
+  }, declared...);
 }
 
 template <class Body, class... T>
-CommandTask blocking_command(Body body, Arg<T>... declared) {
-  return [body, declared...](CommandCall& call) {
+ContractedTask blocking_command(Body body, Arg<T>... declared) {
+  using Out = decltype(body(std::declval<AppState&>(), std::declval<T>()...));
+  return contracted<Out>([body, declared...](CommandCall& call) {
     auto values = command_detail::read_args(call, declared...);
     if (!values) return;
     struct Job {
@@ -140,12 +152,13 @@ CommandTask blocking_command(Body body, Arg<T>... declared) {
         return std::apply([&](auto&... v) { return body(*job->state, std::move(v)...); }, job->values);
       });
     });
-  };
+  }, declared...);
 }
 
 template <class Op, class... T>
-CommandTask project_command(Op op, Arg<T>... declared) {
-  return [op, declared...](CommandCall& call) {
+ContractedTask project_command(Op op, Arg<T>... declared) {
+  using Out = decltype(op(std::declval<OpenProject&>(), std::declval<T>()...));
+  return contracted<Out>([op, declared...](CommandCall& call) {
     auto values = command_detail::read_args(call, declared...);
     if (!values) return;
     command_detail::run_and_answer(call.reply, [&] {
@@ -153,14 +166,14 @@ CommandTask project_command(Op op, Arg<T>... declared) {
         return std::apply([&](auto&... v) { return op(project, std::move(v)...); }, *values);
       });
     });
-  };
+  }, declared...);
 }
 
 template <class Op, class... T>
-CommandTask shared_project_command(Op op, Arg<T>... declared) {
+ContractedTask shared_project_command(Op op, Arg<T>... declared) {
   using Out = decltype(to_ipc_result(
       op(std::declval<AppState&>(), std::declval<std::shared_ptr<OpenProject>>(), std::declval<T>()...)));
-  return [op, declared...](CommandCall& call) {
+  return contracted<Out>([op, declared...](CommandCall& call) {
     auto values = command_detail::read_args(call, declared...);
     if (!values) return;
     command_detail::run_and_answer(call.reply, [&]() -> Out {
@@ -169,7 +182,7 @@ CommandTask shared_project_command(Op op, Arg<T>... declared) {
       return to_ipc_result(std::apply(
           [&](auto&... v) { return op(*call.state, std::move(project).value(), std::move(v)...); }, *values));
     });
-  };
+  }, declared...);
 }
 
 }  // namespace vorin

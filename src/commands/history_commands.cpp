@@ -52,13 +52,14 @@ Result<RestoreResult> run_history_restore(AppState&, std::shared_ptr<OpenProject
 }
 
 // The restore counts as a long job from before its project is looked up.
-CommandTask history_restore_command() {
-  CommandTask inner = shared_project_command(run_history_restore, arg<std::optional<std::string>>("id"),
-                                             arg<std::string>("version"));
-  return [inner](CommandCall& call) {
+ContractedTask history_restore_command() {
+  ContractedTask built = shared_project_command(run_history_restore, arg<std::optional<std::string>>("id"),
+                                                arg<std::string>("version"));
+  built.task = [inner = std::move(built.task)](CommandCall& call) {
     LongJobTicket ticket;
     inner(call);
   };
+  return built;
 }
 
 const CommandDef kHistoryCommands[] = {

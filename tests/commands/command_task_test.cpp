@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.hpp"
 #include "commands/command_task.hpp"
 #include "commands/dispatcher.hpp"
 #include "commands/long_job_count.hpp"
@@ -198,6 +199,77 @@ TEST(LongJobs, CountedOnEveryPath) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(long_job_count(), before);
+}
+
+// The contract each registration records: the declared keys with their shapes, and the
+// body's result, as the front end's generated command types read them.
+TEST(CommandContracts, RecordDeclaredArgumentsAndTheBodysResult) {
+  struct Shape {
+    JsonShapeKind kind;
+    JsonShapeKind element = JsonShapeKind::null;  // optional, list: the element's kind
+    const void* type = nullptr;                   // declared (or the declared element): its type key
+  };
+  struct Case {
+    std::string name;
+    CommandDef def;
+    std::vector<std::pair<std::string_view, Shape>> args;
+    Shape result;
+  };
+  const auto shape_of = [](JsonShapeOf of) {
+    const JsonShape shape = of();
+    Shape seen{shape.kind};
+    if (shape.element) {
+      const JsonShape element = shape.element();
+      seen.element = element.kind;
+      seen.type = element.type;
+    } else {
+      seen.type = shape.type;
+    }
+    return seen;
+  };
+  const std::vector<Case> cases = {
+      {"keys in declared order",
+       {"doc_read", command([](AppState&, std::string, std::optional<std::uint32_t>) -> IpcResult<std::string> { return std::string(); },
+                            arg<std::string>("text"), arg<std::optional<std::uint32_t>>("count"))},
+       {{"text", {JsonShapeKind::text}}, {"count", {JsonShapeKind::optional, JsonShapeKind::number}}},
+       {JsonShapeKind::text}},
+      {"in the project slot",
+       {"doc_write", project_command([](OpenProject&) -> Result<int> { return 1; })},
+       {},
+       {JsonShapeKind::number}},
+      {"sharing the project, a declared record in a list",
+       {"binder_tree", shared_project_command([](AppState&, std::shared_ptr<OpenProject>, bool) -> Result<std::vector<IpcError>> {
+          return std::vector<IpcError>{};
+        }, arg<bool>("flag"))},
+       {{"flag", {JsonShapeKind::boolean}}},
+       {JsonShapeKind::list, JsonShapeKind::declared, &json_type_key<IpcError>}},
+      {"without a value",
+       {"project_close", blocking_command([](AppState&, nlohmann::json) -> Status { return {}; }, arg<nlohmann::json>("any"))},
+       {{"any", {JsonShapeKind::any}}},
+       {JsonShapeKind::null}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandTable table = CommandTable::with_all_names();
+    table.add(std::span<const CommandDef>(&c.def, 1));
+    const CommandContract* contract = table.contract(c.def.name);
+    ASSERT_NE(contract, nullptr);
+    ASSERT_EQ(contract->args.size(), c.args.size());
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      EXPECT_EQ(contract->args[i].key, c.args[i].first);
+      const Shape seen = shape_of(contract->args[i].shape);
+      EXPECT_EQ(seen.kind, c.args[i].second.kind) << c.args[i].first;
+      EXPECT_EQ(seen.element, c.args[i].second.element) << c.args[i].first;
+    }
+    const Shape result = shape_of(contract->result);
+    EXPECT_EQ(result.kind, c.result.kind);
+    EXPECT_EQ(result.element, c.result.element);
+    EXPECT_EQ(result.type, c.result.type);
+    // A test hook put in place under the same name carries no contract; a name never added has none.
+    table.add_any(c.def.name, [](CommandCall&) {});
+    EXPECT_EQ(table.contract(c.def.name), nullptr);
+    EXPECT_EQ(table.contract("trash_empty"), nullptr);
+  }
 }
 
 }  // namespace

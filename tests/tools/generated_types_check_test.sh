@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The generated-types check against copies of the committed files: the faithful copy passes;
-# a renamed command, a renamed record key, a changed enum value or a missing file fails, naming
-# the file and the way to refresh it.
+# a renamed command, a renamed record key, a changed enum value, a command's argument key or
+# result, an event's payload or a missing file fails, naming the file and the way to refresh it.
 # Usage: generated_types_check_test.sh <vorin-gen-frontend-types> <committed folder>
 set -uo pipefail
 tool=$1
@@ -17,12 +17,16 @@ cases=(
   "renamed record key@records.ts@s/^  trashed_from: string | null;/  trashed_at: string | null;/@1"
   "changed enum value@records.ts@s/\"before_sync\"/\"before_syncing\"/@1"
   "missing file@records.ts@delete@1"
+  "renamed argument key@commands.ts@s/baseHash: string/base_hash: string/@1"
+  "changed result type@commands.ts@s/^  codex_set: CodexEntry;/  codex_set: CodexEntry[];/@1"
+  "changed event payload@events.ts@s/\"vorin:\/\/codex-changed\": CodexEntry\[\];/\"vorin:\/\/codex-changed\": CodexEntry;/@1"
+  "missing event payloads@events.ts@delete@1"
 )
 for entry in "${cases[@]}"; do
   IFS='@' read -r name file change expected <<<"$entry"
   copy="$scratch/${name// /-}"
   mkdir -p "$copy"
-  cp "$committed"/records.ts "$committed"/commands.ts "$copy"/
+  cp "$committed"/records.ts "$committed"/commands.ts "$committed"/events.ts "$copy"/
   if [ "$change" = delete ]; then
     rm "$copy/$file"
   elif [ -n "$file" ]; then

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -218,6 +219,49 @@ TEST(TsTypeOf, ConflictingDeclarationsAreErrors) {
     EXPECT_EQ(module.errors(), std::vector<std::string>{"Leaf is wanted as the core writes it by Every.leaves but "
                                                         "declared as the core reads it"});
   }
+}
+
+// A shape names the declared types as the module holds them, and collects their names for the
+// import line; a type the module does not hold is an error naming who wanted it.
+TEST(TsShapeType, NamesDeclaredTypesAndFailsOnOnesTheModuleLacks) {
+  TsModule module;
+  ts_declare<Leaf>(module, TsSide::written, "the table");
+  ts_declare<Hue>(module, TsSide::written, "the table");
+  struct Case {
+    JsonShapeOf shape;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {&json_shape<void>, "null"},
+      {&json_shape<std::optional<std::vector<Leaf>>>, "Leaf[] | null"},
+      {&json_shape<std::vector<std::optional<Hue>>>, "(Hue | null)[]"},
+      {&json_shape<std::map<Hue, std::vector<Leaf>>>, "Partial<Record<Hue, Leaf[]>>"},
+      {&json_shape<std::pair<std::string, nlohmann::json>>, "[string, JsonValue]"},
+  };
+  std::set<std::string> named;
+  for (const Case& c : cases) EXPECT_EQ(ts_type_of_shape(module, c.shape(), "cmd.key", &named).text, c.text);
+  EXPECT_EQ(named, (std::set<std::string>{"Hue", "JsonValue", "Leaf"}));
+  EXPECT_TRUE(module.errors().empty());
+
+  EXPECT_EQ(ts_type_of_shape(module, json_shape<std::vector<Tree>>(), "tree_read (its result)").text, "Tree[]");
+  EXPECT_EQ(module.errors(), std::vector<std::string>{"tree_read (its result) is of type Tree, which the table of "
+                                                      "records (frontend_records.cpp) does not reach"});
+}
+
+TEST(TsText, ObjectMembersAndImportsTakeOneLineEachWhenLong) {
+  EXPECT_EQ(ts_object_member("  none: ", {}), "  none: Record<string, never>;\n");
+  EXPECT_EQ(ts_object_member("  short: ", {"id: string", "n?: number | null"}), "  short: { id: string; n?: number | null };\n");
+  const std::vector<std::string> long_members(4, "a_member_long_enough_to_wrap: string");
+  EXPECT_EQ(ts_object_member("  long: ", long_members),
+            "  long: {\n    a_member_long_enough_to_wrap: string;\n    a_member_long_enough_to_wrap: string;\n"
+            "    a_member_long_enough_to_wrap: string;\n    a_member_long_enough_to_wrap: string;\n  };\n");
+  EXPECT_EQ(ts_type_import({}), "");
+  EXPECT_EQ(ts_type_import({"B", "A"}), "import type { A, B } from \"./records\";\n");
+  std::set<std::string> many;
+  for (int i = 0; i < 20; ++i) many.insert("RecordName" + std::to_string(i));
+  const std::string lines = ts_type_import(many);
+  EXPECT_EQ(lines.rfind("import type {\n  RecordName0,\n", 0), 0U) << lines;
+  EXPECT_TRUE(lines.ends_with(",\n} from \"./records\";\n")) << lines;
 }
 
 TEST(TsText, ConstantCase) {

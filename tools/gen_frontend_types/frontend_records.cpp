@@ -78,6 +78,8 @@ constexpr RecordLine kFrontendRecords[] = {
     sent<MetaPatch>,
     received<SyncSaveStamp>,
     received<WriteResult>,
+    received<AssetInfo>,
+    received<AssetAdded>,
     received<ExternalChange>,
     received<OpenProgress>,
     received<JobProgress>,

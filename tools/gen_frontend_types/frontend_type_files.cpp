@@ -1,6 +1,9 @@
 #include "frontend_type_files.hpp"
 
+#include "commands/command_areas.hpp"
 #include "commands/command_names.hpp"
+#include "frontend_commands.hpp"
+#include "frontend_events.hpp"
 #include "frontend_records.hpp"
 #include "ts_text.hpp"
 
@@ -32,14 +35,17 @@ Result<GeneratedFile, std::string> records_file(const TsModule& module) {
                            module.text()};
 }
 
-GeneratedFile commands_file(const std::vector<std::string_view>& names) {
-  std::vector<std::string> literals;
-  for (const std::string_view name : names) literals.push_back(ts_string_literal(name));
+Result<GeneratedFile, std::string> commands_file(const CommandTable& table, TsModule& module) {
+  std::string text = commands_text(command_names(), table, module);
+  if (!module.errors().empty()) return ts_join(module.errors(), "\n");
   return GeneratedFile{"commands.ts",
-                       header("the command layer's names (command_names.cpp)") + "\n" +
-                           "/** Every command the core answers to, in the order of the command layer's list. */\n" +
-                           ts_list_constant("COMMAND_NAMES", literals) + "\n" +
-                           "export type CommandName = (typeof COMMAND_NAMES)[number];\n"};
+                       header("the command layer's names and contracts (command_names.cpp, command_task.hpp)") + text};
+}
+
+Result<GeneratedFile, std::string> events_file(TsModule& module) {
+  std::string text = events_text(module);
+  if (!module.errors().empty()) return ts_join(module.errors(), "\n");
+  return GeneratedFile{"events.ts", header("the project events' payloads (project_event_kind.hpp)") + text};
 }
 
 Result<std::vector<GeneratedFile>, std::string> frontend_type_files() {
@@ -47,9 +53,12 @@ Result<std::vector<GeneratedFile>, std::string> frontend_type_files() {
   declare_frontend_records(module);
   auto records = records_file(module);
   if (!records) return std::move(records).error();
-  const auto names = command_names();
-  return std::vector<GeneratedFile>{std::move(records).value(),
-                                    commands_file(std::vector<std::string_view>(names.begin(), names.end()))};
+  auto commands = commands_file(app_command_table(), module);
+  if (!commands) return std::move(commands).error();
+  auto events = events_file(module);
+  if (!events) return std::move(events).error();
+  return std::vector<GeneratedFile>{std::move(records).value(), std::move(commands).value(),
+                                    std::move(events).value()};
 }
 
 }  // namespace vorin

@@ -1,7 +1,8 @@
-// Build-time tool: writes the front end's TypeScript records and command names
-// from the C++ declarations, or checks that the committed files match them.
+// Build-time tool: writes the front end's TypeScript records, command contracts
+// and event payloads from the C++ declarations, or checks that the committed
+// files match them.
 //
-//   vorin-gen-frontend-types --write <folder>   writes records.ts and commands.ts
+//   vorin-gen-frontend-types --write <folder>   writes records.ts, commands.ts and events.ts
 //   vorin-gen-frontend-types --check <folder>   exit 1, with the first difference of
 //                                               each file, when they do not match
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
 
   auto files = frontend_type_files();
   if (!files) {
-    std::cerr << "vorin-gen-frontend-types: the records cannot be declared:\n" << files.error() << "\n";
+    std::cerr << "vorin-gen-frontend-types: the types cannot be declared:\n" << files.error() << "\n";
     return 1;
   }
 

@@ -32,6 +32,13 @@ void TsModule::fill(const void* type_key, std::string text) {
   }
 }
 
+const std::string* TsModule::name_of(const void* type_key) const {
+  for (const Slot& slot : slots_) {
+    if (slot.type_key == type_key) return &slot.name;
+  }
+  return nullptr;
+}
+
 void TsModule::fail(std::string message) { errors_.push_back(std::move(message)); }
 
 std::string TsModule::text() const {

@@ -23,6 +23,8 @@ class TsModule {
   // another type, or the same type wanted for the other side, is an error.
   Claim claim(const void* type_key, std::string_view name, TsSide side, std::string_view wanted_by);
   void fill(const void* type_key, std::string text);
+  // The name the type was declared under, or nullptr when it was not.
+  const std::string* name_of(const void* type_key) const;
 
   void fail(std::string message);
   const std::vector<std::string>& errors() const { return errors_; }
@@ -40,9 +42,5 @@ class TsModule {
   std::vector<Slot> slots_;
   std::vector<std::string> errors_;
 };
-
-// A distinct address for each type.
-template <class T>
-inline constexpr char ts_type_key = 0;
 
 }  // namespace vorin

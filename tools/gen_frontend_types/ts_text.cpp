@@ -7,8 +7,6 @@
 namespace vorin {
 namespace {
 
-constexpr std::size_t kLineWidth = 120;
-
 bool is_identifier(std::string_view key) {
   if (key.empty()) return false;
   for (std::size_t i = 0; i < key.size(); ++i) {
@@ -34,19 +32,39 @@ std::string ts_union_alias(std::string_view name, const std::vector<std::string>
   const std::string head = "export type " + std::string(name) + " =";
   if (alternatives.empty()) return head + " never;\n";
   const std::string line = ts_join(alternatives, " | ");
-  if (head.size() + 1 + line.size() + 1 <= kLineWidth) return head + " " + line + ";\n";
+  if (head.size() + 1 + line.size() + 1 <= kTsLineWidth) return head + " " + line + ";\n";
   std::string lines = head;
   for (const std::string& alternative : alternatives) lines += "\n  | " + alternative;
   return lines + ";\n";
 }
 
+std::string ts_object_member(std::string_view head, const std::vector<std::string>& members) {
+  if (members.empty()) return std::string(head) + "Record<string, never>;\n";
+  const std::string line = std::string(head) + "{ " + ts_join(members, "; ") + " };\n";
+  if (line.size() - 1 <= kTsLineWidth) return line;
+  const std::string indent(head.find_first_not_of(' '), ' ');
+  std::string lines = std::string(head) + "{\n";
+  for (const std::string& member : members) lines += indent + "  " + member + ";\n";
+  return lines + indent + "};\n";
+}
+
 std::string ts_list_constant(std::string_view name, const std::vector<std::string>& elements) {
   const std::string head = "export const " + std::string(name) + " = [";
   const std::string line = ts_join(elements, ", ");
-  if (head.size() + line.size() + 11 <= kLineWidth) return head + line + "] as const;\n";
+  if (head.size() + line.size() + 11 <= kTsLineWidth) return head + line + "] as const;\n";
   std::string lines = head + "\n";
   for (const std::string& element : elements) lines += "  " + element + ",\n";
   return lines + "] as const;\n";
+}
+
+std::string ts_type_import(const std::set<std::string>& names) {
+  if (names.empty()) return "";
+  const std::string line =
+      "import type { " + ts_join(std::vector<std::string>(names.begin(), names.end()), ", ") + " } from \"./records\";";
+  if (line.size() <= kTsLineWidth) return line + "\n";
+  std::string lines = "import type {\n";
+  for (const std::string& name : names) lines += "  " + name + ",\n";
+  return lines + "} from \"./records\";\n";
 }
 
 std::string ts_join(const std::vector<std::string>& texts, std::string_view separator) {

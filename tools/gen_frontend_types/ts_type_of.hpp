@@ -34,9 +34,11 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json_form.hpp"
-#include "cpp_type_name.hpp"
+#include "base/cpp_type_name.hpp"
 #include "platform/json/json_codec.hpp"
+#include "platform/json/json_shape.hpp"
 #include "ts_module.hpp"
+#include "ts_shape_type.hpp"
 #include "ts_text.hpp"
 
 namespace vorin {
@@ -48,23 +50,6 @@ template <class T>
 std::string ts_declare(TsModule& module, TsSide side, std::string_view wanted_by);
 
 namespace ts_detail {
-
-template <class T>
-inline constexpr bool is_vector = false;
-template <class U>
-inline constexpr bool is_vector<std::vector<U>> = true;
-template <class U>
-inline constexpr bool is_vector<SharedList<U>> = true;
-
-template <class T>
-inline constexpr bool is_map = false;
-template <class K, class U>
-inline constexpr bool is_map<std::map<K, U>> = true;
-
-template <class T>
-inline constexpr bool is_pair = false;
-template <class A, class B>
-inline constexpr bool is_pair<std::pair<A, B>> = true;
 
 template <class T>
 inline constexpr bool is_record_form = false;
@@ -80,9 +65,6 @@ template <class T>
 inline constexpr bool is_tagged_form = false;
 template <class V, std::size_t N>
 inline constexpr bool is_tagged_form<JsonTaggedForm<V, N>> = true;
-
-template <class T>
-inline constexpr bool no_typescript_form = false;
 
 template <class T>
 using FormOf = std::decay_t<decltype(json_form(JsonFormOf<T>{}))>;
@@ -208,44 +190,40 @@ std::string declaration(TsModule& module, const std::string& name, TsSide side) 
 template <class T>
 std::string ts_declare(TsModule& module, TsSide side, std::string_view wanted_by) {
   const std::string name = ts_detail::name_of<T>();
-  if (module.claim(&ts_type_key<T>, name, side, wanted_by) == TsModule::Claim::fresh) {
-    module.fill(&ts_type_key<T>, ts_detail::declaration<T>(module, name, side));
+  if (module.claim(&json_type_key<T>, name, side, wanted_by) == TsModule::Claim::fresh) {
+    module.fill(&json_type_key<T>, ts_detail::declaration<T>(module, name, side));
   }
   return name;
 }
 
+namespace ts_detail {
+
+// Declares the types with a json_form that T is or contains, in the order the
+// text of T names them.
+template <class T>
+void declare_contained(TsModule& module, std::string_view wanted_by) {
+  if constexpr (HasJsonForm<T>) {
+    ts_declare<T>(module, TsSide::written, wanted_by);
+  } else if constexpr (is_std_optional<T> || is_json_list<T>) {
+    declare_contained<typename T::value_type>(module, wanted_by);
+  } else if constexpr (is_json_map<T>) {
+    declare_contained<typename T::mapped_type>(module, wanted_by);
+    declare_contained<typename T::key_type>(module, wanted_by);
+  } else if constexpr (is_json_pair<T>) {
+    declare_contained<typename T::first_type>(module, wanted_by);
+    declare_contained<typename T::second_type>(module, wanted_by);
+  }
+}
+
+}  // namespace ts_detail
+
 template <class T>
 TsType ts_type_of(TsModule& module, std::string_view wanted_by) {
-  using namespace ts_detail;
-  if constexpr (std::is_same_v<T, bool>) {
-    return {"boolean"};
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return {"string"};
-  } else if constexpr (is_json_integer<T> || std::is_floating_point_v<T> || requires { T::is_json_number; }) {
-    return {"number"};
-  } else if constexpr (std::is_same_v<T, nlohmann::json>) {
-    return {"JsonValue"};
-  } else if constexpr (HasJsonForm<T>) {
+  if constexpr (HasJsonForm<T>) {
     return {ts_declare<T>(module, TsSide::written, wanted_by)};
-  } else if constexpr (is_std_optional<T>) {
-    return ts_or_null(ts_type_of<typename T::value_type>(module, wanted_by));
-  } else if constexpr (is_vector<T>) {
-    return ts_list_of(ts_type_of<typename T::value_type>(module, wanted_by));
-  } else if constexpr (is_map<T>) {
-    using Key = typename T::key_type;
-    const std::string value = ts_type_of<typename T::mapped_type>(module, wanted_by).text;
-    if constexpr (std::is_same_v<Key, std::string>) {
-      return {"Record<string, " + value + ">"};
-    } else {
-      static_assert(std::is_enum_v<Key> && HasJsonForm<Key>, "map keys are text or a plain enum");
-      return {"Partial<Record<" + ts_type_of<Key>(module, wanted_by).text + ", " + value + ">>"};
-    }
-  } else if constexpr (is_pair<T>) {
-    return {"[" + ts_type_of<typename T::first_type>(module, wanted_by).text + ", " +
-            ts_type_of<typename T::second_type>(module, wanted_by).text + "]"};
   } else {
-    static_assert(no_typescript_form<T>, "a member type the JSON codec does not write");
-    return {};
+    ts_detail::declare_contained<T>(module, wanted_by);
+    return ts_type_of_shape(module, json_shape<T>(), wanted_by);
   }
 }
 

@@ -1,86 +1,46 @@
-// The one door to the core and to the shell: typed commands over `invoke`,
-// typed events over `listen`, and the shell's own window, dialog and store
-// operations gathered in `shell`.
+// The one door to the core and to the shell: commands typed by their generated
+// contracts over `call`, events typed by their generated payloads over `listen`,
+// and the shell's own window, dialog and store operations gathered in `shell`.
 
-import { COMMAND_NAMES, type CommandName } from "./generated/commands";
+import {
+  COMMAND_NAMES,
+  type BuiltCommand,
+  type CommandArgs,
+  type CommandName,
+  type CommandResults,
+} from "./generated/commands";
+import type { ProjectEventPayloads } from "./generated/events";
 import {
   ERROR_KIND_VALUES,
   type AiStepProgress,
-  type AppCapabilities,
-  type BinderTree,
-  type BoardData,
   type BoardEdge,
-  type BoardInfo,
   type BoardNode,
   type BookPatch,
   type CalendarConfig,
-  type CustomCalendar,
   type DateInput,
-  type ParsedWhen,
   type TimelineEvent,
   type TimelineEventPatch,
   type TimelineScenePatch,
-  type TimelineSnapshot,
-  type CodexEntry,
   type Collection,
-  type CollectionSaved,
   type CompileConfig,
   type CompilePreset,
-  type CompileResult,
   type FieldDef,
-  type ProjectInfo,
   type SmartQuery,
-  type StatsSeries,
   type Targets,
-  type CodexPattern,
   type CheckpointReason,
-  type Committed,
-  type ConflictArrival,
-  type ConflictCompare,
-  type ConflictInfo,
-  type ConflictList,
-  type ConflictOutcome,
   type Resolution,
-  type CreatedNode,
-  type Diff,
   type DiffGranularity,
-  type DocMeta,
-  type DocRead,
   type ErrorKind,
-  type ExternalChange,
   type HitRef,
-  type HistoryStatus,
   type ImportKind,
-  type ImportResult,
   type JobProgress,
   type JsonValue,
-  type Mention,
-  type MentionsUpdated,
   type MetaPatch,
-  type NodeKind,
   type OpenProgress,
   type PlotConfig,
   type PlotlineDef,
-  type ProjectSnapshot,
-  type RecentProject,
-  type ReplaceResult,
-  type RestoreResult,
-  type RevisionEnded,
-  type RevisionMarks,
-  type RevisionStatus,
-  type ResearchAdded,
-  type ResearchCreated,
-  type ResearchListing,
-  type ResearchRemoved,
   type SearchQuery,
-  type SearchResults,
   type SessionMode,
-  type SessionStatus,
-  type StartupProject,
-  type TrashDeleted,
-  type Version,
-  type VersionDoc,
-  type WriteResult,
 } from "./records";
 
 /** What the shell puts on the page. */
@@ -95,11 +55,13 @@ declare global {
   }
 }
 
-/** Every command the core answers to, generated from the command layer's list. */
-export { COMMAND_NAMES, type CommandName };
+/** Every command the core answers to, generated from the command layer's list, and the
+ * arguments and result of each built command, generated from its registration. */
+export { COMMAND_NAMES, type BuiltCommand, type CommandArgs, type CommandName, type CommandResults };
 
-/** Events the core sends, with their payloads. */
-export interface EventPayloads {
+/** Events the core sends, with their payloads: the project events' as generated from the
+ * C++, and the command layer's progress and service events. */
+export interface EventPayloads extends ProjectEventPayloads {
   "vorin://open-progress": OpenProgress;
   "vorin://import-progress": JobProgress;
   "vorin://compile-progress": JobProgress;
@@ -107,18 +69,6 @@ export interface EventPayloads {
   "vorin://ai-memory-progress": AiStepProgress;
   "vorin://packs-changed": JsonValue;
   "vorin://update-changed": JsonValue;
-  "vorin://external-change": ExternalChange;
-  "vorin://project-reloaded": ProjectSnapshot;
-  "vorin://collections-changed": Collection[];
-  "vorin://committed": Committed;
-  "vorin://sync-conflict": ConflictInfo[];
-  "vorin://conflict-arrival": ConflictArrival;
-  "vorin://codex-changed": CodexEntry[];
-  "vorin://mentions-updated": MentionsUpdated;
-  "vorin://assets-changed": JsonValue[];
-  "vorin://revisions-changed": RevisionStatus;
-  "vorin://research-changed": ResearchListing;
-  "vorin://timeline-changed": null;
 }
 
 export type EventName = keyof EventPayloads;
@@ -191,6 +141,18 @@ export async function invoke<T>(cmd: CommandName | ShellName, args: object = {})
   }
 }
 
+/**
+ * Calls a built command with its argument record and answers its result, both as the
+ * command's registration in the C++ declares them (generated/commands.ts). A command
+ * whose arguments may all go without takes none.
+ */
+export function call<C extends BuiltCommand>(
+  cmd: C,
+  ...args: Record<string, never> extends CommandArgs[C] ? [args?: CommandArgs[C]] : [args: CommandArgs[C]]
+): Promise<CommandResults[C]> {
+  return invoke<CommandResults[C]>(cmd, args[0] ?? {});
+}
+
 /** Listens to a core event; answers the function that stops listening. */
 export function listen<E extends EventName>(event: E, cb: (payload: EventPayloads[E]) => void): () => void {
   return listenRaw(event, cb as (payload: unknown) => void);
@@ -226,135 +188,136 @@ function listenRaw(event: string, cb: (payload: unknown, record: EventRecord) =>
   }
 }
 
-/** The core's commands this front end uses, with their argument keys and records. */
+/** The core's commands this front end uses, under the names its features call them; their
+ * argument records and results are the generated contracts' (`call`). */
 export const commands = {
-  projectCreate: (path: string, title: string) => invoke<ProjectSnapshot>("project_create", { path, title }),
-  projectOpen: (path: string) => invoke<ProjectSnapshot>("project_open", { path }),
-  projectClose: () => invoke<null>("project_close", {}),
+  projectCreate: (path: string, title: string) => call("project_create", { path, title }),
+  projectOpen: (path: string) => call("project_open", { path }),
+  projectClose: () => call("project_close", {}),
   importProject: (kind: ImportKind, source: string, dest: string, lang: string) =>
-    invoke<ImportResult>("import_project", { kind, source, dest, lang }),
-  projectFlush: () => invoke<null>("project_flush", {}),
-  projectStartup: () => invoke<StartupProject | null>("project_startup", {}),
-  projectStartupDone: (opened: boolean) => invoke<null>("project_startup_done", { opened }),
-  recentProjects: () => invoke<RecentProject[]>("recent_projects", {}),
-  appCapabilities: () => invoke<AppCapabilities>("app_capabilities", {}),
+    call("import_project", { kind, source, dest, lang }),
+  projectFlush: () => call("project_flush", {}),
+  projectStartup: () => call("project_startup", {}),
+  projectStartupDone: (opened: boolean) => call("project_startup_done", { opened }),
+  recentProjects: () => call("recent_projects", {}),
+  appCapabilities: () => call("app_capabilities", {}),
 
-  binderTree: () => invoke<BinderTree>("binder_tree", {}),
-  nodeCreate: (args: { parent: string; kind: NodeKind; title: string; index?: number; template?: string; meta?: MetaPatch }) =>
-    invoke<CreatedNode>("node_create", args),
-  nodeMove: (id: string, parent: string, index: number) => invoke<BinderTree>("node_move", { id, parent, index }),
-  nodeRename: (id: string, title: string) => invoke<BinderTree>("node_rename", { id, title }),
-  nodeRenameFile: (id: string) => invoke<BinderTree>("node_rename_file", { id }),
-  nodeTrash: (id: string) => invoke<BinderTree>("node_trash", { id }),
-  nodeRestore: (id: string) => invoke<BinderTree>("node_restore", { id }),
-  trashDelete: (id: string) => invoke<TrashDeleted>("trash_delete", { id }),
-  trashEmpty: () => invoke<TrashDeleted>("trash_empty", {}),
+  binderTree: () => call("binder_tree", {}),
+  nodeCreate: (args: CommandArgs["node_create"]) => call("node_create", args),
+  nodeMove: (id: string, parent: string, index: number) => call("node_move", { id, parent, index }),
+  nodeRename: (id: string, title: string) => call("node_rename", { id, title }),
+  nodeRenameFile: (id: string) => call("node_rename_file", { id }),
+  nodeTrash: (id: string) => call("node_trash", { id }),
+  nodeRestore: (id: string) => call("node_restore", { id }),
+  trashDelete: (id: string) => call("trash_delete", { id }),
+  trashEmpty: () => call("trash_empty", {}),
 
-  docRead: (id: string) => invoke<DocRead>("doc_read", { id }),
-  docWrite: (id: string, body: string, baseHash: string) => invoke<WriteResult>("doc_write", { id, body, baseHash }),
-  docSetMeta: (id: string, patch: MetaPatch) => invoke<DocMeta>("doc_set_meta", { id, patch }),
-  recoverySave: (id: string, title: string, body: string) => invoke<string>("recovery_save", { id, title, body }),
+  docRead: (id: string) => call("doc_read", { id }),
+  docWrite: (id: string, body: string, baseHash: string) => call("doc_write", { id, body, baseHash }),
+  docSetMeta: (id: string, patch: MetaPatch) => call("doc_set_meta", { id, patch }),
+  recoverySave: (id: string, title: string, body: string) => call("recovery_save", { id, title, body }),
 
-  historyCheckpoint: (reason: CheckpointReason) => invoke<Version | null>("history_checkpoint", { reason }),
-  historyStatus: () => invoke<HistoryStatus>("history_status", {}),
-  historyList: (id: string | null) => invoke<Version[]>("history_list", { id }),
-  historyChanges: (version: string) => invoke<VersionDoc[]>("history_changes", { version }),
-  historySnapshot: (title: string | null) => invoke<Version>("history_snapshot", title === null ? {} : { title }),
+  historyCheckpoint: (reason: CheckpointReason) => call("history_checkpoint", { reason }),
+  historyStatus: () => call("history_status", {}),
+  historyList: (id: string | null) => call("history_list", { id }),
+  historyChanges: (version: string) => call("history_changes", { version }),
+  historySnapshot: (title: string | null) => call("history_snapshot", title === null ? {} : { title }),
   historyCompare: (id: string, from: string, granularity: DiffGranularity) =>
-    invoke<Diff>("history_compare", { id, from, granularity }),
-  historyRestore: (version: string, id: string | null) => invoke<RestoreResult>("history_restore", { id, version }),
-  conflictsList: () => invoke<ConflictList>("conflicts_list", {}),
+    call("history_compare", { id, from, granularity }),
+  historyRestore: (version: string, id: string | null) => call("history_restore", { id, version }),
+  conflictsList: () => call("conflicts_list", {}),
   conflictCompare: (instance: string, id: string, granularity: DiffGranularity) =>
-    invoke<ConflictCompare>("conflict_compare", { instance, id, granularity }),
-  conflictChoose: (args: { instance: string; id: string; revision: string; resolution: Resolution; preparedOnly: boolean }) =>
-    invoke<ConflictOutcome>("conflict_choose", args),
+    call("conflict_compare", { instance, id, granularity }),
+  conflictChoose: (args: CommandArgs["conflict_choose"]) => call("conflict_choose", args),
   conflictDiscard: (instance: string, id: string, revision: string, resolution: Resolution) =>
-    invoke<ConflictCompare>("conflict_discard", { instance, id, revision, resolution }),
-  conflictAcknowledge: (instance: string, id: string) =>
-    invoke<ConflictList>("conflict_acknowledge", { instance, id }),
-  sessionStatus: (mode: SessionMode) => invoke<SessionStatus>("session_status", { mode }),
-  statsSeries: (days: number) => invoke<StatsSeries>("stats_series", { days }),
-  targetsSet: (targets: Targets) => invoke<ProjectInfo>("targets_set", { targets }),
+    call("conflict_discard", { instance, id, revision, resolution }),
+  conflictAcknowledge: (instance: string, id: string) => call("conflict_acknowledge", { instance, id }),
+  sessionStatus: (mode: SessionMode) => call("session_status", { mode }),
+  statsSeries: (days: number) => call("stats_series", { days }),
+  targetsSet: (targets: Targets) => call("targets_set", { targets }),
 
-  collectionsList: () => invoke<Collection[]>("collections_list", {}),
-  collectionSave: (collection: Collection) => invoke<CollectionSaved>("collection_save", { collection }),
-  collectionDelete: (id: string) => invoke<Collection[]>("collection_delete", { id }),
-  collectionEval: (id: string) => invoke<string[]>("collection_eval", { id }),
-  collectionPreview: (query: SmartQuery) => invoke<string[]>("collection_preview", { query }),
-  fieldsSet: (fields: FieldDef[]) => invoke<ProjectInfo>("fields_set", { fields }),
+  collectionsList: () => call("collections_list", {}),
+  collectionSave: (collection: Collection) => call("collection_save", { collection }),
+  collectionDelete: (id: string) => call("collection_delete", { id }),
+  collectionEval: (id: string) => call("collection_eval", { id }),
+  collectionPreview: (query: SmartQuery) => call("collection_preview", { query }),
+  fieldsSet: (fields: FieldDef[]) => call("fields_set", { fields }),
 
-  codexList: () => invoke<CodexEntry[]>("codex_list", {}),
-  codexPatterns: () => invoke<CodexPattern[]>("codex_patterns", {}),
-  mentions: (entryId: string) => invoke<Mention[]>("mentions", { entryId }),
-  researchList: () => invoke<ResearchListing>("research_list", {}),
-  revisionStart: () => invoke<RevisionStatus>("revision_start", {}),
-  revisionStatus: () => invoke<RevisionStatus>("revision_status", {}),
-  revisionMarks: (id: string, body: string) => invoke<RevisionMarks>("revision_marks", { id, body }),
+  codexList: () => call("codex_list", {}),
+  codexPatterns: () => call("codex_patterns", {}),
+  mentions: (entryId: string) => call("mentions", { entryId }),
+  researchList: () => call("research_list", {}),
+  revisionStart: () => call("revision_start", {}),
+  revisionStatus: () => call("revision_status", {}),
+  revisionMarks: (id: string, body: string) => call("revision_marks", { id, body }),
   revisionCompare: (id: string, round: number, granularity: DiffGranularity) =>
-    invoke<Diff>("revision_compare", { id, round, granularity }),
-  revisionEnd: () => invoke<RevisionEnded>("revision_end", {}),
+    call("revision_compare", { id, round, granularity }),
+  revisionEnd: () => call("revision_end", {}),
   researchAdd: (name: string, data: string, instance?: string) =>
-    invoke<ResearchAdded>("research_add", instance === undefined ? { name, data } : { name, data, instance }),
-  researchImport: (paths: string[]) => invoke<ResearchAdded>("research_import", { paths }),
-  researchNoteCreate: (title: string) => invoke<ResearchCreated>("research_note_create", { title }),
-  researchOpen: (path: string) => invoke<null>("research_open", { path }),
-  researchReveal: (path: string) => invoke<null>("research_reveal", { path }),
-  researchRemove: (path: string) => invoke<ResearchRemoved>("research_remove", { path }),
+    call("research_add", instance === undefined ? { name, data } : { name, data, instance }),
+  researchImport: (paths: string[]) => call("research_import", { paths }),
+  researchNoteCreate: (title: string) => call("research_note_create", { title }),
+  researchOpen: (path: string) => call("research_open", { path }),
+  researchReveal: (path: string) => call("research_reveal", { path }),
+  researchRemove: (path: string) => call("research_remove", { path }),
 
-  search: (query: SearchQuery) => invoke<SearchResults>("search", { query }),
-  regexCheck: (pattern: string) => invoke<string | null>("regex_check", { pattern }),
-  replacePreview: (query: SearchQuery, replacement: string) =>
-    invoke<SearchResults>("replace_preview", { query, replacement }),
+  search: (query: SearchQuery) => call("search", { query }),
+  regexCheck: (pattern: string) => call("regex_check", { pattern }),
+  replacePreview: (query: SearchQuery, replacement: string) => call("replace_preview", { query, replacement }),
   replaceApply: (query: SearchQuery, replacement: string, hits: HitRef[]) =>
-    invoke<ReplaceResult>("replace_apply", { query, replacement, hits }),
-  bookSet: (patch: BookPatch) => invoke<ProjectInfo>("book_set", { patch }),
-  plotlinesSet: (plotlines: PlotlineDef[]) => invoke<ProjectInfo>("plotlines_set", { plotlines }),
-  plotSet: (plot: PlotConfig) => invoke<ProjectInfo>("plot_set", { plot }),
-  boardList: () => invoke<BoardInfo[]>("board_list", {}),
-  boardRead: (id: string) => invoke<BoardData>("board_read", { id }),
-  boardCreate: (name: string, nodes: BoardNode[], edges: BoardEdge[]) =>
-    invoke<BoardData>("board_create", { name, nodes, edges }),
+    call("replace_apply", { query, replacement, hits }),
+  bookSet: (patch: BookPatch) => call("book_set", { patch }),
+  plotlinesSet: (plotlines: PlotlineDef[]) => call("plotlines_set", { plotlines }),
+  plotSet: (plot: PlotConfig) => call("plot_set", { plot }),
+  boardList: () => call("board_list", {}),
+  boardRead: (id: string) => call("board_read", { id }),
+  boardCreate: (name: string, nodes: BoardNode[], edges: BoardEdge[]) => call("board_create", { name, nodes, edges }),
   boardSave: (id: string, nodes: BoardNode[], edges: BoardEdge[], expectedRev?: string) =>
-    invoke<BoardData>("board_save", expectedRev === undefined ? { id, nodes, edges } : { id, nodes, edges, expectedRev }),
-  boardRename: (id: string, name: string) => invoke<BoardInfo>("board_rename", { id, name }),
-  boardDelete: (id: string) => invoke<null>("board_delete", { id }),
-  timelineSnapshot: (lang: string) => invoke<TimelineSnapshot>("timeline_snapshot", { lang }),
-  timelineParse: (text: string) => invoke<ParsedWhen>("timeline_parse", { text }),
-  timelineCompose: (input: DateInput) => invoke<ParsedWhen>("timeline_compose", { input }),
-  timelineFormat: (calendar: CalendarConfig, whens: string[]) => invoke<string[]>("timeline_format", { calendar, whens }),
-  timelinePresets: () => invoke<CustomCalendar[]>("timeline_presets", {}),
+    call("board_save", expectedRev === undefined ? { id, nodes, edges } : { id, nodes, edges, expectedRev }),
+  boardRename: (id: string, name: string) => call("board_rename", { id, name }),
+  boardDelete: (id: string) => call("board_delete", { id }),
+  timelineSnapshot: (lang: string) => call("timeline_snapshot", { lang }),
+  timelineParse: (text: string) => call("timeline_parse", { text }),
+  timelineCompose: (input: DateInput) => call("timeline_compose", { input }),
+  timelineFormat: (calendar: CalendarConfig, whens: string[]) => call("timeline_format", { calendar, whens }),
+  timelinePresets: () => call("timeline_presets", {}),
   timelineCalendarSet: (calendar: CalendarConfig, secondary: CalendarConfig | null) =>
-    invoke<TimelineSnapshot>("timeline_calendar_set", secondary === null ? { calendar } : { calendar, secondary }),
-  timelineEventCreate: (event: TimelineEvent) => invoke<TimelineSnapshot>("timeline_event_create", { event }),
-  timelineEventUpdate: (id: string, patch: TimelineEventPatch) => invoke<TimelineSnapshot>("timeline_event_update", { id, patch }),
-  timelineEventDelete: (id: string) => invoke<TimelineSnapshot>("timeline_event_delete", { id }),
-  timelineEventRestore: (id: string) => invoke<TimelineSnapshot>("timeline_event_restore", { id }),
-  timelineSceneSet: (id: string, patch: TimelineScenePatch) => invoke<TimelineSnapshot>("timeline_scene_set", { id, patch }),
+    call("timeline_calendar_set", secondary === null ? { calendar } : { calendar, secondary }),
+  timelineEventCreate: (event: TimelineEvent) => call("timeline_event_create", { event }),
+  timelineEventUpdate: (id: string, patch: TimelineEventPatch) => call("timeline_event_update", { id, patch }),
+  timelineEventDelete: (id: string) => call("timeline_event_delete", { id }),
+  timelineEventRestore: (id: string) => call("timeline_event_restore", { id }),
+  timelineSceneSet: (id: string, patch: TimelineScenePatch) => call("timeline_scene_set", { id, patch }),
 
-  compileConfig: () => invoke<CompileConfig>("compile_config", {}),
-  compileConfigSet: (config: CompileConfig) => invoke<CompileConfig>("compile_config_set", { config }),
-  compile: (preset: CompilePreset, path: string) => invoke<CompileResult>("compile", { preset, path }),
-  compileReveal: (path: string) => invoke<null>("compile_reveal", { path }),
+  compileConfig: () => call("compile_config", {}),
+  compileConfigSet: (config: CompileConfig) => call("compile_config_set", { config }),
+  compile: (preset: CompilePreset, path: string) => call("compile", { preset, path }),
+  compileReveal: (path: string) => call("compile_reveal", { path }),
   /** The installed font families (the shell's own command). */
   fontsList: () => invoke<Array<{ family: string; monospace: boolean }>>("fonts_list", {}),
 } as const;
 
+/** A follower of one event: takes the listener of its payload, answers the function that stops it. */
+function follow<E extends EventName>(event: E): (cb: (payload: EventPayloads[E]) => void) => () => void {
+  return (cb) => listen(event, cb);
+}
+
 /** The events this front end follows. */
 export const events = {
-  openProgress: (cb: (p: OpenProgress) => void) => listen("vorin://open-progress", cb),
-  externalChange: (cb: (p: ExternalChange) => void) => listen("vorin://external-change", cb),
-  projectReloaded: (cb: (p: ProjectSnapshot) => void) => listen("vorin://project-reloaded", cb),
-  syncConflict: (cb: (p: ConflictInfo[]) => void) => listen("vorin://sync-conflict", cb),
-  conflictArrival: (cb: (p: ConflictArrival) => void) => listen("vorin://conflict-arrival", cb),
-  committed: (cb: (p: Committed) => void) => listen("vorin://committed", cb),
-  codexChanged: (cb: (p: CodexEntry[]) => void) => listen("vorin://codex-changed", cb),
-  mentionsUpdated: (cb: (p: MentionsUpdated) => void) => listen("vorin://mentions-updated", cb),
-  importProgress: (cb: (p: JobProgress) => void) => listen("vorin://import-progress", cb),
-  researchChanged: (cb: (p: ResearchListing) => void) => listen("vorin://research-changed", cb),
-  revisionsChanged: (cb: (p: RevisionStatus) => void) => listen("vorin://revisions-changed", cb),
-  collectionsChanged: (cb: (p: Collection[]) => void) => listen("vorin://collections-changed", cb),
+  openProgress: follow("vorin://open-progress"),
+  externalChange: follow("vorin://external-change"),
+  projectReloaded: follow("vorin://project-reloaded"),
+  syncConflict: follow("vorin://sync-conflict"),
+  conflictArrival: follow("vorin://conflict-arrival"),
+  committed: follow("vorin://committed"),
+  codexChanged: follow("vorin://codex-changed"),
+  mentionsUpdated: follow("vorin://mentions-updated"),
+  importProgress: follow("vorin://import-progress"),
+  researchChanged: follow("vorin://research-changed"),
+  revisionsChanged: follow("vorin://revisions-changed"),
+  collectionsChanged: follow("vorin://collections-changed"),
   timelineChanged: (cb: () => void) => listen("vorin://timeline-changed", () => cb()),
-  compileProgress: (cb: (p: JobProgress) => void) => listen("vorin://compile-progress", cb),
+  compileProgress: follow("vorin://compile-progress"),
 } as const;
 
 /**

@@ -14,6 +14,7 @@
 #include "core/project/ink.hpp"
 #include "core/project/plain_value.hpp"
 #include "base/json_form.hpp"
+#include "core/events/project_event_kind.hpp"
 
 namespace vorin {
 
@@ -49,5 +50,11 @@ constexpr auto json_form(JsonFormOf<CodexEntry>) {
 
 // The kind as a reference (custom kinds with their id).
 CodexKindRef codex_entry_kind(const CodexEntry& entry);
+
+// "vorin://codex-changed": every codex entry, after one changed.
+template <>
+struct ProjectEventPayload<ProjectEventKind::CodexChanged> {
+  using type = std::vector<CodexEntry>;
+};
 
 }  // namespace vorin

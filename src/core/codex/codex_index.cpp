@@ -26,13 +26,13 @@ void codex_forget_changed_docs(CodexIndex& index) { index.changed_docs.reset(); 
 std::vector<ProjectEvent> codex_index_take_events(CodexIndex& index) {
   std::vector<ProjectEvent> events;
   if (index.pending_codex_list) {
-    events.push_back(ProjectEvent::of(ProjectEventKind::CodexChanged, *index.pending_codex_list));
+    events.push_back(ProjectEvent::of<ProjectEventKind::CodexChanged>(*index.pending_codex_list));
     index.pending_codex_list.reset();
   }
   if (!index.changed_entries.empty()) {
     MentionsUpdated updated;
     updated.entries.assign(index.changed_entries.begin(), index.changed_entries.end());
-    events.push_back(ProjectEvent::of(ProjectEventKind::MentionsUpdated, updated));
+    events.push_back(ProjectEvent::of<ProjectEventKind::MentionsUpdated>(updated));
     index.changed_entries.clear();
   }
   return events;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json_form.hpp"
+#include "core/events/project_event_kind.hpp"
 #include "core/project/ink.hpp"
 #include "core/search/text_scope.hpp"
 
@@ -61,5 +62,11 @@ constexpr auto json_form(JsonFormOf<CollectionSaved>) {
   return json_record("CollectionSaved", json_field("id", &CollectionSaved::id),
                      json_field("collections", &CollectionSaved::collections));
 }
+
+// "vorin://collections-changed": every collection, after their file changed outside.
+template <>
+struct ProjectEventPayload<ProjectEventKind::CollectionsChanged> {
+  using type = std::vector<Collection>;
+};
 
 }  // namespace vorin

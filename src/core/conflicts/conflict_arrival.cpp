@@ -77,8 +77,8 @@ std::vector<ProjectEvent> conflict_arrival_events(ProjectState& state, const std
   }
   std::vector<ConflictInfo> fresh = fresh_entries(list->conflicts, notices);
   std::vector<ProjectEvent> events;
-  events.push_back(ProjectEvent::of(ProjectEventKind::SyncConflict, fresh));
-  events.push_back(ProjectEvent::of(ProjectEventKind::ConflictArrival, ConflictArrival{std::move(*list), std::move(fresh)}));
+  events.push_back(ProjectEvent::of<ProjectEventKind::SyncConflict>(fresh));
+  events.push_back(ProjectEvent::of<ProjectEventKind::ConflictArrival>(ConflictArrival{std::move(*list), std::move(fresh)}));
   return events;
 }
 

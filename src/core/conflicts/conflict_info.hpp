@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/json_form.hpp"
+#include "core/events/project_event_kind.hpp"
 
 namespace vorin {
 
@@ -52,5 +53,11 @@ constexpr auto json_form(JsonFormOf<ConflictInfo>) {
                      json_field("cause", &ConflictInfo::cause).omit_when_absent(),
                      json_field("notice_unread", &ConflictInfo::notice_unread).omit_when_absent());
 }
+
+// "vorin://sync-conflict": the conflicts that just arrived.
+template <>
+struct ProjectEventPayload<ProjectEventKind::SyncConflict> {
+  using type = std::vector<ConflictInfo>;
+};
 
 }  // namespace vorin

@@ -9,6 +9,7 @@
 
 #include "core/conflicts/conflict_info.hpp"
 #include "base/json_form.hpp"
+#include "core/events/project_event_kind.hpp"
 
 namespace vorin {
 
@@ -37,5 +38,11 @@ constexpr auto json_form(JsonFormOf<ConflictArrival>) {
   return json_record("ConflictArrival", json_field("list", &ConflictArrival::list),
                      json_field("fresh", &ConflictArrival::fresh));
 }
+
+// "vorin://conflict-arrival": the list with what just arrived.
+template <>
+struct ProjectEventPayload<ProjectEventKind::ConflictArrival> {
+  using type = ConflictArrival;
+};
 
 }  // namespace vorin

@@ -223,7 +223,7 @@ class Resolver {
       // The program's own write reaches no watcher: the front end hears of the new settings here.
       if (reloaded)
         state().queued_events.push_back(
-            ProjectEvent::of(ProjectEventKind::ProjectReloaded, project_snapshot_locked(state())));
+            ProjectEvent::of<ProjectEventKind::ProjectReloaded>(project_snapshot_locked(state())));
       lock_.reset();
       // Untitled: the summary says what it is, and the conflict's title names a document.
       auto version = make_version_if_ready(context_, VersionKind::Resolve, std::nullopt);

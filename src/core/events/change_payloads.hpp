@@ -9,6 +9,7 @@
 
 #include "core/project/external_change.hpp"
 #include "base/json_form.hpp"
+#include "core/events/project_event_kind.hpp"
 
 namespace vorin {
 
@@ -20,5 +21,16 @@ struct MentionsUpdated {
 constexpr auto json_form(JsonFormOf<MentionsUpdated>) {
   return json_record("MentionsUpdated", json_field("entries", &MentionsUpdated::entries));
 }
+
+// "vorin://external-change": a file changed outside the program.
+template <>
+struct ProjectEventPayload<ProjectEventKind::ExternalChange> {
+  using type = ExternalChange;
+};
+
+template <>
+struct ProjectEventPayload<ProjectEventKind::MentionsUpdated> {
+  using type = MentionsUpdated;
+};
 
 }  // namespace vorin

@@ -6,7 +6,7 @@
 namespace vorin {
 
 std::string_view project_event_name(ProjectEventKind kind) {
-  static constexpr std::array<std::string_view, 12> names = {
+  static constexpr std::array<std::string_view, kProjectEventKindCount> names = {
       "vorin://external-change",  "vorin://project-reloaded", "vorin://collections-changed",
       "vorin://committed",        "vorin://sync-conflict",    "vorin://conflict-arrival",
       "vorin://codex-changed",    "vorin://mentions-updated", "vorin://assets-changed",

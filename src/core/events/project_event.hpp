@@ -7,7 +7,7 @@
 // body), so an event can cross threads and queues without knowing the record
 // types of the features that raise it, and a later send loses only itself.
 //
-//   queue.push(ProjectEvent::of(ProjectEventKind::MentionsUpdated, MentionsUpdated{ids}));
+//   queue.push(ProjectEvent::of<ProjectEventKind::MentionsUpdated>(MentionsUpdated{ids}));
 //   queue.push(ProjectEvent::timeline_changed());
 
 #include <functional>
@@ -16,25 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/events/project_event_kind.hpp"
 #include "platform/json/json_io.hpp"
 
 namespace vorin {
-
-// In declared order; one per project event name.
-enum class ProjectEventKind {
-  ExternalChange,
-  ProjectReloaded,
-  CollectionsChanged,
-  Committed,
-  SyncConflict,
-  ConflictArrival,
-  CodexChanged,
-  MentionsUpdated,
-  AssetsChanged,
-  RevisionsChanged,
-  ResearchChanged,
-  TimelineChanged,
-};
 
 // "vorin://external-change", "vorin://project-reloaded", ...
 std::string_view project_event_name(ProjectEventKind kind);
@@ -43,10 +28,10 @@ struct ProjectEvent {
   ProjectEventKind kind = ProjectEventKind::TimelineChanged;
   std::string payload = "null";  // compact JSON text
 
-  // The event with the record as its payload.
-  template <class T>
-  static ProjectEvent of(ProjectEventKind kind, const T& record) {
-    return ProjectEvent{kind, to_json_string(record)};
+  // The event with its payload (project_event_kind.hpp).
+  template <ProjectEventKind Kind>
+  static ProjectEvent of(const typename ProjectEventPayload<Kind>::type& payload) {
+    return ProjectEvent{Kind, to_json_string(payload)};
   }
   // The one event without data: its payload is null.
   static ProjectEvent timeline_changed() { return ProjectEvent{ProjectEventKind::TimelineChanged, "null"}; }

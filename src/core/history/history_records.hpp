@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json_form.hpp"
+#include "core/events/project_event_kind.hpp"
 #include "core/binder/binder_records.hpp"
 #include "core/documents/body_counts.hpp"
 #include "core/history/version_record.hpp"
@@ -103,5 +104,11 @@ struct Committed {
 constexpr auto json_form(JsonFormOf<Committed>) {
   return json_record("Committed", json_field("version", &Committed::version), json_field("docs", &Committed::docs));
 }
+
+// "vorin://committed": the version just made.
+template <>
+struct ProjectEventPayload<ProjectEventKind::Committed> {
+  using type = Committed;
+};
 
 }  // namespace vorin

@@ -111,7 +111,7 @@ Result<std::optional<Version>> make_version(HistoryContext& context, VersionKind
   auto docs = changed_docs(*history, before, commit);
   if (!docs.ok()) return history_store_error(docs.error(), history->git_dir);
   context.outbox.push_back(
-      ProjectEvent::of(ProjectEventKind::Committed, Committed{version.value(), std::move(docs).value()}));
+      ProjectEvent::of<ProjectEventKind::Committed>(Committed{version.value(), std::move(docs).value()}));
   return std::optional<Version>(std::move(version).value());
 }
 

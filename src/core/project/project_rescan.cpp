@@ -2,6 +2,7 @@
 
 #include "base/log_line.hpp"
 #include "core/codex/codex_index.hpp"
+#include "core/events/change_payloads.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/reconcile.hpp"
@@ -36,7 +37,7 @@ std::vector<ExternalChange> project_rescan_and_diff(ProjectState& state) {
 }
 
 ProjectEvent external_change_event(const ExternalChange& change) {
-  return ProjectEvent::of(ProjectEventKind::ExternalChange, change);
+  return ProjectEvent::of<ProjectEventKind::ExternalChange>(change);
 }
 
 std::vector<ProjectEvent> project_poll_changes(ProjectState& state) {

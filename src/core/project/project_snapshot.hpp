@@ -9,6 +9,7 @@
 #include "core/project/project_info.hpp"
 #include "core/project/unreadable_file.hpp"
 #include "base/json_form.hpp"
+#include "core/events/project_event_kind.hpp"
 
 namespace vorin {
 
@@ -42,5 +43,11 @@ constexpr auto json_form(JsonFormOf<ProjectSnapshot>) {
                      json_field("project", &ProjectSnapshot::project), json_field("tree", &ProjectSnapshot::tree),
                      json_field("unreadable", &ProjectSnapshot::unreadable).omit_when_empty());
 }
+
+// "vorin://project-reloaded": the project as it stands after a reload.
+template <>
+struct ProjectEventPayload<ProjectEventKind::ProjectReloaded> {
+  using type = ProjectSnapshot;
+};
 
 }  // namespace vorin

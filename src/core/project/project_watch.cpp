@@ -93,7 +93,7 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
     state.round_state_cache.clear();
     auto status = revision_rounds_load(state.files);
     if (status.ok()) {
-      revisions_event = ProjectEvent::of(ProjectEventKind::RevisionsChanged, status.value());
+      revisions_event = ProjectEvent::of<ProjectEventKind::RevisionsChanged>(status.value());
     } else {
       log_line("revisions not listed: " + app_error_text(state.files, status.error()));
     }
@@ -140,18 +140,18 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
     auto collections = collections_load(state);
     if (!collections.ok())
       log_line(std::string(kCollectionsFile) + ": " + app_error_text(state.files, collections.error()));
-    events.push_back(ProjectEvent::of(ProjectEventKind::CollectionsChanged,
-                                      collections.ok() ? collections.value() : std::vector<Collection>{}));
+    events.push_back(ProjectEvent::of<ProjectEventKind::CollectionsChanged>(
+        collections.ok() ? collections.value() : std::vector<Collection>{}));
   }
   if (std::any_of(changed.begin(), changed.end(), [](const std::string& p) { return under(p, kResearchFolder); })) {
     auto listing = research_index_scan(state);
     if (listing.ok()) {
-      events.push_back(ProjectEvent::of(ProjectEventKind::ResearchChanged, listing.value()));
+      events.push_back(ProjectEvent::of<ProjectEventKind::ResearchChanged>(listing.value()));
     } else {
       log_line("research not listed: " + app_error_text(state.files, listing.error()));
     }
   }
-  if (reloaded) events.push_back(ProjectEvent::of(ProjectEventKind::ProjectReloaded, project_snapshot_locked(state)));
+  if (reloaded) events.push_back(ProjectEvent::of<ProjectEventKind::ProjectReloaded>(project_snapshot_locked(state)));
   if (has("timeline.yaml")) events.push_back(ProjectEvent::timeline_changed());
   refresh_codex_index(state, true);
   for (auto& event : take_project_events(state)) events.push_back(std::move(event));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json_form.hpp"
+#include "core/events/project_event_kind.hpp"
 #include "core/history/version_record.hpp"
 
 namespace vorin {
@@ -95,5 +96,11 @@ constexpr auto json_form(JsonFormOf<ResearchRemoved>) {
   return json_record("ResearchRemoved", json_field("checkpoint", &ResearchRemoved::checkpoint),
                      json_field("kept", &ResearchRemoved::kept), json_field("listing", &ResearchRemoved::listing));
 }
+
+// "vorin://research-changed": the research folder as it now stands.
+template <>
+struct ProjectEventPayload<ProjectEventKind::ResearchChanged> {
+  using type = ResearchListing;
+};
 
 }  // namespace vorin

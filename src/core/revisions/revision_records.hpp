@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json_form.hpp"
+#include "core/events/project_event_kind.hpp"
 #include "core/history/version_record.hpp"
 
 namespace vorin {
@@ -78,5 +79,11 @@ constexpr auto json_form(JsonFormOf<RevisionEnded>) {
 
 // The answer with nothing to show for a document: its id and two empty lists.
 inline RevisionMarks new_named_lists(std::string_view id) { return RevisionMarks{std::string(id), {}, {}}; }
+
+// "vorin://revisions-changed": the rounds as they now stand.
+template <>
+struct ProjectEventPayload<ProjectEventKind::RevisionsChanged> {
+  using type = RevisionStatus;
+};
 
 }  // namespace vorin

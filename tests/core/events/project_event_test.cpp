@@ -21,13 +21,13 @@ TEST(ProjectEvents, NamesAndPayloads) {
     std::string payload;
   };
   const std::vector<Case> cases = {
-      {ProjectEvent::of(ProjectEventKind::ExternalChange, ExternalChange{DocModified{"d1", "ab"}}),
+      {ProjectEvent::of<ProjectEventKind::ExternalChange>(ExternalChange{DocModified{"d1", "ab"}}),
        "vorin://external-change", R"({"kind":"doc_modified","id":"d1","hash":"ab"})"},
-      {ProjectEvent::of(ProjectEventKind::ExternalChange, ExternalChange{DocRemoved{"d2"}}),
+      {ProjectEvent::of<ProjectEventKind::ExternalChange>(ExternalChange{DocRemoved{"d2"}}),
        "vorin://external-change", R"({"kind":"doc_removed","id":"d2"})"},
-      {ProjectEvent::of(ProjectEventKind::ExternalChange, ExternalChange{TreeChanged{}}), "vorin://external-change",
+      {ProjectEvent::of<ProjectEventKind::ExternalChange>(ExternalChange{TreeChanged{}}), "vorin://external-change",
        R"({"kind":"tree_changed"})"},
-      {ProjectEvent::of(ProjectEventKind::MentionsUpdated, MentionsUpdated{{"a", "b"}}), "vorin://mentions-updated",
+      {ProjectEvent::of<ProjectEventKind::MentionsUpdated>(MentionsUpdated{{"a", "b"}}), "vorin://mentions-updated",
        R"({"entries":["a","b"]})"},
       {ProjectEvent::timeline_changed(), "vorin://timeline-changed", "null"},
       {ProjectEvent{ProjectEventKind::ProjectReloaded, "{}"}, "vorin://project-reloaded", "{}"},
@@ -57,7 +57,7 @@ TEST(ProjectEvents, ProgressPayloads) {
 TEST(ProjectEvents, HandedOverInOrderOrDropped) {
   ProjectEventQueue queue;
   queue.push(ProjectEvent{ProjectEventKind::CodexChanged, "[]"});
-  queue.push(ProjectEvent::of(ProjectEventKind::MentionsUpdated, MentionsUpdated{{"x"}}));
+  queue.push(ProjectEvent::of<ProjectEventKind::MentionsUpdated>(MentionsUpdated{{"x"}}));
   std::vector<std::string> sent;
   auto callback = std::make_shared<const ProjectEventCallback>(
       [&sent](ProjectEvent e) { sent.push_back(std::string(e.name())); });

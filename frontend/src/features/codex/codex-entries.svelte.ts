@@ -3,18 +3,15 @@
 // of a kind, from a template; change it; make, rename and delete a kind of their own).
 
 import { SvelteSet } from "svelte/reactivity";
-import { invoke, isBackendError } from "$shared/backend";
+import { call, isBackendError } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
 import type {
-  CodexCreated,
   CodexEntry,
   CodexKind,
-  CodexKindMade,
   CodexKindMove,
   CodexKindPatch,
   CodexPatch,
   Ink,
-  ProjectInfo,
   TemplateInfo,
 } from "$shared/records";
 import { project } from "../desk/project.svelte";
@@ -39,7 +36,7 @@ class Codex {
     this.open.clear();
     this.entries = [];
     try {
-      this.entries = await invoke<CodexEntry[]>("codex_list");
+      this.entries = await call("codex_list");
     } catch (e) {
       // Without the codex index the list fills as entries are made.
       if (!isBackendError(e, "not_implemented")) notices.fail(e);
@@ -49,7 +46,7 @@ class Codex {
 
   async loadTemplates(): Promise<void> {
     try {
-      this.templates = await invoke<TemplateInfo[]>("templates_list");
+      this.templates = await call("templates_list");
     } catch (e) {
       notices.fail(e);
     }
@@ -78,7 +75,7 @@ class Codex {
   /** Makes an entry and opens its sheet; answers its id. */
   async create(kind: CodexKind, customKind: string | null, title: string, template?: string): Promise<string | null> {
     try {
-      const made = await invoke<CodexCreated>("codex_create", {
+      const made = await call("codex_create", {
         kind,
         customKind,
         title,
@@ -98,7 +95,7 @@ class Codex {
   /** Sends the changes of one entry; answers whether they were kept. */
   async change(id: string, patch: CodexPatch): Promise<boolean> {
     try {
-      const changed = await invoke<CodexEntry>("codex_set", { id, patch });
+      const changed = await call("codex_set", { id, patch });
       this.useEntries(
         this.entries.some((e) => e.id === id)
           ? this.entries.map((e) => (e.id === id ? changed : e))
@@ -113,7 +110,7 @@ class Codex {
 
   async createKind(name: string, color: Ink): Promise<string | null> {
     try {
-      const made = await invoke<CodexKindMade>("codex_kind_create", { name, color });
+      const made = await call("codex_kind_create", { name, color });
       project.info = made.project;
       this.open.add(`custom:${made.id}`);
       return made.id;
@@ -125,7 +122,7 @@ class Codex {
 
   async setKind(id: string, patch: CodexKindPatch): Promise<boolean> {
     try {
-      project.info = await invoke<ProjectInfo>("codex_kind_set", { id, patch });
+      project.info = await call("codex_kind_set", { id, patch });
       return true;
     } catch (e) {
       notices.fail(e);
@@ -135,7 +132,7 @@ class Codex {
 
   async deleteKind(id: string, moveTo: CodexKindMove | null): Promise<boolean> {
     try {
-      project.info = await invoke<ProjectInfo>("codex_kind_delete", { id, moveTo });
+      project.info = await call("codex_kind_delete", { id, moveTo });
       // Moved entries changed their kind and path: read them again.
       await this.reread();
       return true;
@@ -148,7 +145,7 @@ class Codex {
   /** Saves the open document as a template. */
   async saveTemplate(from: string, title: string): Promise<boolean> {
     try {
-      this.templates = await invoke<TemplateInfo[]>("template_save", { from, title });
+      this.templates = await call("template_save", { from, title });
       return true;
     } catch (e) {
       notices.fail(e);
@@ -158,13 +155,13 @@ class Codex {
 
   private async reread(): Promise<void> {
     try {
-      this.useEntries(await invoke<CodexEntry[]>("codex_list"));
+      this.useEntries(await call("codex_list"));
     } catch {
       // Without the list, ask each known entry for its state.
       const fresh: CodexEntry[] = [];
       for (const e of this.entries) {
         try {
-          fresh.push(await invoke<CodexEntry>("codex_set", { id: e.id, patch: {} }));
+          fresh.push(await call("codex_set", { id: e.id, patch: {} }));
         } catch {
           /* gone with its kind */
         }

@@ -2,11 +2,10 @@
 // asked for with the customs switched on, the suggestions, the plan, and the
 // ties edited on the tree. Every command answers the codex entry list.
 
-import { invoke } from "$shared/backend";
+import { call } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
 import type {
   CodexEntry,
-  FamilyCreated,
   FamilyRelation,
   FamilyRole,
   FamilyRules,
@@ -66,7 +65,7 @@ class Families {
     const person = this.person();
     if (!person) return;
     try {
-      this.suggestion = await invoke<FamilySuggestion>("family_suggest", {
+      this.suggestion = await call("family_suggest", {
         request: {
           person,
           members: knownMembers(this.plan),
@@ -106,7 +105,7 @@ class Families {
     const person = this.person();
     if (!person || !this.plan.length) return false;
     try {
-      const made = await invoke<FamilyCreated>("family_create", { plan: familyPlan(person, this.personId, this.plan) });
+      const made = await call("family_create", { plan: familyPlan(person, this.personId, this.plan) });
       codex.useEntries(made.entries);
       this.plan = [];
       this.suggestion = null;
@@ -118,11 +117,11 @@ class Families {
   }
 
   async link(fromId: string, relation: FamilyRelation, ofId: string): Promise<void> {
-    await this.run(() => invoke<CodexEntry[]>("codex_family_link", { fromId, relation, ofId }));
+    await this.run(() => call("codex_family_link", { fromId, relation, ofId }));
   }
 
   async unlink(aId: string, bId: string, relation: FamilyRelation | null): Promise<void> {
-    await this.run(() => invoke<CodexEntry[]>("codex_family_unlink", { aId, bId, relation }));
+    await this.run(() => call("codex_family_unlink", { aId, bId, relation }));
   }
 
   /** A node of the tree opens its entry. */
@@ -131,9 +130,9 @@ class Families {
     await codex.show(id);
   }
 
-  private async run(call: () => Promise<CodexEntry[]>): Promise<void> {
+  private async run(ask: () => Promise<CodexEntry[]>): Promise<void> {
     try {
-      codex.useEntries(await call());
+      codex.useEntries(await ask());
     } catch (e) {
       notices.fail(e);
     }

@@ -2,9 +2,9 @@
 // pinned parts, the names drawn, the project's shortlist, and a name turned
 // into a character entry.
 
-import { invoke } from "$shared/backend";
+import { call } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
-import type { CodexCreated, FixedParts, GeneratedName, NamePart, NamesInfo } from "$shared/records";
+import type { FixedParts, GeneratedName, NamePart, NamesInfo } from "$shared/records";
 import { codex } from "../codex/codex-entries.svelte";
 import { plotViews } from "../plot/plot.svelte";
 import { nameFilter, sameName, togglePin, type DrawChoice } from "./name-draw";
@@ -18,9 +18,9 @@ class Names {
 
   async load(): Promise<void> {
     try {
-      if (!this.info) this.info = await invoke<NamesInfo>("names_info");
+      if (!this.info) this.info = await call("names_info");
       if (!this.choice.cultures.length && this.info.cultures.length) this.choice.cultures = [this.info.cultures[0].code];
-      this.shortlist = await invoke<GeneratedName[]>("names_shortlist");
+      this.shortlist = await call("names_shortlist");
     } catch (e) {
       notices.fail(e);
     }
@@ -29,7 +29,7 @@ class Names {
   async draw(): Promise<void> {
     if (!this.choice.cultures.length) return;
     try {
-      this.drawn = await invoke<GeneratedName[]>("names_generate", { filter: nameFilter(this.choice, this.fixed) });
+      this.drawn = await call("names_generate", { filter: nameFilter(this.choice, this.fixed) });
     } catch (e) {
       notices.fail(e);
     }
@@ -45,7 +45,7 @@ class Names {
 
   async star(name: GeneratedName): Promise<void> {
     try {
-      this.shortlist = await invoke<GeneratedName[]>("names_shortlist_toggle", { name, on: !this.starred(name) });
+      this.shortlist = await call("names_shortlist_toggle", { name, on: !this.starred(name) });
     } catch (e) {
       notices.fail(e);
     }
@@ -54,7 +54,7 @@ class Names {
   /** Makes a character of the name and opens its sheet. */
   async makeCharacter(name: GeneratedName): Promise<void> {
     try {
-      const made = await invoke<CodexCreated>("codex_from_name", { name });
+      const made = await call("codex_from_name", { name });
       codex.useEntries(made.entries);
       plotViews.hide();
       await codex.show(made.id);

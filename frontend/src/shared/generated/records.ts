@@ -128,6 +128,22 @@ export type WriteResult =
   | { kind: "written"; hash: string; counts: Counts; sync_save?: SyncSaveStamp }
   | { kind: "conflict"; theirs_hash: string; saved_to: string };
 
+export interface AssetInfo {
+  path: string;
+  bytes: number;
+  width: number;
+  height: number;
+  format: string;
+  refs: number;
+}
+
+export interface AssetAdded {
+  asset: AssetInfo;
+  deduped: boolean;
+  converted: boolean;
+  large: boolean;
+}
+
 export type ExternalChange =
   | { kind: "doc_modified"; id: string; hash: string }
   | { kind: "doc_removed"; id: string }

@@ -1,7 +1,8 @@
 #pragma once
 // The unqualified name of a C++ type ("NodeKind" for vorin::NodeKind), read
 // from the compiler's text of a function signature. Plain enums carry no name
-// in their JSON form; their TypeScript type takes the C++ name.
+// in their JSON form; their TypeScript type takes the C++ name, and a JSON
+// shape (platform/json/json_shape.hpp) names its declared types by it.
 
 #include <string_view>
 
