@@ -1,6 +1,7 @@
 # The embedded front end. When frontend/package.json exists, the front end is built with npm
 # (npm ci only when package-lock.json changed) into <build>/frontend/dist, once its generated
-# types passed their check (cmake/FrontendTypes.cmake); otherwise the
+# types passed their check (cmake/FrontendTypes.cmake) and its TypeScript passed tsc (a call
+# that disagrees with a generated command contract fails the build); otherwise the
 # placeholder page in resources/placeholder is embedded. vorin-embed compresses every file and
 # generates the table compiled into vorin. VORIN_AUTOMATION reaches the front end's build as an
 # environment variable (automation builds carry the end-to-end test hook); the options file
@@ -47,6 +48,7 @@ if(EXISTS ${VORIN_FRONTEND_DIR}/package.json)
     ${VORIN_FRONTEND_DIR}/*.ts ${VORIN_FRONTEND_DIR}/*.json)
   add_custom_command(
     OUTPUT ${VORIN_FRONTEND_STAMPS}/build.stamp
+    COMMAND ${VORIN_FRONTEND_DIR}/node_modules/.bin/tsc --noEmit -p tsconfig.json
     COMMAND ${CMAKE_COMMAND} -E env VORIN_AUTOMATION=${frontend_automation}
       ${NPM_PROGRAM} run build -- --outDir ${VORIN_FRONTEND_STAMPS}/dist --emptyOutDir
     COMMAND ${CMAKE_COMMAND} -E touch ${VORIN_FRONTEND_STAMPS}/build.stamp
