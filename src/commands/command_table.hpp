@@ -23,6 +23,9 @@ namespace vorin {
 struct CommandDef {
   CommandDef(std::string_view name, ContractedTask built)
       : name(name), task(std::move(built.task)), contract(std::move(built.contract)) {}
+  // A bare task carries no contract: build it with a registration template, or give a
+  // hand-made task its contract with contracted<R>(task, declared...) (command_task.hpp).
+  CommandDef(std::string_view name, CommandTask task) = delete;
 
   std::string_view name;
   CommandTask task;
