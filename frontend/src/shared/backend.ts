@@ -130,8 +130,16 @@ function bridge(): PageBridge | undefined {
   return typeof window === "undefined" ? undefined : window.__VORIN__;
 }
 
-/** Calls a command or shell operation by name; rejects only with `BackendError`. */
-export async function invoke<T>(cmd: CommandName | ShellName, args: object = {}): Promise<T> {
+/**
+ * Calls a shell operation, or a command the core has no contract for (the shell's own,
+ * one not built yet), by name; rejects only with `BackendError`. A built command goes
+ * through `call`, which its contract types.
+ */
+export function invoke<T>(cmd: Exclude<CommandName, BuiltCommand> | ShellName, args: object = {}): Promise<T> {
+  return send<T>(cmd, args);
+}
+
+async function send<T>(cmd: CommandName | ShellName, args: object): Promise<T> {
   const b = bridge();
   if (!b) throw new BackendError(cmd, "unavailable", "the desktop shell is not connected");
   try {
@@ -150,7 +158,7 @@ export function call<C extends BuiltCommand>(
   cmd: C,
   ...args: Record<string, never> extends CommandArgs[C] ? [args?: CommandArgs[C]] : [args: CommandArgs[C]]
 ): Promise<CommandResults[C]> {
-  return invoke<CommandResults[C]>(cmd, args[0] ?? {});
+  return send<CommandResults[C]>(cmd, args[0] ?? {});
 }
 
 /** Listens to a core event; answers the function that stops listening. */

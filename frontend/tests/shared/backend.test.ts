@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { BackendError, COMMAND_NAMES, commands, invoke, listen, toBackendError } from "$shared/backend";
+import { BackendError, COMMAND_NAMES, call, commands, invoke, listen, toBackendError } from "$shared/backend";
 
 const g = globalThis as unknown as { window?: Record<string, unknown> };
 
@@ -39,7 +39,8 @@ describe("errors from calls", () => {
   });
 
   it("answers unavailable without a shell, and listening is then a no-op", async () => {
-    await expect(invoke("binder_tree")).rejects.toMatchObject({ kind: "unavailable" });
+    await expect(call("binder_tree")).rejects.toMatchObject({ kind: "unavailable" });
+    await expect(invoke("fonts_list")).rejects.toMatchObject({ kind: "unavailable" });
     expect(typeof listen("vorin://timeline-changed", () => {})).toBe("function");
   });
 
