@@ -1,4 +1,4 @@
-#include "core/timeline/mapping_text.hpp"
+#include "core/values/mapping_text.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/assets/asset_link.hpp"
+#include "core/files/asset_link.hpp"
 
 #include <vector>
 
