@@ -17,7 +17,7 @@ import type {
   ProjectInfo,
   TemplateInfo,
 } from "$shared/records";
-import { project } from "../desk/project.svelte";
+import { project } from "../project/project.svelte";
 import { editor } from "../editor/editor.svelte";
 import { mentions } from "./mentions.svelte";
 

@@ -25,7 +25,7 @@ import { inspector } from "../metadata/metadata-edits";
 import { start } from "../start/start.svelte";
 import { WindowLife } from "../window/window";
 import { layout } from "./layout.svelte";
-import { project } from "./project.svelte";
+import { project } from "../project/project.svelte";
 
 class Desk {
   readonly life = new WindowLife({

@@ -6,8 +6,8 @@ import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import type { BinderNode, Counts, ExternalChange, SessionStatus } from "$shared/records";
 import { conflicts } from "../conflicts/conflicts.svelte";
-import { project } from "../desk/project.svelte";
-import { isWithin, locate } from "../desk/tree";
+import { project } from "../project/project.svelte";
+import { isWithin, locate } from "../project/tree";
 import { EditorSession } from "./editor-session.svelte";
 
 class Editor {

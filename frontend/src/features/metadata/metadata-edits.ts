@@ -3,7 +3,7 @@
 import { commands } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
 import type { DocMeta, MetaPatch } from "$shared/records";
-import { project } from "../desk/project.svelte";
+import { project } from "../project/project.svelte";
 import { editor } from "../editor/editor.svelte";
 import { MetaQueue } from "./meta-queue";
 

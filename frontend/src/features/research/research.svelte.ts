@@ -11,7 +11,7 @@ import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import type { BinderNode, ResearchAdded, ResearchItem, ResearchListing, ResearchSkip } from "$shared/records";
 import { editor } from "../editor/editor.svelte";
-import { project } from "../desk/project.svelte";
+import { project } from "../project/project.svelte";
 import { dataUrlOf, importBatches, skipsByReason, viewOf } from "./research-items";
 
 class Research {

@@ -8,7 +8,7 @@ import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import { binder } from "../binder/binder.svelte";
-import { project } from "../desk/project.svelte";
+import { project } from "../project/project.svelte";
 import { editor } from "../editor/editor.svelte";
 import { SearchPanel } from "./search-panel.svelte";
 

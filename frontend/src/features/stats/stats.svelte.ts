@@ -4,7 +4,7 @@
 import { commands } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
 import type { SessionMode, SessionStatus, StatsSeries, Targets } from "$shared/records";
-import { project } from "../desk/project.svelte";
+import { project } from "../project/project.svelte";
 
 class Stats {
   open = $state(false);
