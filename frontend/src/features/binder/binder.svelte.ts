@@ -7,9 +7,8 @@ import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import type { BinderNode, BinderTree, NodeKind } from "$shared/records";
-import { project } from "../project/project.svelte";
-import { ancestorIds, isWithin, locate } from "../project/tree";
-import { editor } from "../editor/editor.svelte";
+import { project, ancestorIds, isWithin, locate } from "$features/project";
+import { editor } from "$features/editor";
 import { creationPoint, type MoveTarget } from "./binder-ops";
 import { EarlyKeys } from "./early-keys";
 

@@ -17,8 +17,8 @@ import type {
   ProjectInfo,
   TemplateInfo,
 } from "$shared/records";
-import { project } from "../project/project.svelte";
-import { editor } from "../editor/editor.svelte";
+import { project } from "$features/project";
+import { editor } from "$features/editor";
 import { mentions } from "./mentions.svelte";
 
 class Codex {

@@ -5,9 +5,8 @@ import { commands, isBackendError } from "$shared/backend";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import type { BinderNode, Counts, ExternalChange, SessionStatus } from "$shared/records";
-import { conflicts } from "../conflicts/conflicts.svelte";
-import { project } from "../project/project.svelte";
-import { isWithin, locate } from "../project/tree";
+import { conflicts } from "$features/conflicts";
+import { project, isWithin, locate } from "$features/project";
 import { EditorSession } from "./editor-session.svelte";
 
 class Editor {

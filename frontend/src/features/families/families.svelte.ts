@@ -16,8 +16,8 @@ import type {
   GenderFilter,
   NameGender,
 } from "$shared/records";
-import { codex } from "../codex/codex-entries.svelte";
-import { plotViews } from "../plot/plot.svelte";
+import { codex } from "$features/codex";
+import { plotViews } from "$features/plot";
 import { addRelative, familyPlan, knownMembers, needsSide, personOf, type PlannedRelative } from "./family-plan";
 
 /** A father is drawn from men's names and a mother from women's; other relatives as the writer asks. */

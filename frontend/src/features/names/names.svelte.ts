@@ -5,8 +5,8 @@
 import { invoke } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
 import type { CodexCreated, FixedParts, GeneratedName, NamePart, NamesInfo } from "$shared/records";
-import { codex } from "../codex/codex-entries.svelte";
-import { plotViews } from "../plot/plot.svelte";
+import { codex } from "$features/codex";
+import { plotViews } from "$features/plot";
 import { nameFilter, sameName, togglePin, type DrawChoice } from "./name-draw";
 
 class Names {

@@ -10,8 +10,8 @@ import type { MessageKey } from "$shared/i18n/language";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import type { BinderNode, ResearchAdded, ResearchItem, ResearchListing, ResearchSkip } from "$shared/records";
-import { editor } from "../editor/editor.svelte";
-import { project } from "../project/project.svelte";
+import { editor } from "$features/editor";
+import { project } from "$features/project";
 import { dataUrlOf, importBatches, skipsByReason, viewOf } from "./research-items";
 
 class Research {

@@ -8,7 +8,7 @@ import { Follow } from "$shared/follow";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import type { RevisionStatus } from "$shared/records";
-import { editor } from "../editor/editor.svelte";
+import { editor } from "$features/editor";
 
 /** The tints of the last four rounds, from the latest (strongest) back. */
 export const TINT_COUNT = 4;

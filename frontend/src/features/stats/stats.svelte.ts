@@ -4,7 +4,7 @@
 import { commands } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
 import type { SessionMode, SessionStatus, StatsSeries, Targets } from "$shared/records";
-import { project } from "../project/project.svelte";
+import { project } from "$features/project";
 
 class Stats {
   open = $state(false);
