@@ -8,7 +8,7 @@ import { commands, events, shell } from "$shared/backend";
 import { askNative } from "$shared/dialogs/native-dialog";
 import { t } from "$shared/i18n/locale.svelte";
 import { installTestHook } from "$shared/automation/test-hook";
-import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { ExternalChange, ImportKind, ImportReport, ProjectSnapshot } from "$shared/records";
 import { binder } from "$features/binder";
 import { codex, mentions } from "$features/codex";
@@ -93,12 +93,11 @@ class Desk {
     await inspector.settle();
     await binder.settle();
     if (!(await editor.close())) return false;
-    try {
+    const closed = await task(async () => {
       await commands.projectClose();
-    } catch (e) {
-      notices.fail(e);
-      return false;
-    }
+      return true;
+    }, false);
+    if (!closed) return false;
     editor.focusMode = false;
     history.hide();
     search.clear();
@@ -142,15 +141,12 @@ class Desk {
   private async enterProject(title: string, load: () => Promise<ProjectSnapshot>): Promise<boolean> {
     if (!(await editor.close())) return false;
     start.opening = { title, progress: null };
-    try {
+    const entered = await task(async () => {
       this.useSnapshot(await load(), true);
       return true;
-    } catch (e) {
-      notices.fail(e);
-      return false;
-    } finally {
-      start.opening = null;
-    }
+    }, false);
+    start.opening = null;
+    return entered;
   }
 
   /** A project's state from the core: a fresh one (just opened) or the open one read again. */
@@ -170,7 +166,7 @@ class Desk {
       conflictCenter.reset();
       void conflictCenter.refresh();
       void editor.refreshSession();
-      void mentions.load().catch((e) => notices.fail(e));
+      void task(() => mentions.load());
       void codex.load();
     }
   }

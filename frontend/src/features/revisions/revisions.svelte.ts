@@ -7,6 +7,7 @@ import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { Follow } from "$shared/follow";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { RevisionStatus } from "$shared/records";
 import { editor } from "$features/editor";
 
@@ -75,13 +76,8 @@ class Revisions {
   private async work(step: () => Promise<void>): Promise<void> {
     if (this.busy) return;
     this.busy = true;
-    try {
-      await step();
-    } catch (e) {
-      notices.fail(e);
-    } finally {
-      this.busy = false;
-    }
+    await task(step);
+    this.busy = false;
   }
 }
 
