@@ -2,7 +2,7 @@
 // and where a new node goes.
 
 import type { BinderNode, BinderTree, NodeKind } from "$shared/records";
-import { isWithin, locate } from "../desk/tree";
+import { isWithin, locate } from "$features/project";
 
 export interface Row {
   node: BinderNode;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { withDocCounts } from "$features/desk/tree";
+import { withDocCounts } from "$features/project/tree";
 import { tree } from "../support/binder-tree";
 
 describe("binder tree", () => {

@@ -2,7 +2,7 @@
 // selected in it.
 
 import { commands } from "$shared/backend";
-import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { BinderNode, BinderTree, Counts, ProjectInfo } from "$shared/records";
 import { locate, withDocCounts } from "./tree";
 
@@ -36,11 +36,9 @@ class OpenProject {
   }
 
   async refreshTree(): Promise<void> {
-    try {
+    await task(async () => {
       this.setTree(await commands.binderTree());
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   /** Reads the tree again shortly; calls close together are read once. */
