@@ -17,9 +17,9 @@
 #include <map>
 #include <memory>
 
-#include "commands/app_state.hpp"
-#include "commands/command_areas.hpp"
-#include "commands/dispatcher.hpp"
+#include "commands/framework/app_state.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/dispatcher.hpp"
 #include "core/history/version_making.hpp"
 #include "support/bare_write.hpp"
 #include "support/codex_generator.hpp"

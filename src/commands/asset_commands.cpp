@@ -1,8 +1,8 @@
 // The asset commands: adding picture data, importing a picture file, listing
 // the project's pictures.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/assets/asset_operations.hpp"
 
 namespace vorin {

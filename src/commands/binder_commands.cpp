@@ -1,7 +1,7 @@
 // The binder commands: the tree, creating, moving, retitling and renaming nodes.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/binder/binder_operations.hpp"
 
 namespace vorin {

@@ -1,8 +1,8 @@
 // The board commands: listing, reading, creating, saving (with a revision
 // check), renaming and deleting the JSON Canvas files in "codex/boards".
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/boards/board_operations.hpp"
 
 namespace vorin {

@@ -1,8 +1,8 @@
 // The codex entry commands: making entries (of a kind, from a template, from
 // a generated name), changing them, and the writer's own kinds.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/codex/codex_entry_operations.hpp"
 #include "core/codex/codex_kind_operations.hpp"
 

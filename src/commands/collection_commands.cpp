@@ -1,8 +1,8 @@
 // The collection commands: listing, saving, deleting and evaluating
 // collections, and the custom field definitions.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/collections/collection_operations.hpp"
 
 namespace vorin {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/app_events.hpp"
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
-#include "commands/long_job_count.hpp"
+#include "commands/framework/app_events.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
+#include "commands/framework/long_job_count.hpp"
 #include "core/export/compile_config.hpp"
 #include "core/export/compile_config_save.hpp"
 #include "core/export/compile_output_write.hpp"

@@ -2,8 +2,8 @@
 // choose or resolve it, discard a prepared choice and acknowledge a notice.
 // Each body runs on the command's worker, holding the locks it needs itself.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/conflicts/conflict_operations.hpp"
 #include "core/conflicts/conflict_refusal.hpp"
 #include "core/conflicts/conflict_resolution.hpp"

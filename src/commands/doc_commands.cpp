@@ -1,8 +1,8 @@
 // The document commands: read, save with the base-hash check, change
 // metadata, keep unsaved text.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/documents/doc_operations.hpp"
 #include "core/documents/doc_meta_operations.hpp"
 

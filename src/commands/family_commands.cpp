@@ -1,8 +1,8 @@
 // The family commands: suggesting names for a relative (no project needed),
 // making a plan's entries, and adding and removing ties between entries.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/families/family_operations.hpp"
 #include "core/families/family_rules.hpp"
 #include "core/families/family_suggest.hpp"

@@ -2,9 +2,9 @@
 // changed, checkpoints, snapshots, comparing and restoring. Each body runs on
 // the command's worker and takes the history lock first.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
-#include "commands/long_job_count.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
+#include "commands/framework/long_job_count.hpp"
 #include "core/history/history_compare.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/history_restore.hpp"

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/app_events.hpp"
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
-#include "commands/long_job_count.hpp"
-#include "commands/project_open.hpp"
+#include "commands/framework/app_events.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
+#include "commands/framework/long_job_count.hpp"
+#include "commands/app/project_open.hpp"
 #include "core/files/disk_fs.hpp"
 #include "core/import/import_into_project.hpp"
 #include "core/project/project_folder_form.hpp"

@@ -1,8 +1,8 @@
 // The codex index commands: the entry list, where an entry is mentioned, and
 // the patterns the mention matcher searches for.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/codex/codex_index_operations.hpp"
 
 namespace vorin {

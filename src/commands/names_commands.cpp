@@ -1,8 +1,8 @@
 // The names commands: the summary of the names data and drawing names (no
 // project needed, no file touched), and the open project's shortlist.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/names/names_data.hpp"
 #include "core/names/names_generate.hpp"
 #include "core/names/names_shortlist.hpp"

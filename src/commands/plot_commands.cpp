@@ -2,8 +2,8 @@
 // beat-sheet structure with the plot board's columns. Each answers the
 // project's settings.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/plot/plot_operations.hpp"
 
 namespace vorin {

@@ -2,9 +2,9 @@
 // opening, revealing and removing research files. Every body runs on the
 // blocking pool and takes the project lock only for its short steps.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
-#include "commands/long_job_count.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
+#include "commands/framework/long_job_count.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/research/research_names.hpp"
 #include "core/research/research_operations.hpp"

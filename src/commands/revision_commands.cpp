@@ -2,8 +2,8 @@
 // the editor's text, a document against a round, and ending revising. Every
 // body runs on the blocking pool.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/revisions/revision_operations.hpp"
 
 namespace vorin {

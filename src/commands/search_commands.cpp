@@ -1,8 +1,8 @@
 // The search commands: searching the project, checking a pattern, and
 // replacing in two steps (preview, then apply with versions before and after).
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/search/replace_operations.hpp"
 #include "core/search/search_matcher.hpp"
 #include "core/search/search_project.hpp"

@@ -1,7 +1,7 @@
 // The statistics commands: the daily series, the current session and the targets.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/stats/stats_operations.hpp"
 
 namespace vorin {

@@ -1,7 +1,7 @@
 // The template commands: the listing and saving a document as a template.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/templates/template_operations.hpp"
 
 namespace vorin {

@@ -2,8 +2,8 @@
 // of scenes and codex entries, reading and composing story dates, trying a
 // calendar out, the calendar presets and the project's calendar settings.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/calendars/parsed_when.hpp"
 #include "core/timeline/timeline_event_operations.hpp"
 #include "core/timeline/story_date_operations.hpp"

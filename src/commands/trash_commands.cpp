@@ -1,7 +1,7 @@
 // The trash commands: trashing and restoring nodes, deleting from the trash.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/codex/codex_after_edit.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/trash/trash_operations.hpp"

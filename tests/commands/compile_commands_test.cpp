@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "commands/binder_session_fixture.hpp"
-#include "commands/long_job_count.hpp"
+#include "commands/framework/long_job_count.hpp"
 #include "support/shell_output.hpp"
 
 namespace vorin::test {
