@@ -11,49 +11,39 @@
 namespace vorin {
 namespace {
 
-Result<ConflictList> run_conflicts_list(AppState&, std::shared_ptr<OpenProject> project) {
-  return open_conflicts(*project, std::nullopt);
+Result<ConflictList> run_conflicts_list(OpenProject& project) {
+  return open_conflicts(project, std::nullopt);
 }
 
-Result<ConflictList> run_conflicts_open(AppState&, std::shared_ptr<OpenProject> project, std::string instance) {
-  return open_conflicts(*project, instance);
+Result<ConflictList> run_conflicts_open(OpenProject& project, std::string instance) {
+  return open_conflicts(project, instance);
 }
 
-Result<ConflictDetail> run_conflict_read(AppState&, std::shared_ptr<OpenProject> project, std::string instance,
+Result<ConflictDetail> run_conflict_read(OpenProject& project, std::string instance,
                                          std::string id, DiffGranularity granularity) {
-  return conflict_read_body(*project, instance, id, granularity);
+  return conflict_read_body(project, instance, id, granularity);
 }
 
-Result<ConflictCompare> run_conflict_compare(AppState&, std::shared_ptr<OpenProject> project, std::string instance,
+Result<ConflictCompare> run_conflict_compare(OpenProject& project, std::string instance,
                                              std::string id, DiffGranularity granularity) {
-  return conflict_compare_run(*project, instance, id, granularity);
+  return conflict_compare_run(project, instance, id, granularity);
 }
 
 // Every failure of the choice itself is answered as a refusal with its reason.
-Result<ConflictOutcome> run_conflict_choose(AppState&, std::shared_ptr<OpenProject> project, std::string instance,
+Result<ConflictOutcome> run_conflict_choose(OpenProject& project, std::string instance,
                                             std::string id, std::string revision, Resolution resolution,
                                             bool prepared_only) {
-  auto outcome = choose_conflict(*project, instance, id, revision, resolution, prepared_only);
+  auto outcome = choose_conflict(project, instance, id, revision, resolution, prepared_only);
   if (outcome.ok()) return outcome;
   return ConflictOutcome(ConflictRefused{instance, refusal_reason_of(outcome.error())});
 }
 
-Result<ConflictResolved> run_conflict_resolve(AppState&, std::shared_ptr<OpenProject> project, std::string instance,
+Result<ConflictResolved> run_conflict_resolve(OpenProject& project, std::string instance,
                                               std::string id, Resolution resolution) {
-  ConflictOutcome outcome = TRY(choose_conflict(*project, instance, id, std::nullopt, resolution, false));
+  ConflictOutcome outcome = TRY(choose_conflict(project, instance, id, std::nullopt, resolution, false));
   if (auto* applied = std::get_if<ConflictApplied>(&outcome)) return std::move(applied->result);
   if (auto* pending = std::get_if<ConflictCleanupPending>(&outcome)) return std::move(pending->result);
   return stale_comparison();
-}
-
-Result<ConflictCompare> run_conflict_discard(AppState&, std::shared_ptr<OpenProject> project, std::string instance,
-                                             std::string id, std::string revision, Resolution resolution) {
-  return discard_conflict(*project, instance, id, revision, resolution);
-}
-
-Result<ConflictList> run_conflict_acknowledge(AppState&, std::shared_ptr<OpenProject> project, std::string instance,
-                                              std::string id) {
-  return acknowledge_conflict(*project, instance, id);
 }
 
 const CommandDef kConflictCommands[] = {
@@ -70,9 +60,9 @@ const CommandDef kConflictCommands[] = {
     {"conflict_resolve", shared_project_command(run_conflict_resolve, arg<std::string>("instance"),
                                                 arg<std::string>("id"), arg<Resolution>("resolution", kArgBodyLimit))},
     {"conflict_discard",
-     shared_project_command(run_conflict_discard, arg<std::string>("instance"), arg<std::string>("id"),
+     shared_project_command(discard_conflict, arg<std::string>("instance"), arg<std::string>("id"),
                             arg<std::string>("revision"), arg<Resolution>("resolution", kArgBodyLimit))},
-    {"conflict_acknowledge", shared_project_command(run_conflict_acknowledge, arg<std::string>("instance"),
+    {"conflict_acknowledge", shared_project_command(acknowledge_conflict, arg<std::string>("instance"),
                                                     arg<std::string>("id"))},
 };
 

@@ -14,40 +14,35 @@
 namespace vorin {
 namespace {
 
-Result<HistoryStatus> run_history_status(AppState&, std::shared_ptr<OpenProject> project) {
-  return read_history_status(*project->history);
+Result<HistoryStatus> run_history_status(OpenProject& project) {
+  return read_history_status(*project.history);
 }
 
-Result<std::vector<Version>> run_history_list(AppState&, std::shared_ptr<OpenProject> project,
-                                              std::optional<std::string> id) {
-  return list_versions(*project->history, id);
+Result<std::vector<Version>> run_history_list(OpenProject& project, std::optional<std::string> id) {
+  return list_versions(*project.history, id);
 }
 
-Result<std::vector<VersionDoc>> run_history_changes(AppState&, std::shared_ptr<OpenProject> project,
-                                                    std::string version) {
-  return version_changes(*project->history, version);
+Result<std::vector<VersionDoc>> run_history_changes(OpenProject& project, std::string version) {
+  return version_changes(*project.history, version);
 }
 
-Result<std::optional<Version>> run_history_checkpoint(AppState&, std::shared_ptr<OpenProject> project,
-                                                      CheckpointReason reason) {
-  return run_checkpoint(*project->history, reason);
+Result<std::optional<Version>> run_history_checkpoint(OpenProject& project, CheckpointReason reason) {
+  return run_checkpoint(*project.history, reason);
 }
 
-Result<Version> run_history_snapshot(AppState&, std::shared_ptr<OpenProject> project,
-                                     std::optional<std::string> title) {
-  return make_snapshot(*project->history, std::move(title));
+Result<Version> run_history_snapshot(OpenProject& project, std::optional<std::string> title) {
+  return make_snapshot(*project.history, std::move(title));
 }
 
-Result<Diff> run_history_compare(AppState&, std::shared_ptr<OpenProject> project, std::string id,
+Result<Diff> run_history_compare(OpenProject& project, std::string id,
                                  std::string from, std::optional<std::string> to, DiffGranularity granularity) {
-  return compare_versions(*project->history, id, from, to, granularity);
+  return compare_versions(*project.history, id, from, to, granularity);
 }
 
-Result<RestoreResult> run_history_restore(AppState&, std::shared_ptr<OpenProject> project,
-                                          std::optional<std::string> id, std::string version) {
-  auto result = restore_version(*project->history, version, id);
+Result<RestoreResult> run_history_restore(OpenProject& project, std::optional<std::string> id, std::string version) {
+  auto result = restore_version(*project.history, version, id);
   // The mentions follow the restored text, whatever the outcome.
-  run_locked_operation(*project, CodexRefresh::Full, [](ProjectState&) { return 0; });
+  run_locked_operation(project, CodexRefresh::Full, [](ProjectState&) { return 0; });
   return result;
 }
 

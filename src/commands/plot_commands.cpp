@@ -9,18 +9,10 @@
 namespace vorin {
 namespace {
 
-Result<ProjectInfo> run_book_set(OpenProject& project, const BookPatch& patch) { return book_set(project, patch); }
-
-Result<ProjectInfo> run_plotlines_set(OpenProject& project, const std::vector<PlotlineDef>& plotlines) {
-  return plotlines_set(project, plotlines);
-}
-
-Result<ProjectInfo> run_plot_set(OpenProject& project, const PlotConfig& plot) { return plot_set(project, plot); }
-
 const CommandDef kPlotCommands[] = {
-    {"book_set", project_command(run_book_set, arg<BookPatch>("patch"))},
-    {"plotlines_set", project_command(run_plotlines_set, arg<std::vector<PlotlineDef>>("plotlines"))},
-    {"plot_set", project_command(run_plot_set, arg<PlotConfig>("plot"))},
+    {"book_set", project_command(book_set, arg<BookPatch>("patch"))},
+    {"plotlines_set", project_command(plotlines_set, arg<std::vector<PlotlineDef>>("plotlines"))},
+    {"plot_set", project_command(plot_set, arg<PlotConfig>("plot"))},
 };
 
 }  // namespace

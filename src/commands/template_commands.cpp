@@ -11,14 +11,9 @@ Result<std::vector<TemplateInfo>> run_templates_list(OpenProject& project) {
   return templates_list(*project_lock(project));
 }
 
-Result<std::vector<TemplateInfo>> run_template_save(OpenProject& project, const std::string& from,
-                                                    const std::string& title) {
-  return template_save(project, from, title);
-}
-
 const CommandDef kTemplateCommands[] = {
     {"templates_list", project_command(run_templates_list)},
-    {"template_save", project_command(run_template_save, arg<std::string>("from"), arg<std::string>("title"))},
+    {"template_save", project_command(template_save, arg<std::string>("from"), arg<std::string>("title"))},
 };
 
 }  // namespace

@@ -16,8 +16,13 @@
 //   command(body, args...)             body(AppState&, T...) on the worker
 //   blocking_command(body, args...)    body(AppState&, T...) on the blocking pool
 //   project_command(op, args...)       op(OpenProject&, T...) with the open-project slot held
-//   shared_project_command(op, args...) op(AppState&, std::shared_ptr<OpenProject>, T...), slot released
-// each returning Result<R, AppError> or Result<R, IpcError>.
+//   shared_project_command(op, args...) op(OpenProject&, T...), the slot released and the
+//                                      project's handle held while it runs
+//   blocking_project_command(op, args...) the same on the blocking pool
+//   history_command(op, args...)       op(HistoryContext&, T...) of the open project, as
+//                                      shared_project_command runs it
+// each returning Result<R, AppError> or Result<R, IpcError>. Core operations are registered
+// as they are; a body of the command layer is written only where it adds something of its own.
 
 #include <cstddef>
 #include <exception>
@@ -156,20 +161,43 @@ CommandTask project_command(Op op, Arg<T>... declared) {
   };
 }
 
+// Runs `op(OpenProject&, values...)` on the open project, taken from the slot as a shared
+// handle held while it runs; an empty slot is no_project.
+template <class Op, class... T>
+auto with_shared_project(AppState& app, const Op& op, T&&... values)
+    -> decltype(to_ipc_result(op(std::declval<OpenProject&>(), std::forward<T>(values)...))) {
+  auto project = app.shared_open_project();
+  if (!project.ok()) return std::move(project).error();
+  const std::shared_ptr<OpenProject> held = std::move(project).value();
+  return to_ipc_result(op(*held, std::forward<T>(values)...));
+}
+
 template <class Op, class... T>
 CommandTask shared_project_command(Op op, Arg<T>... declared) {
-  using Out = decltype(to_ipc_result(
-      op(std::declval<AppState&>(), std::declval<std::shared_ptr<OpenProject>>(), std::declval<T>()...)));
   return [op, declared...](CommandCall& call) {
     auto values = command_detail::read_args(call, declared...);
     if (!values) return;
-    command_detail::run_and_answer(call.reply, [&]() -> Out {
-      auto project = call.state->shared_open_project();
-      if (!project.ok()) return std::move(project).error();
-      return to_ipc_result(std::apply(
-          [&](auto&... v) { return op(*call.state, std::move(project).value(), std::move(v)...); }, *values));
+    command_detail::run_and_answer(call.reply, [&] {
+      return std::apply(
+          [&](auto&... v) { return with_shared_project(*call.state, op, std::move(v)...); },
+          *values);
     });
   };
+}
+
+template <class Op, class... T>
+CommandTask blocking_project_command(Op op, Arg<T>... declared) {
+  return blocking_command(
+      [op](AppState& app, T... values) {
+        return with_shared_project(app, op, std::move(values)...);
+      },
+      declared...);
+}
+
+template <class Op, class... T>
+CommandTask history_command(Op op, Arg<T>... declared) {
+  return shared_project_command(
+      [op](OpenProject& project, T... values) { return op(*project.history, std::move(values)...); }, declared...);
 }
 
 }  // namespace vorin

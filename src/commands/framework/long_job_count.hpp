@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <utility>
 
 namespace vorin {
 
@@ -18,5 +19,15 @@ class LongJobTicket {
   LongJobTicket(const LongJobTicket&) = delete;
   LongJobTicket& operator=(const LongJobTicket&) = delete;
 };
+
+// `op` counted as a long job while it runs, for registering an operation as it is:
+//   blocking_project_command(long_job(research_import), arg<std::vector<std::string>>("paths"))
+template <class Op>
+auto long_job(Op op) {
+  return [op](auto&&... args) {
+    LongJobTicket ticket;
+    return op(std::forward<decltype(args)>(args)...);
+  };
+}
 
 }  // namespace vorin

@@ -32,7 +32,12 @@ class CommandTasks : public ::testing::Test {
                                arg<std::string>("text"), arg<std::optional<std::uint32_t>>("count")));
     table_.add_any("in_project", project_command([](OpenProject&) -> Result<int> { return 1; }));
     table_.add_any("shared_project",
-                   shared_project_command([](AppState&, std::shared_ptr<OpenProject>) -> Result<int> { return 1; }));
+                   shared_project_command([](OpenProject&) -> Result<int> { return 1; }));
+    table_.add_any("blocking_project", blocking_project_command([](OpenProject&, bool) -> Result<int> { return 1; },
+                                                                arg<bool>("flag")));
+    table_.add_any("in_history", history_command([](HistoryContext&) -> Result<int> { return 1; }));
+    table_.add_any("cannot_fail", command([](AppState&, std::uint32_t n) { return std::vector<std::uint32_t>{n, n}; },
+                                          arg<std::uint32_t>("n")));
     table_.add_any("blocking_fail", blocking_command([](AppState&) -> Status { throw std::runtime_error("boom"); }));
     table_.add_any("blocking_ok", blocking_command([](AppState&, bool flag) -> Result<bool> { return !flag; },
                                                    arg<bool>("flag")));
@@ -77,6 +82,13 @@ TEST_F(CommandTasks, ArgumentsAndAnswers) {
        false, R"({"kind":"no_project","message":"no project is open"})"},
       {"no project to share", "shared_project", nlohmann::json::object(),
        false, R"({"kind":"no_project","message":"no project is open"})"},
+      {"arguments before the shared project", "blocking_project", nlohmann::json::object(),
+       false, R"("invalid args `flag` for command `blocking_project`: command blocking_project missing required key flag")"},
+      {"no project on the blocking pool", "blocking_project", {{"flag", true}},
+       false, R"({"kind":"no_project","message":"no project is open"})"},
+      {"no project for the history", "in_history", nlohmann::json::object(),
+       false, R"({"kind":"no_project","message":"no project is open"})"},
+      {"a value that cannot fail", "cannot_fail", {{"n", 3}}, true, "[3,3]"},
       {"blocking job", "blocking_ok", {{"flag", true}}, true, "false"},
       {"blocking job throws", "blocking_fail", nlohmann::json::object(),
        false, R"({"kind":"io","message":"the command didn't finish: the job failed: boom"})"},
@@ -197,6 +209,19 @@ TEST(LongJobs, CountedOnEveryPath) {
     throw std::runtime_error("ended early");
   } catch (const std::runtime_error&) {
   }
+  EXPECT_EQ(long_job_count(), before);
+}
+
+TEST(LongJobs, AWrappedOperationCountsWhileItRuns) {
+  const std::size_t before = long_job_count();
+  const auto counted = long_job([&](int a, const std::string& b) -> Result<std::size_t> {
+    if (b.empty()) return AppError::invalid("empty");
+    return long_job_count() - before + static_cast<std::size_t>(a);
+  });
+  const Result<std::size_t> ran = counted(10, std::string("x"));
+  ASSERT_TRUE(ran.ok());
+  EXPECT_EQ(ran.value(), 11u);
+  EXPECT_FALSE(counted(0, std::string()).ok());
   EXPECT_EQ(long_job_count(), before);
 }
 
