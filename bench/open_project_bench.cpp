@@ -78,7 +78,7 @@ Book& book(std::size_t scale) {
   if (!open_through_command(b)) std::abort();
   auto project = b.app->shared_open_project();
   if (!project.ok()) std::abort();
-  auto version = vorin::run_checkpoint(*project.value()->history, vorin::CheckpointReason::Manual);
+  auto version = vorin::history_checkpoint(*project.value()->history, vorin::CheckpointReason::Manual);
   if (!version.ok() || !version.value()) std::abort();
   close_through_command(b);
   return b;

@@ -8,14 +8,10 @@
 namespace vorin {
 namespace {
 
-Result<std::vector<AssetInfo>> run_assets_list(OpenProject& project) {
-  return assets_list(*project_lock(project));
-}
-
 const CommandDef kAssetCommands[] = {
     {"asset_add", blocking_project_command(asset_add, arg<std::string>("name"), arg<std::string>("data", kArgFileDataLimit))},
     {"asset_import", blocking_project_command(asset_import, arg<std::string>("path"))},
-    {"assets_list", project_command(run_assets_list)},
+    {"assets_list", project_command(assets_list)},
 };
 
 }  // namespace

@@ -8,20 +8,10 @@
 namespace vorin {
 namespace {
 
-Result<std::vector<CodexEntry>> run_codex_list(OpenProject& project) { return codex_list(*project_lock(project)); }
-
-Result<std::vector<Mention>> run_mentions(OpenProject& project, const std::string& entry_id) {
-  return mentions(*project_lock(project), entry_id);
-}
-
-Result<std::vector<CodexPattern>> run_codex_patterns(OpenProject& project) {
-  return codex_patterns(*project_lock(project));
-}
-
 const CommandDef kMentionCommands[] = {
-    {"codex_list", project_command(run_codex_list)},
-    {"mentions", project_command(run_mentions, arg<std::string>("entryId"))},
-    {"codex_patterns", project_command(run_codex_patterns)},
+    {"codex_list", project_command(codex_list)},
+    {"mentions", project_command(mentions, arg<std::string>("entryId"))},
+    {"codex_patterns", project_command(codex_patterns)},
 };
 
 }  // namespace

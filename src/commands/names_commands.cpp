@@ -5,7 +5,7 @@
 #include "commands/framework/command_task.hpp"
 #include "core/names/names_data.hpp"
 #include "core/names/names_generate.hpp"
-#include "core/names/names_shortlist.hpp"
+#include "core/names/names_operations.hpp"
 #include "platform/time/now_nanos.hpp"
 
 namespace vorin {
@@ -17,28 +17,14 @@ Result<std::vector<GeneratedName>> run_names_generate(AppState&, const NameFilte
   return names_generate(names_data(), filter, now_nanos());
 }
 
-Result<std::vector<GeneratedName>> run_names_shortlist(OpenProject& project) {
-  return names_shortlist(*project_lock(project));
-}
-
-Result<std::vector<GeneratedName>> run_names_shortlist_set(OpenProject& project,
-                                                           const std::vector<GeneratedName>& names) {
-  return names_shortlist_set(*project_lock(project), names);
-}
-
-Result<std::vector<GeneratedName>> run_names_shortlist_toggle(OpenProject& project, const GeneratedName& name,
-                                                              const bool& on) {
-  return names_shortlist_toggle(*project_lock(project), name, on);
-}
-
 const CommandDef kNamesCommands[] = {
     {"names_info", command(run_names_info)},
     {"names_generate", command(run_names_generate, arg<NameFilter>("filter"))},
-    {"names_shortlist", project_command(run_names_shortlist)},
+    {"names_shortlist", project_command(names_shortlist)},
     {"names_shortlist_set",
-     project_command(run_names_shortlist_set, arg<std::vector<GeneratedName>>("names"))},
+     project_command(names_shortlist_set, arg<std::vector<GeneratedName>>("names"))},
     {"names_shortlist_toggle",
-     project_command(run_names_shortlist_toggle, arg<GeneratedName>("name"), arg<bool>("on"))},
+     project_command(names_shortlist_toggle, arg<GeneratedName>("name"), arg<bool>("on"))},
 };
 
 }  // namespace

@@ -9,15 +9,9 @@
 #include "core/research/research_names.hpp"
 #include "core/research/research_operations.hpp"
 #include "core/research/research_remove.hpp"
-#include "core/trash/trash_history.hpp"
 
 namespace vorin {
 namespace {
-
-Result<ResearchRemoved> run_research_remove(OpenProject& project, const std::string& path) {
-  VersionDeleteHistory history(*project.history);
-  return research_remove(*project.history, &history, path);
-}
 
 // Opening is kept to documents, media and books, so that the opener never starts a program.
 // Notes, PDFs and pictures are not handed out either: the app shows them itself.
@@ -46,7 +40,7 @@ const CommandDef kResearchCommands[] = {
                                       arg<std::optional<std::string>>("instance"))},
     {"research_import", blocking_project_command(long_job(research_import), arg<std::vector<std::string>>("paths"))},
     {"research_note_create", blocking_project_command(research_note_create, arg<std::string>("title"))},
-    {"research_remove", blocking_project_command(run_research_remove, arg<std::string>("path"))},
+    {"research_remove", blocking_project_command(research_remove, arg<std::string>("path"))},
     {"research_open", blocking_command(run_research_open, arg<std::string>("path"))},
     {"research_reveal", blocking_command(run_research_reveal, arg<std::string>("path"))},
 };

@@ -7,12 +7,8 @@
 namespace vorin {
 namespace {
 
-Result<std::vector<TemplateInfo>> run_templates_list(OpenProject& project) {
-  return templates_list(*project_lock(project));
-}
-
 const CommandDef kTemplateCommands[] = {
-    {"templates_list", project_command(run_templates_list)},
+    {"templates_list", project_command(templates_list)},
     {"template_save", project_command(template_save, arg<std::string>("from"), arg<std::string>("title"))},
 };
 

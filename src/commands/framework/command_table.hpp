@@ -4,7 +4,7 @@
 // area of commands then puts its built commands in place, one entry each:
 //
 //   const CommandDef kTrashCommands[] = {
-//       {"trash_empty", shared_project_command(run_trash_empty)},
+//       {"trash_empty", shared_project_command(trash_empty)},
 //   };
 //   void add_trash_commands(CommandTable& table) { table.add(kTrashCommands); }
 

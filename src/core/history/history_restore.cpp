@@ -14,6 +14,7 @@
 #include "core/history/version_making.hpp"
 #include "core/history/version_reading.hpp"
 #include "core/project/content_hash.hpp"
+#include "core/project/locked_operation.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 
@@ -492,6 +493,13 @@ void finish_interrupted_restore(HistoryContext& context) {
   if (auto made = history_run_default(context, VersionKind::Restore, std::nullopt, title, false); !made.ok()) {
     log_line("restore version not made: " + made.error().display());
   }
+}
+
+Result<RestoreResult> history_restore(OpenProject& project, const std::optional<std::string>& doc_id,
+                                      const std::string& version_id) {
+  auto result = restore_version(*project.history, version_id, doc_id);
+  run_locked_operation(project, CodexRefresh::Full, [](ProjectState&) { return 0; });
+  return result;
 }
 
 }  // namespace vorin
