@@ -7,7 +7,7 @@
 // value as compact JSON (null for a body without a value) or the IpcError
 // record (an AppError is converted).
 //
-//   {"doc_read", project_command(run_doc_read, arg<std::string>("id"))},
+//   {"doc_read", project_command(doc_read, arg<std::string>("id"))},
 //
 // Argument types are any type with a JSON codec; a std::optional argument may
 // be absent or null. A text in an argument longer than its limit (kArgTextLimit
@@ -21,8 +21,9 @@
 //   blocking_project_command(op, args...) the same on the blocking pool
 //   history_command(op, args...)       op(HistoryContext&, T...) of the open project, as
 //                                      shared_project_command runs it
-// each returning Result<R, AppError> or Result<R, IpcError>. Core operations are registered
-// as they are; a body of the command layer is written only where it adds something of its own.
+// each returning Result<R, AppError>, Result<R, IpcError> or, where it cannot fail, the value
+// itself. Core operations are registered as they are; a body of the command layer is written
+// only where it adds something of its own.
 
 #include <cstddef>
 #include <exception>

@@ -36,6 +36,8 @@ class CommandTasks : public ::testing::Test {
     table_.add_any("blocking_project", blocking_project_command([](OpenProject&, bool) -> Result<int> { return 1; },
                                                                 arg<bool>("flag")));
     table_.add_any("in_history", history_command([](HistoryContext&) -> Result<int> { return 1; }));
+    table_.add_any("no_state", command([](const std::string& text) -> Result<std::string> { return text + "!"; },
+                                       arg<std::string>("text")));
     table_.add_any("cannot_fail", command([](AppState&, std::uint32_t n) { return std::vector<std::uint32_t>{n, n}; },
                                           arg<std::uint32_t>("n")));
     table_.add_any("blocking_fail", blocking_command([](AppState&) -> Status { throw std::runtime_error("boom"); }));
@@ -88,6 +90,7 @@ TEST_F(CommandTasks, ArgumentsAndAnswers) {
        false, R"({"kind":"no_project","message":"no project is open"})"},
       {"no project for the history", "in_history", nlohmann::json::object(),
        false, R"({"kind":"no_project","message":"no project is open"})"},
+      {"a body that needs no app state", "no_state", {{"text", "a"}}, true, R"("a!")"},
       {"a value that cannot fail", "cannot_fail", {{"n", 3}}, true, "[3,3]"},
       {"blocking job", "blocking_ok", {{"flag", true}}, true, "false"},
       {"blocking job throws", "blocking_fail", nlohmann::json::object(),
