@@ -3,23 +3,14 @@
 
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
-#include "core/names/names_data.hpp"
-#include "core/names/names_generate.hpp"
 #include "core/names/names_operations.hpp"
-#include "platform/time/now_nanos.hpp"
 
 namespace vorin {
 namespace {
 
-Result<NamesInfo> run_names_info(AppState&) { return names_info(names_data()); }
-
-Result<std::vector<GeneratedName>> run_names_generate(AppState&, const NameFilter& filter) {
-  return names_generate(names_data(), filter, now_nanos());
-}
-
 const CommandDef kNamesCommands[] = {
-    {"names_info", command(run_names_info)},
-    {"names_generate", command(run_names_generate, arg<NameFilter>("filter"))},
+    {"names_info", stateless_command(names_info)},
+    {"names_generate", stateless_command(names_generate, arg<NameFilter>("filter"))},
     {"names_shortlist", project_command(names_shortlist)},
     {"names_shortlist_set",
      project_command(names_shortlist_set, arg<std::vector<GeneratedName>>("names"))},

@@ -11,7 +11,7 @@ namespace {
 
 const CommandDef kSearchCommands[] = {
     {"search", shared_project_command(search, arg<SearchQuery>("query"))},
-    {"regex_check", command(regex_check, arg<std::string>("pattern"))},
+    {"regex_check", stateless_command(regex_check, arg<std::string>("pattern"))},
     {"replace_preview",
      shared_project_command(replace_preview, arg<SearchQuery>("query"), arg<std::string>("replacement"))},
     {"replace_apply", shared_project_command(replace_apply, arg<SearchQuery>("query"),

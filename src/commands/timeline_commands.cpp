@@ -18,7 +18,7 @@ const CommandDef kTimelineCommands[] = {
     {"timeline_compose", project_command(timeline_compose, arg<DateInput>("input"))},
     {"timeline_format",
      project_command(timeline_format, arg<CalendarConfig>("calendar"), arg<std::vector<std::string>>("whens"))},
-    {"timeline_presets", command(timeline_presets)},
+    {"timeline_presets", stateless_command(timeline_presets)},
     {"timeline_calendar_set", project_command(timeline_calendar_set, arg<CalendarConfig>("calendar"),
                                               arg<std::optional<CalendarConfig>>("secondary"))},
     {"timeline_event_create", project_command(timeline_event_create, arg<TimelineEvent>("event"))},

@@ -13,7 +13,8 @@
 // be absent or null. A text in an argument longer than its limit (kArgTextLimit
 // unless the declaration gives one: arg<std::string>("body", kArgBodyLimit)) is
 // refused as `invalid` before anything is read. Bodies:
-//   command(body, args...)             body(AppState&, T...), or body(T...), on the worker
+//   command(body, args...)             body(AppState&, T...) on the worker
+//   stateless_command(op, args...)     op(T...) on the worker
 //   blocking_command(body, args...)    body(AppState&, T...) on the blocking pool
 //   project_command(op, args...)       op(OpenProject&, T...) with the open-project slot held
 //   shared_project_command(op, args...) op(OpenProject&, T...), the slot released and the
@@ -117,28 +118,13 @@ void run_and_answer(CommandReply& reply, F&& run) {
 
 }  // namespace command_detail
 
-namespace command_detail {
-
-// The body with the app state first, or without it for a body that needs none.
-template <class Body, class... V>
-decltype(auto) call_body(const Body& body, AppState& app, V&&... values) {
-  if constexpr (std::is_invocable_v<const Body&, AppState&, V...>) {
-    return body(app, std::forward<V>(values)...);
-  } else {
-    return body(std::forward<V>(values)...);
-  }
-}
-
-}  // namespace command_detail
-
 template <class Body, class... T>
 CommandTask command(Body body, Arg<T>... declared) {
   return [body, declared...](CommandCall& call) {
     auto values = command_detail::read_args(call, declared...);
     if (!values) return;
     command_detail::run_and_answer(call.reply, [&] {
-      return std::apply([&](auto&... v) { return command_detail::call_body(body, *call.state, std::move(v)...); },
-                        *values);
+      return std::apply([&](auto&... v) { return body(*call.state, std::move(v)...); }, *values);
     });
   };
 }
@@ -202,7 +188,12 @@ CommandTask shared_project_command(Op op, Arg<T>... declared) {
 }
 
 template <class Op, class... T>
-CommandTask blocking_project_command(Op op, Arg<T>... declared) {
+auto stateless_command(Op op, Arg<T>... declared) {
+  return command([op](AppState&, T... values) { return op(std::move(values)...); }, declared...);
+}
+
+template <class Op, class... T>
+auto blocking_project_command(Op op, Arg<T>... declared) {
   return blocking_command(
       [op](AppState& app, T... values) {
         return with_shared_project(app, op, std::move(values)...);
@@ -211,7 +202,7 @@ CommandTask blocking_project_command(Op op, Arg<T>... declared) {
 }
 
 template <class Op, class... T>
-CommandTask history_command(Op op, Arg<T>... declared) {
+auto history_command(Op op, Arg<T>... declared) {
   return shared_project_command(
       [op](OpenProject& project, T... values) { return op(*project.history, std::move(values)...); }, declared...);
 }

@@ -7,6 +7,7 @@
 
 #include "base/log_line.hpp"
 #include "core/binder/path_component.hpp"
+#include "core/codex/codex_after_edit.hpp"
 #include "core/documents/doc_operations.hpp"
 #include "core/documents/document.hpp"
 #include "core/history/history_listing.hpp"
@@ -14,7 +15,6 @@
 #include "core/history/version_making.hpp"
 #include "core/history/version_reading.hpp"
 #include "core/project/content_hash.hpp"
-#include "core/project/locked_operation.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 
@@ -498,7 +498,7 @@ void finish_interrupted_restore(HistoryContext& context) {
 Result<RestoreResult> history_restore(OpenProject& project, const std::optional<std::string>& doc_id,
                                       const std::string& version_id) {
   auto result = restore_version(*project.history, version_id, doc_id);
-  run_locked_operation(project, CodexRefresh::Full, [](ProjectState&) { return 0; });
+  refresh_codex_after_edit(project);
   return result;
 }
 

@@ -36,8 +36,9 @@ class CommandTasks : public ::testing::Test {
     table_.add_any("blocking_project", blocking_project_command([](OpenProject&, bool) -> Result<int> { return 1; },
                                                                 arg<bool>("flag")));
     table_.add_any("in_history", history_command([](HistoryContext&) -> Result<int> { return 1; }));
-    table_.add_any("no_state", command([](const std::string& text) -> Result<std::string> { return text + "!"; },
-                                       arg<std::string>("text")));
+    table_.add_any("no_state",
+                   stateless_command([](const std::string& text) -> Result<std::string> { return text + "!"; },
+                                     arg<std::string>("text")));
     table_.add_any("cannot_fail", command([](AppState&, std::uint32_t n) { return std::vector<std::uint32_t>{n, n}; },
                                           arg<std::uint32_t>("n")));
     table_.add_any("blocking_fail", blocking_command([](AppState&) -> Status { throw std::runtime_error("boom"); }));
