@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/codex/codex_entry.hpp"
 #include "core/codex/codex_entry_records.hpp"
 #include "core/documents/document_records.hpp"

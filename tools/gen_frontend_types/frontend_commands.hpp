@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command_table.hpp"
+#include "commands/framework/command_table.hpp"
 #include "ts_module.hpp"
 
 namespace vorin {

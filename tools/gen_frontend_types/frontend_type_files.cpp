@@ -1,7 +1,7 @@
 #include "frontend_type_files.hpp"
 
-#include "commands/command_areas.hpp"
-#include "commands/command_names.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_names.hpp"
 #include "frontend_commands.hpp"
 #include "frontend_events.hpp"
 #include "frontend_records.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "commands/command_table.hpp"
+#include "commands/framework/command_table.hpp"
 #include "ts_module.hpp"
 
 namespace vorin {

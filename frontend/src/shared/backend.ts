@@ -240,6 +240,8 @@ export const commands = {
   conflictDiscard: (instance: string, id: string, revision: string, resolution: Resolution) =>
     call("conflict_discard", { instance, id, revision, resolution }),
   conflictAcknowledge: (instance: string, id: string) => call("conflict_acknowledge", { instance, id }),
+  textCompare: (oldText: string, newText: string, granularity: DiffGranularity) =>
+    call("text_compare", { oldText, newText, granularity }),
   sessionStatus: (mode: SessionMode) => call("session_status", { mode }),
   statsSeries: (days: number) => call("stats_series", { days }),
   targetsSet: (targets: Targets) => call("targets_set", { targets }),

@@ -18,7 +18,7 @@
 #include "core/documents/document.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/project/locked_operation.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/project/touched_rescan.hpp"
@@ -460,7 +460,7 @@ Status finish_entry_batch(ProjectState& state, EntryBatch& batch) {
 // the refresh, which queues no list of its own.
 CodexCreated codex_created(ProjectState& state, std::string id) {
   refresh_codex_index(state, false);
-  return CodexCreated{std::move(id), codex_list(state)};
+  return CodexCreated{std::move(id), codex_list_locked(state)};
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace vorin {
 
-std::vector<CodexEntry> codex_list(const ProjectState& state) { return state.codex.entries; }
+std::vector<CodexEntry> codex_list_locked(const ProjectState& state) { return state.codex.entries; }
 
 Result<CodexEntry> find_codex_entry(const ProjectState& state, std::string_view id) {
   for (const CodexEntry& entry : state.codex.entries)
@@ -12,7 +12,7 @@ Result<CodexEntry> find_codex_entry(const ProjectState& state, std::string_view 
   return AppError::not_found(std::string(id));
 }
 
-Result<std::vector<Mention>> mentions(const ProjectState& state, std::string_view entry_id) {
+Result<std::vector<Mention>> mentions_locked(const ProjectState& state, std::string_view entry_id) {
   const CodexEntry entry = TRY(find_codex_entry(state, entry_id));
   std::vector<Mention> found;
   for (const std::string& id : store_manuscript_doc_ids(state.store)) {
@@ -27,7 +27,7 @@ Result<std::vector<Mention>> mentions(const ProjectState& state, std::string_vie
   return found;
 }
 
-std::vector<CodexPattern> codex_patterns(const ProjectState& state) { return state.codex.matcher.patterns; }
+std::vector<CodexPattern> codex_patterns_locked(const ProjectState& state) { return state.codex.matcher.patterns; }
 
 bool doc_mentions_any(const ProjectState& state, std::string_view doc_id, const std::vector<std::string>& entry_ids) {
   const auto record = state.codex.records.find(std::string(doc_id));
@@ -36,5 +36,14 @@ bool doc_mentions_any(const ProjectState& state, std::string_view doc_id, const 
     if (record->second.mentions.count(id)) return true;
   return false;
 }
+
+
+std::vector<CodexEntry> codex_list(OpenProject& project) { return codex_list_locked(*project_lock(project)); }
+
+Result<std::vector<Mention>> mentions(OpenProject& project, const std::string& entry_id) {
+  return mentions_locked(*project_lock(project), entry_id);
+}
+
+std::vector<CodexPattern> codex_patterns(OpenProject& project) { return codex_patterns_locked(*project_lock(project)); }
 
 }  // namespace vorin

@@ -9,7 +9,7 @@
 
 #include "base/json_form.hpp"
 #include "core/events/project_event_kind.hpp"
-#include "core/project/ink.hpp"
+#include "core/values/ink.hpp"
 #include "core/search/text_scope.hpp"
 
 namespace vorin {

@@ -10,7 +10,7 @@
 #include "core/documents/node_meta_rewrite.hpp"
 #include "core/history/history_project_lock.hpp"
 #include "core/history/version_making.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 
 namespace vorin {
 namespace {
@@ -177,6 +177,11 @@ Result<ReplaceHits> replace_collect_hits(ProjectState& state, const SearchQuery&
   }
   if (refs && refs->size() > out.count) out.skipped = static_cast<std::uint32_t>(refs->size() - out.count);
   return out;
+}
+
+Result<SearchResults> search(OpenProject& project, const SearchQuery& query) {
+  ProjectGuard state = project_lock(project);
+  return search_project(*state, query, std::nullopt, kSearchHitLimit);
 }
 
 Result<SearchResults> replace_preview(OpenProject& project, const SearchQuery& query, const std::string& replacement) {

@@ -5,7 +5,7 @@
 #include "core/calendars/story_date_reader.hpp"
 #include "core/files/project_files.hpp"
 #include "core/project/locked_operation.hpp"
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/project/project_block_edit.hpp"
 #include "core/project/project_config_yaml.hpp"
 #include "core/project/project_file.hpp"
@@ -87,6 +87,8 @@ Result<ParsedWhen> timeline_compose(OpenProject& project, const DateInput& input
   if (!instant) return AppError::invalid("date: " + instant.error().message());
   return parsed_when_record(bundle, *instant);
 }
+
+std::vector<CustomCalendar> timeline_presets() { return calendar_presets(); }
 
 Result<std::vector<std::string>> timeline_format(OpenProject& project, const CalendarConfig& calendar,
                                                  const std::vector<std::string>& whens) {

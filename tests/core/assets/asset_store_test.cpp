@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "core/assets/asset_import.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/assets/asset_operations.hpp"
 #include "core/templates/template_operations.hpp"
 #include "platform/json/json_io.hpp"
@@ -151,7 +151,7 @@ TEST(ProjectAssets, ReferencesAreCountedOverDocumentsPortraitsAndTemplates) {
   });
   auto project = test::open_for_test(dir.path());
   ASSERT_TRUE(project);
-  auto listed = assets_list(*project_lock(*project));
+  auto listed = assets_list_locked(*project_lock(*project));
   ASSERT_TRUE(listed.ok());
   ASSERT_EQ(listed->size(), 2u);
   EXPECT_EQ((*listed)[0].refs, 3u);  // two documents and the template

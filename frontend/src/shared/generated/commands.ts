@@ -141,6 +141,7 @@ export const COMMAND_NAMES = [
   "revision_end",
   "revision_marks",
   "revision_compare",
+  "text_compare",
   "templates_list",
   "template_save",
   "codex_list",
@@ -322,6 +323,7 @@ export interface CommandArgs {
   revision_end: Record<string, never>;
   revision_marks: { id: string; body: string };
   revision_compare: { id: string; round: number; granularity: DiffGranularity };
+  text_compare: { oldText: string; newText: string; granularity: DiffGranularity };
   templates_list: Record<string, never>;
   template_save: { from: string; title: string };
   codex_list: Record<string, never>;
@@ -442,6 +444,7 @@ export interface CommandResults {
   revision_end: RevisionEnded;
   revision_marks: RevisionMarks;
   revision_compare: Diff;
+  text_compare: Diff;
   templates_list: TemplateInfo[];
   template_save: TemplateInfo[];
   codex_list: CodexEntry[];
