@@ -8,10 +8,11 @@
 #include "core/binder/folder_file.hpp"
 #include "core/import/import_destination.hpp"
 #include "core/import/import_names.hpp"
-#include "core/import/import_readers.hpp"
 #include "core/import/import_report_markdown.hpp"
 #include "core/import/import_staging.hpp"
 #include "core/import/import_tree_write.hpp"
+#include "core/import/markdown_folder_import.hpp"
+#include "core/import/scrivener_import.hpp"
 #include "core/project/project_config_yaml.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_layout.hpp"
@@ -21,6 +22,19 @@ namespace vorin {
 namespace {
 
 constexpr std::string_view kManuscriptFolderFile = "manuscript/_folder.yaml";
+
+// The reader of each import kind.
+ImportReader import_reader_of(ImportKind kind) {
+  if (kind == ImportKind::scrivener) {
+    return [](ProjectFs& fs, const Path& source, const ImportProgressFn& progress) -> Result<ImportedTree> {
+      const ScrivenerLocation location = TRY(scrivener_locate(fs, source));
+      return read_scrivx(fs, location, progress);
+    };
+  }
+  return [](ProjectFs& fs, const Path& source, const ImportProgressFn& progress) -> Result<ImportedTree> {
+    return md_import_run(fs, source, progress);
+  };
+}
 
 // The tree's list, its kept entries taken from the new project's own list.
 std::vector<LenientTag> merged_tags(const std::vector<LenientTag>& tags, const std::vector<LenientTag>& own) {
