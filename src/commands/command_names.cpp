@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, kCommandCount> kNames = {
     "history_status", "history_list", "history_changes", "history_checkpoint", "history_snapshot",
     "history_compare", "history_restore", "conflicts_list", "conflict_read", "conflict_resolve", "conflicts_open",
     "conflict_compare", "conflict_acknowledge", "conflict_choose", "conflict_discard", "revision_status",
-    "revision_start", "revision_end", "revision_marks", "revision_compare",
+    "revision_start", "revision_end", "revision_marks", "revision_compare", "text_compare",
     // Codex, names and families (with the templates).
     "templates_list", "template_save", "codex_list", "codex_create", "codex_kind_create", "codex_kind_set",
     "codex_kind_delete", "codex_set", "codex_from_name", "codex_patterns", "mentions", "names_info",

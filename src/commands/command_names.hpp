@@ -7,7 +7,7 @@
 
 namespace vorin {
 
-inline constexpr std::size_t kCommandCount = 168;
+inline constexpr std::size_t kCommandCount = 169;
 
 std::span<const std::string_view> command_names();
 bool is_command_name(std::string_view name);

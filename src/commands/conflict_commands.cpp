@@ -1,12 +1,16 @@
 // The sync-conflict commands: list the open conflicts, read or compare one,
-// choose or resolve it, discard a prepared choice and acknowledge a notice.
-// Each body runs on the command's worker, holding the locks it needs itself.
+// choose or resolve it, discard a prepared choice and acknowledge a notice;
+// and the comparison of two texts the writer has in hand (what they typed
+// against what is on disk), by the same diff as every other view of changes.
+// Each body runs on the command's worker, holding the locks it needs itself;
+// the comparison of two texts runs on the blocking pool.
 
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
 #include "core/conflicts/conflict_operations.hpp"
 #include "core/conflicts/conflict_refusal.hpp"
 #include "core/conflicts/conflict_resolution.hpp"
+#include "core/history/text_diff.hpp"
 
 namespace vorin {
 namespace {
@@ -56,6 +60,10 @@ Result<ConflictList> run_conflict_acknowledge(AppState&, std::shared_ptr<OpenPro
   return acknowledge_conflict(*project, instance, id);
 }
 
+Result<Diff> run_text_compare(AppState&, std::string old_text, std::string new_text, DiffGranularity granularity) {
+  return diff_for_history(old_text, new_text, granularity);
+}
+
 const CommandDef kConflictCommands[] = {
     {"conflicts_list", shared_project_command(run_conflicts_list)},
     {"conflicts_open", shared_project_command(run_conflicts_open, arg<std::string>("instance"))},
@@ -74,6 +82,8 @@ const CommandDef kConflictCommands[] = {
                             arg<std::string>("revision"), arg<Resolution>("resolution", kArgBodyLimit))},
     {"conflict_acknowledge", shared_project_command(run_conflict_acknowledge, arg<std::string>("instance"),
                                                     arg<std::string>("id"))},
+    {"text_compare", blocking_command(run_text_compare, arg<std::string>("oldText", kArgBodyLimit),
+                                      arg<std::string>("newText", kArgBodyLimit), arg<DiffGranularity>("granularity"))},
 };
 
 }  // namespace

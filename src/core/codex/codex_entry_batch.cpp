@@ -11,7 +11,7 @@
 #include "core/codex/codex_kind_folder.hpp"
 #include "core/documents/document.hpp"
 #include "core/parallel/parallel_for.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_state.hpp"
 #include "core/project/touched_rescan.hpp"
 #include "core/templates/template_fill.hpp"

@@ -5,7 +5,7 @@
 #include "core/binder/folder_file.hpp"
 #include "core/documents/document.hpp"
 #include "core/import/import_names.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 
 namespace vorin {
 namespace {

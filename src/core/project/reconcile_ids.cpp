@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "core/binder/file_names.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/reconcile.hpp"
 #include "platform/blake3/blake3.hpp"
 #include "platform/unicode/case_mapping.hpp"

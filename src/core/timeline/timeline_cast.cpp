@@ -4,7 +4,7 @@
 
 #include "core/codex/codex_entry.hpp"
 #include "core/codex/codex_kind.hpp"
-#include "core/timeline/mapping_text.hpp"
+#include "core/values/mapping_text.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/trim.hpp"
 

@@ -6,9 +6,9 @@
 #include "core/calendars/story_date_reader.hpp"
 #include "core/calendars/stored_when.hpp"
 #include "core/project/locked_operation.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_state.hpp"
-#include "core/timeline/mapping_text.hpp"
+#include "core/values/mapping_text.hpp"
 #include "core/timeline/timeline_file_write.hpp"
 #include "platform/unicode/trim.hpp"
 
