@@ -9,30 +9,15 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "core/codex/codex_entry_batch.hpp"
 #include "core/codex/codex_entry_records.hpp"
 #include "core/names/generated_name.hpp"
 #include "core/project/open_project.hpp"
 
 namespace vorin {
 
-struct NewCodexEntry {
-  CodexKindRef kind;
-  std::string title;
-  std::vector<Alias> aliases;
-  std::optional<std::string> template_ref;  // none: the kind's own template; "": no template
-  std::optional<GeneratedName> name;
-  std::vector<FamilyLink> family;
-  std::optional<std::string> id;  // none: a new id
-};
-
 // The aliases with their texts trimmed; `invalid` "an alias is blank".
 Result<std::vector<Alias>> check_alias_list(const std::vector<Alias>& aliases);
-
-// Under the caller's lock: writes the new entries' files one after the other,
-// puts each into the store, flushes the folders written into once after the
-// last and brings the tree up to date once (also when an entry failed midway,
-// for those made before it); gives the new ids.
-Result<std::vector<std::string>> create_codex_entries(ProjectState& state, const std::vector<NewCodexEntry>& requests);
 
 // Under the caller's lock: applies the patch to the entry's file (in place
 // where the lines allow, else the whole front matter block), moves the file

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/result.hpp"
+#include "core/families/family_readings.hpp"
 #include "core/families/family_records.hpp"
 #include "core/families/family_rules.hpp"
 #include "core/names/names_records.hpp"
@@ -18,9 +19,5 @@ namespace vorin {
 // applied are notes, not errors.
 Result<FamilySuggestion> family_suggest(const NamesData& data, const RulesData& rules, const FamilyRequest& request,
                                         std::uint64_t now);
-
-// The first two morae of a kana reading (a kana and the small kana after
-// it), or nothing when the reading is shorter.
-std::optional<std::string> reading_prefix(std::string_view reading);
 
 }  // namespace vorin

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "base/log_line.hpp"
-#include "core/import/import_into_project.hpp"
 #include "platform/process/process_ended.hpp"
 
 namespace vorin {
@@ -17,6 +16,50 @@ constexpr std::string_view kProjectFolder = "project";
 constexpr std::uint64_t kMarkerCap = 64 * 1024;
 
 std::atomic<std::uint64_t> g_staging_number{0};
+
+// Removes the path with everything below it, depth first; failures are logged
+// and the walk goes on.
+void remove_path_tree(ProjectFs& fs, const Path& path) {
+  struct Step {
+    Path path;
+    bool listed = false;
+  };
+  std::vector<Step> stack{{path}};
+  while (!stack.empty()) {
+    Step& step = stack.back();
+    if (step.listed) {
+      const Path folder = step.path;
+      stack.pop_back();
+      if (auto removed = fs.remove_dir(folder); !removed.ok()) {
+        log_line(folder.string() + " not removed: " + removed.error().text);
+      }
+      continue;
+    }
+    auto found = fs.stat(step.path);
+    bool link = false;
+    if (auto is_link = fs.is_link(step.path); is_link.ok()) link = is_link.value();
+    if (!link && (!found.ok() || !found.value())) {
+      stack.pop_back();
+      continue;
+    }
+    if (!link && found.value()->is_dir) {
+      step.listed = true;
+      const Path folder = step.path;
+      auto entries = fs.list_dir(folder);
+      if (entries.ok()) {
+        // Pushed in reverse, so that they are removed in listing order.
+        for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry) {
+          stack.push_back(Step{folder / entry->name});
+        }
+      }
+      continue;
+    }
+    const Path file = step.path;
+    stack.pop_back();
+    auto removed = link ? fs.remove_link(file) : fs.remove_file(file);
+    if (!removed.ok()) log_line(file.string() + " not removed: " + removed.error().text);
+  }
+}
 
 // The process in "<pid>-<number>" after the prefix, none for any other name.
 std::optional<pid_t> staging_writer_pid(std::string_view name) {

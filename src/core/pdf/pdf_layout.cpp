@@ -6,142 +6,31 @@
 #include <type_traits>
 
 #include "core/pdf/pdf_book_json.hpp"
+#include "core/pdf/pdf_json_fields.hpp"
+#include "core/pdf/pdf_laid_out_book.hpp"
+#include "core/pdf/pdf_notes.hpp"
+#include "core/pdf/pdf_paragraph_text.hpp"
 #include "platform/typeset/dictionary_hyphenator.hpp"
-#include "platform/typeset/pdf_canvas.hpp"
 #include "platform/typeset/text_block.hpp"
 
 namespace vorin {
-
 namespace {
 
 using Json = nlohmann::json;
 
-constexpr double kLeading = 0.62;  // between a line's baseline and the next line's cap height, in em
-constexpr double kNoteScale = 0.85;
-constexpr double kHeadScale = 0.85;
-
-const Json& member(const Json& node, const char* key) {
-  static const Json none;
-  if (!node.is_object()) return none;
-  auto found = node.find(key);
-  return found == node.end() ? none : *found;
+// Where a block of `n` lines that overflows before line `i` breaks instead: a
+// split leaves at least two lines at the foot of the page and carries at least
+// two over when the block has four lines or more; a shorter block moves whole.
+// Answers 0 (move whole) only when the block may move, and never a line at or
+// before `first_on_page` otherwise, so every break makes progress; `i` when
+// nothing better can be done (a block taller than a page).
+int break_line(int i, int n, int first_on_page, bool may_move) {
+  int whole = first_on_page == 0 && may_move ? 0 : i;
+  if (n < 4) return whole;
+  int at = n - i < 2 ? n - 2 : i;
+  if (at - first_on_page < 2) return first_on_page == 0 ? whole : i;
+  return at;
 }
-std::string text_of(const Json& node, const char* key) {
-  const Json& value = member(node, key);
-  return value.is_string() ? value.get<std::string>() : std::string();
-}
-double number_of(const Json& node, const char* key, double fallback) {
-  const Json& value = member(node, key);
-  return value.is_number() ? value.get<double>() : fallback;
-}
-bool flag_of(const Json& node, const char* key) {
-  const Json& value = member(node, key);
-  return value.is_boolean() && value.get<bool>();
-}
-
-// A range of a block's text that links somewhere.
-struct LinkSpan {
-  std::size_t start = 0;
-  std::size_t end = 0;
-  std::string uri;   // an address, or
-  std::string dest;  // a named destination
-};
-
-// An inserted or deleted range, marked by a line we draw ourselves.
-struct ChangeSpan {
-  std::size_t start = 0;
-  std::size_t end = 0;
-  bool inserted = false;
-};
-
-struct TextPiece {
-  std::shared_ptr<TextBlock> block;
-  std::vector<LinkSpan> links;
-  std::vector<ChangeSpan> changes;
-  std::vector<std::pair<std::size_t, uint32_t>> first_marks;  // byte offset of a first note mark, note number
-};
-
-enum class ItemKind { line, rule, picture };
-
-struct Item {
-  ItemKind kind = ItemKind::line;
-  std::shared_ptr<TextPiece> text;
-  int line = 0;
-  double x = 0;
-  double y = 0;  // a line's baseline; a rule's or picture's top (from the text area's top)
-  double width = 0;
-  double height = 0;
-  std::string key;   // picture: its file
-  std::string dest;  // a note's first line: its destination name
-};
-
-struct NoteLine {
-  std::shared_ptr<TextPiece> text;
-  int line = 0;
-  double x = 0;
-  double gap = 0;  // before the line's top
-  double cap = 0;
-  std::string dest;
-};
-
-struct Page {
-  std::vector<Item> items;
-  std::vector<NoteLine> notes;
-  bool title = false;
-  bool opening = false;
-  bool has_chapter = false;            // a chapter opened on this page
-  std::optional<std::string> chapter;  // the last chapter opened on it (none: untitled)
-};
-
-double notes_height(const std::vector<NoteLine>& notes, double size) {
-  if (notes.empty()) return 0;
-  double h = 1.0 * size;  // the gap above the rule
-  for (const NoteLine& line : notes) h += line.gap + line.cap;
-  return h;
-}
-
-// Styles while walking inlines.
-struct InlineStyle {
-  bool italic = false;
-  bool bold = false;
-  bool strike = false;
-  bool mono = false;
-  bool in_link = false;
-};
-
-struct ParagraphText {
-  std::string text;
-  std::vector<TextSpan> spans;
-  std::vector<LinkSpan> links;
-  std::vector<ChangeSpan> changes;
-  std::vector<std::pair<std::size_t, uint32_t>> first_marks;
-};
-
-}  // namespace
-
-struct LaidOutBook {
-  std::unique_ptr<TypesetContext> context;
-  std::vector<Page> pages;
-  double page_width = 0;
-  double page_height = 0;
-  double left = 0;
-  double top = 0;
-  double bottom = 0;
-  double area_width = 0;
-  double area_height = 0;
-  double size = 0;
-  double cap = 0.66;  // cap height of the text face, in em
-  std::string font;
-  std::string lang;
-  bool running_heads = false;
-  bool page_numbers = false;
-  std::string title;
-  std::string author;
-  std::string id;
-  std::map<std::string, const ImageFile*> pictures;  // by file path
-};
-
-namespace {
 
 class Layouter {
  public:
@@ -287,17 +176,8 @@ class Layouter {
     last_was_para_ = true;
   }
 
-  // Calls `each(marker, item)` for the items of a list, in order.
-  template <typename Each>
-  static void list_items(const Json& node, Each each) {
-    bool ordered = flag_of(node, "ordered");
-    auto number = static_cast<long>(number_of(node, "start", 1));
-    for (const Json& item : member(node, "items"))
-      each(ordered ? std::to_string(number++) + ". " : std::string("\u2022 "), item);
-  }
-
   void list(const Json& node, double x, double width) {
-    list_items(node, [&](const std::string& marker, const Json& item) {
+    for_each_list_item(node, [&](const std::string& marker, const Json& item) {
       bool first = true;
       for (const Json& block : item) {
         if (first && text_of(block, "t") == "para") {
@@ -408,20 +288,6 @@ class Layouter {
     last_below_ = m.last_below;
   }
 
-  // Where a block of `n` lines that overflows before line `i` breaks instead: a
-  // split leaves at least two lines at the foot of the page and carries at least
-  // two over when the block has four lines or more; a shorter block moves whole.
-  // Answers 0 (move whole) only when the block may move, and never a line at or
-  // before `first_on_page` otherwise, so every break makes progress; `i` when
-  // nothing better can be done (a block taller than a page).
-  static int break_line(int i, int n, int first_on_page, bool may_move) {
-    int whole = first_on_page == 0 && may_move ? 0 : i;
-    if (n < 4) return whole;
-    int at = n - i < 2 ? n - 2 : i;
-    if (at - first_on_page < 2) return first_on_page == 0 ? whole : i;
-    return at;
-  }
-
   // Flows a block's lines down the pages. A kept block (a heading) goes whole
   // onto the page that also has room for two lines after it, and moves on with
   // the block after it when that one moves whole. Other blocks split with no
@@ -499,136 +365,14 @@ class Layouter {
     return numbers;
   }
 
-  // A note being set: its lines so far and its number, which opens its first line.
-  struct NoteSetting {
-    std::vector<NoteLine>& lines;
-    std::size_t start = 0;
-    std::string dest;
-    ParagraphText lead;
-  };
-
-  // The text of a note's next piece: the note's number when nothing is set yet.
-  static ParagraphText note_text(NoteSetting& note) {
-    ParagraphText text = std::move(note.lead);
-    note.lead = {};
-    return text;
-  }
-
-  void add_note_piece(NoteSetting& note, const ParagraphText& text, double x, double width, double indent) {
-    double note_size = size_ * kNoteScale;
-    auto piece = make_piece(text, out_.font, note_size, width, indent, TextAlign::justify, false, false);
-    for (int i = 0; i < piece->block->line_count(); ++i) {
-      bool first = note.lines.size() == note.start;
-      NoteLine line{.text = piece, .line = i, .x = x, .gap = (first ? 0.4 : kLeading) * note_size,
-                    .cap = cap_ * note_size};
-      if (first) line.dest = note.dest;
-      note.lines.push_back(line);
-    }
-  }
-
-  // A block of a note, set as in the body at the notes' size: quotes indented on
-  // both sides, list items behind their markers with a hanging indent.
-  void note_block(NoteSetting& note, const Json& block, double x, double width) {
-    double note_size = size_ * kNoteScale;
-    std::string t = text_of(block, "t");
-    if (t == "quote") {
-      for (const Json& inner : member(block, "c")) note_block(note, inner, x + 1.2 * note_size, width - 2.4 * note_size);
-      return;
-    }
-    if (t == "list") {
-      list_items(block, [&](const std::string& marker, const Json& item) {
-        bool first = true;
-        for (const Json& inner : item) {
-          if (first && text_of(inner, "t") == "para") {
-            ParagraphText text = note_text(note);
-            text.text += marker;
-            inline_list(member(inner, "c"), InlineStyle{}, text);
-            add_note_piece(note, text, x + 1.2 * note_size, width - 1.2 * note_size, -1.2 * note_size);
-          } else {
-            if (first) {
-              ParagraphText text = note_text(note);
-              text.text += marker;
-              add_note_piece(note, text, x, width, 0);
-            }
-            note_block(note, inner, x + 1.2 * note_size, width - 1.2 * note_size);
-          }
-          first = false;
-        }
-      });
-      return;
-    }
-    ParagraphText text = note_text(note);
-    if (t == "para" || t == "heading") {
-      inline_list(member(block, "c"), InlineStyle{}, text);
-    } else if (t == "code_block") {
-      text.text += text_of(block, "v");
-    } else if (t == "image") {
-      text.text += text_of(block, "alt");
-    } else if (t == "scene_break") {
-      text.text += scene_break_;
-    }
-    add_note_piece(note, text, x, width, 0);
-  }
-
-  // The lines of the notes, laid out once each.
-  std::vector<NoteLine> note_lines_for(const std::vector<uint32_t>& numbers) {
-    std::vector<NoteLine> lines;
-    for (uint32_t n : numbers) {
-      const Json& blocks = member(member(data_, "notes"), std::to_string(n).c_str());
-      NoteSetting note{.lines = lines, .start = lines.size(), .dest = "vorin-fn-" + std::to_string(n), .lead = {}};
-      note.lead.text = std::to_string(n);
-      note.lead.spans.push_back(TextSpan{.start = 0, .end = note.lead.text.size(), .superscript = true});
-      if (!blocks.is_array() || blocks.empty()) {
-        add_note_piece(note, note_text(note), 0, out_.area_width, 0);
-        continue;
-      }
-      note.lead.text += " ";
-      for (const Json& block : blocks) note_block(note, block, 0, out_.area_width);
-    }
-    return lines;
-  }
-
   double notes_height_with(const std::vector<NoteLine>& more) {
     std::vector<NoteLine> all = page().notes;
     all.insert(all.end(), more.begin(), more.end());
     return notes_height(all, size_);
   }
 
-  // Puts note lines on the current page as far as they fit above the body's
-  // bottom; the rest continue on the next page.
-  void add_notes(std::vector<NoteLine> lines) {
-    for (NoteLine& line : lines) {
-      if (!carried_.empty()) {
-        carried_.push_back(std::move(line));
-        continue;
-      }
-      std::vector<NoteLine> trial = page().notes;
-      trial.push_back(line);
-      if (y_ + notes_height(trial, size_) > out_.area_height && !page().notes.empty()) {
-        carried_.push_back(std::move(line));
-        continue;
-      }
-      page().notes.push_back(std::move(line));
-    }
-  }
-
-  void place_carried_notes() {
-    std::vector<NoteLine> lines = std::move(carried_);
-    carried_.clear();
-    for (NoteLine& line : lines) {
-      std::vector<NoteLine> trial = page().notes;
-      trial.push_back(line);
-      if (notes_height(trial, size_) > out_.area_height && !page().notes.empty()) {
-        carried_.push_back(std::move(line));
-        continue;
-      }
-      if (!carried_.empty()) {
-        carried_.push_back(std::move(line));
-        continue;
-      }
-      page().notes.push_back(std::move(line));
-    }
-  }
+  void add_notes(std::vector<NoteLine> lines) { vorin::add_notes(page(), carried_, y_, out_, std::move(lines)); }
+  void place_carried_notes() { vorin::place_carried_notes(page(), carried_, out_); }
 
   std::shared_ptr<TextPiece> text_block(const std::string& text, std::vector<TextSpan> spans, double size,
                                         TextAlign align, bool italic, bool bold) {
@@ -640,69 +384,16 @@ class Layouter {
 
   std::shared_ptr<TextPiece> make_piece(const ParagraphText& text, const std::string& family, double size,
                                         double width, double indent, TextAlign align, bool italic, bool bold) {
-    TextBlockStyle style{.family = family, .size = size, .width = width, .indent = indent, .align = align,
-                         .lang = out_.lang, .italic = italic, .bold = bold};
-    auto piece = std::make_shared<TextPiece>();
-    piece->block = std::make_shared<TextBlock>(*out_.context, text.text, text.spans, style);
-    piece->links = text.links;
-    piece->changes = text.changes;
-    piece->first_marks = text.first_marks;
-    return piece;
+    return vorin::make_piece(out_, text, family, size, width, indent, align, italic, bold);
   }
 
   void inline_list(const Json& list, const InlineStyle& style, ParagraphText& out) {
-    for (const Json& node : list) inline_node(node, style, out);
+    append_inlines(list, style, out, InlineSetting{hyphenator_.get(), mono_});
   }
 
-  void append(ParagraphText& out, const std::string& text, const InlineStyle& style) {
-    if (text.empty()) return;
-    std::size_t start = out.text.size();
-    out.text += text;
-    out.spans.push_back(TextSpan{.start = start, .end = out.text.size(), .italic = style.italic, .bold = style.bold,
-                                 .strike = style.strike,
-                                 .family = style.mono ? mono_ : std::string()});
-  }
-
-  void inline_node(const Json& node, InlineStyle style, ParagraphText& out) {
-    std::string t = text_of(node, "t");
-    if (t == "text") {
-      std::string v = text_of(node, "v");
-      if (hyphenator_ && !style.in_link) v = hyphenator_->hyphenate(v);
-      append(out, v, style);
-    } else if (t == "emph") {
-      style.italic = true;
-      inline_list(member(node, "c"), style, out);
-    } else if (t == "strong") {
-      style.bold = true;
-      inline_list(member(node, "c"), style, out);
-    } else if (t == "strike") {
-      style.strike = true;
-      inline_list(member(node, "c"), style, out);
-    } else if (t == "ins" || t == "del") {
-      std::size_t start = out.text.size();
-      inline_list(member(node, "c"), style, out);
-      if (out.text.size() > start) out.changes.push_back(ChangeSpan{start, out.text.size(), t == "ins"});
-    } else if (t == "comment") {
-      inline_list(member(node, "c"), style, out);
-    } else if (t == "code") {
-      style.mono = true;
-      append(out, text_of(node, "v"), style);
-    } else if (t == "link") {
-      std::size_t start = out.text.size();
-      style.in_link = true;
-      inline_list(member(node, "c"), style, out);
-      std::string url = text_of(node, "url");
-      if (!url.empty() && out.text.size() > start) out.links.push_back(LinkSpan{start, out.text.size(), url, {}});
-    } else if (t == "br") {
-      out.text += "\n";
-    } else if (t == "note") {
-      auto n = static_cast<uint32_t>(number_of(node, "n", 0));
-      std::size_t start = out.text.size();
-      out.text += std::to_string(n);
-      out.spans.push_back(TextSpan{.start = start, .end = out.text.size(), .superscript = true});
-      out.links.push_back(LinkSpan{start, out.text.size(), {}, "vorin-fn-" + std::to_string(n)});
-      if (flag_of(node, "first")) out.first_marks.emplace_back(start, n);
-    }
+  std::vector<NoteLine> note_lines_for(const std::vector<uint32_t>& numbers) {
+    return vorin::note_lines_for(NoteLayout{out_, member(data_, "notes"), {hyphenator_.get(), mono_}, scene_break_},
+                                 numbers);
   }
 
   double cap_ = 0.66;  // the text face's cap height, in em
@@ -727,41 +418,6 @@ class Layouter {
 };
 
 double mm(double v) { return v * 72.0 / 25.4; }
-
-void paint_text_line(PdfCanvas& canvas, const LaidOutBook& book, const TextPiece& piece, int line, double x,
-                     double baseline) {
-  canvas.draw_line(*piece.block, line, x, baseline);
-  double size = piece.block->size();
-  // Insertions underlined 0.18 em below the baseline with a 0.04 em stroke; deletions
-  // struck through with a 0.06 em stroke.
-  for (const ChangeSpan& change : piece.changes)
-    for (const LinePiece& part : piece.block->range_pieces(change.start, change.end)) {
-      if (part.line != line) continue;
-      if (change.inserted)
-        canvas.draw_rule(x + part.x0, baseline + 0.18 * size, part.x1 - part.x0, 0.04 * size);
-      else
-        canvas.draw_rule(x + part.x0, baseline - 0.26 * size, part.x1 - part.x0, 0.06 * size);
-    }
-  for (const LinkSpan& link : piece.links) {
-    for (const LinePiece& part : piece.block->range_pieces(link.start, link.end)) {
-      if (part.line != line) continue;
-      double top = baseline - size * 0.9;
-      if (!link.uri.empty())
-        canvas.link_uri(x + part.x0, top, part.x1 - part.x0, size * 1.15, link.uri);
-      else
-        canvas.link_dest(x + part.x0, top, part.x1 - part.x0, size * 1.15, link.dest);
-    }
-  }
-}
-
-std::shared_ptr<TextPiece> head_piece(const LaidOutBook& book, const std::string& text, bool small_caps, bool italic) {
-  TextBlockStyle style{.family = book.font, .size = book.size * kHeadScale, .width = book.area_width, .indent = 0,
-                       .align = TextAlign::center, .lang = book.lang, .italic = italic, .bold = false,
-                       .small_caps = small_caps};
-  auto piece = std::make_shared<TextPiece>();
-  piece->block = std::make_shared<TextBlock>(*book.context, text, std::vector<TextSpan>{}, style);
-  return piece;
-}
 
 }  // namespace
 
@@ -824,62 +480,4 @@ std::vector<std::vector<BodyLine>> pdf_note_lines(const LaidOutBookHandle& handl
 std::vector<std::string> pdf_missing_scripts(const LaidOutBookHandle& handle) {
   return handle.book->context->missing_scripts();
 }
-
-Result<std::string> pdf_paint(const LaidOutBookHandle& handle) {
-  const LaidOutBook& book = *handle.book;
-  PdfCanvas canvas(book.page_width, book.page_height);
-  canvas.set_metadata(book.title, book.author, "Vorin");
-  std::optional<std::string> chapter;
-  bool chapter_seen = false;
-  for (std::size_t index = 0; index < book.pages.size(); ++index) {
-    const Page& page = book.pages[index];
-    if (index > 0) canvas.next_page();
-    double ox = book.left;
-    double oy = book.top;
-    for (const Item& item : page.items) {
-      switch (item.kind) {
-        case ItemKind::line: paint_text_line(canvas, book, *item.text, item.line, ox + item.x, oy + item.y); break;
-        case ItemKind::rule: canvas.draw_rule(ox + item.x, oy + item.y, item.width, item.height); break;
-        case ItemKind::picture: {
-          auto picture = book.pictures.find(item.key);
-          if (picture != book.pictures.end())
-            canvas.draw_picture(item.key, picture->second->data, ox + item.x, oy + item.y, item.width, item.height);
-          break;
-        }
-      }
-    }
-    if (!page.notes.empty()) {
-      double y = oy + book.area_height - notes_height(page.notes, book.size) + 0.6 * book.size;
-      canvas.draw_rule(ox, y, book.area_width * 0.3, 0.5);
-      y += 0.4 * book.size;
-      for (const NoteLine& line : page.notes) {
-        y += line.gap + line.cap;
-        if (!line.dest.empty()) canvas.dest(line.dest, ox, y - line.cap * 1.5);
-        paint_text_line(canvas, book, *line.text, line.line, ox + line.x, y);
-      }
-    }
-    uint32_t number = static_cast<uint32_t>(index + 1);
-    bool head = book.running_heads && !page.title && !page.opening;
-    if (head) {
-      std::optional<std::string> text;
-      if (number % 2 == 0) text = book.title;
-      else if (chapter_seen && chapter) text = *chapter;
-      if (text && !text->empty()) {
-        auto piece = head_piece(book, *text, number % 2 == 0, number % 2 == 1);
-        for (int i = 0; i < std::min(1, piece->block->line_count()); ++i)
-          canvas.draw_line(*piece->block, i, ox, book.top * 0.7);
-      }
-    }
-    if (book.page_numbers && !page.title) {
-      auto piece = head_piece(book, std::to_string(number), false, false);
-      canvas.draw_line(*piece->block, 0, ox, oy + book.area_height + 0.3 * book.bottom + book.cap * book.size * kHeadScale);
-    }
-    if (page.has_chapter) {
-      chapter = page.chapter;
-      chapter_seen = true;
-    }
-  }
-  return canvas.finish();
-}
-
 }  // namespace vorin

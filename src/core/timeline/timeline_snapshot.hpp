@@ -196,10 +196,6 @@ constexpr auto json_form(JsonFormOf<TimelineSnapshot>) {
                      json_field("warnings", &T::warnings));
 }
 
-// The last day an instant covers: itself for day precision and finer, the
-// last day of its month or year otherwise.
-std::int64_t last_covered_day(const Calendar& calendar, const StoryInstant& instant);
-
 Result<TimelineSnapshot> build_timeline_snapshot(ProjectState& state);
 
 }  // namespace vorin

@@ -7,6 +7,7 @@
 #include "core/binder/folder_file.hpp"
 #include "core/files/disk_fs.hpp"
 #include "core/import/import_names.hpp"
+#include "core/import/import_tree_write.hpp"
 #include "core/import/import_report_markdown.hpp"
 #include "support/fault_fs.hpp"
 #include "support/imported_nodes.hpp"
