@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/assets/asset_prepare.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "platform/picture/picture_decode.hpp"
 #include "platform/picture/picture_format.hpp"
 

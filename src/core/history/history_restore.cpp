@@ -186,6 +186,12 @@ void settle_restored(ProjectState& state, const std::vector<std::string>& change
   }
 }
 
+void remove_journal_logged(ProjectFiles& files) {
+  if (auto gone = remove_restore_journal(files); !gone.ok()) {
+    log_line("restore journal not removed: " + app_error_text(files, gone.error()));
+  }
+}
+
 // The write and removal passes over the project, with roll-back on failure;
 // the paths of the files another program changed meanwhile go into `kept`.
 Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJournal journal_on_disk,
@@ -223,16 +229,16 @@ Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJourna
   auto done = passes();
   if (!done.ok()) {
     roll_back(files, journal);
-  } else {
-    std::vector<std::string> changed;
-    for (const JournalEntry& entry : journal) changed.push_back(entry.path);
-    settle_restored(state, changed, removed);
+    remove_journal_logged(files);
+    (void)project_rescan(state);
+    return done;
   }
-  if (auto gone = remove_restore_journal(files); !gone.ok()) {
-    log_line("restore journal not removed: " + app_error_text(files, gone.error()));
-  }
-  if (!done.ok()) (void)project_rescan(state);
-  return done;
+  std::vector<std::string> changed;
+  for (const JournalEntry& entry : journal) changed.push_back(entry.path);
+  settle_restored(state, changed, removed);
+  // The journal stays until the restore's version is made: a kill before that leaves the
+  // next open to finish the restore and make the version.
+  return {};
 }
 
 Result<std::vector<VersionFile>> listed_files(ProjectHistory& history, const git_oid& commit) {
@@ -381,6 +387,7 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
   const auto ahead = TRY(read_ahead(*history, wanted, latest));
 
   std::vector<DocChange> changed;
+  bool journaled = false;
   {
     ProjectGuard state = history_project_lock(context);
     std::unordered_map<std::string, std::string> hashes;
@@ -392,6 +399,7 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
     if (const auto head = history_head_commit(*history)) journal.latest = oid_text(*head);
     std::unordered_set<std::string> kept;
     TRY(restore_files(*state, *history, std::move(journal), plan, ahead, kept));
+    journaled = !plan.empty();
     (void)project_rescan(*state);
     for (const std::string& id : store_doc_ids_in_binder_order(state->store)) {
       const StoredNode& node = state->store.nodes.at(id);
@@ -402,7 +410,14 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
       if (before == hashes.end() || before->second != doc->hash) changed.push_back(DocChange{id, doc->hash, doc->counts});
     }
   }
-  return finish(context, title, std::move(made), std::move(changed));
+  auto finished = finish(context, title, std::move(made), std::move(changed));
+  // Made or not, the version ends the restore: a journal left behind would have the next open
+  // write the version's files again over what the writer types from now on.
+  if (journaled) {
+    ProjectGuard state = history_project_lock(context);
+    remove_journal_logged(state->files);
+  }
+  return finished;
 }
 
 

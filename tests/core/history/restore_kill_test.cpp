@@ -101,17 +101,31 @@ struct KilledRestore {
     return child.wait() != 0;
   }
 
+  // A lock file of the history's references, left when the kill fell inside the making of a
+  // version: the history takes no new version until it is old enough to be taken for stale.
+  bool reference_lock_left() const {
+    for (const std::filesystem::path& git : {p.root() / ".git", p.data.path() / ".git"}) {
+      if (!std::filesystem::exists(git / "refs")) continue;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(git / "refs")) {
+        if (entry.path().extension() == ".lock") return true;
+      }
+    }
+    return false;
+  }
+
   // Reopens and checks that the book is whole and nothing is left over.
   void expect_whole_after_reopen(const std::string& what) {
     SCOPED_TRACE(what);
+    const bool locked_history = reference_lock_left();
     p.reopen();
     bool temporary_left = false;
     const Book now = manuscript_of(p.root(), temporary_left);
     EXPECT_FALSE(temporary_left);
     EXPECT_FALSE(std::filesystem::exists(p.root() / restore_journal_path()));
     EXPECT_TRUE(now == old_book || now == new_book) << now.size() << " files, neither before nor after";
-    // A finished restore is in the history too.
-    if (now == old_book) {
+    // A finished restore is in the history too, unless a kill inside a version left the
+    // history locked (its words are on disk and go into the next version).
+    if (now == old_book && !locked_history) {
       HistoryGuard guard(p.history());
       EXPECT_TRUE(latest_version_holds(*p.history().history, scene_path(0), old_book.at(scene_path(0))));
     }
