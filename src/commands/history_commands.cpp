@@ -5,11 +5,11 @@
 #include "commands/command_areas.hpp"
 #include "commands/command_task.hpp"
 #include "commands/long_job_count.hpp"
+#include "core/codex/codex_after_edit.hpp"
 #include "core/history/history_compare.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/history_restore.hpp"
 #include "core/history/version_making.hpp"
-#include "core/project/locked_operation.hpp"
 
 namespace vorin {
 namespace {
@@ -47,7 +47,7 @@ Result<RestoreResult> run_history_restore(AppState&, std::shared_ptr<OpenProject
                                           std::optional<std::string> id, std::string version) {
   auto result = restore_version(*project->history, version, id);
   // The mentions follow the restored text, whatever the outcome.
-  run_locked_operation(*project, CodexRefresh::Full, [](ProjectState&) { return 0; });
+  refresh_codex_after_edit(*project);
   return result;
 }
 

@@ -8,12 +8,13 @@
 #include "core/documents/document.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/project/locked_operation.hpp"
-#include "core/project/project_flush.hpp"
+#include "core/stats/project_flush.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/documents/recovery_copy.hpp"
 #include "core/documents/safety_copy_names.hpp"
 #include "core/files/read_within_cap.hpp"
+#include "core/stats/stats_state.hpp"
 
 namespace vorin {
 
@@ -54,10 +55,10 @@ std::int64_t difference(std::uint64_t now, std::uint64_t before) {
 }
 
 void record_writing(ProjectState& state, const std::string& id, const Counts& before, const Counts& after) {
-  auto rows = stats_record_change(state.stats, id, difference(after.words, before.words),
+  auto rows = stats_record_change(stats_of(state), id, difference(after.words, before.words),
                                   difference(after.chars, before.chars), state.clock->now_local());
   if (rows.empty()) return;
-  if (auto back = write_stats_rows(state, std::move(rows))) stats_keep_pending(state.stats, std::move(*back));
+  if (auto back = write_stats_rows(state, std::move(rows))) stats_keep_pending(stats_of(state), std::move(*back));
 }
 
 // The disk version kept beside the project's other conflict copies.

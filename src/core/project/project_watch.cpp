@@ -11,6 +11,7 @@
 #include "base/log_line.hpp"
 #include "core/conflicts/conflict_arrival.hpp"
 #include "core/project/project_file.hpp"
+#include "core/project/project_hooks.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/project/rescan_links.hpp"
@@ -90,7 +91,7 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
   std::optional<ProjectEvent> revisions_event;
   if (revisions_changed(state, paths)) {
     state.files.write_counter->fetch_add(1);
-    state.round_state_cache.clear();
+    round_states_of(state).clear();
     auto status = revision_rounds_load(state.files);
     if (status.ok()) {
       revisions_event = ProjectEvent::of(ProjectEventKind::RevisionsChanged, status.value());
@@ -153,7 +154,7 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
   }
   if (reloaded) events.push_back(ProjectEvent::of(ProjectEventKind::ProjectReloaded, project_snapshot_locked(state)));
   if (has("timeline.yaml")) events.push_back(ProjectEvent::timeline_changed());
-  refresh_codex_index(state, true);
+  end_project_operation(state, OperationEnd{ChangeReach::Project});
   for (auto& event : take_project_events(state)) events.push_back(std::move(event));
   if (revisions_event) events.push_back(std::move(*revisions_event));
   return events;

@@ -9,6 +9,7 @@
 #include "core/calendars/story_date_reader.hpp"
 #include "core/calendars/stored_when.hpp"
 #include "core/codex/codex_entry.hpp"
+#include "core/codex/codex_index.hpp"
 #include "core/codex/codex_kind.hpp"
 #include "core/project/project_state.hpp"
 #include "core/timeline/mapping_text.hpp"
@@ -143,7 +144,7 @@ Result<TimelineSnapshot> build_timeline_snapshot(ProjectState& state) {
   const Calendar& calendar = bundle.primary;
   TimelineSnapshot snap;
   snap.warnings = bundle.warnings;
-  const CastTables tables = cast_tables(state.codex);
+  const CastTables tables = cast_tables(codex_index_of(state));
 
   // Scenes, in manuscript order.
   std::map<std::string, std::uint32_t> chapters;
@@ -220,7 +221,7 @@ Result<TimelineSnapshot> build_timeline_snapshot(ProjectState& state) {
 
   // Codex dates and lives.
   std::unordered_map<std::string, Life> lives;
-  for (const CodexEntry& entry : state.codex.entries) {
+  for (const CodexEntry& entry : codex_index_of(state).entries) {
     auto read = [&](std::string_view key) -> std::optional<StoryInstant> {
       auto text = mapping_get_text(entry.meta, key);
       return text ? parse_when_lenient(calendar, *text) : std::nullopt;

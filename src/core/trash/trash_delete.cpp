@@ -5,7 +5,7 @@
 #include "base/log_line.hpp"
 #include "core/assets/asset_ref_counts.hpp"
 #include "core/binder/file_names.hpp"
-#include "core/project/project_flush.hpp"
+#include "core/stats/project_flush.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/trash/kept_copy.hpp"

@@ -1,0 +1,15 @@
+// The features that keep state in an open project or work at its turning
+// points, each registering its own hooks; the order here is the order they run in.
+
+#include "core/codex/codex_hooks.hpp"
+#include "core/project/project_hooks.hpp"
+#include "core/stats/stats_hooks.hpp"
+
+namespace vorin {
+
+void register_project_features(ProjectHooks& hooks) {
+  register_stats_hooks(hooks);
+  register_codex_hooks(hooks);
+}
+
+}  // namespace vorin
