@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "core/binder/binder_operations.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/documents/doc_operations.hpp"
 #include "core/project/open_project.hpp"
 #include "support/bare_write.hpp"

@@ -22,7 +22,7 @@
 #include "core/codex/codex_refresh.hpp"
 #include "core/codex/doc_mentions.hpp"
 #include "core/codex/pattern_map.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/project/open_project.hpp"
 #include "support/codex_generator.hpp"
 #include "support/manuscript_generator.hpp"

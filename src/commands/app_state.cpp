@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commands/open_in_os.hpp"
+#include "core/app/open_in_browser.hpp"
 
 namespace vorin {
 
@@ -12,6 +13,10 @@ AppState::~AppState() { runtime_.shutdown(); }
 
 Status AppState::open_in_desktop(const std::filesystem::path& path, bool reveal) const {
   return services_.opener ? services_.opener(path, reveal) : open_in_os(path, reveal);
+}
+
+Result<void, std::string> AppState::open_url(const std::string& url) const {
+  return services_.url_opener ? services_.url_opener(url) : open_in_browser(url);
 }
 
 AppState::SlotGuard AppState::lock_project_slot() {

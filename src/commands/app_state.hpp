@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "base/ordered_mutex.hpp"
 #include "commands/app_events.hpp"
@@ -27,6 +28,8 @@ struct AppServices {
   SendEvent send_event;  // none: events are dropped
   // Hands a file (or, revealing, the folder that holds it) to the desktop; none: open_in_os.
   std::function<Status(const std::filesystem::path&, bool reveal)> opener;
+  // Shows a web address in the desktop's browser; none: open_in_browser.
+  std::function<Result<void, std::string>(const std::string& url)> url_opener;
 };
 
 class AppState {
@@ -85,6 +88,8 @@ class AppState {
   const SendEvent& send_event() const { return services_.send_event; }
   // Through the services' opener.
   Status open_in_desktop(const std::filesystem::path& path, bool reveal) const;
+  // Through the services' URL opener.
+  Result<void, std::string> open_url(const std::string& url) const;
   CompiledFiles& compiled_files() { return compiled_files_; }
 
  private:

@@ -3,7 +3,7 @@
 #include "core/app/data_folders.hpp"
 #include "core/app/kv_store.hpp"
 #include "base/log_line.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/stats/device_label.hpp"
 
 namespace vorin {

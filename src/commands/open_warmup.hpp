@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "commands/app_events.hpp"
-#include "core/app/progress_throttle.hpp"
+#include "core/events/progress_throttle.hpp"
 #include "core/files/project_fs.hpp"
 #include "core/project/open_prefetch.hpp"
 

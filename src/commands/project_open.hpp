@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "commands/app_state.hpp"
-#include "core/app/checkpoint_timing.hpp"
+#include "core/history/checkpoint_timing.hpp"
 #include "core/project/project_snapshot.hpp"
 
 namespace vorin {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "core/app/atomic_file.hpp"
+#include "core/files/atomic_file.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/app/kv_store.hpp"
 #include "base/log_line.hpp"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "core/documents/document.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/files/read_within_cap.hpp"
 #include "platform/unicode/trim.hpp"
 #include "base/utf8.hpp"

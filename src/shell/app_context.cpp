@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/app/app_identity.hpp"
+#include "core/app/updater_settings.hpp"
 #include "shell/logic/content_security_policy.hpp"
-#include "shell/logic/updater_settings.hpp"
 
 namespace vorin {
 

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app/app_identity.hpp"
-#include "core/app/data_folders.hpp"
 #include "base/log_line.hpp"
-#include "shell/logic/browser_url.hpp"
-#include "shell/logic/open_in_browser.hpp"
+#include "core/app/app_identity.hpp"
+#include "core/app/browser_url.hpp"
+#include "core/app/data_folders.hpp"
+#include "core/app/open_in_browser.hpp"
 #include "shell/shell_dispatch.hpp"
 #include "shell/window_state_service.hpp"
 

@@ -2,7 +2,7 @@
 // importing pictures with de-duplication, and the listing.
 
 #include "commands/binder_session_fixture.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "support/picture_fixtures.hpp"
 
 namespace vorin::test {

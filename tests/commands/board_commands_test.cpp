@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 
 namespace vorin::test {
 namespace {

@@ -1,13 +1,8 @@
 // The export commands through the dispatcher.
 
-#include <sys/stat.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-
 #include "commands/binder_session_fixture.hpp"
 #include "commands/long_job_count.hpp"
+#include "support/recording_opener.hpp"
 #include "support/shell_output.hpp"
 
 namespace vorin::test {
@@ -204,31 +199,6 @@ TEST_F(CompileCommands, TheProjectsOwnFilesAreNeverCompiledOver) {
   const Answer reopened = call("project_open", {{"path", root().string()}});
   EXPECT_TRUE(reopened.ok) << reopened;
 }
-
-// A stand-in for the desktop's opener, first on PATH, that writes its arguments to a file.
-class RecordingOpener {
- public:
-  explicit RecordingOpener(const std::filesystem::path& folder) : folder_(folder), log_(folder / "opened.txt") {
-    const std::filesystem::path script = folder / "xdg-open";
-    write_file(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + log_.string() + ".part'\nmv '" + log_.string() +
-                           ".part' '" + log_.string() + "'\n");
-    ::chmod(script.c_str(), 0755);
-    const char* path = std::getenv("PATH");
-    saved_ = path ? path : "";
-    ::setenv("PATH", (folder.string() + ":" + saved_).c_str(), 1);
-  }
-  ~RecordingOpener() { ::setenv("PATH", saved_.c_str(), 1); }
-  // What the opener was started with; empty when it has not run within a few seconds.
-  std::string opened() const {
-    for (int i = 0; i < 100 && !std::filesystem::exists(log_); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return std::filesystem::exists(log_) ? read_file(log_) : "";
-  }
-
- private:
-  std::filesystem::path folder_, log_;
-  std::string saved_;
-};
 
 TEST_F(CompileCommands, RevealStartsTheOpenerOnTheFilesFolder) {
   TempDir bin;

@@ -4,7 +4,7 @@
 // recovery store.
 
 #include "commands/binder_session_fixture.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 
 namespace vorin::test {
 namespace {

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "support/child_process.hpp"
 #include "support/temp_dir.hpp"
 

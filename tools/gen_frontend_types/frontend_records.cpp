@@ -24,7 +24,7 @@
 #include "core/history/version_record.hpp"
 #include "core/import/import_report.hpp"
 #include "core/plot/plot_config.hpp"
-#include "core/project/external_change.hpp"
+#include "core/values/external_change.hpp"
 #include "core/names/generated_name.hpp"
 #include "core/names/names_records.hpp"
 #include "core/families/family_records.hpp"

@@ -1,7 +1,7 @@
 #include "core/ai/scene_memory_file.hpp"
 
 #include "core/ai/text_shape.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/files/read_within_cap.hpp"
 #include "platform/blake3/blake3.hpp"
 #include "platform/json/json_io.hpp"

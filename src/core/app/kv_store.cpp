@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/app/atomic_file.hpp"
+#include "core/files/atomic_file.hpp"
 
 namespace vorin {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/assets/asset_name.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/assets/picture_fit.hpp"
 #include "core/assets/picture_refusal.hpp"
 #include "platform/picture/picture_decode.hpp"

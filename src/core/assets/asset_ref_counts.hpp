@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 #include "core/files/project_files.hpp"
 
 namespace vorin {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/assets/asset_link.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/files/project_fs.hpp"
 #include "platform/picture/picture_format.hpp"
 

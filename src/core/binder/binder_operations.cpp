@@ -11,7 +11,7 @@
 #include "core/binder/folder_order.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/documents/node_meta_rewrite.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/project/touched_rescan.hpp"
 #include "core/text/nonblank_title.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/documents/body_counts.hpp"
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 #include "base/json_form.hpp"
 #include "base/shared_list.hpp"
 

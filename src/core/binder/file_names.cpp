@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "base/ascii.hpp"
-#include "core/binder/path_component.hpp"
+#include "core/files/path_component.hpp"
 #include "core/binder/walk_filter.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/char_properties.hpp"

@@ -5,7 +5,7 @@
 #include "core/documents/doc_meta_fast_read.hpp"
 #include "core/documents/doc_meta_yaml.hpp"
 #include "core/documents/front_matter_edit.hpp"
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/yaml_edit/yaml_lines.hpp"
 #include "base/utf8.hpp"
 #include "platform/yaml/yaml_reader.hpp"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "platform/unicode/normalization.hpp"
 #include "platform/unicode/trim.hpp"
 

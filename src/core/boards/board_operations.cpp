@@ -10,7 +10,7 @@
 #include "core/boards/board_id.hpp"
 #include "core/conflicts/conflict_arrival.hpp"
 #include "core/files/read_within_cap.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/text/nonblank_title.hpp"

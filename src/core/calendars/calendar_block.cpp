@@ -1,6 +1,6 @@
 #include "core/calendars/calendar_block.hpp"
 
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/yaml_edit/yaml_merge.hpp"
 #include "platform/unicode/trim.hpp"
 

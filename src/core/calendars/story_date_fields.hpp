@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/calendars/calendar.hpp"
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 
 namespace vorin {
 

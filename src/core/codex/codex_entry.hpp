@@ -11,8 +11,8 @@
 #include "core/codex/entry_name.hpp"
 #include "core/codex/family_link.hpp"
 #include "core/codex/codex_kind.hpp"
-#include "core/project/ink.hpp"
-#include "core/project/plain_value.hpp"
+#include "core/values/ink.hpp"
+#include "core/values/plain_value.hpp"
 #include "base/json_form.hpp"
 
 namespace vorin {

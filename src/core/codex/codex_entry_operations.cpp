@@ -19,7 +19,7 @@
 #include "core/documents/document.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/project/locked_operation.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/project/touched_rescan.hpp"

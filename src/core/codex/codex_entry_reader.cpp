@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/assets/asset_link.hpp"
-#include "core/project/json_scalar_text.hpp"
+#include "core/values/json_scalar_text.hpp"
 #include "platform/json/json_io.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/char_properties.hpp"

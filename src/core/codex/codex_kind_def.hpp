@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/project/ink.hpp"
+#include "core/values/ink.hpp"
 #include "base/json_form.hpp"
 
 namespace vorin {

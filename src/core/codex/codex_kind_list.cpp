@@ -7,7 +7,7 @@
 #include "core/codex/kind_name.hpp"
 #include "base/log_line.hpp"
 #include "core/codex/codex_kind_folder.hpp"
-#include "core/project/json_scalar_text.hpp"
+#include "core/values/json_scalar_text.hpp"
 
 namespace vorin {
 

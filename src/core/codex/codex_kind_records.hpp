@@ -6,7 +6,7 @@
 
 #include "base/json_form.hpp"
 #include "core/codex/codex_kind.hpp"
-#include "core/project/ink.hpp"
+#include "core/values/ink.hpp"
 #include "core/project/project_info.hpp"
 
 namespace vorin {

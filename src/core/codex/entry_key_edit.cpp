@@ -3,7 +3,7 @@
 #include "core/documents/document.hpp"
 #include "core/documents/front_matter_edit.hpp"
 #include "core/documents/front_matter_key_span.hpp"
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 #include "platform/yaml/yaml_to_json.hpp"
 

@@ -7,7 +7,7 @@
 #include "core/files/project_files.hpp"
 #include "core/files/read_within_cap.hpp"
 #include "core/plot/plot_reading.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_block_edit.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_log_text.hpp"

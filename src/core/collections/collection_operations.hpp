@@ -8,7 +8,7 @@
 
 #include "base/result.hpp"
 #include "core/collections/collection_records.hpp"
-#include "core/project/field_def.hpp"
+#include "core/collections/field_def.hpp"
 #include "core/project/open_project.hpp"
 #include "core/project/project_info.hpp"
 

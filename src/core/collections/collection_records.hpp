@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/json_form.hpp"
-#include "core/project/ink.hpp"
+#include "core/values/ink.hpp"
 #include "core/search/text_scope.hpp"
 
 namespace vorin {

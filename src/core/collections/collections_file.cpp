@@ -4,7 +4,7 @@
 
 #include "base/log_line.hpp"
 #include "base/utf8.hpp"
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/yaml_edit/pad_flow_braces.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/trim.hpp"

@@ -10,7 +10,7 @@
 
 #include "base/result.hpp"
 #include "core/collections/collection_records.hpp"
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 
 namespace vorin {
 

@@ -14,7 +14,7 @@
 #include "core/documents/document.hpp"
 #include "core/history/history_restore.hpp"
 #include "core/history/text_diff.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "platform/json/json_io.hpp"
 
 namespace vorin {

@@ -6,7 +6,7 @@
 #include "core/binder/folder_file.hpp"
 #include "core/documents/document.hpp"
 #include "core/history/history_restore.hpp"
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/project/reconcile.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 

@@ -10,7 +10,7 @@
 #include "core/conflicts/resolve_progress.hpp"
 #include "core/history/history_restore.hpp"
 #include "base/log_line.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "platform/time/rfc3339.hpp"
 #include "platform/unicode/normalization.hpp"
 

@@ -8,7 +8,7 @@
 #include "core/conflicts/conflict_refusal.hpp"
 #include "core/conflicts/conflict_store_names.hpp"
 #include "core/history/history_restore.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 
 namespace vorin {
 

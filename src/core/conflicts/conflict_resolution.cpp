@@ -13,7 +13,7 @@
 #include "core/history/history_project_lock.hpp"
 #include "core/history/history_restore.hpp"
 #include "core/history/version_making.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/project/project_rescan.hpp"
 
 namespace vorin {

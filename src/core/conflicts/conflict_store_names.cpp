@@ -1,8 +1,8 @@
 #include "core/conflicts/conflict_store_names.hpp"
 
 #include "core/conflicts/conflict_names.hpp"
-#include "core/project/content_hash.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/content_hash.hpp"
+#include "core/values/object_id.hpp"
 #include "platform/json/json_codec.hpp"
 
 namespace vorin {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 #include "base/json_form.hpp"
 
 namespace vorin {

@@ -1,7 +1,7 @@
 #include "core/documents/doc_id_stamp.hpp"
 
 #include "core/documents/document.hpp"
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 
 namespace vorin {

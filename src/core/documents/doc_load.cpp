@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/documents/document.hpp"
 #include "core/binder/folder_file.hpp"
 #include "core/project/project_hooks.hpp"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 #include "platform/yaml/yaml_scalar.hpp"
 

@@ -3,7 +3,7 @@
 #include "base/log_line.hpp"
 #include "core/binder/binder_places.hpp"
 #include "core/conflicts/conflict_arrival.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/documents/doc_load.hpp"
 #include "core/documents/document.hpp"
 #include "core/binder/file_names.hpp"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "core/documents/document.hpp"
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/yaml_edit/yaml_top_key.hpp"
 #include "base/utf8.hpp"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 
 namespace vorin {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/project/external_change.hpp"
+#include "core/values/external_change.hpp"
 #include "base/json_form.hpp"
 
 namespace vorin {

@@ -7,7 +7,7 @@
 
 #include "base/result.hpp"
 #include "core/export/compile_records.hpp"
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 #include "core/project/project_config.hpp"
 
 namespace vorin {

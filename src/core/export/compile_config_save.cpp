@@ -7,7 +7,7 @@
 #include "base/utf8.hpp"
 #include "core/export/compile_config.hpp"
 #include "core/files/project_files.hpp"
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/project/project_config_yaml.hpp"
 #include "core/project/project_file.hpp"
 #include "core/yaml_edit/pad_flow_braces.hpp"

@@ -10,7 +10,7 @@
 #include "base/result.hpp"
 #include "core/export/compile_records.hpp"
 #include "core/project/open_project.hpp"
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 #include "core/project/project_config.hpp"
 
 namespace vorin {

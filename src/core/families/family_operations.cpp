@@ -9,7 +9,7 @@
 #include "core/families/family_journal.hpp"
 #include "core/families/family_links.hpp"
 #include "core/project/locked_operation.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/text/nonblank_title.hpp"
 
 namespace vorin {

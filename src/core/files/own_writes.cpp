@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 
 namespace vorin {
 namespace {

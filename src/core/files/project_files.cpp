@@ -1,13 +1,13 @@
 #include "core/files/project_files.hpp"
 
-#include "core/binder/path_component.hpp"
+#include "core/files/path_component.hpp"
 
 #include <cerrno>
 #include <limits>
 #include <optional>
 #include <type_traits>
 
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 
 namespace vorin {
 namespace {

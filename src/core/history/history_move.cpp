@@ -9,7 +9,7 @@
 #include "base/log_line.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/history/commit_message.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/sync_root.hpp"
 

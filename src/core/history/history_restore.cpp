@@ -6,14 +6,14 @@
 #include <unordered_set>
 
 #include "base/log_line.hpp"
-#include "core/binder/path_component.hpp"
+#include "core/files/path_component.hpp"
 #include "core/documents/doc_operations.hpp"
 #include "core/documents/document.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/restore_journal.hpp"
 #include "core/history/version_making.hpp"
 #include "core/history/version_reading.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 

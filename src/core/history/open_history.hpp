@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/app/checkpoint_timing.hpp"
+#include "core/history/checkpoint_timing.hpp"
 #include "core/history/history_context.hpp"
 
 namespace vorin {

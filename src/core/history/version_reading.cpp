@@ -9,8 +9,8 @@
 #include "core/counts/count_text.hpp"
 #include "core/documents/document.hpp"
 #include "core/history/commit_message.hpp"
-#include "core/project/content_hash.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/content_hash.hpp"
+#include "core/values/object_id.hpp"
 
 namespace vorin {
 

@@ -14,7 +14,7 @@
 #include "core/import/import_refusal.hpp"
 #include "core/import/import_report_markdown.hpp"
 #include "core/import/import_staging.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_config_yaml.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/project_layout.hpp"

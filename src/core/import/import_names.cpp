@@ -1,6 +1,6 @@
 #include "core/import/import_names.hpp"
 
-#include "core/binder/path_component.hpp"
+#include "core/files/path_component.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {

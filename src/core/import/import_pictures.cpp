@@ -1,7 +1,7 @@
 #include "core/import/import_pictures.hpp"
 
 #include "core/assets/asset_prepare.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 
 namespace vorin {
 

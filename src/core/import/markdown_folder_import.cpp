@@ -6,11 +6,11 @@
 
 #include "base/utf8.hpp"
 #include "core/assets/image_links.hpp"
-#include "core/binder/path_component.hpp"
+#include "core/files/path_component.hpp"
 #include "core/import/import_file_reads.hpp"
 #include "core/import/import_names.hpp"
 #include "core/import/import_pictures.hpp"
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/text/natural_order.hpp"
 #include "platform/encoding/text_encoding.hpp"
 #include "platform/unicode/case_mapping.hpp"

@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 
 #include "base/utf8.hpp"
-#include "core/binder/path_component.hpp"
+#include "core/files/path_component.hpp"
 #include "core/import/import_file_reads.hpp"
 #include "core/import/import_names.hpp"
 #include "core/import/import_pictures.hpp"

@@ -5,7 +5,7 @@
 
 #include "base/log_line.hpp"
 #include "core/plot/beat_templates.hpp"
-#include "core/project/json_scalar_text.hpp"
+#include "core/values/json_scalar_text.hpp"
 #include "platform/unicode/trim.hpp"
 #include "base/utf8.hpp"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/project/field_def.hpp"
-#include "core/project/plain_value.hpp"
+#include "core/collections/field_def.hpp"
+#include "core/values/plain_value.hpp"
 #include "core/plot/plot_config.hpp"
 #include "core/project/project_config.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "base/log_line.hpp"
 #include "core/files/read_within_cap.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_log_text.hpp"
 #include "platform/json/json_io.hpp"
 #include "platform/json/json_value_writer.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/project/project_config_yaml.hpp"
 #include "core/yaml_edit/yaml_top_key.hpp"
 #include "core/yaml_edit/yaml_trailing_comment.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/counts/targets.hpp"
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 
 namespace vorin {
 

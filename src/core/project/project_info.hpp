@@ -7,7 +7,7 @@
 
 #include "core/counts/targets.hpp"
 #include "core/codex/codex_kind_def.hpp"
-#include "core/project/field_def.hpp"
+#include "core/collections/field_def.hpp"
 #include "core/plot/plot_config.hpp"
 #include "core/project/tag_def.hpp"
 #include "base/json_form.hpp"

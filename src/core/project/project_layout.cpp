@@ -5,7 +5,7 @@
 
 #include "base/log_line.hpp"
 #include "core/binder/folder_file.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_config_yaml.hpp"
 #include "core/project/project_file.hpp"
 #include "core/files/disk_fs.hpp"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/project/external_change.hpp"
+#include "core/values/external_change.hpp"
 #include "core/project/project_state.hpp"
 
 namespace vorin {

@@ -17,7 +17,7 @@
 #include "core/files/disk_fs.hpp"
 #include "core/files/read_within_cap.hpp"
 #include "core/project/folder_listings.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/pending_ids.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/project/project_log_text.hpp"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/project/external_change.hpp"
+#include "core/values/external_change.hpp"
 #include "core/binder/node_store.hpp"
 
 namespace vorin {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/project/ink.hpp"
+#include "core/values/ink.hpp"
 #include "core/project/project_config.hpp"
 
 #include "base/json_form.hpp"

@@ -11,7 +11,7 @@
 #include "core/project/project_hooks.hpp"
 #include "core/files/sort_names.hpp"
 #include "core/parallel/parallel_for.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/project/reconcile.hpp"
 #include "platform/unicode/case_mapping.hpp"

@@ -6,7 +6,7 @@
 #include "base/utf8.hpp"
 #include "core/assets/image_data_text.hpp"
 #include "core/binder/file_names.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/research/front_matter_block.hpp"
 #include "core/research/research_index.hpp"

@@ -5,7 +5,7 @@
 
 #include "base/utf8.hpp"
 #include "core/conflicts/conflict_names.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "platform/yaml/yaml_lookup.hpp"
 #include "platform/yaml/yaml_reader.hpp"
 

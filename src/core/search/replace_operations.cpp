@@ -10,7 +10,7 @@
 #include "core/documents/node_meta_rewrite.hpp"
 #include "core/history/history_project_lock.hpp"
 #include "core/history/version_making.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 
 namespace vorin {
 namespace {

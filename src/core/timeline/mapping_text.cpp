@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/project/json_scalar_text.hpp"
+#include "core/values/json_scalar_text.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {

@@ -6,7 +6,7 @@
 #include "core/calendars/story_date_reader.hpp"
 #include "core/calendars/stored_when.hpp"
 #include "core/project/locked_operation.hpp"
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 #include "core/project/project_state.hpp"
 #include "core/timeline/mapping_text.hpp"
 #include "core/timeline/timeline_file_write.hpp"

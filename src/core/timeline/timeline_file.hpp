@@ -9,7 +9,7 @@
 
 #include "base/json_form.hpp"
 #include "base/result.hpp"
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 #include "platform/yaml/yaml_error.hpp"
 
 namespace vorin {

@@ -1,7 +1,7 @@
 #include <set>
 
 #include "core/files/project_files.hpp"
-#include "core/project/json_scalar_text.hpp"
+#include "core/values/json_scalar_text.hpp"
 #include "core/project/project_state.hpp"
 #include "core/timeline/timeline_file.hpp"
 #include "platform/yaml/yaml_reader.hpp"

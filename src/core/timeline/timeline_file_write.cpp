@@ -2,7 +2,7 @@
 
 #include "base/utf8.hpp"
 #include "core/files/project_files.hpp"
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/project/project_state.hpp"
 #include "core/yaml_edit/yaml_lines.hpp"
 #include "core/yaml_edit/yaml_merge.hpp"

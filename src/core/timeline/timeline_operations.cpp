@@ -5,7 +5,7 @@
 #include "core/calendars/story_date_reader.hpp"
 #include "core/files/project_files.hpp"
 #include "core/project/locked_operation.hpp"
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/project/project_block_edit.hpp"
 #include "core/project/project_config_yaml.hpp"
 #include "core/project/project_file.hpp"

@@ -13,7 +13,7 @@
 #include "core/calendars/calendar.hpp"
 #include "core/calendars/calendar_config.hpp"
 #include "core/calendars/story_instant.hpp"
-#include "core/project/ink.hpp"
+#include "core/values/ink.hpp"
 
 namespace vorin {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 #include "core/yaml_edit/yaml_blocks.hpp"
 #include "core/yaml_edit/yaml_lines.hpp"
 #include "core/yaml_edit/yaml_list_items.hpp"

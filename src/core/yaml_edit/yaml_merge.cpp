@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 #include "core/yaml_edit/yaml_blocks.hpp"
 #include "core/yaml_edit/yaml_merge_values.hpp"
 #include "core/yaml_edit/yaml_trailing_comment.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "core/app/atomic_file.hpp"
+#include "core/files/atomic_file.hpp"
 #include "base/utf8.hpp"
 
 namespace vorin::asset_scheme {

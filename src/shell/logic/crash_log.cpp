@@ -7,10 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <regex>
-#include <vector>
 
 #include "base/utf8.hpp"
+#include "core/app/crash_log_reader.hpp"
 
 namespace vorin {
 namespace {
@@ -18,14 +17,6 @@ namespace {
 bool version_char(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
          c == '-';
-}
-
-std::string_view trim_blank(std::string_view s) {
-  const char* blanks = " \t\r\n\v\f";
-  const auto b = s.find_first_not_of(blanks);
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(blanks);
-  return s.substr(b, e - b + 1);
 }
 
 // Appends serialise through this flag; taking it never waits.
@@ -170,8 +161,8 @@ bool make_crash_log_paths(const std::filesystem::path& data_root, CrashLogPaths&
   out = CrashLogPaths{};
   if (folder.empty() || folder.size() >= sizeof out.folder) return false;
   std::memcpy(out.folder, folder.c_str(), folder.size() + 1);
-  const std::string log = (data_root / "crash.log").string();
-  const std::string temp = (data_root / "crash.log.tmp").string();
+  const std::string log = (data_root / kCrashLogFileName).string();
+  const std::string temp = (data_root / (std::string(kCrashLogFileName) + ".tmp")).string();
   if (log.size() >= sizeof out.log || temp.size() >= sizeof out.temp) return false;
   std::memcpy(out.log, log.c_str(), log.size() + 1);
   std::memcpy(out.temp, temp.c_str(), temp.size() + 1);
@@ -200,60 +191,6 @@ void append_crash_log(const std::filesystem::path& data_root, std::string_view l
   CrashLogPaths paths;
   if (!make_crash_log_paths(data_root, paths)) return;
   append_crash_log_raw(paths, line.data(), line.size());
-}
-
-std::optional<std::string> parse_crash_lines(std::string_view text) {
-  static const std::regex pattern(
-      "ts=[0-9]+ version=[A-Za-z0-9._-]{1,40} at=(<unknown>|(crates|vorin/src|src)/[A-Za-z0-9_./-]{1,120})"
-      ":[0-9]+:[0-9]+ kind=(slice_bounds|unwrap_none|unwrap_err|borrow|arithmetic|assert|unreachable|other)");
-  std::vector<std::string_view> kept;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    auto end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = trim_blank(line);
-    if (!line.empty() && std::regex_match(line.begin(), line.end(), pattern)) kept.push_back(line);
-    pos = end + 1;
-  }
-  if (kept.empty()) return std::nullopt;
-  std::size_t total = 0;
-  std::size_t first = kept.size();
-  while (first > 0) {
-    const std::size_t add = kept[first - 1].size() + (first == kept.size() ? 0 : 1);
-    if (total + add > kCrashLinesMaxBytes) break;
-    total += add;
-    --first;
-  }
-  if (first == kept.size()) return std::nullopt;
-  std::string out;
-  for (std::size_t i = first; i < kept.size(); ++i) {
-    if (i > first) out.push_back('\n');
-    out.append(kept[i]);
-  }
-  return out;
-}
-
-std::optional<std::string> read_crash_log(const std::filesystem::path& data_root) {
-  const std::string path = (data_root / "crash.log").string();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string text;
-  char buf[8192];
-  while (true) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (!is_valid_utf8(text)) return std::nullopt;
-  return parse_crash_lines(text);
 }
 
 }  // namespace vorin

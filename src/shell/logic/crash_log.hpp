@@ -1,18 +1,16 @@
 #pragma once
-// The crash log: one short line per fatal internal failure, in "crash.log" in the data root,
-// kept to at most 16,384 bytes; the reader hands the recent valid lines to bug reports.
+// Writing the crash log: one short line per fatal internal failure, in "crash.log" in the data
+// root, kept to at most 16,384 bytes. Its reader is core/app/crash_log_reader.hpp.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vorin {
 
 inline constexpr std::size_t kCrashLogMaxBytes = 16384;
-inline constexpr std::size_t kCrashLinesMaxBytes = 4000;
 // The name of the folder holding the program's own sources, as the second location marker.
 inline constexpr std::string_view kSourceRootMarker = "vorin/src/";
 
@@ -33,10 +31,6 @@ std::size_t crash_log_keep_from(const char* text, std::size_t size);
 // Appends a line, trims the file and replaces it through "crash.log.tmp". Never fails outward;
 // a line is dropped when another append holds the lock.
 void append_crash_log(const std::filesystem::path& data_root, std::string_view line);
-
-// The recent valid lines of a crash-log text (at most 4,000 bytes, oldest first), or none.
-std::optional<std::string> parse_crash_lines(std::string_view text);
-std::optional<std::string> read_crash_log(const std::filesystem::path& data_root);
 
 // The append for any context, signal handlers included: only raw system calls, the caller's
 // NUL-terminated paths and a static buffer.

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app/checkpoint_timing.hpp"
-#include "core/app/progress_throttle.hpp"
+#include "core/history/checkpoint_timing.hpp"
+#include "core/events/progress_throttle.hpp"
 
 namespace vorin {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/assets/image_data_text.hpp"
 #include "core/assets/picture_refusal.hpp"
 #include "platform/picture/picture_format.hpp"

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "core/assets/asset_import.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/assets/asset_operations.hpp"
 #include "core/templates/template_operations.hpp"
 #include "platform/json/json_io.hpp"

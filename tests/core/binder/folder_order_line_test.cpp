@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/binder/folder_file.hpp"
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 
 namespace vorin {
 namespace {

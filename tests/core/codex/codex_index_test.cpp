@@ -14,7 +14,7 @@
 #include "core/codex/codex_kind_operations.hpp"
 #include "core/codex/codex_refresh.hpp"
 #include "core/documents/doc_operations.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/documents/doc_operations.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"

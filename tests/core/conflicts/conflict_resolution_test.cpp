@@ -15,7 +15,7 @@
 #include "core/conflicts/conflict_store_names.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/version_reading.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "support/fault_fs.hpp"
 #include "support/temp_dir.hpp"
 #include "support/history_fixture.hpp"

@@ -8,7 +8,7 @@
 #include "core/conflicts/conflict_store_names.hpp"
 #include "core/conflicts/resolve_progress.hpp"
 #include "core/conflicts/sidecar.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "support/fault_fs.hpp"
 #include "support/temp_dir.hpp"
 

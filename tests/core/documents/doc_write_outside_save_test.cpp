@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "core/documents/doc_operations.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "support/fault_fs.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"

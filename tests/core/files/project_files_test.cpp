@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "support/fault_fs.hpp"
 #include "support/temp_dir.hpp"
 

@@ -11,7 +11,7 @@
 #include "core/history/version_making.hpp"
 #include "core/history/version_reading.hpp"
 #include "core/documents/doc_operations.hpp"
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/project/project_rescan.hpp"
 #include "support/history_fixture.hpp"
 

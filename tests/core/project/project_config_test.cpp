@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/project/field_def.hpp"
+#include "core/collections/field_def.hpp"
 #include "core/project/project_file.hpp"
 #include "core/project/tag_def.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/project/field_def_object.hpp"
-#include "core/project/field_key.hpp"
-#include "core/project/json_scalar_text.hpp"
+#include "core/collections/field_def_object.hpp"
+#include "core/collections/field_key.hpp"
+#include "core/values/json_scalar_text.hpp"
 #include "core/yaml_edit/pad_flow_braces.hpp"
 #include "core/yaml_edit/yaml_entry_text.hpp"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/search/replace_operations.hpp"
 #include "support/fault_fs.hpp"
 #include "support/project_fixture.hpp"

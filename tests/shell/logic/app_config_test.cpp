@@ -1,5 +1,5 @@
-// The built-in configuration: the page's policy, the capability, the updater settings, content
-// types and the window entry.
+// The built-in configuration: the page's policy, the capability, content types and the window
+// entry.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,6 @@
 #include "shell/logic/content_security_policy.hpp"
 #include "shell/logic/frontend_content_type.hpp"
 #include "shell/logic/shell_capability.hpp"
-#include "shell/logic/update_gate.hpp"
-#include "shell/logic/updater_settings.hpp"
 #include "shell/logic/window_config.hpp"
 #include "shell/logic/window_vibrancy.hpp"
 
@@ -44,22 +42,6 @@ TEST(AppConfig, CapabilityGrantsExactlyTheTableToMainOnly) {
       {"fs.read_file", "main", false},     {"shell.open", "main", false},   {"opener.open_url", "main", true},    {"", "main", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_shell_operation_granted(c.op, c.window), c.granted) << c.op;
-}
-
-TEST(AppConfig, UpdaterSettingsAndGate) {
-  const auto& s = updater_settings();
-  EXPECT_EQ(s["endpoints"].size(), 1u);
-  EXPECT_TRUE(s["endpoints"][0].get<std::string>().ends_with("/alpha-ai.json"));
-  EXPECT_EQ(s["pubkey"].get<std::string>().size(), 152u);
-  EXPECT_EQ(s["requireSignedVersion"], true);
-  EXPECT_EQ(s["windows"]["installMode"], "passive");
-
-  const auto without = [](const char*) -> std::optional<std::string> { return std::nullopt; };
-  const auto empty_profile = [](const char* n) -> std::optional<std::string> {
-    return std::string(n) == "VORIN_PROFILE" ? std::optional<std::string>("") : std::nullopt;
-  };
-  EXPECT_EQ(disabled_reason_text(*update_disabled_reason(without)), "platform");
-  EXPECT_EQ(disabled_reason_text(*update_disabled_reason(empty_profile)), "profile");
 }
 
 TEST(AppConfig, ContentTypesByExtension) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/crash_log_reader.hpp"
 #include "support/temp_folder.hpp"
 #include <signal.h>
 #include <sys/wait.h>
@@ -69,30 +70,6 @@ TEST(CrashLine, SourcePathKindAndFormat) {
   for (const auto& c : lines) EXPECT_EQ(format_crash_line(5, c.version, "src/a.cpp:1:2", c.kind), c.line);
 }
 
-TEST(CrashLine, ReaderKeepsValidRecentLines) {
-  const std::string good = "ts=1 version=0.1.0 at=src/a.cpp:1:2 kind=other";
-  EXPECT_EQ(parse_crash_lines(good + "\n"), good);
-  EXPECT_EQ(parse_crash_lines("  " + good + "\r\n"), good);
-  EXPECT_EQ(parse_crash_lines("noise\n" + good + "\nts=2 version=1 at=src/with space.cpp:1:2 kind=other\n"), good);
-  EXPECT_EQ(parse_crash_lines(good + good + "\n"), std::nullopt);  // glued lines
-  EXPECT_EQ(parse_crash_lines("ts=1 version=1 at=lib/a.cpp:1:2 kind=other\n"), std::nullopt);
-  EXPECT_EQ(parse_crash_lines("ts=1 version=1 at=<unknown>:0:0 kind=weird\n"), std::nullopt);
-  EXPECT_EQ(parse_crash_lines(""), std::nullopt);
-
-  std::string many;
-  std::vector<std::string> all;
-  for (int i = 0; i < 200; ++i) {
-    const std::string line = "ts=" + std::to_string(100000 + i) + " version=0.1.0-beta.1 at=src/x.cpp:1:2 kind=other";
-    all.push_back(line);
-    many += line + std::string(59 - line.size(), ' ') + "\n";
-  }
-  const auto recent = parse_crash_lines(many);
-  ASSERT_TRUE(recent.has_value());
-  EXPECT_LE(recent->size(), kCrashLinesMaxBytes);
-  EXPECT_TRUE(recent->ends_with(all.back()));
-  EXPECT_GT(recent->size() + all.back().size() + 1, kCrashLinesMaxBytes);
-}
-
 TEST_F(CrashLogFolder, AppendTrimsAndReplacesTheFile) {
   const fs::path log = root_ / "nested" / "crash.log";
   const std::string line = format_crash_line(7, "0.1.0", "src/a.cpp:1:2", "other");
@@ -121,9 +98,6 @@ TEST_F(CrashLogFolder, AppendTrimsAndReplacesTheFile) {
   append_crash_log(root_ / "nested", line);
   EXPECT_EQ(testing_support::read_text(log), line);
   EXPECT_EQ(read_crash_log(root_ / "nested"), line.substr(0, line.size() - 1));
-  spit(log, "\xff\n" + line);
-  EXPECT_EQ(read_crash_log(root_ / "nested"), std::nullopt);
-  EXPECT_EQ(read_crash_log(root_ / "missing"), std::nullopt);
 }
 
 TEST(CrashLine, KeepFromCutsAtAWholeLine) {

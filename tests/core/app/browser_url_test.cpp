@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/logic/browser_url.hpp"
+#include "core/app/browser_url.hpp"
 
 namespace vorin {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/project/content_hash.hpp"
+#include "core/values/content_hash.hpp"
 
 #include "platform/blake3/blake3.hpp"
 

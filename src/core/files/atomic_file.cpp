@@ -1,4 +1,4 @@
-#include "core/app/atomic_file.hpp"
+#include "core/files/atomic_file.hpp"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "core/binder/path_component.hpp"
+#include "core/files/path_component.hpp"
 
 namespace vorin {
 

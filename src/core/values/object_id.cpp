@@ -1,4 +1,4 @@
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 
 #include "core/text/id_chars.hpp"
 #include "platform/random/random.hpp"

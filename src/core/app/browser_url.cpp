@@ -1,4 +1,4 @@
-#include "shell/logic/browser_url.hpp"
+#include "core/app/browser_url.hpp"
 
 namespace vorin {
 namespace {

@@ -1,10 +1,10 @@
-#include "core/project/field_def.hpp"
+#include "core/collections/field_def.hpp"
 
 #include <algorithm>
 
 #include "base/log_line.hpp"
-#include "core/project/field_def_object.hpp"
-#include "core/project/json_scalar_text.hpp"
+#include "core/collections/field_def_object.hpp"
+#include "core/values/json_scalar_text.hpp"
 #include "core/yaml_edit/yaml_lines.hpp"
 
 namespace vorin {

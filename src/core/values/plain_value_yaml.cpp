@@ -1,4 +1,4 @@
-#include "core/project/plain_value_yaml.hpp"
+#include "core/values/plain_value_yaml.hpp"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "shell/logic/updater_settings.hpp"
+#include "core/app/updater_settings.hpp"
 
 namespace vorin {
 

@@ -1,4 +1,4 @@
-#include "core/app/progress_throttle.hpp"
+#include "core/events/progress_throttle.hpp"
 
 namespace vorin {
 

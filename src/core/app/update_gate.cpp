@@ -1,4 +1,4 @@
-#include "shell/logic/update_gate.hpp"
+#include "core/app/update_gate.hpp"
 
 namespace vorin {
 

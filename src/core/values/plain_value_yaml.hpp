@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/project/plain_value.hpp"
+#include "core/values/plain_value.hpp"
 #include "platform/yaml/yaml_node.hpp"
 
 namespace vorin {

@@ -1,4 +1,4 @@
-#include "shell/logic/open_in_browser.hpp"
+#include "core/app/open_in_browser.hpp"
 
 #include "platform/process/start_detached.hpp"
 

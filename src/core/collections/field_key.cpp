@@ -1,4 +1,4 @@
-#include "core/project/field_key.hpp"
+#include "core/collections/field_key.hpp"
 
 namespace vorin {
 

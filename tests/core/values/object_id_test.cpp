@@ -1,4 +1,4 @@
-#include "core/project/object_id.hpp"
+#include "core/values/object_id.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/project/field_def_object.hpp"
+#include "core/collections/field_def_object.hpp"
 
 namespace vorin {
 

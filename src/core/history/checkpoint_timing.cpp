@@ -1,4 +1,4 @@
-#include "core/app/checkpoint_timing.hpp"
+#include "core/history/checkpoint_timing.hpp"
 
 #include <algorithm>
 #include <charconv>

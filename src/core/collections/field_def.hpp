@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "core/project/field_key.hpp"
+#include "core/collections/field_key.hpp"
 #include "core/project/project_config.hpp"
 
 #include "base/json_form.hpp"

@@ -1,4 +1,4 @@
-#include "core/project/ink.hpp"
+#include "core/values/ink.hpp"
 
 namespace vorin {
 

@@ -1,4 +1,4 @@
-#include "core/project/json_scalar_text.hpp"
+#include "core/values/json_scalar_text.hpp"
 
 #include <cmath>
 
