@@ -36,6 +36,8 @@ class PictureSizeCache {
 
 // The sizes of the open project's pictures as last read: its slot among the features' state of the project.
 inline PictureSizeCache& picture_sizes_of(ProjectState& state) { return state.features.get<PictureSizeCache>(); }
-inline const PictureSizeCache& picture_sizes_of(const ProjectState& state) { return state.features.get<PictureSizeCache>(); }
+inline const PictureSizeCache& picture_sizes_of(const ProjectState& state) {
+  return state.features.get<PictureSizeCache>();
+}
 
 }  // namespace vorin

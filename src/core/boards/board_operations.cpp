@@ -175,7 +175,8 @@ Status board_delete_locked(ProjectState& state, std::string_view id) {
 }  // namespace
 
 Result<std::vector<BoardInfo>> board_list(OpenProject& project) {
-  return run_locked_operation(project, ChangeReach::Project, [&](ProjectState& state) { return board_list_locked(state); });
+  return run_locked_operation(project, ChangeReach::Project,
+                              [&](ProjectState& state) { return board_list_locked(state); });
 }
 
 Result<BoardData> board_read(OpenProject& project, std::string_view id) {

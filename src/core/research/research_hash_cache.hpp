@@ -24,6 +24,8 @@ using ResearchHashCache = std::unordered_map<std::string, ResearchHashEntry>;
 
 // The open project's research hashes: its slot among the features' state of the project.
 inline ResearchHashCache& research_hashes_of(ProjectState& state) { return state.features.get<ResearchHashCache>(); }
-inline const ResearchHashCache& research_hashes_of(const ProjectState& state) { return state.features.get<ResearchHashCache>(); }
+inline const ResearchHashCache& research_hashes_of(const ProjectState& state) {
+  return state.features.get<ResearchHashCache>();
+}
 
 }  // namespace vorin

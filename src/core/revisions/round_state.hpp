@@ -34,6 +34,8 @@ using RoundStateCache = std::vector<RoundStateCacheEntry>;
 
 // The states of the open project's last revision rounds loaded: its slot among the features' state of the project.
 inline RoundStateCache& round_states_of(ProjectState& state) { return state.features.get<RoundStateCache>(); }
-inline const RoundStateCache& round_states_of(const ProjectState& state) { return state.features.get<RoundStateCache>(); }
+inline const RoundStateCache& round_states_of(const ProjectState& state) {
+  return state.features.get<RoundStateCache>();
+}
 
 }  // namespace vorin
