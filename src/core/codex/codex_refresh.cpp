@@ -8,7 +8,7 @@
 #include "core/codex/codex_entry_order.hpp"
 #include "core/codex/codex_entry_reader.hpp"
 #include "core/codex/codex_kind_list.hpp"
-#include "core/codex/codex_kind_of_path.hpp"
+#include "core/binder/codex_kind_of_path.hpp"
 #include "core/codex/pattern_map.hpp"
 #include "core/parallel/parallel_for.hpp"
 

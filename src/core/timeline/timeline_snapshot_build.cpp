@@ -10,7 +10,7 @@
 #include "core/calendars/stored_when.hpp"
 #include "core/codex/codex_entry.hpp"
 #include "core/codex/codex_index.hpp"
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 #include "core/project/project_state.hpp"
 #include "core/timeline/mapping_text.hpp"
 #include "core/timeline/timeline_file.hpp"

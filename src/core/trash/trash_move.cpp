@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/binder/binder_places.hpp"
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/binder/folder_order.hpp"
 #include "core/project/locked_operation.hpp"
