@@ -2,7 +2,11 @@
 // points, each registering its own hooks; the order here is the order they run in.
 
 #include "core/codex/codex_hooks.hpp"
+#include "core/collections/collection_hooks.hpp"
+#include "core/conflicts/conflict_hooks.hpp"
 #include "core/project/project_hooks.hpp"
+#include "core/research/research_hooks.hpp"
+#include "core/revisions/revision_hooks.hpp"
 #include "core/stats/stats_hooks.hpp"
 
 namespace vorin {
@@ -10,6 +14,10 @@ namespace vorin {
 void register_project_features(ProjectHooks& hooks) {
   register_stats_hooks(hooks);
   register_codex_hooks(hooks);
+  register_conflict_hooks(hooks);
+  register_collection_hooks(hooks);
+  register_research_hooks(hooks);
+  register_revision_hooks(hooks);
 }
 
 }  // namespace vorin

@@ -6,6 +6,8 @@
 // never names); the project runs them in that order. Every hook runs under the
 // project lock and takes no other ordered lock.
 
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,15 @@ struct OperationEnd {
   bool rescanned = false;
 };
 
+// One batch of changes the watcher saw.
+struct OutsideChanges {
+  // Every path of the batch, absolute, as the watcher gave it.
+  const std::vector<std::filesystem::path>& paths;
+  // The project-relative paths of the files changed from outside (none of the program's own
+  // writes, none below ".vorin" or ".git"), each once; empty when the batch held none.
+  const std::vector<std::string>& changed;
+};
+
 struct ProjectHooks {
   // The state is built (files, config, store, clock) and the project not yet handed out.
   std::vector<void (*)(ProjectState&)> opened;
@@ -44,6 +55,17 @@ struct ProjectHooks {
   std::vector<void (*)(ProjectState&)> device_changed;
   // The project is closing: the open flag is cleared, the project lock file still held.
   std::vector<void (*)(ProjectState&)> closing;
+
+  // The watch starts: the events of what the opening found (sent first).
+  std::vector<void (*)(ProjectState&, std::vector<ProjectEvent>&)> watch_started;
+  // A batch of outside changes, in the order they run: `seen` for every batch (its events
+  // are sent last); where files changed, `arrived` before the project file and the tree are
+  // read again, `changed` after.
+  std::vector<void (*)(ProjectState&, const OutsideChanges&, std::vector<ProjectEvent>&)> outside_seen;
+  std::vector<void (*)(ProjectState&, const OutsideChanges&, std::vector<ProjectEvent>&)> outside_arrived;
+  std::vector<void (*)(ProjectState&, const OutsideChanges&, std::vector<ProjectEvent>&)> outside_changed;
+  // Files at the project's top that a feature keeps and the binder tree does not hold.
+  std::vector<std::string_view> files_beside_tree;
 };
 
 // Fills `hooks` with every feature's. Defined with the list of features (core/features).

@@ -1,0 +1,12 @@
+#pragma once
+// The sync conflicts' part in the open project's watch: the copies found while
+// opening announced when the watch starts, and copies arriving from outside
+// moved to the conflict store and announced.
+
+#include "core/project/project_hooks.hpp"
+
+namespace vorin {
+
+void register_conflict_hooks(ProjectHooks& hooks);
+
+}  // namespace vorin
