@@ -21,7 +21,7 @@
 #include <map>
 #include <memory>
 
-#include "commands/ipc_reply.hpp"
+#include "commands/ipc/ipc_reply.hpp"
 #include "core/binder/binder_operations.hpp"
 #include "core/files/disk_fs.hpp"
 #include "core/project/open_project.hpp"

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/app_state.hpp"
-#include "commands/command_areas.hpp"
-#include "commands/dispatcher.hpp"
+#include "commands/framework/app_state.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/dispatcher.hpp"
 #include "core/boards/board_file.hpp"
 #include "core/project/open_project.hpp"
 #include "support/bare_write.hpp"

@@ -95,7 +95,7 @@ vorin::OpenProjectPtr open_with_history(const Copies& c, bool start_job = false)
 }
 
 bool checkpoint_made(vorin::OpenProject& project) {
-  auto made = vorin::run_checkpoint(*project.history, vorin::CheckpointReason::Manual);
+  auto made = vorin::history_checkpoint(*project.history, vorin::CheckpointReason::Manual);
   return made.ok() && made.value().has_value();
 }
 

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "commands/ipc_line_buffer.hpp"
+#include "commands/ipc/ipc_line_buffer.hpp"
 
 namespace {
 

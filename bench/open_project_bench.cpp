@@ -17,9 +17,9 @@
 #include <map>
 #include <memory>
 
-#include "commands/app_state.hpp"
-#include "commands/command_areas.hpp"
-#include "commands/dispatcher.hpp"
+#include "commands/framework/app_state.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/dispatcher.hpp"
 #include "core/history/version_making.hpp"
 #include "support/bare_write.hpp"
 #include "support/codex_generator.hpp"
@@ -78,7 +78,7 @@ Book& book(std::size_t scale) {
   if (!open_through_command(b)) std::abort();
   auto project = b.app->shared_open_project();
   if (!project.ok()) std::abort();
-  auto version = vorin::run_checkpoint(*project.value()->history, vorin::CheckpointReason::Manual);
+  auto version = vorin::history_checkpoint(*project.value()->history, vorin::CheckpointReason::Manual);
   if (!version.ok() || !version.value()) std::abort();
   close_through_command(b);
   return b;

@@ -62,11 +62,11 @@ target_link_libraries(vorin-mcp PRIVATE vorin_mcp)
 
 # vorin_commands: the command layer and its dispatcher (no GUI); vorin-ipc drives it headless.
 vorin_layer_sources(VORIN_COMMAND_SOURCES commands)
-list(FILTER VORIN_COMMAND_SOURCES EXCLUDE REGEX ".*/src/commands/ipc_main\\.cpp$")
+list(FILTER VORIN_COMMAND_SOURCES EXCLUDE REGEX ".*/src/commands/ipc/ipc_main\\.cpp$")
 add_library(vorin_commands STATIC ${VORIN_COMMAND_SOURCES})
 target_link_libraries(vorin_commands PUBLIC vorin_core vorin_pdf)
 target_compile_options(vorin_commands PRIVATE -Werror=return-type)
-add_executable(vorin-ipc ${PROJECT_SOURCE_DIR}/src/commands/ipc_main.cpp)
+add_executable(vorin-ipc ${PROJECT_SOURCE_DIR}/src/commands/ipc/ipc_main.cpp)
 target_link_libraries(vorin-ipc PRIVATE vorin_commands)
 
 # The front end's TypeScript records and command names, generated from the C++ and checked.

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/dispatcher.hpp"
+#include "commands/framework/dispatcher.hpp"
 
 namespace vorin::bench {
 

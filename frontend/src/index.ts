@@ -1,7 +1,7 @@
 import "./shared/theme/fonts.css";
 import "./shared/theme/base.css";
 import { mount } from "svelte";
-import App from "./features/desk/App.svelte";
+import { App } from "$features/desk";
 import { followDesktopTheme } from "./shared/theme/theme";
 
 async function start(): Promise<void> {

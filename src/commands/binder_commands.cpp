@@ -1,13 +1,11 @@
 // The binder commands: the tree, creating, moving, retitling and renaming nodes.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/binder/binder_operations.hpp"
 
 namespace vorin {
 namespace {
-
-Result<BinderTree> run_binder_tree(OpenProject& project) { return binder_tree(project); }
 
 Result<CreatedNode> run_node_create(OpenProject& project, std::string parent, NodeKind kind, std::string title,
                                     std::optional<std::uint32_t> index, std::optional<std::string> template_ref,
@@ -16,29 +14,16 @@ Result<CreatedNode> run_node_create(OpenProject& project, std::string parent, No
                                                   std::move(template_ref), std::move(meta)});
 }
 
-Result<BinderTree> run_node_move(OpenProject& project, const std::string& id, const std::string& parent,
-                                 std::uint32_t index) {
-  return node_move(project, id, parent, index);
-}
-
-Result<BinderTree> run_node_rename(OpenProject& project, const std::string& id, const std::string& title) {
-  return node_rename(project, id, title);
-}
-
-Result<BinderTree> run_node_rename_file(OpenProject& project, const std::string& id) {
-  return node_rename_file(project, id);
-}
-
 const CommandDef kBinderCommands[] = {
-    {"binder_tree", project_command(run_binder_tree)},
+    {"binder_tree", project_command(binder_tree)},
     {"node_create", project_command(run_node_create, arg<std::string>("parent"), arg<NodeKind>("kind"),
                                     arg<std::string>("title"), arg<std::optional<std::uint32_t>>("index"),
                                     arg<std::optional<std::string>>("template"),
                                     arg<std::optional<MetaPatch>>("meta"))},
-    {"node_move", project_command(run_node_move, arg<std::string>("id"), arg<std::string>("parent"),
+    {"node_move", project_command(node_move, arg<std::string>("id"), arg<std::string>("parent"),
                                   arg<std::uint32_t>("index"))},
-    {"node_rename", project_command(run_node_rename, arg<std::string>("id"), arg<std::string>("title"))},
-    {"node_rename_file", project_command(run_node_rename_file, arg<std::string>("id"))},
+    {"node_rename", project_command(node_rename, arg<std::string>("id"), arg<std::string>("title"))},
+    {"node_rename_file", project_command(node_rename_file, arg<std::string>("id"))},
 };
 
 }  // namespace

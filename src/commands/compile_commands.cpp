@@ -1,34 +1,22 @@
 // The export commands: the project's compile settings and saving them, compiling the book to a
 // file and showing that file in the desktop's file manager.
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
-#include "commands/app_events.hpp"
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
-#include "commands/long_job_count.hpp"
+#include "commands/framework/app_events.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
+#include "commands/framework/long_job_count.hpp"
 #include "core/export/compile_config.hpp"
 #include "core/export/compile_config_save.hpp"
-#include "core/export/compile_output_write.hpp"
+#include "core/export/compile.hpp"
 #include "core/export/compile_path_check.hpp"
 #include "core/pdf/pdf_write.hpp"
-#include "core/export/compile_run.hpp"
 #include "core/files/disk_fs.hpp"
 
 namespace vorin {
 namespace {
-
-// The job numbers of this program run; the first compile is job 1.
-std::atomic<std::uint32_t> g_compile_jobs{0};
-
-Result<CompileConfig> run_compile_config(OpenProject& project) {
-  ProjectGuard guard = project_lock(project);
-  return compile_config_of(guard->config);
-}
-
-IpcError compile_failed(std::string_view why) { return to_ipc_error(AppError::retry("compile failed: " + std::string(why))); }
 
 // The PDF writer over the program's one font store, which the first compile of
 // any format makes.
@@ -47,28 +35,35 @@ PdfWriter program_pdf_writer() {
   };
 }
 
+// The long phase on the blocking pool, counted as a long job; a phase that throws or is
+// dropped unrun answers that the compile failed.
+CompileRunner program_compile_runner(AppState& app) {
+  CompileRunner runner;
+  runner.run_long = [&app](const std::function<Result<CompileResult>()>& phase) -> Result<CompileResult> {
+    LongJobTicket ticket;
+    std::optional<Result<CompileResult>> out;
+    const bool ran = run_blocking(app.runtime(), [&]() -> Status {
+      try {
+        out = phase();
+      } catch (...) {
+        out = AppError::retry("compile failed: " + failed_job_text(std::current_exception()));
+      }
+      return {};
+    }).ok();
+    if (!ran || !out) return AppError::retry("compile failed: " + std::string(kCancelledJobText));
+    return std::move(*out);
+  };
+  runner.report = compile_progress_forwarder(app.send_event());
+  runner.pdf_writer = program_pdf_writer;
+  return runner;
+}
+
 IpcResult<CompileResult> run_compile(AppState& app, CompilePreset preset, std::string path) {
   auto project = app.shared_open_project();
   if (!project.ok()) return std::move(project).error();
-  const std::filesystem::path output(path);
-  auto input = compile_run(*project.value(), preset, output);
-  if (!input.ok()) return to_ipc_error(input.error());
-  project.value().reset();
-
-  const std::uint32_t job = g_compile_jobs.fetch_add(1) + 1;
-  LongJobTicket ticket;
-  const ProgressForwarder report = compile_progress_forwarder(app.send_event());
-  auto written = run_blocking(app.runtime(), [&]() -> Result<CompileResult> {
-    try {
-      return compile_output_write(input.value(), preset, output, *make_disk_fs(), job, report, program_pdf_writer());
-    } catch (...) {
-      return AppError::retry("compile failed: " + failed_job_text(std::current_exception()));
-    }
-  });
-  if (!written.ok() && written.error() == unfinished_command_error(kCancelledJobText))
-    return compile_failed(kCancelledJobText);
-  if (written.ok()) app.compiled_files().note(output);
-  return written;
+  auto written = compile(std::move(project).value(), preset, path, program_compile_runner(app));
+  if (written.ok()) app.compiled_files().note(std::filesystem::path(path));
+  return to_ipc_result(std::move(written));
 }
 
 // Shows the folder of a file a compile of this run wrote, while it is a regular file.
@@ -82,8 +77,8 @@ IpcResult<void> run_compile_reveal(AppState& app, const std::string& path) {
 }
 
 const CommandDef kCompileCommands[] = {
-    {"compile_config", project_command(run_compile_config)},
-    {"compile_config_set", project_command(compile_config_set_run, arg<CompileConfig>("config"))},
+    {"compile_config", project_command(compile_config)},
+    {"compile_config_set", project_command(compile_config_set, arg<CompileConfig>("config"))},
     {"compile", command(run_compile, arg<CompilePreset>("preset"), arg<std::string>("path"))},
     {"compile_reveal", blocking_command(run_compile_reveal, arg<std::string>("path"))},
 };

@@ -1,8 +1,8 @@
 // The family commands: suggesting names for a relative (no project needed),
 // making a plan's entries, and adding and removing ties between entries.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/families/family_operations.hpp"
 #include "core/families/family_rules.hpp"
 #include "core/families/family_suggest.hpp"
@@ -16,27 +16,12 @@ Result<FamilySuggestion> run_family_suggest(AppState&, const FamilyRequest& requ
   return family_suggest(names_data(), family_rules(), request, now_nanos());
 }
 
-Result<FamilyCreated> run_family_create(OpenProject& project, const FamilyPlan& plan) {
-  return family_create(project, plan);
-}
-
-Result<std::vector<CodexEntry>> run_codex_family_link(OpenProject& project, const std::string& from_id,
-                                                      const FamilyRelation& relation, const std::string& of_id) {
-  return codex_family_link(project, from_id, relation, of_id);
-}
-
-Result<std::vector<CodexEntry>> run_codex_family_unlink(OpenProject& project, const std::string& a_id,
-                                                        const std::string& b_id,
-                                                        const std::optional<FamilyRelation>& relation) {
-  return codex_family_unlink(project, a_id, b_id, relation);
-}
-
 const CommandDef kFamilyCommands[] = {
     {"family_suggest", command(run_family_suggest, arg<FamilyRequest>("request"))},
-    {"family_create", project_command(run_family_create, arg<FamilyPlan>("plan"))},
-    {"codex_family_link", project_command(run_codex_family_link, arg<std::string>("fromId"),
+    {"family_create", project_command(family_create, arg<FamilyPlan>("plan"))},
+    {"codex_family_link", project_command(codex_family_link, arg<std::string>("fromId"),
                                           arg<FamilyRelation>("relation"), arg<std::string>("ofId"))},
-    {"codex_family_unlink", project_command(run_codex_family_unlink, arg<std::string>("aId"),
+    {"codex_family_unlink", project_command(codex_family_unlink, arg<std::string>("aId"),
                                             arg<std::string>("bId"), arg<std::optional<FamilyRelation>>("relation"))},
 };
 

@@ -5,15 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/app_events.hpp"
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
-#include "commands/long_job_count.hpp"
-#include "commands/project_open.hpp"
-#include "core/files/disk_fs.hpp"
-#include "core/import/import_into_project.hpp"
-#include "core/project/project_folder_form.hpp"
-#include "core/project/sync_root.hpp"
+#include "commands/framework/app_events.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
+#include "commands/framework/long_job_count.hpp"
+#include "commands/app/project_open.hpp"
+#include "core/import/import_project.hpp"
 
 namespace vorin {
 namespace {
@@ -25,19 +22,13 @@ IpcResult<ImportResult> run_import_project(AppState& app, ImportKind kind, std::
   const std::uint32_t job = g_import_jobs.fetch_add(1) + 1;
   LongJobTicket ticket;
   const ImportProgressForwarder forward = import_progress_forwarder(app.send_event(), job);
-  auto imported = run_blocking(app.runtime(), [=]() -> Result<ImportReport> {
-    return import_into_new_project(make_disk_fs(), kind, source, dest, lang, forward);
+  auto imported = run_blocking(app.runtime(), [=]() -> Result<ImportedProject> {
+    return import_project(kind, source, dest, lang, forward);
   });
   if (!imported.ok()) return std::move(imported).error();
-  clear_sync_root_extras();
-  const Path folder = project_folder_form(dest);
-  auto opened = run_blocking(app.runtime(), [folder]() -> Result<std::shared_ptr<OpenProject>> {
-    return std::shared_ptr<OpenProject>(TRY(project_open(folder)));
-  });
-  if (!opened.ok()) return std::move(opened).error();
-  auto snapshot = finish_project_open(app, std::move(opened).value());
+  auto snapshot = finish_project_open(app, std::move(imported.value().project));
   if (!snapshot.ok()) return std::move(snapshot).error();
-  return ImportResult{std::move(snapshot).value(), std::move(imported).value()};
+  return ImportResult{std::move(snapshot).value(), std::move(imported.value().report)};
 }
 
 const CommandDef kImportCommands[] = {

@@ -1,44 +1,21 @@
 // The names commands: the summary of the names data and drawing names (no
 // project needed, no file touched), and the open project's shortlist.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
-#include "core/names/names_data.hpp"
-#include "core/names/names_generate.hpp"
-#include "core/names/names_shortlist.hpp"
-#include "platform/time/now_nanos.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
+#include "core/names/names_operations.hpp"
 
 namespace vorin {
 namespace {
 
-Result<NamesInfo> run_names_info(AppState&) { return names_info(names_data()); }
-
-Result<std::vector<GeneratedName>> run_names_generate(AppState&, const NameFilter& filter) {
-  return names_generate(names_data(), filter, now_nanos());
-}
-
-Result<std::vector<GeneratedName>> run_names_shortlist(OpenProject& project) {
-  return names_shortlist(*project_lock(project));
-}
-
-Result<std::vector<GeneratedName>> run_names_shortlist_set(OpenProject& project,
-                                                           const std::vector<GeneratedName>& names) {
-  return names_shortlist_set(*project_lock(project), names);
-}
-
-Result<std::vector<GeneratedName>> run_names_shortlist_toggle(OpenProject& project, const GeneratedName& name,
-                                                              const bool& on) {
-  return names_shortlist_toggle(*project_lock(project), name, on);
-}
-
 const CommandDef kNamesCommands[] = {
-    {"names_info", command(run_names_info)},
-    {"names_generate", command(run_names_generate, arg<NameFilter>("filter"))},
-    {"names_shortlist", project_command(run_names_shortlist)},
+    {"names_info", stateless_command(names_info)},
+    {"names_generate", stateless_command(names_generate, arg<NameFilter>("filter"))},
+    {"names_shortlist", project_command(names_shortlist)},
     {"names_shortlist_set",
-     project_command(run_names_shortlist_set, arg<std::vector<GeneratedName>>("names"))},
+     project_command(names_shortlist_set, arg<std::vector<GeneratedName>>("names"))},
     {"names_shortlist_toggle",
-     project_command(run_names_shortlist_toggle, arg<GeneratedName>("name"), arg<bool>("on"))},
+     project_command(names_shortlist_toggle, arg<GeneratedName>("name"), arg<bool>("on"))},
 };
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <memory>
 #include <thread>
 
-#include "commands/app_capabilities.hpp"
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
-#include "commands/recent_store.hpp"
-#include "commands/startup_project.hpp"
+#include "commands/app/app_capabilities.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
+#include "commands/app/recent_store.hpp"
+#include "commands/app/startup_project.hpp"
 #include "base/log_line.hpp"
 
 namespace vorin {

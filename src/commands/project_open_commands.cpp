@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
-#include "commands/open_warmup.hpp"
-#include "commands/project_open.hpp"
-#include "commands/recent_store.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
+#include "commands/app/open_warmup.hpp"
+#include "commands/app/project_open.hpp"
+#include "commands/app/recent_store.hpp"
 #include "base/log_line.hpp"
 #include "core/history/version_making.hpp"
 #include "core/project/project_folder_form.hpp"

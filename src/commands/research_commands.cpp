@@ -2,51 +2,16 @@
 // opening, revealing and removing research files. Every body runs on the
 // blocking pool and takes the project lock only for its short steps.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
-#include "commands/long_job_count.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
+#include "commands/framework/long_job_count.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/research/research_names.hpp"
 #include "core/research/research_operations.hpp"
 #include "core/research/research_remove.hpp"
-#include "core/trash/trash_history.hpp"
 
 namespace vorin {
 namespace {
-
-// The open project, then the operation on it.
-template <class Op>
-auto on_open_project(AppState& app, Op&& op) -> IpcResult<result_value_t<std::invoke_result_t<Op&, OpenProject&>>> {
-  auto project = app.shared_open_project();
-  if (!project.ok()) return std::move(project).error();
-  return to_ipc_result(op(*project.value()));
-}
-
-IpcResult<ResearchListing> run_research_list(AppState& app) {
-  return on_open_project(app, [](OpenProject& project) { return research_list(project); });
-}
-
-IpcResult<ResearchAdded> run_research_add(AppState& app, const std::string& name, const std::string& data,
-                                          const std::optional<std::string>& instance) {
-  LongJobTicket job;
-  return on_open_project(app, [&](OpenProject& project) { return research_add(project, instance, name, data); });
-}
-
-IpcResult<ResearchAdded> run_research_import(AppState& app, const std::vector<std::string>& paths) {
-  LongJobTicket job;
-  return on_open_project(app, [&](OpenProject& project) { return research_import(project, paths); });
-}
-
-IpcResult<ResearchCreated> run_research_note_create(AppState& app, const std::string& title) {
-  return on_open_project(app, [&](OpenProject& project) { return research_note_create(project, title); });
-}
-
-IpcResult<ResearchRemoved> run_research_remove(AppState& app, const std::string& path) {
-  return on_open_project(app, [&](OpenProject& project) {
-    VersionDeleteHistory history(*project.history);
-    return research_remove(*project.history, &history, path);
-  });
-}
 
 // Opening is kept to documents, media and books, so that the opener never starts a program.
 // Notes, PDFs and pictures are not handed out either: the app shows them itself.
@@ -56,26 +21,26 @@ IpcResult<void> run_research_open(AppState& app, const std::string& path) {
     return to_ipc_error(
         AppError::invalid(path + (shown_here ? " is shown in the app, not opened outside" : " would run, not open")));
   }
-  return on_open_project(app, [&](OpenProject& project) -> Status {
+  return with_shared_project(app, [&](OpenProject& project) -> Status {
     const Path file = TRY(research_locate_file(project, path));
     return app.open_in_desktop(file, false);
   });
 }
 
 IpcResult<void> run_research_reveal(AppState& app, const std::string& path) {
-  return on_open_project(app, [&](OpenProject& project) -> Status {
+  return with_shared_project(app, [&](OpenProject& project) -> Status {
     const Path file = TRY(research_locate_file(project, path));
     return app.open_in_desktop(file, true);
   });
 }
 
 const CommandDef kResearchCommands[] = {
-    {"research_list", blocking_command(run_research_list)},
-    {"research_add", blocking_command(run_research_add, arg<std::string>("name"), arg<std::string>("data", kArgFileDataLimit),
+    {"research_list", blocking_project_command(research_list)},
+    {"research_add", blocking_project_command(long_job(research_add), arg<std::string>("name"), arg<std::string>("data", kArgFileDataLimit),
                                       arg<std::optional<std::string>>("instance"))},
-    {"research_import", blocking_command(run_research_import, arg<std::vector<std::string>>("paths"))},
-    {"research_note_create", blocking_command(run_research_note_create, arg<std::string>("title"))},
-    {"research_remove", blocking_command(run_research_remove, arg<std::string>("path"))},
+    {"research_import", blocking_project_command(long_job(research_import), arg<std::vector<std::string>>("paths"))},
+    {"research_note_create", blocking_project_command(research_note_create, arg<std::string>("title"))},
+    {"research_remove", blocking_project_command(research_remove, arg<std::string>("path"))},
     {"research_open", blocking_command(run_research_open, arg<std::string>("path"))},
     {"research_reveal", blocking_command(run_research_reveal, arg<std::string>("path"))},
 };

@@ -1,38 +1,20 @@
 // The search commands: searching the project, checking a pattern, and
 // replacing in two steps (preview, then apply with versions before and after).
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/search/replace_operations.hpp"
 #include "core/search/search_matcher.hpp"
-#include "core/search/search_project.hpp"
 
 namespace vorin {
 namespace {
 
-Result<SearchResults> run_search(AppState&, std::shared_ptr<OpenProject> project, SearchQuery query) {
-  ProjectGuard state = project_lock(*project);
-  return search_project(*state, query, std::nullopt, kSearchHitLimit);
-}
-
-Result<std::optional<std::string>> run_regex_check(AppState&, std::string pattern) { return regex_check(pattern); }
-
-Result<SearchResults> run_replace_preview(AppState&, std::shared_ptr<OpenProject> project, SearchQuery query,
-                                          std::string replacement) {
-  return replace_preview(*project, query, replacement);
-}
-
-Result<ReplaceResult> run_replace_apply(AppState&, std::shared_ptr<OpenProject> project, SearchQuery query,
-                                        std::string replacement, std::optional<std::vector<HitRef>> hits) {
-  return replace_apply(*project, query, replacement, hits);
-}
-
 const CommandDef kSearchCommands[] = {
-    {"search", shared_project_command(run_search, arg<SearchQuery>("query"))},
-    {"regex_check", command(run_regex_check, arg<std::string>("pattern"))},
+    {"search", shared_project_command(search, arg<SearchQuery>("query"))},
+    {"regex_check", stateless_command(regex_check, arg<std::string>("pattern"))},
     {"replace_preview",
-     shared_project_command(run_replace_preview, arg<SearchQuery>("query"), arg<std::string>("replacement"))},
-    {"replace_apply", shared_project_command(run_replace_apply, arg<SearchQuery>("query"),
+     shared_project_command(replace_preview, arg<SearchQuery>("query"), arg<std::string>("replacement"))},
+    {"replace_apply", shared_project_command(replace_apply, arg<SearchQuery>("query"),
                                              arg<std::string>("replacement"),
                                              arg<std::optional<std::vector<HitRef>>>("hits"))},
 };

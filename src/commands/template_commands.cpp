@@ -1,24 +1,15 @@
 // The template commands: the listing and saving a document as a template.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/templates/template_operations.hpp"
 
 namespace vorin {
 namespace {
 
-Result<std::vector<TemplateInfo>> run_templates_list(OpenProject& project) {
-  return templates_list(*project_lock(project));
-}
-
-Result<std::vector<TemplateInfo>> run_template_save(OpenProject& project, const std::string& from,
-                                                    const std::string& title) {
-  return template_save(project, from, title);
-}
-
 const CommandDef kTemplateCommands[] = {
-    {"templates_list", project_command(run_templates_list)},
-    {"template_save", project_command(run_template_save, arg<std::string>("from"), arg<std::string>("title"))},
+    {"templates_list", project_command(templates_list)},
+    {"template_save", project_command(template_save, arg<std::string>("from"), arg<std::string>("title"))},
 };
 
 }  // namespace

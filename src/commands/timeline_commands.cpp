@@ -2,8 +2,8 @@
 // of scenes and codex entries, reading and composing story dates, trying a
 // calendar out, the calendar presets and the project's calendar settings.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/calendars/parsed_when.hpp"
 #include "core/timeline/timeline_event_operations.hpp"
 #include "core/timeline/story_date_operations.hpp"
@@ -12,15 +12,13 @@
 namespace vorin {
 namespace {
 
-Result<std::vector<CustomCalendar>> run_timeline_presets(AppState&) { return calendar_presets(); }
-
 const CommandDef kTimelineCommands[] = {
     {"timeline_snapshot", project_command(timeline_snapshot, arg<std::optional<std::string>>("lang"))},
     {"timeline_parse", project_command(timeline_parse, arg<std::string>("text"))},
     {"timeline_compose", project_command(timeline_compose, arg<DateInput>("input"))},
     {"timeline_format",
      project_command(timeline_format, arg<CalendarConfig>("calendar"), arg<std::vector<std::string>>("whens"))},
-    {"timeline_presets", command(run_timeline_presets)},
+    {"timeline_presets", stateless_command(timeline_presets)},
     {"timeline_calendar_set", project_command(timeline_calendar_set, arg<CalendarConfig>("calendar"),
                                               arg<std::optional<CalendarConfig>>("secondary"))},
     {"timeline_event_create", project_command(timeline_event_create, arg<TimelineEvent>("event"))},

@@ -1,43 +1,17 @@
 // The trash commands: trashing and restoring nodes, deleting from the trash.
 
-#include "commands/command_areas.hpp"
-#include "commands/command_task.hpp"
-#include "core/codex/codex_after_edit.hpp"
-#include "core/project/locked_operation.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/command_task.hpp"
 #include "core/trash/trash_operations.hpp"
 
 namespace vorin {
 namespace {
 
-Result<BinderTree> run_node_trash(OpenProject& project, const std::string& id) { return node_trash(project, id); }
-
-Result<BinderTree> run_node_restore(OpenProject& project, const std::string& id) {
-  return node_restore(project, id);
-}
-
-// The delete on the shared context, then the Codex refresh with its events,
-// whether the delete succeeded or not.
-Result<TrashDeleted> delete_from_trash(const std::shared_ptr<OpenProject>& project,
-                                       const std::optional<std::string>& id) {
-  VersionDeleteHistory history(*project->history);
-  auto result = trash_delete_or_empty(*project->history, &history, id);
-  refresh_codex_after_edit(*project);
-  return result;
-}
-
-Result<TrashDeleted> run_trash_delete(AppState&, std::shared_ptr<OpenProject> project, const std::string& id) {
-  return delete_from_trash(project, id);
-}
-
-Result<TrashDeleted> run_trash_empty(AppState&, std::shared_ptr<OpenProject> project) {
-  return delete_from_trash(project, std::nullopt);
-}
-
 const CommandDef kTrashCommands[] = {
-    {"node_trash", project_command(run_node_trash, arg<std::string>("id"))},
-    {"node_restore", project_command(run_node_restore, arg<std::string>("id"))},
-    {"trash_delete", shared_project_command(run_trash_delete, arg<std::string>("id"))},
-    {"trash_empty", shared_project_command(run_trash_empty)},
+    {"node_trash", project_command(node_trash, arg<std::string>("id"))},
+    {"node_restore", project_command(node_restore, arg<std::string>("id"))},
+    {"trash_delete", shared_project_command(trash_delete, arg<std::string>("id"))},
+    {"trash_empty", shared_project_command(trash_empty)},
 };
 
 }  // namespace

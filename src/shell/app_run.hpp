@@ -2,7 +2,7 @@
 // The program's whole life: configuration, single instance, the window, the event loop and
 // the exit step.
 
-#include "commands/command_seam.hpp"
+#include "commands/framework/command_seam.hpp"
 
 namespace vorin {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/command_layer.hpp"
+#include "commands/framework/command_layer.hpp"
 #include "shell/test_automation.hpp"
 
 namespace vorin {

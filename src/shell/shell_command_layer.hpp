@@ -4,7 +4,7 @@
 // sit on top: the command "vorin_test:emit" sends an event to the page, and
 // VORIN_TEST_PROJECT_ROOT stands in for the open project's folder while none is open.
 
-#include "commands/command_seam.hpp"
+#include "commands/framework/command_seam.hpp"
 
 namespace vorin {
 

@@ -12,7 +12,7 @@
 #include "core/app/kv_store.hpp"
 #include "shell/logic/window_state.hpp"
 #include "shell/app_context.hpp"
-#include "commands/command_seam.hpp"
+#include "commands/framework/command_seam.hpp"
 
 namespace vorin {
 

@@ -1,7 +1,7 @@
 // What the app state hands to the desktop: through the services given to it, or else the
 // desktop's own opener.
 
-#include "commands/app_state.hpp"
+#include "commands/framework/app_state.hpp"
 
 #include <gtest/gtest.h>
 

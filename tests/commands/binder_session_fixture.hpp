@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "commands/command_areas.hpp"
-#include "commands/dispatcher.hpp"
+#include "commands/framework/command_areas.hpp"
+#include "commands/framework/dispatcher.hpp"
 #include "core/project/project_layout.hpp"
 #include "core/files/disk_fs.hpp"
 #include "support/project_fixture.hpp"

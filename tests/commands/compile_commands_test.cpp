@@ -1,7 +1,7 @@
 // The export commands through the dispatcher.
 
 #include "commands/binder_session_fixture.hpp"
-#include "commands/long_job_count.hpp"
+#include "commands/framework/long_job_count.hpp"
 #include "support/recording_opener.hpp"
 #include "support/shell_output.hpp"
 

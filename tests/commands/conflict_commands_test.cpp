@@ -20,6 +20,52 @@ class ConflictCommands : public HistorySession {
   }
 };
 
+// What the writer typed against the text on disk, compared by the core's diff: the views mark
+// the same runs whichever of the two they show. No project is needed.
+TEST_F(ConflictCommands, TextCompareMarksTheCoresTokens) {
+  (void)state_->close_open_project();
+  using nlohmann::json;
+  const auto op = [](const char* kind, const char* text) { return json{{"kind", kind}, {"text", text}}; };
+  struct Case {
+    const char* name;
+    std::string old_text, new_text, granularity;
+    json ops;
+  };
+  const Case cases[] = {
+      {"a word between punctuation is a token of its own", "Hello, world\u2014it's done.",
+       "Hello, earth\u2014it's done.", "word",
+       json::array({op("equal", "Hello, "), op("delete", "world"), op("insert", "earth"), op("equal", "\u2014it's done.")})},
+      {"an apostrophe inside a word keeps it whole", "Hello, world\u2014it's done.", "Hello, world\u2014it is done.",
+       "word",
+       json::array({op("equal", "Hello, world\u2014"), op("delete", "it's"), op("insert", "it is"),
+                    op("equal", " done.")})},
+      {"the same texts", "The door stayed open.", "The door stayed open.", "word",
+       json::array({op("equal", "The door stayed open.")})},
+      {"words added on one side, not the punctuation after them", "She left.", "She left at dawn, alone.", "word",
+       json::array({op("equal", "She left"), op("insert", " at dawn, alone"), op("equal", ".")})},
+      {"a changed run keeps its inner spaces", "a b c d", "a x y d", "word",
+       json::array({op("equal", "a "), op("delete", "b c"), op("insert", "x y"), op("equal", " d")})},
+      {"a new paragraph", "One.\n", "One.\n\nTwo.\n", "word",
+       json::array({op("equal", "One."), op("insert", "\n\nTwo."), op("equal", "\n")})},
+      {"one side empty", "", "Only here.", "word", json::array({op("insert", "Only here.")})},
+      {"by character", "cat", "cart", "char", json::array({op("equal", "ca"), op("insert", "r"), op("equal", "t")})},
+      {"two empty texts", "", "", "word", json::array()},
+  };
+  for (const Case& c : cases) {
+    const auto diff =
+        ok("text_compare", {{"oldText", c.old_text}, {"newText", c.new_text}, {"granularity", c.granularity}});
+    EXPECT_EQ(diff["ops"], c.ops) << c.name;
+  }
+  // The counts come along; a text as long as a document is taken.
+  const std::string long_text(200 * 1024, 'a');
+  const auto counted = ok("text_compare", {{"oldText", "One two."}, {"newText", "One two three " + long_text},
+                                           {"granularity", "word"}});
+  EXPECT_EQ(counted["inserted"]["words"], 2) << counted["inserted"];
+  EXPECT_EQ(counted["deleted"]["words"], 0) << counted["deleted"];
+  EXPECT_FALSE(call("text_compare", {{"oldText", "a"}, {"newText", "b"}, {"granularity", "line"}}).ok);
+  EXPECT_FALSE(call("text_compare", {{"oldText", "a"}, {"granularity", "word"}}).ok);
+}
+
 TEST_F(ConflictCommands, CompareThenChooseWithTheRevision) {
   open_the_history();
   const std::string scene = create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Scene"}});

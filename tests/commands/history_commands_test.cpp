@@ -2,7 +2,7 @@
 // sends them, answers in their JSON forms, and the history's own refusals.
 
 #include "commands/history_session_fixture.hpp"
-#include "commands/long_job_count.hpp"
+#include "commands/framework/long_job_count.hpp"
 
 #include <chrono>
 #include <thread>

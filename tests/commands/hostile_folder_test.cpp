@@ -31,7 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/command_names.hpp"
+#include "commands/framework/command_names.hpp"
 #include "support/child_process.hpp"
 #include "support/mcp_fixture.hpp"
 #include "support/temp_dir.hpp"

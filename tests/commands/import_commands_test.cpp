@@ -2,7 +2,7 @@
 // replaces the open one, and refusals answer their sentence.
 
 #include "commands/binder_session_fixture.hpp"
-#include "commands/long_job_count.hpp"
+#include "commands/framework/long_job_count.hpp"
 
 namespace vorin::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <future>
 
 #include "commands/binder_session_fixture.hpp"
-#include "commands/long_job_count.hpp"
+#include "commands/framework/long_job_count.hpp"
 
 namespace vorin::test {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <functional>
 
-#include "commands/device_name.hpp"
-#include "commands/recent_store.hpp"
-#include "commands/startup_project.hpp"
+#include "commands/app/device_name.hpp"
+#include "commands/app/recent_store.hpp"
+#include "commands/app/startup_project.hpp"
 #include "core/app/app_identity.hpp"
 #include "support/temp_dir.hpp"
 

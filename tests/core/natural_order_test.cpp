@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "support/shared_case_table.hpp"
 
 namespace vorin {
 namespace {
@@ -54,6 +57,21 @@ TEST(NaturalOrder, FoldedSortIsStable) {
   const std::vector<std::string> expected = {"",        "2",     "chapter 2", "chapter 10", "chapter 10a",
                                              "chapter a", "File7", "file007",   "file7"};
   EXPECT_EQ(names, expected);
+}
+
+// The lists live in tests/data/natural-order/natural_order_cases.json, which the front end's tests
+// read too (frontend/tests/shared/natural-order.test.ts): the shelves the page sorts itself list
+// names as the core's listings do.
+TEST(NaturalOrder, FoldedListsSharedWithThePage) {
+  nlohmann::json lists;
+  ASSERT_TRUE(test::read_shared_case_table("natural-order/natural_order_cases.json", "sorted", lists));
+  for (const nlohmann::json& c : lists) {
+    SCOPED_TRACE(c.value("name", c.dump()));
+    const std::vector<std::string> names = c.at("names");
+    for (std::size_t i = 0; i < names.size(); ++i)
+      for (std::size_t j = 0; j < names.size(); ++j)
+        EXPECT_EQ(natural_cmp_folded(names[i], names[j]), i <=> j) << names[i] << " against " << names[j];
+  }
 }
 
 TEST(NaturalOrder, CaseSensitivePairs) {

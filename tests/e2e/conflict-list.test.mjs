@@ -4,7 +4,8 @@
 // scene's body; the status line then counts one conflict less and its notice goes. A save
 // that met a change made elsewhere keeps the text on disk as its copy: the list (opened
 // from the project menu) shows what the writer typed as their side, and keeping it writes
-// it. Each step leaves a screenshot in build/test-artifacts/.
+// it. Both the save's dialog and the list mark what the writer typed against the text on disk
+// by the core's diff, token for token. Each step leaves a screenshot in build/test-artifacts/.
 
 import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync, renameSync, writeFileSync } from "node:fs";
@@ -48,6 +49,19 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
     app.executeScript(`return document.querySelector('[data-testid="${testid}"]') !== null`);
 
   const text = (testid) => app.executeScript(`return document.querySelector('[data-testid="${testid}"]')?.textContent ?? ""`);
+  // The marked runs of both sides, once the core's comparison has come.
+  const marksWithin = (scope) =>
+    waitFor(
+      async () => {
+        const m = await app.executeScript(
+          `const m = (s) => [...document.querySelectorAll(arguments[0] + ' [data-testid="' + s + '"] mark')].map((e) => e.textContent);
+           return { mine: m("conflict-mine"), theirs: m("conflict-theirs") };`,
+          [scope],
+        );
+        return m.mine.length && m.theirs.length ? m : null;
+      },
+      { timeout: STEP, what: `the marked differences in ${scope}` },
+    );
   const pick = (title) =>
     app.executeScript(
       `[...document.querySelectorAll('[data-testid="conflict-item"]')].find((e) => e.textContent.includes(arguments[0])).click()`,
@@ -119,18 +133,21 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
   });
 
   test("the copy a save kept shows the writer's typed text as their own side, which can be kept", async () => {
-    const TYPED = "She rowed out alone.";
-    const DISK = "She stayed ashore.";
+    // The core cuts this into nine tokens ("world" one of them), not five at the spaces.
+    const TYPED = "Hello, world\u2014it's done.";
+    const DISK = "Hello, earth\u2014it's done.";
+    const CORE_MARKS = { mine: ["world"], theirs: ["earth"] };
     await app.click(await app.find('[data-testid="conflicts-close"]'));
     const id = await newNode(app, "doc", "Lighthouse");
     await openScene(app, id);
     const path = (await nodeOnDisk(app, root, id)).file;
     await app.executeScript("window.__vorinTest.holdAutosave(true)");
     await typeInEditor(app, TYPED);
-    replaceBodyElsewhere(path, DISK + "\n");
+    replaceBodyElsewhere(path, DISK);
     await app.executeAsyncScript("const done = arguments[arguments.length - 1]; window.__vorinTest.release().then(() => done(true), (e) => done(String(e)))");
     // The save's own dialog: the writer keeps the text on disk for now.
     await app.find('[data-testid="conflict-dialog"]', { timeout: STEP });
+    assert.deepEqual(await marksWithin('[data-testid="conflict-dialog"]'), CORE_MARKS, "the save's dialog marks the core's tokens");
     await app.click(await app.find('[data-testid="conflict-dialog"] [data-testid="conflict-keep-theirs"]', { timeout: STEP }));
     await waitFor(async () => !(await present("conflict-dialog")), { timeout: STEP, what: "the save's dialog closed" });
     assert.equal(body(readFileSync(path, "utf8")), DISK);
@@ -143,6 +160,7 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
     await pick("Lighthouse");
     await waitFor(async () => (await text("conflict-mine")).includes(TYPED), { timeout: STEP, what: "the typed text as the writer's side" });
     assert.ok((await text("conflict-theirs")).includes(DISK));
+    assert.deepEqual(await marksWithin('[data-testid="conflict-compare"]'), CORE_MARKS, "the list marks the core's tokens");
     app.screenshot("conflict-list-04-own-copy.png");
     await app.click(await app.find('[data-testid="conflict-keep-mine"]'));
     await waitFor(() => body(readFileSync(path, "utf8")) === TYPED, { timeout: STEP, what: "the typed text in the file" });

@@ -235,15 +235,20 @@ describe("the desk's look", { timeout: 240_000 }, () => {
     await waitFor(async () => (await saveState(app)) === "dirty", { timeout: STEP, what: "unsaved text" });
     await meetConflict(app, file, "The gate stayed open all night.\n");
 
-    const dialog = await app.executeScript(`
-      const d = document.querySelector('[data-testid="conflict-dialog"]');
-      const marks = (id) => [...d.querySelectorAll('[data-testid="' + id + '"] mark')].map((m) => m.textContent.trim());
-      const mark = d.querySelector('mark');
-      return {
-        mine: marks("conflict-mine"),
-        theirs: marks("conflict-theirs"),
-        markBackground: mark ? getComputedStyle(mark).backgroundColor : null,
-      };`);
+    // The marks come with the core's comparison; a line end the disk's text adds is marked too,
+    // but shows no word.
+    const dialog = await waitFor(async () => {
+      const seen = await app.executeScript(`
+        const d = document.querySelector('[data-testid="conflict-dialog"]');
+        const marks = (id) => [...d.querySelectorAll('[data-testid="' + id + '"] mark')].map((m) => m.textContent.trim()).filter((w) => w);
+        const mark = d.querySelector('mark');
+        return {
+          mine: marks("conflict-mine"),
+          theirs: marks("conflict-theirs"),
+          markBackground: mark ? getComputedStyle(mark).backgroundColor : null,
+        };`);
+      return seen.mine.length && seen.theirs.length ? seen : null;
+    }, { timeout: STEP, what: "the marked differences" });
     const words = await conflictWords(app);
     assert.deepEqual(dialog.mine, ["Still,", "door"], "the writer's differing words are marked");
     assert.deepEqual(dialog.theirs, ["gate"], "the disk's differing word is marked");

@@ -1,9 +1,9 @@
 #include "frontend_records.hpp"
 
 #include "base/app_error.hpp"
-#include "commands/app_capabilities.hpp"
-#include "commands/recent_store.hpp"
-#include "commands/startup_project.hpp"
+#include "commands/app/app_capabilities.hpp"
+#include "commands/app/recent_store.hpp"
+#include "commands/app/startup_project.hpp"
 #include "core/binder/binder_records.hpp"
 #include "core/codex/codex_entry.hpp"
 #include "core/collections/collection_records.hpp"

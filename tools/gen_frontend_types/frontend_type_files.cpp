@@ -1,6 +1,6 @@
 #include "frontend_type_files.hpp"
 
-#include "commands/command_names.hpp"
+#include "commands/framework/command_names.hpp"
 #include "frontend_records.hpp"
 #include "ts_text.hpp"
 

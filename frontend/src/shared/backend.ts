@@ -272,6 +272,8 @@ export const commands = {
     invoke<ConflictCompare>("conflict_discard", { instance, id, revision, resolution }),
   conflictAcknowledge: (instance: string, id: string) =>
     invoke<ConflictList>("conflict_acknowledge", { instance, id }),
+  textCompare: (oldText: string, newText: string, granularity: DiffGranularity) =>
+    invoke<Diff>("text_compare", { oldText, newText, granularity }),
   sessionStatus: (mode: SessionMode) => invoke<SessionStatus>("session_status", { mode }),
   statsSeries: (days: number) => invoke<StatsSeries>("stats_series", { days }),
   targetsSet: (targets: Targets) => invoke<ProjectInfo>("targets_set", { targets }),

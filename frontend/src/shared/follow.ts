@@ -1,7 +1,7 @@
 // Following one of the core's events: from start on, each payload and the value loaded
 // once at the start go to the same `take`; end stops following.
 
-import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 
 type Subscribe<T> = (take: (value: T) => void) => () => void;
 
@@ -12,11 +12,9 @@ export class Follow {
   async start<T>(subscribe: Subscribe<T>, load: () => Promise<T>, take: (value: T) => void): Promise<void> {
     this.end();
     this.stop = subscribe(take);
-    try {
+    await task(async () => {
       take(await load());
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   end(): void {

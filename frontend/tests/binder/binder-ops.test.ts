@@ -51,7 +51,7 @@ describe("drop targets", () => {
 describe("binder tree", () => {
   it("sorts titles in natural order", () => {
     const titled = ["Rapid 11", "rapid 2", "Rapid 1", "Bab 10", "Bab 9"].map((title) => ({ ...n(title), title }));
-    expect(naturalOrder(titled, "en").map((x) => x.title)).toEqual(["Bab 9", "Bab 10", "Rapid 1", "rapid 2", "Rapid 11"]);
+    expect(naturalOrder(titled).map((x) => x.title)).toEqual(["Bab 9", "Bab 10", "Rapid 1", "rapid 2", "Rapid 11"]);
   });
 
   it("shows the rows of open folders only", () => {

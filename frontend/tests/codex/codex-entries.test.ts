@@ -3,29 +3,16 @@ import { codex } from "$features/codex/codex-entries.svelte";
 import { findNames } from "$features/codex/mention-find";
 import { mentions } from "$features/codex/mentions.svelte";
 import type { CodexEntry } from "$shared/records";
+import { dropFakeCore, fakeCore } from "../support/fake-core";
 
-const g = globalThis as unknown as { window?: Record<string, unknown> };
-
-// A core that answers the given commands; the entry commands send no "vorin://codex-changed".
-function fakeCore(answers: Record<string, (args: Record<string, unknown>) => unknown>) {
-  g.window = {
-    __VORIN__: {
-      invoke: async (cmd: string, args: Record<string, unknown>) => {
-        const answer = answers[cmd];
-        if (!answer) throw { kind: "not_implemented", message: cmd };
-        return answer(args);
-      },
-      listen: () => () => {},
-    },
-  };
-}
+// The entry commands send no "vorin://codex-changed": the answers alone carry the new list.
 
 const mira: CodexEntry = { id: "mira", kind: "character", title: "Mira", aliases: [], summary: null, tint: null, meta: {}, path: "codex/characters/Mira.md", link: true, family: [], name: null };
 
 afterEach(() => {
   codex.clear();
   mentions.clear();
-  delete g.window;
+  dropFakeCore();
 });
 
 describe("the codex's entries", () => {

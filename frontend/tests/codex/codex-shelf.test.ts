@@ -26,7 +26,6 @@ describe("the codex shelves", () => {
     const shelves = codexShelves(
       [entry("a", "Ann 11"), entry("b", "ann 2"), entry("c", "Fire", "custom", "spells"), entry("d", "Harbour", "place")],
       [spells],
-      "en",
     );
     expect(shelves.map((s) => s.key)).toEqual(["character", "place", "item", "lore", "custom:spells"]);
     expect(shelves[0].entries.map((e) => e.title)).toEqual(["ann 2", "Ann 11"]);
@@ -35,12 +34,12 @@ describe("the codex shelves", () => {
   });
 
   it("gives an entry of an unlisted kind a shelf of its own", () => {
-    const shelves = codexShelves([entry("c", "Guild", "custom", "guilds")], [], "en");
+    const shelves = codexShelves([entry("c", "Guild", "custom", "guilds")], []);
     expect(shelves.at(-1)).toMatchObject({ key: "custom:guilds", customKind: "guilds" });
   });
 
   it("offers every other kind as where a deleted kind's entries go", () => {
-    const shelves = codexShelves([], [spells, { ...spells, id: "guilds", name: "Guilds" }], "en");
+    const shelves = codexShelves([], [spells, { ...spells, id: "guilds", name: "Guilds" }]);
     expect(moveTargets(shelves, "spells").map((s) => s.key)).toEqual(["character", "place", "item", "lore", "custom:guilds"]);
   });
 });

@@ -1,31 +1,16 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { findNames } from "$features/codex/mention-find";
 import { mentions } from "$features/codex/mentions.svelte";
+import { dropFakeCore, fakeCore, type FakeCore } from "../support/fake-core";
 
-const g = globalThis as unknown as { window?: Record<string, unknown> };
-
-// A core that answers the codex commands and records each call.
-function fakeCore(answers: Record<string, (args: Record<string, string>) => unknown>) {
-  const calls: string[] = [];
-  g.window = {
-    __VORIN__: {
-      invoke: async (cmd: string, args: Record<string, string>) => {
-        calls.push(cmd + (args.entryId ? ":" + args.entryId : ""));
-        const answer = answers[cmd];
-        if (!answer) throw { kind: "not_implemented", message: cmd };
-        return answer(args);
-      },
-      listen: () => () => {},
-    },
-  };
-  return calls;
-}
+// Which entries' places were asked for, in order.
+const asked = (core: FakeCore) => core.calls.map((c) => `${c.cmd}:${c.args.entryId}`);
 
 const mira = { id: "mira", kind: "character", title: "Mira", aliases: [], summary: null, tint: null, meta: {}, path: "codex/characters/mira.md", link: true, family: [], name: null };
 
 afterEach(() => {
   mentions.clear();
-  delete g.window;
+  dropFakeCore();
 });
 
 describe("the editor's codex state", () => {
@@ -41,22 +26,22 @@ describe("the editor's codex state", () => {
   });
 
   it("asks where an entry is mentioned once, and again after the core says it changed", async () => {
-    const calls = fakeCore({ mentions: () => [] });
+    const core = fakeCore({ mentions: () => [] });
     await mentions.places("mira");
     await mentions.places("mira");
-    expect(calls).toEqual(["mentions:mira"]);
+    expect(asked(core)).toEqual(["mentions:mira"]);
     const version = mentions.placesVersion;
     mentions.mentionsUpdated(["mira"]);
     expect(mentions.placesVersion).toBe(version + 1);
     await mentions.places("mira");
-    expect(calls).toEqual(["mentions:mira", "mentions:mira"]);
+    expect(asked(core)).toEqual(["mentions:mira", "mentions:mira"]);
   });
 
   it("asks again after a failed answer", async () => {
-    const calls = fakeCore({});
+    const core = fakeCore({});
     await expect(mentions.places("mira")).rejects.toMatchObject({ kind: "not_implemented" });
     await expect(mentions.places("mira")).rejects.toMatchObject({ kind: "not_implemented" });
-    expect(calls).toEqual(["mentions:mira", "mentions:mira"]);
+    expect(asked(core)).toEqual(["mentions:mira", "mentions:mira"]);
   });
 
   it("drops the answer of a load for a project closed meanwhile", async () => {

@@ -1,10 +1,9 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { BackendError, COMMAND_NAMES, commands, invoke, listen, toBackendError } from "$shared/backend";
-
-const g = globalThis as unknown as { window?: Record<string, unknown> };
+import { dropFakeCore, fakeCore } from "../support/fake-core";
 
 afterEach(() => {
-  delete g.window;
+  dropFakeCore();
 });
 
 describe("errors from calls", () => {
@@ -24,18 +23,9 @@ describe("errors from calls", () => {
   });
 
   it("rejects with a BackendError and passes the arguments through", async () => {
-    const seen: unknown[] = [];
-    g.window = {
-      __VORIN__: {
-        invoke: async (cmd: string, args: object) => {
-          seen.push([cmd, args]);
-          throw { kind: "not_implemented", message: "not implemented yet: x" };
-        },
-        listen: () => () => {},
-      },
-    };
+    const core = fakeCore({});
     await expect(commands.docWrite("a", "body", "h")).rejects.toMatchObject({ kind: "not_implemented", command: "doc_write" });
-    expect(seen).toEqual([["doc_write", { id: "a", body: "body", baseHash: "h" }]]);
+    expect(core.calls).toEqual([{ cmd: "doc_write", args: { id: "a", body: "body", baseHash: "h" } }]);
   });
 
   it("answers unavailable without a shell, and listening is then a no-op", async () => {
@@ -44,28 +34,19 @@ describe("errors from calls", () => {
   });
 
   it("keeps a throwing listener from reaching the shell", () => {
-    let deliver: (p: unknown) => void = () => {};
-    g.window = { __VORIN__: { invoke: async () => null, listen: (_e: string, cb: (p: unknown) => void) => ((deliver = cb), () => {}) } };
+    const core = fakeCore({});
     listen("vorin://external-change", () => {
       throw new Error("listener bug");
     });
-    expect(() => deliver({ kind: "tree_changed" })).not.toThrow();
+    expect(() => core.send("vorin://external-change", { kind: "tree_changed" })).not.toThrow();
   });
 });
 
 describe("command names", () => {
   it("calls only commands of the core's generated list", async () => {
-    const called: string[] = [];
-    g.window = {
-      __VORIN__: {
-        invoke: async (cmd: string) => {
-          called.push(cmd);
-          return null;
-        },
-        listen: () => () => {},
-      },
-    };
+    const core = fakeCore(() => null);
     for (const call of Object.values(commands)) await (call as () => Promise<unknown>)();
+    const called = core.calls.map((c) => c.cmd);
     expect(called).toHaveLength(Object.keys(commands).length);
     const known: readonly string[] = COMMAND_NAMES;
     expect(called.filter((name) => !known.includes(name))).toEqual([]);

@@ -6,31 +6,7 @@ import { DatePreview } from "$features/timeline/date-preview.svelte";
 import { blankEvent, eventFormOf, eventPatch, listOf, newEvent } from "$features/timeline/event-form";
 import { configOf, formOf, sampleWhens, withCustom } from "$features/timeline/calendar-form";
 import { sceneFormOf, scenePatch } from "$features/timeline/scene-form";
-
-const g = globalThis as unknown as { window?: Record<string, unknown> };
-
-type Answer = (args: Record<string, unknown>) => unknown;
-
-// A core that answers timeline commands, records each call and lets a test send events.
-function fakeCore(answers: Record<string, Answer>) {
-  const calls: Array<{ cmd: string; args: Record<string, unknown> }> = [];
-  const listeners = new Map<string, (payload: unknown) => void>();
-  g.window = {
-    __VORIN__: {
-      invoke: async (cmd: string, args: Record<string, unknown>) => {
-        calls.push({ cmd, args });
-        const answer = answers[cmd];
-        if (!answer) throw { kind: "not_implemented", message: cmd };
-        return answer(args);
-      },
-      listen: (event: string, cb: (payload: unknown) => void) => {
-        listeners.set(event, cb);
-        return () => listeners.delete(event);
-      },
-    },
-  };
-  return { calls, send: (event: string) => listeners.get(event)?.({ event, payload: null }), listening: () => [...listeners.keys()] };
-}
+import { dropFakeCore, fakeCore } from "../support/fake-core";
 
 function snapshot(mark: string): TimelineSnapshot {
   return { items: [{ id: "ev1", title: mark, when: "1850", source: "event" }], warnings: [] } as unknown as TimelineSnapshot;
@@ -41,7 +17,7 @@ const settle = () => new Promise((r) => setTimeout(r, 0));
 afterEach(() => {
   timeline.close();
   notices.list = [];
-  delete g.window;
+  dropFakeCore();
 });
 
 describe("the timeline's state", () => {

@@ -9,7 +9,9 @@ AssetContext asset_context(ProjectState& state) {
   return AssetContext{state.files, picture_sizes_of(state), [&state] { return asset_ref_counts(state); }};
 }
 
-Result<std::vector<AssetInfo>> assets_list(ProjectState& state) {
+Result<std::vector<AssetInfo>> assets_list(OpenProject& project) { return assets_list_locked(*project_lock(project)); }
+
+Result<std::vector<AssetInfo>> assets_list_locked(ProjectState& state) {
   AssetContext context = asset_context(state);
   return asset_store_list(context);
 }

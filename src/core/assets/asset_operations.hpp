@@ -15,7 +15,8 @@ namespace vorin {
 AssetContext asset_context(ProjectState& state);
 
 // The caller holds the project lock.
-Result<std::vector<AssetInfo>> assets_list(ProjectState& state);
+Result<std::vector<AssetInfo>> assets_list_locked(ProjectState& state);
+Result<std::vector<AssetInfo>> assets_list(OpenProject& project);
 
 // Takes the project lock only to look up and to write; the picture is checked
 // and converted without it.

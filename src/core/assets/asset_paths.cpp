@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/assets/asset_link.hpp"
+#include "core/files/asset_link.hpp"
 #include "core/assets/image_links.hpp"
 
 namespace vorin {

@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "core/assets/asset_link.hpp"
+#include "core/files/asset_link.hpp"
 #include "core/values/content_hash.hpp"
 #include "core/files/project_fs.hpp"
 #include "platform/picture/picture_format.hpp"

@@ -4,7 +4,7 @@
 #include "core/calendars/story_date_reader.hpp"
 #include "core/calendars/story_sort.hpp"
 #include "core/calendars/stored_when.hpp"
-#include "core/timeline/mapping_text.hpp"
+#include "core/values/mapping_text.hpp"
 
 namespace vorin {
 

@@ -461,7 +461,7 @@ Status finish_entry_batch(ProjectState& state, EntryBatch& batch) {
 // the refresh, which queues no list of its own.
 CodexCreated codex_created(ProjectState& state, std::string id) {
   refresh_codex_index(state, false);
-  return CodexCreated{std::move(id), codex_list(state)};
+  return CodexCreated{std::move(id), codex_list_locked(state)};
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/assets/asset_link.hpp"
+#include "core/files/asset_link.hpp"
 #include "core/values/json_scalar_text.hpp"
 #include "platform/json/json_io.hpp"
 #include "platform/unicode/case_mapping.hpp"

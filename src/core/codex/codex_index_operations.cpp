@@ -6,7 +6,7 @@
 
 namespace vorin {
 
-std::vector<CodexEntry> codex_list(const ProjectState& state) { return codex_index_of(state).entries; }
+std::vector<CodexEntry> codex_list_locked(const ProjectState& state) { return codex_index_of(state).entries; }
 
 Result<CodexEntry> find_codex_entry(const ProjectState& state, std::string_view id) {
   for (const CodexEntry& entry : codex_index_of(state).entries)
@@ -14,7 +14,7 @@ Result<CodexEntry> find_codex_entry(const ProjectState& state, std::string_view 
   return AppError::not_found(std::string(id));
 }
 
-Result<std::vector<Mention>> mentions(const ProjectState& state, std::string_view entry_id) {
+Result<std::vector<Mention>> mentions_locked(const ProjectState& state, std::string_view entry_id) {
   const CodexEntry entry = TRY(find_codex_entry(state, entry_id));
   const CodexIndex& index = codex_index_of(state);
   std::vector<Mention> found;
@@ -30,7 +30,7 @@ Result<std::vector<Mention>> mentions(const ProjectState& state, std::string_vie
   return found;
 }
 
-std::vector<CodexPattern> codex_patterns(const ProjectState& state) { return codex_index_of(state).matcher.patterns; }
+std::vector<CodexPattern> codex_patterns_locked(const ProjectState& state) { return codex_index_of(state).matcher.patterns; }
 
 bool doc_mentions_any(const ProjectState& state, std::string_view doc_id, const std::vector<std::string>& entry_ids) {
   const CodexIndex& index = codex_index_of(state);
@@ -40,5 +40,14 @@ bool doc_mentions_any(const ProjectState& state, std::string_view doc_id, const 
     if (record->second.mentions.count(id)) return true;
   return false;
 }
+
+
+std::vector<CodexEntry> codex_list(OpenProject& project) { return codex_list_locked(*project_lock(project)); }
+
+Result<std::vector<Mention>> mentions(OpenProject& project, const std::string& entry_id) {
+  return mentions_locked(*project_lock(project), entry_id);
+}
+
+std::vector<CodexPattern> codex_patterns(OpenProject& project) { return codex_patterns_locked(*project_lock(project)); }
 
 }  // namespace vorin

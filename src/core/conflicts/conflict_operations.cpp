@@ -27,20 +27,22 @@ AppError unsafe_notice() { return AppError::invalid("unsafe conflict notice"); }
 
 }  // namespace
 
-Result<ConflictList> open_conflicts(OpenProject& project, const std::optional<std::string>& instance) {
+Result<ConflictList> conflicts_open(OpenProject& project, const std::optional<std::string>& instance) {
   ProjectGuard state = project_lock(project);
   TRY(check_project_instance(*state, instance));
   return current_list(*state);
 }
 
-Result<ConflictDetail> conflict_read_body(OpenProject& project, const std::string& instance, std::string_view id,
+Result<ConflictList> conflicts_list(OpenProject& project) { return conflicts_open(project, std::nullopt); }
+
+Result<ConflictDetail> conflict_read(OpenProject& project, const std::string& instance, std::string_view id,
                                           DiffGranularity granularity) {
   ProjectGuard state = project_lock(project);
   TRY(check_project_instance(*state, instance));
   return read_conflict_detail(TRY(compare_conflict_copy(*state, id)), granularity);
 }
 
-Result<ConflictCompare> conflict_compare_run(OpenProject& project, const std::string& instance, std::string_view id,
+Result<ConflictCompare> conflict_compare(OpenProject& project, const std::string& instance, std::string_view id,
                                              DiffGranularity granularity) {
   ProjectGuard state = project_lock(project);
   TRY(check_project_instance(*state, instance));
@@ -49,7 +51,7 @@ Result<ConflictCompare> conflict_compare_run(OpenProject& project, const std::st
   return conflict_compare_body(*state, instance, granularity, conflict);
 }
 
-Result<ConflictList> acknowledge_conflict(OpenProject& project, const std::string& instance, std::string_view id) {
+Result<ConflictList> conflict_acknowledge(OpenProject& project, const std::string& instance, std::string_view id) {
   ProjectGuard state = project_lock(project);
   TRY(check_project_instance(*state, instance));
   ConflictList list = TRY(current_list(*state));

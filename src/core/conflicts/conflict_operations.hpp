@@ -15,16 +15,17 @@
 namespace vorin {
 
 // The current list; with `instance`, only for the open it names.
-Result<ConflictList> open_conflicts(OpenProject& project, const std::optional<std::string>& instance);
+Result<ConflictList> conflicts_open(OpenProject& project, const std::optional<std::string>& instance);
+Result<ConflictList> conflicts_list(OpenProject& project);
 
-Result<ConflictDetail> conflict_read_body(OpenProject& project, const std::string& instance, std::string_view id,
+Result<ConflictDetail> conflict_read(OpenProject& project, const std::string& instance, std::string_view id,
                                           DiffGranularity granularity);
 
 // The comparison; the conflict counts as compared from then on.
-Result<ConflictCompare> conflict_compare_run(OpenProject& project, const std::string& instance, std::string_view id,
+Result<ConflictCompare> conflict_compare(OpenProject& project, const std::string& instance, std::string_view id,
                                              DiffGranularity granularity);
 
 // Marks an unread notice as read (the notice file holds the hash of the sidecar).
-Result<ConflictList> acknowledge_conflict(OpenProject& project, const std::string& instance, std::string_view id);
+Result<ConflictList> conflict_acknowledge(OpenProject& project, const std::string& instance, std::string_view id);
 
 }  // namespace vorin

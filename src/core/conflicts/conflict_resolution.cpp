@@ -341,7 +341,7 @@ Result<ConflictOutcome> choose_conflict(OpenProject& project, const std::string&
   return resolver.choose(prepared_only);
 }
 
-Result<ConflictCompare> discard_conflict(OpenProject& project, const std::string& instance, std::string_view id,
+Result<ConflictCompare> conflict_discard(OpenProject& project, const std::string& instance, std::string_view id,
                                          const std::string& revision, const Resolution& resolution) {
   HistoryGuard history(*project.history);
   ProjectGuard state = history_project_lock(*project.history);
@@ -355,6 +355,22 @@ Result<ConflictCompare> discard_conflict(OpenProject& project, const std::string
   TRY(clear_saved_resolution(state->files, id));
   conflict.progress.reset();
   return conflict_compare_body(*state, instance, DiffGranularity::Word, conflict);
+}
+
+Result<ConflictOutcome> conflict_choose(OpenProject& project, const std::string& instance, std::string_view id,
+                                        const std::string& revision, const Resolution& resolution,
+                                        bool prepared_only) {
+  auto outcome = choose_conflict(project, instance, id, revision, resolution, prepared_only);
+  if (outcome.ok()) return outcome;
+  return ConflictOutcome(ConflictRefused{instance, refusal_reason_of(outcome.error())});
+}
+
+Result<ConflictResolved> conflict_resolve(OpenProject& project, const std::string& instance, std::string_view id,
+                                          const Resolution& resolution) {
+  ConflictOutcome outcome = TRY(choose_conflict(project, instance, id, std::nullopt, resolution, false));
+  if (auto* applied = std::get_if<ConflictApplied>(&outcome)) return std::move(applied->result);
+  if (auto* pending = std::get_if<ConflictCleanupPending>(&outcome)) return std::move(pending->result);
+  return stale_comparison();
 }
 
 }  // namespace vorin

@@ -83,6 +83,17 @@ Result<ConflictOutcome> choose_conflict(OpenProject& project, const std::string&
                                         const std::optional<std::string>& revision, const Resolution& resolution,
                                         bool prepared_only);
 
+// The choice on a compared state, every failure of the choice itself answered as a refusal
+// with its reason.
+Result<ConflictOutcome> conflict_choose(OpenProject& project, const std::string& instance, std::string_view id,
+                                        const std::string& revision, const Resolution& resolution,
+                                        bool prepared_only);
+
+// The choice without a compared state, answered as the resolution it made; a choice that
+// the conflict's comparison has to come first answers the stale comparison.
+Result<ConflictResolved> conflict_resolve(OpenProject& project, const std::string& instance, std::string_view id,
+                                          const Resolution& resolution);
+
 // Keeps `text` in ".vorin/recovery" under `name`, or "<stem>-2<ext>", "-3", ...;
 // a file there that already holds the text is reused. Answers its path.
 Result<std::string> save_recovery_copy(ProjectFiles& files, std::string_view name, std::string_view text);
@@ -91,7 +102,7 @@ Result<std::string> save_recovery_copy(ProjectFiles& files, std::string_view nam
 Status clear_saved_resolution(ProjectFiles& files, std::string_view id);
 
 // Drops a prepared resolution of `resolution` on the compared state `revision`.
-Result<ConflictCompare> discard_conflict(OpenProject& project, const std::string& instance, std::string_view id,
+Result<ConflictCompare> conflict_discard(OpenProject& project, const std::string& instance, std::string_view id,
                                          const std::string& revision, const Resolution& resolution);
 
 }  // namespace vorin

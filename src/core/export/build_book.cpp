@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "base/utf8.hpp"
-#include "core/assets/asset_link.hpp"
+#include "core/files/asset_link.hpp"
 #include "core/export/clean_text.hpp"
 #include "core/export/export_critic.hpp"
 #include "core/export/inline_append.hpp"

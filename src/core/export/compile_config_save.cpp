@@ -259,7 +259,9 @@ std::string compile_config_rewrite(const ProjectConfig& record, const CompileCon
   return write_project_config_yaml(out);
 }
 
-Result<CompileConfig> compile_config_set_run(OpenProject& project, const CompileConfig& config) {
+CompileConfig compile_config(OpenProject& project) { return compile_config_of(project_lock(project)->config); }
+
+Result<CompileConfig> compile_config_set(OpenProject& project, const CompileConfig& config) {
   const CompileConfig checked = TRY(compile_config_check(config));
   ProjectGuard state = project_lock(project);
   const std::string text = TRY(project_files_read_regular(state->files, kProjectFileName));

@@ -18,9 +18,12 @@ namespace vorin {
 inline constexpr std::string_view kCompileFallbackMessage =
     "vorin.yaml: compile lines not editable in place, rewriting the file";
 
+// The project's export settings, read under the project lock.
+CompileConfig compile_config(OpenProject& project);
+
 // Checks and saves the settings under the project lock, and answers them as a
 // later read of the file gives them.
-Result<CompileConfig> compile_config_set_run(OpenProject& project, const CompileConfig& config);
+Result<CompileConfig> compile_config_set(OpenProject& project, const CompileConfig& config);
 
 // `indent` + format word + ": " + the preset as one flow mapping, keeping the keys
 // of `old` (the preset's old value) that are not a preset's own.

@@ -90,7 +90,7 @@ Result<FamilyCreated> family_create(OpenProject& project, const FamilyPlan& plan
     const std::uint32_t skipped = TRY(write_family_entries(state, plan, ids));
     if (noted.ok()) family_journal_remove(state);
     refresh_codex_index(state, false);
-    return FamilyCreated{ids, codex_list(state), skipped};
+    return FamilyCreated{ids, codex_list_locked(state), skipped};
   });
 }
 
@@ -109,7 +109,7 @@ Result<std::vector<CodexEntry>> codex_family_link(OpenProject& project, std::str
         }
         if (!known) TRY(add_family_links(state, from_id, {FamilyLink{relation, std::string(of_id)}}));
         refresh_codex_index(state, false);
-        return codex_list(state);
+        return codex_list_locked(state);
       });
 }
 
@@ -121,7 +121,7 @@ Result<std::vector<CodexEntry>> codex_family_unlink(OpenProject& project, std::s
         TRY(remove_family_ties(state, a_id, b_id, relation));
         if (character_entry_path(state, b_id).ok()) TRY(remove_family_ties(state, b_id, a_id, relation));
         refresh_codex_index(state, false);
-        return codex_list(state);
+        return codex_list_locked(state);
       });
 }
 

@@ -6,7 +6,7 @@
 
 namespace vorin {
 
-Result<Diff> compare_versions(HistoryContext& context, std::string_view doc_id, std::string_view from,
+Result<Diff> history_compare(HistoryContext& context, std::string_view doc_id, std::string_view from,
                               const std::optional<std::string>& to, DiffGranularity granularity) {
   const git_oid from_commit = TRY(parse_version_id(from));
   std::optional<git_oid> to_commit;

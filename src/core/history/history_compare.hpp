@@ -12,7 +12,7 @@
 
 namespace vorin {
 
-Result<Diff> compare_versions(HistoryContext& context, std::string_view doc_id, std::string_view from,
+Result<Diff> history_compare(HistoryContext& context, std::string_view doc_id, std::string_view from,
                               const std::optional<std::string>& to, DiffGranularity granularity);
 
 }  // namespace vorin

@@ -78,7 +78,7 @@ std::vector<std::string> store_doc_ids_in_binder_order(const NodeStore& store) {
   return out;
 }
 
-Result<std::vector<Version>> list_versions(HistoryContext& context, const std::optional<std::string>& doc_id) {
+Result<std::vector<Version>> history_list(HistoryContext& context, const std::optional<std::string>& doc_id) {
   std::string path;
   if (doc_id) {
     ProjectGuard state = history_project_lock(context);
@@ -106,7 +106,7 @@ Result<std::vector<Version>> list_versions(HistoryContext& context, const std::o
   return out;
 }
 
-Result<std::vector<VersionDoc>> version_changes(HistoryContext& context, std::string_view version_id) {
+Result<std::vector<VersionDoc>> history_changes(HistoryContext& context, std::string_view version_id) {
   const git_oid commit = TRY(parse_version_id(version_id));
   HistoryGuard guard(context);
   ProjectHistory* history = context.history.get();
@@ -159,7 +159,7 @@ Result<std::vector<VersionDoc>> version_changes(HistoryContext& context, std::st
   return out;
 }
 
-Result<HistoryStatus> read_history_status(HistoryContext& context) {
+Result<HistoryStatus> history_status(HistoryContext& context) {
   HistoryGuard guard(context);
   HistoryStatus status;
   ProjectHistory* history = context.history.get();

@@ -14,9 +14,9 @@ namespace vorin {
 
 struct NodeStore;
 
-Result<std::vector<Version>> list_versions(HistoryContext& context, const std::optional<std::string>& doc_id);
-Result<std::vector<VersionDoc>> version_changes(HistoryContext& context, std::string_view version_id);
-Result<HistoryStatus> read_history_status(HistoryContext& context);
+Result<std::vector<Version>> history_list(HistoryContext& context, const std::optional<std::string>& doc_id);
+Result<std::vector<VersionDoc>> history_changes(HistoryContext& context, std::string_view version_id);
+Result<HistoryStatus> history_status(HistoryContext& context);
 
 // The store's document ids: depth first from the manuscript root, then from
 // each top-level trash item, then the documents no folder holds, by id.

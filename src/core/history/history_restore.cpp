@@ -7,6 +7,7 @@
 
 #include "base/log_line.hpp"
 #include "core/files/path_component.hpp"
+#include "core/codex/codex_after_edit.hpp"
 #include "core/documents/doc_operations.hpp"
 #include "core/documents/document.hpp"
 #include "core/history/history_listing.hpp"
@@ -492,6 +493,13 @@ void finish_interrupted_restore(HistoryContext& context) {
   if (auto made = history_run_default(context, VersionKind::Restore, std::nullopt, title, false); !made.ok()) {
     log_line("restore version not made: " + made.error().display());
   }
+}
+
+Result<RestoreResult> history_restore(OpenProject& project, const std::optional<std::string>& doc_id,
+                                      const std::string& version_id) {
+  auto result = restore_version(*project.history, version_id, doc_id);
+  refresh_codex_after_edit(project);
+  return result;
 }
 
 }  // namespace vorin

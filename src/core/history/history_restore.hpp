@@ -15,6 +15,7 @@
 #include "base/result.hpp"
 #include "core/files/project_files.hpp"
 #include "core/history/history_context.hpp"
+#include "core/project/open_project.hpp"
 
 namespace vorin {
 
@@ -38,5 +39,10 @@ void finish_interrupted_restore(HistoryContext& context);
 
 Result<RestoreResult> restore_version(HistoryContext& context, std::string_view version_id,
                                       const std::optional<std::string>& doc_id);
+
+// The restore of the open project: `restore_version` on its history (one document with `doc_id`,
+// else the whole project), then the mentions follow the restored text, whatever the outcome.
+Result<RestoreResult> history_restore(OpenProject& project, const std::optional<std::string>& doc_id,
+                                      const std::string& version_id);
 
 }  // namespace vorin

@@ -18,4 +18,10 @@ std::vector<DiffOp> diff_texts(std::string_view old_text, std::string_view new_t
 // The runs with the words and characters of every inserted and every deleted run.
 Diff diff_for_history(std::string_view old_text, std::string_view new_text, DiffGranularity granularity);
 
+// Two texts the writer has in hand (what was typed against what is on disk), compared as
+// every other view of changes compares them.
+inline Diff text_compare(std::string_view old_text, std::string_view new_text, DiffGranularity granularity) {
+  return diff_for_history(old_text, new_text, granularity);
+}
+
 }  // namespace vorin

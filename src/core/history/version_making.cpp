@@ -157,7 +157,7 @@ Result<std::optional<Version>> record_apply_version(HistoryContext& context, std
   return record_apply_version_locked(context, std::move(title), std::move(origin));
 }
 
-Result<std::optional<Version>> run_checkpoint(HistoryContext& context, CheckpointReason reason) {
+Result<std::optional<Version>> history_checkpoint(HistoryContext& context, CheckpointReason reason) {
   HistoryGuard guard(context);
   return checkpoint(context, reason);
 }
@@ -182,7 +182,7 @@ Status checkpoint_in_background(HistoryContext& context) {
   return {};
 }
 
-Result<Version> make_snapshot(HistoryContext& context, std::optional<std::string> title) {
+Result<Version> history_snapshot(HistoryContext& context, std::optional<std::string> title) {
   title = trimmed_title(title);
   HistoryGuard guard(context);
   flush_pending_saves(context);

@@ -39,12 +39,12 @@ Result<std::optional<Version>> record_apply_version(HistoryContext& context, std
 Result<std::optional<Version>> forced_checkpoint_if_ready(HistoryContext& context, CheckpointReason reason);
 
 // The checkpoint the front end asks for.
-Result<std::optional<Version>> run_checkpoint(HistoryContext& context, CheckpointReason reason);
+Result<std::optional<Version>> history_checkpoint(HistoryContext& context, CheckpointReason reason);
 // The checkpoint when the project closes; a failure is only logged.
 void checkpoint_on_close(HistoryContext& context);
 // The checkpoint when the window loses the focus (blur), after a forced flush.
 Status checkpoint_in_background(HistoryContext& context);
 // A named snapshot, always made, with its "snap/" tag.
-Result<Version> make_snapshot(HistoryContext& context, std::optional<std::string> title);
+Result<Version> history_snapshot(HistoryContext& context, std::optional<std::string> title);
 
 }  // namespace vorin

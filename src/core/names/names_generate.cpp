@@ -147,7 +147,7 @@ std::optional<GeneratedName> attempt(Generation& gen) {
 
 }  // namespace
 
-Result<std::vector<GeneratedName>> names_generate(const NamesData& data, const NameFilter& filter,
+Result<std::vector<GeneratedName>> names_generate_with(const NamesData& data, const NameFilter& filter,
                                                   std::uint64_t now) {
   if (filter.count < 1 || filter.count > 100) {
     return AppError::invalid("count " + std::to_string(filter.count) + " is not 1\u2013100");
@@ -181,7 +181,7 @@ Result<std::vector<GeneratedName>> names_generate(const NamesData& data, const N
   return names;
 }
 
-NamesInfo names_info(const NamesData& data) {
+NamesInfo names_info_with(const NamesData& data) {
   NamesInfo info;
   info.version = data.v;
   for (const auto& [code, culture] : data.cultures) {

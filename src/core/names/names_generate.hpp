@@ -13,11 +13,11 @@ namespace vorin {
 // starts at the filter's seed, or at `now` (nanoseconds since the epoch)
 // without one. A count outside 1-100 or an unknown culture is `invalid`; a
 // filter that leaves few names is answered with fewer.
-Result<std::vector<GeneratedName>> names_generate(const NamesData& data, const NameFilter& filter,
+Result<std::vector<GeneratedName>> names_generate_with(const NamesData& data, const NameFilter& filter,
                                                   std::uint64_t now);
 
 // The data's version, its cultures in code order with the sizes of their
 // lists, and its sources.
-NamesInfo names_info(const NamesData& data);
+NamesInfo names_info_with(const NamesData& data);
 
 }  // namespace vorin

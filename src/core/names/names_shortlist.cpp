@@ -37,16 +37,16 @@ Result<std::vector<GeneratedName>> save(ProjectState& state, const std::string& 
 
 }  // namespace
 
-Result<std::vector<GeneratedName>> names_shortlist(ProjectState& state) {
+Result<std::vector<GeneratedName>> names_shortlist_locked(ProjectState& state) {
   return read_shortlist(TRY(read_bytes(state)));
 }
 
-Result<std::vector<GeneratedName>> names_shortlist_set(ProjectState& state, std::vector<GeneratedName> names) {
+Result<std::vector<GeneratedName>> names_shortlist_set_locked(ProjectState& state, std::vector<GeneratedName> names) {
   const std::string bytes = TRY(read_bytes(state));
   return save(state, bytes, std::move(names));
 }
 
-Result<std::vector<GeneratedName>> names_shortlist_toggle(ProjectState& state, const GeneratedName& name, bool on) {
+Result<std::vector<GeneratedName>> names_shortlist_toggle_locked(ProjectState& state, const GeneratedName& name, bool on) {
   const std::string bytes = TRY(read_bytes(state));
   const auto view = shortlist_view(bytes);
   if (!view) {

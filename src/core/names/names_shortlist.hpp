@@ -12,12 +12,12 @@
 
 namespace vorin {
 
-Result<std::vector<GeneratedName>> names_shortlist(ProjectState& state);
+Result<std::vector<GeneratedName>> names_shortlist_locked(ProjectState& state);
 
 // Answers the given names without repeated displays.
-Result<std::vector<GeneratedName>> names_shortlist_set(ProjectState& state, std::vector<GeneratedName> names);
+Result<std::vector<GeneratedName>> names_shortlist_set_locked(ProjectState& state, std::vector<GeneratedName> names);
 
 // On puts the name on the list; off takes every item of its display off.
-Result<std::vector<GeneratedName>> names_shortlist_toggle(ProjectState& state, const GeneratedName& name, bool on);
+Result<std::vector<GeneratedName>> names_shortlist_toggle_locked(ProjectState& state, const GeneratedName& name, bool on);
 
 }  // namespace vorin

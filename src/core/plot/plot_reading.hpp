@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/collections/field_def.hpp"
 #include "core/values/plain_value.hpp"
 #include "core/plot/plot_config.hpp"
 #include "core/project/project_config.hpp"
@@ -22,11 +21,6 @@ std::optional<std::string> read_text_setting(const ProjectConfig& config, std::s
 std::vector<PlotlineDef> read_plotlines(const ProjectConfig& config);
 PlotConfig read_plot_config(const ProjectConfig& config);
 
-// The field definitions of the project's settings: the valid custom fields,
-// the reserved fields they do not replace and, with a structure, its `beat`
-// choice field. The second form takes the plot configuration already read.
-std::vector<FieldDef> plot_field_defs(const ProjectConfig& config);
-std::vector<FieldDef> plot_field_defs(const ProjectConfig& config, const PlotConfig& plot);
 
 // The number of characters of a UTF-8 text (plot line ids are limited in characters).
 std::size_t plot_char_count(std::string_view text);

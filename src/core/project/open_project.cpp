@@ -3,6 +3,7 @@
 #include "core/codex/codex_kind_list.hpp"
 #include "base/log_line.hpp"
 #include "core/plot/plot_reading.hpp"
+#include "core/collections/field_defs_with_plot.hpp"
 #include "core/project/project_file.hpp"
 #include "core/history/version_making.hpp"
 #include "core/project/project_hooks.hpp"

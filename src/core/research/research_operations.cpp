@@ -69,8 +69,8 @@ Status check_instance(const ProjectState& state, const std::optional<std::string
 
 Result<ResearchListing> research_list(OpenProject& project) { return research_index_scan(*project_lock(project)); }
 
-Result<ResearchAdded> research_add(OpenProject& project, const std::optional<std::string>& instance,
-                                   std::string_view name, std::string_view data) {
+Result<ResearchAdded> research_add(OpenProject& project, std::string_view name, std::string_view data,
+                                   const std::optional<std::string>& instance) {
   std::string bytes = TRY(decode_image_data(data));
   std::vector<IncomingResearchFile> files;
   files.push_back(incoming_file(display_name_of(name), std::move(bytes)));

@@ -23,8 +23,8 @@ Result<ResearchListing> research_list(OpenProject& project);
 // `data` is base64 or a data URL; `name` may carry a folder part ("/" or "\"),
 // which is dropped. With `instance`, the open project must be the one the
 // front end opened under that instance.
-Result<ResearchAdded> research_add(OpenProject& project, const std::optional<std::string>& instance,
-                                   std::string_view name, std::string_view data);
+Result<ResearchAdded> research_add(OpenProject& project, std::string_view name, std::string_view data,
+                                   const std::optional<std::string>& instance);
 
 // Absolute paths on the machine; each is read without the project lock, and a
 // file that is missing, a folder, empty, too large, unreadable or of another

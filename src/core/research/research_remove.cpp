@@ -35,7 +35,8 @@ KeptPlace research_kept_place(std::string_view path, std::string_view kept_folde
 
 }  // namespace
 
-Result<ResearchRemoved> research_remove(HistoryContext& context, DeleteHistory* history, std::string_view path) {
+Result<ResearchRemoved> research_remove_with_history(HistoryContext& context, DeleteHistory* history,
+                                                    std::string_view path) {
   if (!is_valid_research_path(path)) return AppError::invalid(std::string(path) + " is not a research file");
   HistoryGuard history_lock(context);
   if (history != nullptr && !history->usable()) history = nullptr;
@@ -63,6 +64,11 @@ Result<ResearchRemoved> research_remove(HistoryContext& context, DeleteHistory* 
   (void)project_rescan(*state);
   result.listing = TRY(research_index_scan(*state));
   return result;
+}
+
+Result<ResearchRemoved> research_remove(OpenProject& project, const std::string& path) {
+  VersionDeleteHistory history(*project.history);
+  return research_remove_with_history(*project.history, &history, path);
 }
 
 }  // namespace vorin

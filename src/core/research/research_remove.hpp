@@ -5,10 +5,12 @@
 // leaves out such as one over its size limit) it is moved under
 // ".vorin/kept/<local time>/research/...".
 
+#include <string>
 #include <string_view>
 
 #include "base/result.hpp"
 #include "core/history/history_context.hpp"
+#include "core/project/open_project.hpp"
 #include "core/research/research_records.hpp"
 #include "core/trash/trash_history.hpp"
 
@@ -16,6 +18,10 @@ namespace vorin {
 
 // Holds the history lock throughout, the project lock only for the listing,
 // the flush and the file step. `history` is null when the project has none.
-Result<ResearchRemoved> research_remove(HistoryContext& context, DeleteHistory* history, std::string_view path);
+Result<ResearchRemoved> research_remove_with_history(HistoryContext& context, DeleteHistory* history,
+                                                    std::string_view path);
+
+// The removal from the open project, with the versions of its history.
+Result<ResearchRemoved> research_remove(OpenProject& project, const std::string& path);
 
 }  // namespace vorin

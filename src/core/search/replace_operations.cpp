@@ -179,6 +179,11 @@ Result<ReplaceHits> replace_collect_hits(ProjectState& state, const SearchQuery&
   return out;
 }
 
+Result<SearchResults> search(OpenProject& project, const SearchQuery& query) {
+  ProjectGuard state = project_lock(project);
+  return search_project(*state, query, std::nullopt, kSearchHitLimit);
+}
+
 Result<SearchResults> replace_preview(OpenProject& project, const SearchQuery& query, const std::string& replacement) {
   ProjectGuard state = project_lock(project);
   return search_project(*state, query, replacement, kSearchHitLimit);

@@ -43,6 +43,9 @@ std::uint64_t replaced_size(std::string_view text, std::span<const SearchHit> hi
 
 Result<SearchResults> replace_preview(OpenProject& project, const SearchQuery& query, const std::string& replacement);
 
+// The search of the open project, at most kSearchHitLimit hits, under the project lock.
+Result<SearchResults> search(OpenProject& project, const SearchQuery& query);
+
 // `hits` none replaces every current hit.
 Result<ReplaceResult> replace_apply(OpenProject& project, const SearchQuery& query, const std::string& replacement,
                                     const std::optional<std::vector<HitRef>>& hits);

@@ -1,6 +1,7 @@
 #pragma once
 // The documents of a saved collection, as the collection scope of a search
-// takes them.
+// takes them. A collection's own query searches, so the collections define this
+// (core/collections/search_collection_scope.cpp) and the search never names them.
 
 #include <string>
 #include <string_view>

@@ -26,8 +26,10 @@ Result<std::vector<TemplateInfo>> template_save_locked(ProjectState& state, std:
 
 }  // namespace
 
-Result<std::vector<TemplateInfo>> templates_list(ProjectState& state) {
-  return templates_list(state.files, state.config.lang);
+Result<std::vector<TemplateInfo>> templates_list(OpenProject& project) { return templates_list_locked(*project_lock(project)); }
+
+Result<std::vector<TemplateInfo>> templates_list_locked(ProjectState& state) {
+  return templates_folder_list(state.files, state.config.lang);
 }
 
 std::string template_date_text(ProjectState& state) {

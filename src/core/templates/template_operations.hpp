@@ -12,7 +12,8 @@
 namespace vorin {
 
 // The caller holds the project lock.
-Result<std::vector<TemplateInfo>> templates_list(ProjectState& state);
+Result<std::vector<TemplateInfo>> templates_list_locked(ProjectState& state);
+Result<std::vector<TemplateInfo>> templates_list(OpenProject& project);
 // Today by the project's clock, "%Y-%m-%d".
 std::string template_date_text(ProjectState& state);
 

@@ -113,7 +113,7 @@ Result<std::vector<TemplateInfo>> save_document_as_template(ProjectFiles& files,
   const auto names = TRY(project_files_taken_names(files, kTemplatesFolder));
   const std::string name = free_file_name(file_stem_from_title(title), ".md", names);
   TRY(project_files_write_recorded(files, std::string(kTemplatesFolder) + "/" + name, *text));
-  return templates_list(files, lang);
+  return templates_folder_list(files, lang);
 }
 
 }  // namespace vorin

@@ -95,7 +95,7 @@ Result<std::vector<ProjectTemplate>> read_templates(const ProjectFiles& files, s
   return sorted;
 }
 
-Result<std::vector<TemplateInfo>> templates_list(const ProjectFiles& files, std::string_view lang) {
+Result<std::vector<TemplateInfo>> templates_folder_list(const ProjectFiles& files, std::string_view lang) {
   std::vector<TemplateInfo> infos;
   for (const auto& t : TRY(read_templates(files, lang))) infos.push_back(template_info_of(t));
   return infos;

@@ -25,7 +25,7 @@ Result<std::optional<ProjectTemplate>> read_template_entry(const ProjectFiles& f
 // The templates of the folder, or the built-in ones while there is no folder;
 // sorted by what they make, then title (lower-cased, then as written), then id.
 Result<std::vector<ProjectTemplate>> read_templates(const ProjectFiles& files, std::string_view lang);
-Result<std::vector<TemplateInfo>> templates_list(const ProjectFiles& files, std::string_view lang);
+Result<std::vector<TemplateInfo>> templates_folder_list(const ProjectFiles& files, std::string_view lang);
 
 // A built-in template ("builtin:place") or a template file ("templates/x.md",
 // or the file whose path reads the same in NFC, as listed ids are); anything

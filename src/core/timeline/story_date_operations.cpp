@@ -11,7 +11,7 @@
 #include "core/documents/doc_meta_operations.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/project/project_state.hpp"
-#include "core/timeline/mapping_text.hpp"
+#include "core/values/mapping_text.hpp"
 #include "core/timeline/timeline_event_operations.hpp"
 #include "platform/unicode/trim.hpp"
 

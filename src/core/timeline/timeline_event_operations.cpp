@@ -8,7 +8,7 @@
 #include "core/project/locked_operation.hpp"
 #include "core/values/object_id.hpp"
 #include "core/project/project_state.hpp"
-#include "core/timeline/mapping_text.hpp"
+#include "core/values/mapping_text.hpp"
 #include "core/timeline/timeline_file_write.hpp"
 #include "platform/unicode/trim.hpp"
 

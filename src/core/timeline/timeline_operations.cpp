@@ -88,6 +88,8 @@ Result<ParsedWhen> timeline_compose(OpenProject& project, const DateInput& input
   return parsed_when_record(bundle, *instant);
 }
 
+std::vector<CustomCalendar> timeline_presets() { return calendar_presets(); }
+
 Result<std::vector<std::string>> timeline_format(OpenProject& project, const CalendarConfig& calendar,
                                                  const std::vector<std::string>& whens) {
   LabelLang lang = LabelLang::english;

@@ -22,6 +22,8 @@ Result<ParsedWhen> timeline_parse(OpenProject& project, const std::string& text)
 Result<ParsedWhen> timeline_compose(OpenProject& project, const DateInput& input);
 Result<std::vector<std::string>> timeline_format(OpenProject& project, const CalendarConfig& calendar,
                                                  const std::vector<std::string>& whens);
+// The calendars offered as starting points for a project's own.
+std::vector<CustomCalendar> timeline_presets();
 Result<TimelineSnapshot> timeline_calendar_set(OpenProject& project, const CalendarConfig& calendar,
                                                const std::optional<CalendarConfig>& secondary);
 // The file edit of a calendar setting, under the caller's lock.

@@ -12,7 +12,7 @@
 #include "core/codex/codex_index.hpp"
 #include "core/binder/codex_kind.hpp"
 #include "core/project/project_state.hpp"
-#include "core/timeline/mapping_text.hpp"
+#include "core/values/mapping_text.hpp"
 #include "core/timeline/timeline_file.hpp"
 #include "core/timeline/timeline_item_labels.hpp"
 #include "core/timeline/timeline_snapshot.hpp"

@@ -5,6 +5,7 @@
 #include "base/log_line.hpp"
 #include "core/assets/asset_ref_counts.hpp"
 #include "core/binder/file_names.hpp"
+#include "core/codex/codex_after_edit.hpp"
 #include "core/stats/project_flush.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
@@ -168,5 +169,20 @@ Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistor
   result.tree = store_binder_tree(state->store);
   return result;
 }
+
+namespace {
+
+Result<TrashDeleted> delete_from_trash(OpenProject& project, const std::optional<std::string>& id) {
+  VersionDeleteHistory history(*project.history);
+  auto result = trash_delete_or_empty(*project.history, &history, id);
+  refresh_codex_after_edit(project);
+  return result;
+}
+
+}  // namespace
+
+Result<TrashDeleted> trash_delete(OpenProject& project, const std::string& id) { return delete_from_trash(project, id); }
+
+Result<TrashDeleted> trash_empty(OpenProject& project) { return delete_from_trash(project, std::nullopt); }
 
 }  // namespace vorin

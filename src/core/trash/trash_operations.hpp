@@ -28,4 +28,10 @@ Result<BinderTree> node_restore(OpenProject& project, std::string_view id);
 Result<TrashDeleted> trash_delete_or_empty(HistoryContext& context, DeleteHistory* history,
                                            const std::optional<std::string>& id);
 
+// Deleting one trashed node (`trash_delete`) or emptying the trash (`trash_empty`) of the
+// open project, with the versions of its history; then the Codex refresh with its events,
+// whether the delete succeeded or not.
+Result<TrashDeleted> trash_delete(OpenProject& project, const std::string& id);
+Result<TrashDeleted> trash_empty(OpenProject& project);
+
 }  // namespace vorin

@@ -151,7 +151,7 @@ TEST(ProjectAssets, ReferencesAreCountedOverDocumentsPortraitsAndTemplates) {
   });
   auto project = test::open_for_test(dir.path());
   ASSERT_TRUE(project);
-  auto listed = assets_list(*project_lock(*project));
+  auto listed = assets_list_locked(*project_lock(*project));
   ASSERT_TRUE(listed.ok());
   ASSERT_EQ(listed->size(), 2u);
   EXPECT_EQ((*listed)[0].refs, 3u);  // two documents and the template

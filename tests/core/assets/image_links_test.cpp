@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/assets/asset_link.hpp"
+#include "core/files/asset_link.hpp"
 #include "core/assets/asset_paths.hpp"
 
 namespace vorin {

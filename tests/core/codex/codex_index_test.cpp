@@ -70,9 +70,9 @@ const test::FileList kBook = {
 TEST_F(CodexIndexTest, OpeningFillsTheIndexWithoutEvents) {
   open(kBook);
   ProjectGuard state = project_lock(*project_);
-  ASSERT_EQ(codex_list(*state).size(), 2u);
-  EXPECT_EQ(codex_list(*state)[0].id, "anna1");  // characters before places
-  EXPECT_EQ(codex_patterns(*state).size(), 5u);    // Anna, Annie and three spellings of Ōsaka
+  ASSERT_EQ(codex_list_locked(*state).size(), 2u);
+  EXPECT_EQ(codex_list_locked(*state)[0].id, "anna1");  // characters before places
+  EXPECT_EQ(codex_patterns_locked(*state).size(), 5u);    // Anna, Annie and three spellings of Ōsaka
   EXPECT_EQ(codex_index_of(*state).records.at("one").mentions,
             (MentionMap{{"anna1", {1, 0, 4}}, {"osaka1", {1, 13, 18}}}));
   EXPECT_TRUE(doc_mentions_any(*state, "one", {"x", "osaka1"}));
@@ -128,7 +128,7 @@ TEST_F(CodexIndexTest, TrashingADocumentDropsItsRecord) {
   EXPECT_EQ(take_events(), (std::vector<std::string>{R"(vorin://mentions-updated {"entries":["anna1","osaka1"]})"}));
   ProjectGuard state = project_lock(*project_);
   EXPECT_FALSE(codex_index_of(*state).records.count("one"));
-  EXPECT_EQ(mentions(*state, "anna1").value(), std::vector<Mention>{});
+  EXPECT_EQ(mentions_locked(*state, "anna1").value(), std::vector<Mention>{});
 }
 
 TEST_F(CodexIndexTest, TrashingAnEntryChangesTheCodex) {
@@ -161,11 +161,11 @@ TEST_F(CodexIndexTest, MentionsAnswerInBinderOrder) {
   open(kBook);
   write("two", "\xF0\x9F\x98\x80 Anna\n");
   ProjectGuard state = project_lock(*project_);
-  const auto found = mentions(*state, "anna1");
+  const auto found = mentions_locked(*state, "anna1");
   ASSERT_TRUE(found.ok());
   EXPECT_EQ(found.value(), (std::vector<Mention>{{"one", "One", "manuscript/one.md", 1, 0, 4},
                                                  {"two", "Two", "manuscript/two.md", 1, 3, 7}}));
-  EXPECT_EQ(mentions(*state, "nobody").error(), AppError::not_found("nobody"));
+  EXPECT_EQ(mentions_locked(*state, "nobody").error(), AppError::not_found("nobody"));
   EXPECT_EQ(find_codex_entry(*state, "osaka1").value().title, "\xC5\x8Csaka");
 }
 
@@ -196,7 +196,7 @@ TEST_F(CodexIndexTest, EntryCommandsAnswerTheListAndSendOnlyMentionCounts) {
   EXPECT_EQ(take_events(), (std::vector<std::string>{R"(vorin://mentions-updated {"entries":[")" + nobody + R"("]})"}));
   {
     ProjectGuard state = project_lock(*project_);
-    EXPECT_EQ(made.value().entries, codex_list(*state));
+    EXPECT_EQ(made.value().entries, codex_list_locked(*state));
     EXPECT_EQ(made.value().entries.size(), 3u);
   }
 

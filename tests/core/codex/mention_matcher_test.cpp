@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/codex/codex_matcher.hpp"
 #include "core/codex/doc_mentions.hpp"
 #include "core/codex/pattern_map.hpp"
 #include "core/codex/pattern_text.hpp"
+#include "platform/json/json_io.hpp"
+#include "support/shared_case_table.hpp"
 
 namespace vorin {
 
@@ -128,6 +131,25 @@ TEST(MentionMatcher, WhatASearchFinds) {
   for (const Case& c : cases) {
     const CodexMatcher matcher = build_codex_matcher(build_pattern_map(c.entries));
     EXPECT_EQ(found_texts(matcher, c.text), c.found) << c.name;
+  }
+}
+
+// The cases live in tests/data/mentions/mention_cases.json, which the front end's tests read too
+// (frontend/tests/codex/mention-find.test.ts): the names the editor marks are the mentions counted here.
+TEST(MentionMatcher, TheCaseTableSharedWithTheEditor) {
+  nlohmann::json cases;
+  ASSERT_TRUE(test::read_shared_case_table("mentions/mention_cases.json", "cases", cases));
+  for (const nlohmann::json& c : cases) {
+    const std::string name = c.value("name", c.dump());
+    auto patterns = read_json_value<std::vector<CodexPattern>>(c.value("patterns", nlohmann::json()));
+    ASSERT_TRUE(patterns.ok() && c["text"].is_string() && c["found"].is_array()) << "bad case: " << name;
+    const std::string text = c["text"];
+    const std::vector<std::pair<std::string, std::string>> expected = c["found"];
+    const CodexMatcher matcher = build_codex_matcher(std::move(patterns).value());
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const ByteMatch& m : find_mentions(matcher, text))
+      found.emplace_back(text.substr(m.start, m.end - m.start), matcher.patterns.at(m.pattern).entry_id);
+    EXPECT_EQ(found, expected) << name;
   }
 }
 

@@ -35,7 +35,7 @@ struct Opened {
     return state->open_context->instance;
   }
   Result<ConflictCompare> compare(const std::string& id) {
-    return conflict_compare_run(*p.project, instance(), id, DiffGranularity::Word);
+    return conflict_compare(*p.project, instance(), id, DiffGranularity::Word);
   }
 };
 

@@ -44,7 +44,7 @@ struct Conflicts {
     return state->open_context->instance;
   }
   std::vector<ConflictInfo> listed() {
-    auto list = open_conflicts(*p.project, std::nullopt);
+    auto list = conflicts_open(*p.project, std::nullopt);
     EXPECT_TRUE(list.ok()) << list.error().display();
     return list.ok() ? list->conflicts : std::vector<ConflictInfo>{};
   }
@@ -58,7 +58,7 @@ struct Conflicts {
     return choose_conflict(*p.project, instance(), id, revision, resolution, prepared_only);
   }
   Result<ConflictCompare> compare(const std::string& id) {
-    return conflict_compare_run(*p.project, instance(), id, DiffGranularity::Word);
+    return conflict_compare(*p.project, instance(), id, DiffGranularity::Word);
   }
   std::string get(const std::string& rel) { return read_file(p.root() / rel); }
   bool has(const std::string& rel) { return fs::exists(fs::symlink_status(p.root() / rel)); }
@@ -257,7 +257,7 @@ TEST(ConflictResolution, APreparedChoiceIsFinishedOrDiscarded) {
   EXPECT_EQ(compared->pending_resolution, Resolution(ResolutionTheirs{}));
   // Prepared-only for another resolution is stale; discard drops it; then nothing is prepared.
   EXPECT_EQ(refusal_reason_of(c.choose(id, ResolutionMine{}, compared->revision, true).error()), RefusalReason::Stale);
-  auto discarded = discard_conflict(*c.p.project, c.instance(), id, compared->revision, ResolutionTheirs{});
+  auto discarded = conflict_discard(*c.p.project, c.instance(), id, compared->revision, ResolutionTheirs{});
   ASSERT_TRUE(discarded.ok()) << discarded.error().display();
   EXPECT_FALSE(discarded->pending_resolution.has_value());
   EXPECT_FALSE(c.has(resolve_file_path(id)));
@@ -314,15 +314,15 @@ TEST(ConflictResolution, AcknowledgingMarksTheNoticeOnce) {
   Conflicts c;
   const std::string id = c.only_id();
   ASSERT_EQ(c.listed()[0].notice_unread, true);
-  auto first = acknowledge_conflict(*c.p.project, c.instance(), id);
+  auto first = conflict_acknowledge(*c.p.project, c.instance(), id);
   ASSERT_TRUE(first.ok()) << first.error().display();
   EXPECT_FALSE(first->conflicts[0].notice_unread.has_value());
   EXPECT_EQ(c.get(".vorin/conflicts/" + notice_name(id)), content_hash(c.get(kept_copy_path(id) + ".json")));
-  auto second = acknowledge_conflict(*c.p.project, c.instance(), id);
+  auto second = conflict_acknowledge(*c.p.project, c.instance(), id);
   ASSERT_TRUE(second.ok());
   EXPECT_EQ(second->sequence, first->sequence);
   EXPECT_FALSE(c.listed()[0].notice_unread.has_value());
-  EXPECT_EQ(acknowledge_conflict(*c.p.project, "an older open", id).error(), AppError::no_project());
+  EXPECT_EQ(conflict_acknowledge(*c.p.project, "an older open", id).error(), AppError::no_project());
 }
 
 // A folder listing that fails once the target is written: the rescan after it fails.
@@ -378,7 +378,7 @@ TEST(ConflictResolution, ComparisonRefusals) {
   write_file(c.p.root() / resolve_file_path(id), "{broken");
   EXPECT_EQ(c.compare(id).error(), AppError::invalid("the saved resolution does not read"));
   fs::remove(c.p.root() / resolve_file_path(id));
-  EXPECT_EQ(open_conflicts(*c.p.project, std::string("an older open")).error(), AppError::no_project());
+  EXPECT_EQ(conflicts_open(*c.p.project, std::string("an older open")).error(), AppError::no_project());
 }
 
 }  // namespace
@@ -416,7 +416,7 @@ TEST(ConflictResolution, ATargetSavedByAnotherProgramMeanwhileIsNotReplaced) {
     EXPECT_EQ(kind_of(c.choose(id, ResolutionTheirs{})), "applied");
     EXPECT_EQ(c.get("manuscript/a.md"), kTheirs);
     // The checkpoint before the second choice holds what the other program saved.
-    const auto listed = list_versions(c.p.history(), std::nullopt);
+    const auto listed = history_list(c.p.history(), std::nullopt);
     ASSERT_TRUE(listed.ok());
     HistoryGuard guard(c.p.history());
     bool held = false;

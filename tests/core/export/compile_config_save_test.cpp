@@ -37,7 +37,7 @@ class CompileConfigSave : public ::testing::Test {
     return save_again(config);
   }
   std::string save_again(const CompileConfig& config) {
-    auto saved = compile_config_set_run(*project_, config);
+    auto saved = compile_config_set(*project_, config);
     EXPECT_TRUE(saved.ok()) << saved.error().display();
     if (saved.ok()) answer_ = saved.value();
     return test::read_file(dir_.path() / "vorin.yaml");
@@ -138,7 +138,7 @@ TEST_F(CompileConfigSave, RefusesAConfigurationWithoutEveryPreset) {
   config.presets.pop_back();
   test::write_project(dir_.path(), {{"vorin.yaml", kHead}});
   project_ = test::open_for_test(dir_.path());
-  auto saved = compile_config_set_run(*project_, config);
+  auto saved = compile_config_set(*project_, config);
   ASSERT_FALSE(saved.ok());
   EXPECT_EQ(saved.error().message(), "exactly one pdf preset is needed");
   EXPECT_EQ(test::read_file(dir_.path() / "vorin.yaml"), kHead);

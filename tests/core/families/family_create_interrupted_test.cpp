@@ -121,7 +121,7 @@ TEST(FamilyCreateInterrupted, AKillAtAnyWriteLeavesNoLinkToAMissingEntryAndTheRe
       OpenProjectPtr reopened = test::open_for_test(dir.path());
       const std::vector<CodexEntry> entries = [&] {
         ProjectGuard guard = project_lock(*reopened);
-        return codex_list(*guard);
+        return codex_list_locked(*guard);
       }();
       std::set<std::string> ids;
       for (const CodexEntry& entry : entries) ids.insert(entry.id);

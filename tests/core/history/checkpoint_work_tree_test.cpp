@@ -72,7 +72,7 @@ TEST(CheckpointWorkTree, AfterTheFolderChangedUnderneathOnlyChangedFilesAreReadA
     SCOPED_TRACE(c.name);
     HistoryProject p;
     p.open(book());
-    expect_version(run_checkpoint(p.history(), CheckpointReason::Manual));
+    expect_version(history_checkpoint(p.history(), CheckpointReason::Manual));
     if (c.shift == Shift::CopiedWithCpA) {
       p.project.reset();
       copy_folder_in_place(p.root());
@@ -84,13 +84,13 @@ TEST(CheckpointWorkTree, AfterTheFolderChangedUnderneathOnlyChangedFilesAreReadA
     WorkTreeHashes hashes;
     // The first checkpoint after the shift may read every file once.
     p.touch(doc_path(1), doc_text(1, "the first change\n"));
-    expect_version(run_checkpoint(p.history(), CheckpointReason::Manual));
+    expect_version(history_checkpoint(p.history(), CheckpointReason::Manual));
 
     // The next one reads the file that changed (and, at most, the one changed
     // just before the last index was written, whose time may equal the index's).
     hashes.clear();
     p.touch(doc_path(2), doc_text(2, "the second change\n"));
-    expect_version(run_checkpoint(p.history(), CheckpointReason::Manual));
+    expect_version(history_checkpoint(p.history(), CheckpointReason::Manual));
     const std::vector<std::string> read = hashes.paths();
     const std::set<std::string> allowed = {doc_path(1), doc_path(2)};
     for (const std::string& path : read) EXPECT_TRUE(allowed.contains(path)) << path << " was read again";
@@ -99,7 +99,7 @@ TEST(CheckpointWorkTree, AfterTheFolderChangedUnderneathOnlyChangedFilesAreReadA
     // And a checkpoint with nothing changed reads nothing it read before.
     hashes.clear();
     p.touch(doc_path(2), doc_text(2, "the second change\n"));
-    const auto unchanged = run_checkpoint(p.history(), CheckpointReason::Manual);
+    const auto unchanged = history_checkpoint(p.history(), CheckpointReason::Manual);
     ASSERT_TRUE(unchanged.ok());
     EXPECT_FALSE(unchanged.value().has_value());
     for (const std::string& path : hashes.paths()) EXPECT_TRUE(allowed.contains(path)) << path << " was read again";
@@ -112,14 +112,14 @@ TEST(CheckpointWorkTree, ASaveMadeWhileACheckpointCommitsDoesNotWaitForIt) {
   if (!git_available()) GTEST_SKIP() << "git is not installed";
   HistoryProject p;
   p.open(book());
-  expect_version(run_checkpoint(p.history(), CheckpointReason::Manual));
+  expect_version(history_checkpoint(p.history(), CheckpointReason::Manual));
   const auto before = doc_read(*p.project, "s3");
   ASSERT_TRUE(before.ok());
 
   FirstHashHold hold;
   p.touch(doc_path(1), doc_text(1, "changed before the checkpoint\n"));
   Result<std::optional<Version>> made = std::optional<Version>();
-  std::thread checkpointing([&] { made = run_checkpoint(p.history(), CheckpointReason::Manual); });
+  std::thread checkpointing([&] { made = history_checkpoint(p.history(), CheckpointReason::Manual); });
   ASSERT_TRUE(hold.wait_until_held());
   const auto written = doc_write(*p.project, "s3", "saved while the checkpoint commits\n", before->hash);
   hold.release();
@@ -130,7 +130,7 @@ TEST(CheckpointWorkTree, ASaveMadeWhileACheckpointCommitsDoesNotWaitForIt) {
   EXPECT_TRUE(std::holds_alternative<WriteWritten>(written.value()));
   expect_version(made);
   // The save came after the version began: it is still pending.
-  EXPECT_TRUE(read_history_status(p.history())->pending);
+  EXPECT_TRUE(history_status(p.history())->pending);
 }
 
 }  // namespace

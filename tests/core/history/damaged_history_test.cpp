@@ -130,7 +130,7 @@ TEST(DamagedHistory, AnObjectCutShortIsNamedAndNothingHangs) {
     SCOPED_TRACE("cut to " + std::to_string(cut) + " bytes");
     HistoryProject p;
     p.open({{"manuscript/a.md", scene}, {"manuscript/b.md", doc("b1", "beta\n")}});
-    auto first = run_checkpoint(p.history(), CheckpointReason::Manual);
+    auto first = history_checkpoint(p.history(), CheckpointReason::Manual);
     ASSERT_TRUE(first.ok() && first.value());
     const std::string version = first.value()->id;
     const auto object = object_file(p.root(), scene);
@@ -146,10 +146,10 @@ TEST(DamagedHistory, AnObjectCutShortIsNamedAndNothingHangs) {
       EXPECT_NE(text.find("is damaged (it is cut short)"), std::string::npos) << text;
       EXPECT_NE(text.find("restore the history folder from a backup"), std::string::npos) << text;
     };
-    const auto listed = within_bound("history_list", [&] { return list_versions(p.history(), std::nullopt); });
+    const auto listed = within_bound("history_list", [&] { return history_list(p.history(), std::nullopt); });
     EXPECT_TRUE(listed.ok());  // the versions' records hold their counts: no document is read
     const auto compared = within_bound("history_compare", [&] {
-      return compare_versions(p.history(), "a1", version, std::nullopt, DiffGranularity::Word);
+      return history_compare(p.history(), "a1", version, std::nullopt, DiffGranularity::Word);
     });
     ASSERT_FALSE(compared.ok());
     named(compared.error());
@@ -159,10 +159,10 @@ TEST(DamagedHistory, AnObjectCutShortIsNamedAndNothingHangs) {
     named(restored.error());
     p.touch("manuscript/b.md", doc("b1", "beta, later\n"));
     const auto checkpointed =
-        within_bound("history_checkpoint", [&] { return run_checkpoint(p.history(), CheckpointReason::Manual); });
+        within_bound("history_checkpoint", [&] { return history_checkpoint(p.history(), CheckpointReason::Manual); });
     ASSERT_FALSE(checkpointed.ok());
     named(checkpointed.error());
-    const auto status = within_bound("history_status", [&] { return read_history_status(p.history()); });
+    const auto status = within_bound("history_status", [&] { return history_status(p.history()); });
     ASSERT_TRUE(status.ok());
     EXPECT_NE(status->error.value_or("").find("is damaged"), std::string::npos);
 
@@ -191,12 +191,12 @@ TEST(DamagedHistory, AWholeRestoreReadsTheVersionBeforeItWrites) {
   const std::string old_c = doc("c1", "gamma, as it was in the first version of the book\n");
   p.open({{"manuscript/a.md", doc("a1", "alpha\n")}, {"manuscript/b.md", doc("b1", "beta\n")},
           {"manuscript/c.md", old_c}});
-  auto first = run_checkpoint(p.history(), CheckpointReason::Manual);
+  auto first = history_checkpoint(p.history(), CheckpointReason::Manual);
   ASSERT_TRUE(first.ok() && first.value());
   for (const char* name : {"a", "b", "c"}) {
     p.touch(std::string("manuscript/") + name + ".md", doc(std::string(name) + "1", "later\n"));
   }
-  ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value());
+  ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).value());
   cut_object(object_file(p.root(), old_c), 10);
   auto fs = std::make_shared<FaultFs>();
   p.reopen(fs);

@@ -17,9 +17,9 @@ TEST(GitCli, ReadsWhatTheHistoryWrites) {
     HistoryGuard guard(p.history());
     p.history().device = "desk top";
   }
-  ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Idle).value().has_value());
+  ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Idle).value().has_value());
   p.touch("manuscript/one.md", "---\nid: s1\ntitle: One\n---\nfewer words\n");
-  ASSERT_TRUE(make_snapshot(p.history(), std::string("Draft one")).ok());
+  ASSERT_TRUE(history_snapshot(p.history(), std::string("Draft one")).ok());
 
   EXPECT_EQ(run_in(p.root(), "git fsck --strict --no-progress").status, 0);
   EXPECT_EQ(run_in(p.root(), "git status --porcelain").out, "");

@@ -86,13 +86,13 @@ TEST(GitFolderLinks, AHistoryWithLinksOrSecondNamesIsRefusedAndNothingOutsideCha
     HistoryProject p;
     TempDir outside;
     p.open(kBook);
-    ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value());
+    ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).value());
     p.project.reset();
     c.plant(p.root() / ".git", outside.path());
     const std::string before = tree_fingerprint(outside.path());
 
     p.reopen();
-    const auto status = read_history_status(p.history());
+    const auto status = history_status(p.history());
     EXPECT_TRUE(status.ok() && !status->enabled);
     if (status.ok()) {
       EXPECT_NE(status->error.value_or("").find(c.named), std::string::npos) << status->error.value_or("");
@@ -102,7 +102,7 @@ TEST(GitFolderLinks, AHistoryWithLinksOrSecondNamesIsRefusedAndNothingOutsideCha
     const auto wrote = doc_write(*p.project, "a1", "Written without a history.\n", read.ok() ? read.value().hash : "");
     EXPECT_TRUE(wrote.ok()) << (wrote.ok() ? "" : wrote.error().display());
     EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "Written without a history.\n"));
-    EXPECT_FALSE(run_checkpoint(p.history(), CheckpointReason::Manual).ok());
+    EXPECT_FALSE(history_checkpoint(p.history(), CheckpointReason::Manual).ok());
     checkpoint_on_close(p.history());
     p.project.reset();
     EXPECT_EQ(tree_fingerprint(outside.path()), before) << "something outside the project changed";
@@ -119,7 +119,7 @@ TEST(GitFolderLinks, TheSettingsCannotPointTheHistoryAtAnotherFolder) {
     TempDir other;
     write_file(other.path() / "private.txt", "someone else's file\n");
     p.open(kBook);
-    auto first = run_checkpoint(p.history(), CheckpointReason::Manual);
+    auto first = history_checkpoint(p.history(), CheckpointReason::Manual);
     ASSERT_TRUE(first.ok() && first.value());
     p.project.reset();
     const std::string line = setting == "worktree" ? "\tworktree = " + other.path().string() + "\n" : "\tbare = true\n";
@@ -130,7 +130,7 @@ TEST(GitFolderLinks, TheSettingsCannotPointTheHistoryAtAnotherFolder) {
     p.reopen();
     ASSERT_TRUE(p.history().history != nullptr) << p.history().history_unavailable;
     p.touch("manuscript/a.md", doc("a1", "alpha, changed\n"));
-    auto second = run_checkpoint(p.history(), CheckpointReason::BeforeReplace);
+    auto second = history_checkpoint(p.history(), CheckpointReason::BeforeReplace);
     ASSERT_TRUE(second.ok()) << second.error().display();
     ASSERT_TRUE(second.value());
     ProjectHistory& history = *p.history().history;

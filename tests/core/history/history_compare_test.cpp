@@ -13,7 +13,7 @@ namespace {
 std::string doc(const std::string& id, const std::string& body) { return "---\nid: " + id + "\n---\n" + body; }
 
 Version version_now(HistoryProject& p) {
-  auto made = run_checkpoint(p.history(), CheckpointReason::Manual);
+  auto made = history_checkpoint(p.history(), CheckpointReason::Manual);
   EXPECT_TRUE(made.ok() && made.value());
   return made.ok() && made.value() ? *made.value() : Version{};
 }
@@ -39,22 +39,22 @@ TEST(HistoryCompare, VersionsAndTheTextNow) {
     auto guard = project_lock(*p.project);
     (void)project_rescan(*guard);
   }
-  const auto between = compare_versions(p.history(), "a1", first.id, second.id, DiffGranularity::Word);
+  const auto between = history_compare(p.history(), "a1", first.id, second.id, DiffGranularity::Word);
   ASSERT_TRUE(between.ok()) << between.error().display();
   EXPECT_EQ(joined(*between), "=the |-cat|+dog|= sat\n|");
-  const auto now = compare_versions(p.history(), "a1", second.id, std::nullopt, DiffGranularity::Word);
+  const auto now = history_compare(p.history(), "a1", second.id, std::nullopt, DiffGranularity::Word);
   ASSERT_TRUE(now.ok());
   EXPECT_EQ(joined(*now), "=the dog |-sat|+stood|=\n|");
   // Made after the version: the empty text against its body now.
-  const auto made_later = compare_versions(p.history(), "b1", first.id, std::nullopt, DiffGranularity::Char);
+  const auto made_later = history_compare(p.history(), "b1", first.id, std::nullopt, DiffGranularity::Char);
   ASSERT_TRUE(made_later.ok());
   EXPECT_EQ(joined(*made_later), "+new\n|");
 
-  EXPECT_EQ(compare_versions(p.history(), "zz", first.id, std::nullopt, DiffGranularity::Word).error(),
+  EXPECT_EQ(history_compare(p.history(), "zz", first.id, std::nullopt, DiffGranularity::Word).error(),
             AppError::not_found("zz"));
-  EXPECT_EQ(compare_versions(p.history(), "a1", std::string(40, 'f'), std::nullopt, DiffGranularity::Word).error(),
+  EXPECT_EQ(history_compare(p.history(), "a1", std::string(40, 'f'), std::nullopt, DiffGranularity::Word).error(),
             AppError::not_found("that version"));
-  EXPECT_EQ(compare_versions(p.history(), "a1", first.id, std::string("xyz"), DiffGranularity::Word).error(),
+  EXPECT_EQ(history_compare(p.history(), "a1", first.id, std::string("xyz"), DiffGranularity::Word).error(),
             AppError::not_found("that version"));
 }
 

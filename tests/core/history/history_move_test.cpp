@@ -74,16 +74,16 @@ TEST(HistoryMove, AnExistingHistoryMovesOutAndTheOldOneIsSettled) {
   HistoryProject p;
   p.open(kBook);
   write_file(p.root() / ".stfolder", "");
-  ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value().has_value());
-  const auto before = list_versions(p.history(), std::nullopt).value();
+  ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).value().has_value());
+  const auto before = history_list(p.history(), std::nullopt).value();
   write_file(p.root() / ".git/refs/heads/leftover.lock", "");  // not copied
   p.reopen();
   EXPECT_FALSE(std::filesystem::exists(p.root() / ".git"));
   EXPECT_FALSE(std::filesystem::exists(p.root() / ".vorin/cache/history-moved-out"));
   const auto outside = p.data.path() / "book1.git";
   EXPECT_FALSE(std::filesystem::exists(outside / "refs/heads/leftover.lock"));
-  EXPECT_EQ(read_history_status(p.history())->location, HistoryLocation::Device);
-  EXPECT_EQ(list_versions(p.history(), std::nullopt).value(), before);
+  EXPECT_EQ(history_status(p.history())->location, HistoryLocation::Device);
+  EXPECT_EQ(history_list(p.history(), std::nullopt).value(), before);
   if (git_available()) EXPECT_EQ(run_in(outside, "git config --get vorin.movedFrom").status, 1);
 }
 
@@ -91,8 +91,8 @@ TEST(HistoryMove, AnOldHistoryNotRemovedKeepsItsMarkUntilItIsGone) {
   HistoryProject p;
   p.open(kBook);
   write_file(p.root() / ".stfolder", "");
-  ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value().has_value());
-  const auto before = list_versions(p.history(), std::nullopt).value();
+  ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).value().has_value());
+  const auto before = history_list(p.history(), std::nullopt).value();
   const auto outside = p.data.path() / "book1.git";
   const auto parked = p.root() / ".vorin/cache/history-moved-out";
   auto fault = std::make_shared<FaultFs>();
@@ -106,7 +106,7 @@ TEST(HistoryMove, AnOldHistoryNotRemovedKeepsItsMarkUntilItIsGone) {
   EXPECT_NE(log.find("the old history in the project folder was not removed yet: "), std::string::npos) << log;
   EXPECT_EQ(log.find("the old history in the project folder was removed"), std::string::npos) << log;
   EXPECT_NE(read_file(outside / "config").find("movedFrom"), std::string::npos);
-  EXPECT_EQ(list_versions(p.history(), std::nullopt).value(), before);
+  EXPECT_EQ(history_list(p.history(), std::nullopt).value(), before);
 
   fault->clear_failures();
   testing::internal::CaptureStderr();
@@ -115,7 +115,7 @@ TEST(HistoryMove, AnOldHistoryNotRemovedKeepsItsMarkUntilItIsGone) {
   EXPECT_FALSE(std::filesystem::exists(parked));
   EXPECT_NE(log.find("the old history in the project folder was removed\n"), std::string::npos) << log;
   EXPECT_EQ(read_file(outside / "config").find("movedFrom"), std::string::npos);
-  EXPECT_EQ(list_versions(p.history(), std::nullopt).value(), before);
+  EXPECT_EQ(history_list(p.history(), std::nullopt).value(), before);
 }
 
 TEST(HistoryMove, MovesThatAreDeclined) {
@@ -134,14 +134,14 @@ TEST(HistoryMove, MovesThatAreDeclined) {
     SCOPED_TRACE(c.name);
     HistoryProject p;
     p.open(kBook);
-    ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value().has_value());
+    ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).value().has_value());
     p.project.reset();
     ASSERT_EQ(run_in(p.root(), c.setup).status, 0);
     write_file(p.root() / ".stfolder", "");
     p.reopen();
     EXPECT_TRUE(std::filesystem::is_directory(p.root() / ".git"));
     EXPECT_FALSE(std::filesystem::exists(p.data.path() / "book1.git"));
-    EXPECT_EQ(read_history_status(p.history())->location, HistoryLocation::Project);
+    EXPECT_EQ(history_status(p.history())->location, HistoryLocation::Project);
   }
 }
 
@@ -167,7 +167,7 @@ TEST(HistoryMove, ALinkedGitIsNeverMovedNorOpened) {
   EXPECT_TRUE(std::filesystem::is_symlink(p.root() / ".git"));
   EXPECT_FALSE(std::filesystem::exists(p.data.path() / "book1.git"));
   // Nor written through: the history is off for this project.
-  EXPECT_FALSE(read_history_status(p.history())->enabled);
+  EXPECT_FALSE(history_status(p.history())->enabled);
   EXPECT_EQ(read_file(elsewhere.path() / "repo/.git/config"), config_before);
   EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "repo/.git/info/attributes"));
 }
@@ -177,7 +177,7 @@ TEST(HistoryMove, AGitTheUserMadeLaterIsKept) {
   HistoryProject p;
   write_file(p.root() / ".stfolder", "");
   p.open(kBook);
-  ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value().has_value());
+  ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).value().has_value());
   p.project.reset();
   // The mark as a move leaves it, then a repository of the user's own in the project.
   const auto outside = p.data.path() / "book1.git";

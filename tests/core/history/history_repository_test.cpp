@@ -30,7 +30,7 @@ void set_age(const std::filesystem::path& path, std::chrono::seconds age) {
 TEST(HistoryRepository, AFreshProjectGetsItsOwnRepository) {
   HistoryProject p;
   p.open(kBook);
-  const auto status = read_history_status(p.history());
+  const auto status = history_status(p.history());
   ASSERT_TRUE(status.ok());
   EXPECT_TRUE(status->enabled);
   EXPECT_EQ(status->location, HistoryLocation::Project);
@@ -77,20 +77,20 @@ TEST(HistoryRepository, AFreshLockFailsTheCommitAnOldOneIsSweptAndRetried) {
   p.open(kBook);
   const auto lock = p.root() / ".git/index.lock";
   write_file(lock, "");
-  auto refused = run_checkpoint(p.history(), CheckpointReason::Manual);
+  auto refused = history_checkpoint(p.history(), CheckpointReason::Manual);
   ASSERT_FALSE(refused.ok());
   const std::string named = "i/o error at " + lock.string() +
                             ": the history is locked by another program: wait until it has finished; a lock left "
                             "behind is removed once it is 30 seconds old";
   EXPECT_EQ(refused.error().display(), named);
-  const auto status = read_history_status(p.history());
+  const auto status = history_status(p.history());
   EXPECT_EQ(status->error, named);
   EXPECT_EQ(status->trouble, HistoryTrouble(TroubleStore{}));
   set_age(lock, std::chrono::seconds(60));
-  auto retried = run_checkpoint(p.history(), CheckpointReason::Manual);
+  auto retried = history_checkpoint(p.history(), CheckpointReason::Manual);
   ASSERT_TRUE(retried.ok()) << retried.error().display();
   EXPECT_TRUE(retried.value().has_value());
-  EXPECT_EQ(read_history_status(p.history())->error, std::nullopt);
+  EXPECT_EQ(history_status(p.history())->error, std::nullopt);
 }
 
 TEST(HistoryRepository, AGitFileNamingAnotherFolderIsNotOpened) {
@@ -99,12 +99,12 @@ TEST(HistoryRepository, AGitFileNamingAnotherFolderIsNotOpened) {
   // A ".git" file that names no repository: the history is not available, the project works.
   write_file(p.root() / ".git", "gitdir: /nowhere\n");
   p.reopen();
-  const auto status = read_history_status(p.history());
+  const auto status = history_status(p.history());
   ASSERT_TRUE(status.ok());
   EXPECT_FALSE(status->enabled);
   EXPECT_EQ(status->error, "the history could not be read or written");
   EXPECT_EQ(read_file(p.root() / ".git"), "gitdir: /nowhere\n");
-  const auto listed = list_versions(p.history(), std::nullopt);
+  const auto listed = history_list(p.history(), std::nullopt);
   ASSERT_FALSE(listed.ok());
   EXPECT_EQ(listed.error().display(), "i/o error at : history is not available");
 }
@@ -116,13 +116,13 @@ TEST(HistoryRepository, AProjectInASyncedFolderKeepsItsHistoryOnTheDevice) {
   EXPECT_FALSE(std::filesystem::exists(p.root() / ".git"));
   const auto outside = p.data.path() / "book1.git";
   ASSERT_TRUE(std::filesystem::is_directory(outside));
-  const auto status = read_history_status(p.history());
+  const auto status = history_status(p.history());
   EXPECT_EQ(status->location, HistoryLocation::Device);
   if (git_available()) {
     EXPECT_EQ(git_config(outside, "core.bare"), "false");
     EXPECT_EQ(git_config(outside, "core.worktree"), p.root().string());
   }
-  ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value().has_value());
+  ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).value().has_value());
   EXPECT_FALSE(std::filesystem::exists(p.root() / ".git"));
 }
 

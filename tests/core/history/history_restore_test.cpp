@@ -25,7 +25,7 @@ const FileList kBook = {{"manuscript/a.md", doc("a1", "alpha\n")},
                         {"manuscript/c.md", doc("c1", "gamma\n")}};
 
 Version version_now(HistoryProject& p) {
-  auto made = run_checkpoint(p.history(), CheckpointReason::Manual);
+  auto made = history_checkpoint(p.history(), CheckpointReason::Manual);
   EXPECT_TRUE(made.ok() && made.value());
   return made.ok() && made.value() ? *made.value() : Version{};
 }
@@ -78,13 +78,13 @@ TEST(HistoryRestore, RefusalsBeforeAnythingChanges) {
       {"unknown document", old.id, std::string("nope"), AppError::not_found("nope")},
       {"a document the version lacks", old.id, std::string("d1"), AppError::not_found("this scene in that version")},
   };
-  const auto versions = list_versions(p.history(), std::nullopt)->size();
+  const auto versions = history_list(p.history(), std::nullopt)->size();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto refused = restore_version(p.history(), c.version, c.id);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), c.error);
-    EXPECT_EQ(list_versions(p.history(), std::nullopt)->size(), versions);
+    EXPECT_EQ(history_list(p.history(), std::nullopt)->size(), versions);
   }
 }
 
@@ -168,7 +168,7 @@ TEST(HistoryRestore, AFailedWriteRollsBackWhatWasWritten) {
   }
   EXPECT_TRUE(std::filesystem::exists(p.root() / "manuscript/d.md"));
   // No restore version; the history still restores.
-  EXPECT_EQ(list_versions(p.history(), std::nullopt)->front().id, present.id);
+  EXPECT_EQ(history_list(p.history(), std::nullopt)->front().id, present.id);
   ASSERT_TRUE(restore_version(p.history(), old.id, std::nullopt).ok());
   EXPECT_EQ(read_file(p.root() / "manuscript/c.md"), doc("c1", "gamma\n"));
 }
@@ -219,7 +219,7 @@ TEST(HistoryRestore, AJournalLeftBehindTouchesOnlyWhatARestoreMay) {
   EXPECT_EQ(read_file(outside.path() / "x.md"), "outside\n");
   EXPECT_FALSE(std::filesystem::exists(p.root().parent_path() / "escape.md"));
   EXPECT_FALSE(std::filesystem::exists(p.root() / ".vorin/local/restore-journal.json"));
-  EXPECT_EQ(list_versions(p.history(), std::nullopt)->front().kind, VersionKind::Restore);
+  EXPECT_EQ(history_list(p.history(), std::nullopt)->front().kind, VersionKind::Restore);
 }
 
 // A journal that does not read stays for the writer to look at; the project opens.

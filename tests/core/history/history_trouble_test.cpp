@@ -37,7 +37,7 @@ Version checkpoint_bound_by_permissions(HistoryProject& p) {
   Result<std::optional<Version>> made = std::optional<Version>();
   {
     FilePermissionsBind bind;
-    made = run_checkpoint(p.history(), CheckpointReason::Manual);
+    made = history_checkpoint(p.history(), CheckpointReason::Manual);
   }
   EXPECT_TRUE(made.ok()) << made.error().display();
   EXPECT_TRUE(made.ok() && made.value());
@@ -54,25 +54,25 @@ TEST(HistoryTrouble, AFileTheHistoryCannotReadIsLeftOutAndNamed) {
   const auto paths = paths_of(p, made.id);
   EXPECT_NE(std::find(paths.begin(), paths.end(), "manuscript/a.md"), paths.end());
   EXPECT_EQ(std::find(paths.begin(), paths.end(), "research/secret.pdf"), paths.end());
-  const auto status = read_history_status(p.history());
+  const auto status = history_status(p.history());
   EXPECT_EQ(status->error, "research/secret.pdf could not be read: left out of the history until it can be read");
   EXPECT_EQ(status->trouble, std::nullopt);
 
   // Once readable again, the next version holds it and the notice is gone.
   ASSERT_EQ(chmod((p.root() / "research/secret.pdf").c_str(), 0644), 0);
   p.touch("manuscript/a.md", doc("a1", "alpha, later still\n"));
-  const auto next = run_checkpoint(p.history(), CheckpointReason::Manual);
+  const auto next = history_checkpoint(p.history(), CheckpointReason::Manual);
   ASSERT_TRUE(next.ok() && next.value());
   const auto now = paths_of(p, next.value()->id);
   EXPECT_NE(std::find(now.begin(), now.end(), "research/secret.pdf"), now.end());
-  EXPECT_EQ(read_history_status(p.history())->error, std::nullopt);
+  EXPECT_EQ(history_status(p.history())->error, std::nullopt);
 }
 
 // A file the versions hold that becomes unreadable keeps its last version's text.
 TEST(HistoryTrouble, AKeptFileThatBecomesUnreadableStaysAsItWas) {
   HistoryProject p;
   p.open(kBook);
-  ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value());
+  ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).value());
   p.touch("research/notes.txt", "notes, changed and then locked away\n");
   ASSERT_EQ(chmod((p.root() / "research/notes.txt").c_str(), 0), 0);
   p.touch("manuscript/a.md", doc("a1", "alpha, later\n"));
@@ -82,7 +82,7 @@ TEST(HistoryTrouble, AKeptFileThatBecomesUnreadableStaysAsItWas) {
   const auto blob = history_find_entry(history, tree.value(), "research/notes.txt");
   ASSERT_TRUE(blob.ok() && blob.value());
   EXPECT_EQ(read_blob(history, *blob.value()).value(), "notes\n");
-  EXPECT_NE(read_history_status(p.history())->error.value_or("").find("research/notes.txt could not be read"),
+  EXPECT_NE(history_status(p.history())->error.value_or("").find("research/notes.txt could not be read"),
             std::string::npos);
 }
 
@@ -91,19 +91,19 @@ TEST(HistoryTrouble, AKeptFileThatBecomesUnreadableStaysAsItWas) {
 TEST(HistoryTrouble, AStoreThatCannotBeWrittenFailsTheVersion) {
   HistoryProject p;
   p.open(kBook);
-  ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value());
+  ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).value());
   p.touch("manuscript/new.md", doc("n1", "a new scene that no object holds yet\n"));
   const auto objects = p.root() / ".git" / "objects";
   ASSERT_EQ(chmod(objects.c_str(), 0555), 0);
   Result<std::optional<Version>> made = std::optional<Version>();
   {
     FilePermissionsBind bind;
-    made = run_checkpoint(p.history(), CheckpointReason::Manual);
+    made = history_checkpoint(p.history(), CheckpointReason::Manual);
   }
   ASSERT_EQ(chmod(objects.c_str(), 0755), 0);
   ASSERT_FALSE(made.ok());
   EXPECT_EQ(made.error().kind(), ErrorKind::Io);
-  EXPECT_EQ(read_history_status(p.history())->trouble, HistoryTrouble(TroubleStore{}));
+  EXPECT_EQ(history_status(p.history())->trouble, HistoryTrouble(TroubleStore{}));
 }
 
 // A fresh lock of another program: the answer names the lock file and what to
@@ -117,10 +117,10 @@ TEST(HistoryTrouble, AFreshLockIsNamed) {
     SCOPED_TRACE(c.lock);
     HistoryProject p;
     p.open(kBook);
-    ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value());
+    ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).value());
     write_file(p.root() / ".git" / c.lock, "");
     p.touch("manuscript/a.md", doc("a1", "alpha, later\n"));
-    const auto made = run_checkpoint(p.history(), CheckpointReason::Manual);
+    const auto made = history_checkpoint(p.history(), CheckpointReason::Manual);
     ASSERT_EQ(made.ok(), !c.refused);
     if (!c.refused) continue;
     EXPECT_EQ(made.error().display(), "i/o error at " + (p.root() / ".git" / c.lock).string() +
@@ -137,14 +137,14 @@ TEST(HistoryTrouble, ABrokenIndexIsMadeAgainFromTheLatestVersion) {
     SCOPED_TRACE(broken.size());
     HistoryProject p;
     p.open(kBook);
-    ASSERT_TRUE(run_checkpoint(p.history(), CheckpointReason::Manual).value());
+    ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).value());
     p.project.reset();  // closed: its close checkpoint writes the index
     const std::string full = read_file(p.root() / ".git/index");
     write_file(p.root() / ".git/index", broken.empty() ? full.substr(0, full.size() / 2) : broken);
     p.reopen();
     ASSERT_TRUE(p.history().history != nullptr) << "the history did not open";
     p.touch("manuscript/a.md", doc("a1", "alpha, later\n"));
-    const auto made = run_checkpoint(p.history(), CheckpointReason::Manual);
+    const auto made = history_checkpoint(p.history(), CheckpointReason::Manual);
     ASSERT_TRUE(made.ok()) << made.error().display();
     ASSERT_TRUE(made.value());
     EXPECT_EQ(made.value()->files, 1u);

@@ -32,14 +32,14 @@ Version made(Result<std::optional<Version>> result) {
 }
 
 Result<std::optional<Version>> checkpoint_now(HistoryProject& p, CheckpointReason reason) {
-  return run_checkpoint(p.history(), reason);
+  return history_checkpoint(p.history(), reason);
 }
 
 TEST(HistoryVersions, CheckpointsHoldWhatChanged) {
   HistoryProject p;
   p.open(kBook);
   // The project opened with changes no version has.
-  EXPECT_TRUE(read_history_status(p.history())->pending);
+  EXPECT_TRUE(history_status(p.history())->pending);
   const Version first = made(checkpoint_now(p, CheckpointReason::Idle));
   EXPECT_EQ(first.kind, VersionKind::Checkpoint);
   EXPECT_EQ(first.reason, CheckpointReason::Idle);
@@ -52,7 +52,7 @@ TEST(HistoryVersions, CheckpointsHoldWhatChanged) {
   auto again = checkpoint_now(p, CheckpointReason::Manual);
   ASSERT_TRUE(again.ok());
   EXPECT_FALSE(again.value());
-  EXPECT_FALSE(read_history_status(p.history())->pending);
+  EXPECT_FALSE(history_status(p.history())->pending);
   {
     HistoryGuard guard(p.history());
     const Version forced = made(history_run_default(p.history(), VersionKind::Checkpoint,
@@ -66,11 +66,11 @@ TEST(HistoryVersions, CheckpointsHoldWhatChanged) {
   p.touch("manuscript/two.md", doc("s2", "x\n"));
   const Version smaller = made(checkpoint_now(p, CheckpointReason::Interval));
   EXPECT_EQ(smaller.delta.words, -4);
-  const auto listed = list_versions(p.history(), std::nullopt);
+  const auto listed = history_list(p.history(), std::nullopt);
   ASSERT_TRUE(listed.ok());
   ASSERT_EQ(listed->size(), 3u);
   EXPECT_EQ(listed->front(), smaller);
-  EXPECT_EQ(read_history_status(p.history())->last, smaller);
+  EXPECT_EQ(history_status(p.history())->last, smaller);
 }
 
 TEST(HistoryVersions, FilesOverTwentyMebibytesStayOut) {
@@ -107,15 +107,15 @@ TEST(HistoryVersions, SnapshotsAreTaggedOncePerName) {
   HistoryProject p;
   p.clock = std::make_shared<FixedClock>(1700000000, 5 * 3600 + 1800);
   p.open(kBook);
-  const auto first = make_snapshot(p.history(), std::string("  First   draft "));
+  const auto first = history_snapshot(p.history(), std::string("  First   draft "));
   ASSERT_TRUE(first.ok()) << first.error().display();
   EXPECT_EQ(first->title, "First draft");
   EXPECT_EQ(first->at, "2023-11-15T03:43:20+05:30");
-  const auto second = make_snapshot(p.history(), std::nullopt);
+  const auto second = history_snapshot(p.history(), std::nullopt);
   ASSERT_TRUE(second.ok());
   EXPECT_EQ(second->title, std::nullopt);
   EXPECT_EQ(second->delta, (CountsDelta{0, 0}));
-  ASSERT_TRUE(make_snapshot(p.history(), std::string("third")).ok());
+  ASSERT_TRUE(history_snapshot(p.history(), std::string("third")).ok());
   const auto tags = run_in(p.root(), "git tag -l 'snap/*'");
   EXPECT_EQ(tags.out, "snap/2023-11-15-0343\nsnap/2023-11-15-0343-2\nsnap/2023-11-15-0343-3\n");
 }
@@ -152,7 +152,7 @@ TEST(HistoryVersions, DocumentListingFollowsAMove) {
   made(checkpoint_now(p, CheckpointReason::Idle));
   { auto guard = project_lock(*p.project); (void)project_rescan(*guard); }
 
-  const auto listed = list_versions(p.history(), std::string("s1"));
+  const auto listed = history_list(p.history(), std::string("s1"));
   ASSERT_TRUE(listed.ok()) << listed.error().display();
   ASSERT_EQ(listed->size(), 3u);
   EXPECT_EQ((*listed)[0].counts.words, 2u);
@@ -163,11 +163,11 @@ TEST(HistoryVersions, DocumentListingFollowsAMove) {
   for (const Version& v : *listed) EXPECT_FALSE(v.absent);
 
   // A document made later: absent only in snapshots.
-  ASSERT_TRUE(make_snapshot(p.history(), std::string("s")).ok());
+  ASSERT_TRUE(history_snapshot(p.history(), std::string("s")).ok());
   p.touch("manuscript/three.md", doc("s3", "new\n"));
   made(checkpoint_now(p, CheckpointReason::Idle));
   { auto guard = project_lock(*p.project); (void)project_rescan(*guard); }
-  const auto third = list_versions(p.history(), std::string("s3"));
+  const auto third = history_list(p.history(), std::string("s3"));
   ASSERT_TRUE(third.ok());
   ASSERT_EQ(third->size(), 2u);
   EXPECT_FALSE((*third)[0].absent);
@@ -197,17 +197,17 @@ TEST(HistoryVersions, VersionIdsAreFullIds) {
   HistoryProject p;
   p.open(kBook);
   const Version v = made(checkpoint_now(p, CheckpointReason::Idle));
-  EXPECT_TRUE(version_changes(p.history(), v.id).ok());
+  EXPECT_TRUE(history_changes(p.history(), v.id).ok());
   for (const std::string& text : {std::string(""), v.id.substr(0, 39), v.id + "0", std::string("xyz")}) {
     SCOPED_TRACE(text);
-    const auto changes = version_changes(p.history(), text);
+    const auto changes = history_changes(p.history(), text);
     ASSERT_FALSE(changes.ok());
     EXPECT_EQ(changes.error(), AppError::not_found("that version"));
   }
   // Upper-case digits read as the same id.
   std::string upper = v.id;
   for (char& c : upper) c = static_cast<char>(std::toupper(c));
-  EXPECT_TRUE(version_changes(p.history(), upper).ok());
+  EXPECT_TRUE(history_changes(p.history(), upper).ok());
 }
 
 TEST(HistoryVersions, ChangesSinceAVersion) {
@@ -224,7 +224,7 @@ TEST(HistoryVersions, ChangesSinceAVersion) {
   std::filesystem::remove(p.root() / "manuscript/gone.md");
   write_file(p.root() / "manuscript/c.md", doc("c1", "fresh\n"));
   { auto guard = project_lock(*p.project); (void)project_rescan(*guard); }
-  const auto changes = version_changes(p.history(), v.id);
+  const auto changes = history_changes(p.history(), v.id);
   ASSERT_TRUE(changes.ok()) << changes.error().display();
   ASSERT_EQ(changes->size(), 3u);
   EXPECT_EQ((*changes)[0].id, "b1");
@@ -242,7 +242,7 @@ TEST(HistoryVersions, WithoutAHistory) {
   write_project(bare.root(), kBook);
   bare.project = open_for_test(bare.root(), bare.clock);
   HistoryContext& context = bare.history();
-  const auto status = read_history_status(context);
+  const auto status = history_status(context);
   ASSERT_TRUE(status.ok());
   EXPECT_FALSE(status->enabled);
   EXPECT_EQ(status->error, "history is not set up");
@@ -251,7 +251,7 @@ TEST(HistoryVersions, WithoutAHistory) {
     EXPECT_FALSE(checkpoint_if_ready(context, CheckpointReason::BeforeReplace).value());
     EXPECT_FALSE(make_version_if_ready(context, VersionKind::Replace, std::nullopt).value());
   }
-  const auto refused = run_checkpoint(context, CheckpointReason::Manual);
+  const auto refused = history_checkpoint(context, CheckpointReason::Manual);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error().display(), "i/o error at : history is not available");
 }

@@ -27,7 +27,7 @@ TEST(HistoryWiring, DeletingFromTheTrashKeepsWhatTheHistoryDoesNotHold) {
   EXPECT_TRUE(deleted->kept[0].ends_with("/Old/big.bin")) << deleted->kept[0];
   EXPECT_FALSE(std::filesystem::exists(p.root() / "trash/Old"));
   // The deleted text stays in the history.
-  const auto listed = list_versions(p.history(), std::nullopt);
+  const auto listed = history_list(p.history(), std::nullopt);
   ASSERT_TRUE(listed.ok());
   EXPECT_EQ(listed->front().id, deleted->checkpoint->id);
   if (git_available()) EXPECT_EQ(run_in(p.root(), "git show HEAD:trash/Old/s2.md").out, "---\nid: s2\ntitle: S\n---\ngone\n");
@@ -37,13 +37,13 @@ TEST(HistoryWiring, BlurAndCloseCheckpoints) {
   HistoryProject p;
   p.open({{"manuscript/one.md", "---\nid: s1\n---\ntext\n"}});
   ASSERT_TRUE(checkpoint_in_background(p.history()).ok());
-  auto listed = list_versions(p.history(), std::nullopt).value();
+  auto listed = history_list(p.history(), std::nullopt).value();
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].reason, CheckpointReason::Blur);
 
   p.touch("manuscript/one.md", "---\nid: s1\n---\nmore text\n");
   p.reopen();  // closing makes the close checkpoint
-  listed = list_versions(p.history(), std::nullopt).value();
+  listed = history_list(p.history(), std::nullopt).value();
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(listed[0].reason, CheckpointReason::Close);
 
@@ -51,7 +51,7 @@ TEST(HistoryWiring, BlurAndCloseCheckpoints) {
   p.project->alive->store(false);
   p.touch("manuscript/one.md", "---\nid: s1\n---\nlast\n");
   ASSERT_TRUE(checkpoint_in_background(p.history()).ok());
-  EXPECT_EQ(list_versions(p.history(), std::nullopt)->size(), 2u);
+  EXPECT_EQ(history_list(p.history(), std::nullopt)->size(), 2u);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ struct KilledRestore {
     for (int n = 0; n < kScenes; ++n) files.emplace_back(scene_path(n), scene_text(n, "old words\n"));
     files.emplace_back("manuscript/gone/s200.md", scene_text(100, "in a folder removed since\n"));
     p.open(files);
-    old = *run_checkpoint(p.history(), CheckpointReason::Manual).value();
+    old = *history_checkpoint(p.history(), CheckpointReason::Manual).value();
     bool ignored = false;
     old_book = manuscript_of(p.root(), ignored);
     for (int n = 0; n < kScenes; ++n) p.touch(scene_path(n), scene_text(n, "new words, longer than the old\n"));
@@ -73,7 +73,7 @@ struct KilledRestore {
       auto guard = project_lock(*p.project);
       (void)project_rescan(*guard);
     }
-    (void)run_checkpoint(p.history(), CheckpointReason::Manual);
+    (void)history_checkpoint(p.history(), CheckpointReason::Manual);
     new_book = manuscript_of(p.root(), ignored);
     p.project.reset();
   }

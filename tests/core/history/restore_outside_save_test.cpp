@@ -43,7 +43,7 @@ struct RewrittenBook {
     FileList files;
     for (int n = 0; n < kScenes; ++n) files.emplace_back(scene_path(n), scene_text(n, "old words\n"));
     p.open(files, fs);
-    old = *run_checkpoint(p.history(), CheckpointReason::Manual).value();
+    old = *history_checkpoint(p.history(), CheckpointReason::Manual).value();
     for (int n = 0; n < kScenes; ++n) p.touch(scene_path(n), scene_text(n, "new words\n"));
     p.touch(scene_path(kScenes), scene_text(kScenes, "a later scene\n"));
     auto guard = project_lock(*p.project);

@@ -50,7 +50,7 @@ TEST(NamesData, HasTheNineCulturesWithTheirListSizes) {
       {"su", "Sundanese", NameOrder::Single, 0, false, 0, 0, 187},
       {"zh", "Chinese", NameOrder::FamilyGiven, 1, false, 372, 240, 0},
   };
-  const NamesInfo info = names_info(names_data());
+  const NamesInfo info = names_info_with(names_data());
   EXPECT_EQ(info.version, 1u);
   ASSERT_EQ(info.cultures.size(), std::size(rows));
   for (std::size_t i = 0; i < std::size(rows); ++i) {

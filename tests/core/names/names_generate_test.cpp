@@ -18,7 +18,7 @@ NameFilter filter_of(std::vector<std::string> cultures, std::uint32_t count = 20
 }
 
 std::vector<GeneratedName> generated(const NameFilter& filter, std::uint64_t now = 1) {
-  auto names = names_generate(names_data(), filter, now);
+  auto names = names_generate_with(names_data(), filter, now);
   EXPECT_TRUE(names) << names.error().message();
   return names ? *names : std::vector<GeneratedName>{};
 }
@@ -41,7 +41,7 @@ TEST(NamesGenerate, RefusesACountOutsideTheRangeAndUnknownCultures) {
       {filter_of({"en", "yy", "xx"}), "unknown culture yy"},
   };
   for (const auto& row : rows) {
-    auto names = names_generate(names_data(), row.filter, 1);
+    auto names = names_generate_with(names_data(), row.filter, 1);
     ASSERT_FALSE(names) << row.message;
     EXPECT_EQ(names.error().kind(), ErrorKind::Invalid);
     EXPECT_EQ(names.error().message(), row.message);

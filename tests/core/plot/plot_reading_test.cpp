@@ -1,4 +1,5 @@
 #include "core/plot/plot_reading.hpp"
+#include "core/collections/field_defs_with_plot.hpp"
 
 #include <gtest/gtest.h>
 

@@ -71,7 +71,7 @@ TEST(ResearchRemove, OnlyAFileTheHistoryHoldsIsDeleted) {
     FakeHistory history;
     history.version = c.version;
     history.head = c.head;
-    auto removed = research_remove(*project->history, c.has_history ? &history : nullptr, "research/papers/Scan.pdf");
+    auto removed = research_remove_with_history(*project->history, c.has_history ? &history : nullptr, "research/papers/Scan.pdf");
     ASSERT_TRUE(removed.ok()) << removed.error().display();
     EXPECT_EQ(removed->checkpoint, c.version.value());
     EXPECT_EQ(history.checkpoints, c.has_history ? 1 : 0);
@@ -91,16 +91,16 @@ TEST(ResearchRemove, RefusalsAndFailuresChangeNothing) {
   write_project(dir.path(), {{"research/a.pdf", "%PDF-"}, {"manuscript/x.md", "---\nid: x1\n---\n"}});
   auto project = open_for_test(dir.path());
   FakeHistory history;
-  EXPECT_EQ(research_remove(*project->history, &history, "manuscript/x.md").error().display(),
+  EXPECT_EQ(research_remove_with_history(*project->history, &history, "manuscript/x.md").error().display(),
             "invalid request: manuscript/x.md is not a research file");
-  EXPECT_EQ(research_remove(*project->history, &history, "research/../vorin.yaml").error().kind(), ErrorKind::Invalid);
-  EXPECT_EQ(research_remove(*project->history, &history, "research/none.pdf").error().kind(), ErrorKind::NotFound);
+  EXPECT_EQ(research_remove_with_history(*project->history, &history, "research/../vorin.yaml").error().kind(), ErrorKind::Invalid);
+  EXPECT_EQ(research_remove_with_history(*project->history, &history, "research/none.pdf").error().kind(), ErrorKind::NotFound);
   EXPECT_EQ(history.checkpoints, 0);
   history.version = broken;
-  EXPECT_EQ(research_remove(*project->history, &history, "research/a.pdf").error(), broken);
+  EXPECT_EQ(research_remove_with_history(*project->history, &history, "research/a.pdf").error(), broken);
   history.version = std::optional<Version>(checkpoint());
   history.head = broken;
-  EXPECT_EQ(research_remove(*project->history, &history, "research/a.pdf").error(), broken);
+  EXPECT_EQ(research_remove_with_history(*project->history, &history, "research/a.pdf").error(), broken);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "research/a.pdf"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / ".vorin/kept"));
 }

@@ -60,7 +60,7 @@ TEST(TemplatesFolder, AFolderListsOnlyItsReadableTemplatesInOrder) {
   ASSERT_TRUE(listed.ok());
   EXPECT_EQ(titles_of(*listed), (Texts{"Beta", "beta", "Zed", "alpha"}));
   EXPECT_EQ((*listed)[0].id, "templates/a.md");
-  auto infos = templates_list(p.files, "en");
+  auto infos = templates_folder_list(p.files, "en");
   ASSERT_TRUE(infos.ok());
   EXPECT_EQ(to_json_string((*infos)[3]),
             R"({"id":"templates/z.md","title":"alpha","for":"place","builtin":false,"fields":[],"headings":[]})");

@@ -1,8 +1,9 @@
 // The binder's reasoning about its tree: the rows it shows, where a dragged node may land,
 // and where a new node goes.
 
+import { naturalCompare } from "$shared/natural-order";
 import type { BinderNode, BinderTree, NodeKind } from "$shared/records";
-import { isWithin, locate } from "../desk/tree";
+import { isWithin, locate } from "$features/project";
 
 export interface Row {
   node: BinderNode;
@@ -24,10 +25,9 @@ export function visibleRows(top: readonly BinderNode[], expanded: ReadonlySet<st
   return rows;
 }
 
-/** Nodes sorted by title in natural order (numbers by value), in the interface's language. */
-export function naturalOrder(nodes: readonly BinderNode[], locale: string): BinderNode[] {
-  const collator = new Intl.Collator(locale, { numeric: true, sensitivity: "base" });
-  return [...nodes].sort((a, b) => collator.compare(a.title, b.title));
+/** Nodes sorted by title in the core's natural order (numbers by value, case folded). */
+export function naturalOrder(nodes: readonly BinderNode[]): BinderNode[] {
+  return [...nodes].sort((a, b) => naturalCompare(a.title, b.title));
 }
 
 export type DropZone = "before" | "after" | "inside";

@@ -6,10 +6,10 @@ import { commands, shell } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { BinderNode, BinderTree, NodeKind } from "$shared/records";
-import { project } from "../desk/project.svelte";
-import { ancestorIds, isWithin, locate } from "../desk/tree";
-import { editor } from "../editor/editor.svelte";
+import { project, ancestorIds, isWithin, locate } from "$features/project";
+import { editor } from "$features/editor";
 import { creationPoint, type MoveTarget } from "./binder-ops";
 import { EarlyKeys } from "./early-keys";
 
@@ -93,17 +93,14 @@ class Binder {
     this.early.take();
     if (!want) return null;
     const clean = title.trim() || untitledTitle(want.kind);
-    try {
+    return task(async () => {
       const made = await this.track(commands.nodeCreate({ parent: want.parent, kind: want.kind, title: clean, index: want.index }));
       project.setTree(made.tree);
       // A new scene is for writing in: its text takes the keyboard.
       if (want.kind === "doc") editor.focusText(made.id);
       await this.select(made.id);
       return made.id;
-    } catch (e) {
-      notices.fail(e);
-      return null;
-    }
+    }, null);
   }
 
   cancelNew(): void {
@@ -122,7 +119,7 @@ class Binder {
     const clean = title.trim();
     const node = project.node(id);
     if (!node || !this.titleAccepted(node, clean) || clean === node.title) return;
-    try {
+    await task(async () => {
       project.setTree(await this.track(commands.nodeRename(id, clean)));
       if (editor.current?.id === id) editor.current.title = clean;
       if (hasPlaceholderName(node)) {
@@ -131,26 +128,20 @@ class Binder {
           run: () => this.renameFile(id),
         });
       }
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async renameFile(id: string): Promise<void> {
-    try {
+    await task(async () => {
       project.setTree(await commands.nodeRenameFile(id));
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async move(id: string, to: MoveTarget): Promise<void> {
-    try {
+    await task(async () => {
       project.setTree(await commands.nodeMove(id, to.parent, to.index));
       this.expanded.add(to.parent);
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async trash(id: string): Promise<void> {
@@ -158,25 +149,21 @@ class Binder {
     if (editor.isWithin(id) && !(await editor.close())) return;
     const at = locate(project.tree, id);
     const selectionGoes = at !== null && project.selectedId !== null && isWithin(at.node, project.selectedId);
-    try {
+    await task(async () => {
       project.setTree(await commands.nodeTrash(id));
       // What went to the trash is no longer the writer's selection: the inspector lets it go.
       if (selectionGoes) project.selectedId = null;
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async restore(id: string): Promise<void> {
-    try {
+    await task(async () => {
       project.setTree(await commands.nodeRestore(id));
       this.reveal(id);
       // The restored scene, selected in the trash, opens as any selected scene does.
       const node = project.node(id);
       if (project.selectedId === id && node?.kind === "doc" && editor.current?.id !== id) await editor.open(node);
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async deleteForever(id: string): Promise<void> {
@@ -189,14 +176,12 @@ class Binder {
     );
     if (!ok) return;
     if (editor.isWithin(id)) editor.discard();
-    try {
+    await task(async () => {
       const done = await commands.trashDelete(id);
       project.setTree(done.tree);
       notices.notify(t(done.checkpoint ? "notice.deletedWithVersion" : "notice.deleted"));
       if (done.kept.length > 0) notices.notify(t("notice.keptFiles", { count: done.kept.length }), "warn", 12000);
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   /** Waits for the renames sent so far (the window's close steps). */

@@ -6,6 +6,7 @@ import { commands, shell } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { BoardData, BoardEdge, BoardInfo, BoardNode } from "$shared/records";
 import { safeLinkUrl, saveBoard } from "./board-cards";
 
@@ -20,52 +21,42 @@ class Boards {
   private saving: Promise<void> = Promise.resolve();
 
   async refresh(): Promise<void> {
-    try {
+    await task(async () => {
       this.list = await commands.boardList();
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async show(id: string): Promise<void> {
     await this.flush();
-    try {
+    await task(async () => {
       this.take(await commands.boardRead(id));
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async create(name: string): Promise<void> {
-    try {
+    await task(async () => {
       this.take(await commands.boardCreate(name, [], []));
       await this.refresh();
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async rename(id: string, name: string): Promise<void> {
     await this.flush();
-    try {
+    await task(async () => {
       const info = await commands.boardRename(id, name);
       if (this.open?.info.id === id) this.open = { ...this.open, info };
       await this.refresh();
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async remove(id: string): Promise<void> {
     const sure = await confirmation.ask(t("boards.deleteTitle"), t("boards.deleteBody"), t("boards.delete"));
     if (!sure) return;
-    try {
+    await task(async () => {
       await commands.boardDelete(id);
       if (this.open?.info.id === id) this.close();
       await this.refresh();
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   close(): void {
@@ -93,7 +84,7 @@ class Boards {
     const nodes = $state.snapshot(this.nodes);
     const edges = $state.snapshot(this.edges);
     this.saving = this.saving.then(async () => {
-      try {
+      await task(async () => {
         const outcome = await saveBoard(
           { save: commands.boardSave, read: commands.boardRead, create: commands.boardCreate },
           this.open?.info.id === board.info.id ? this.open : board,
@@ -108,9 +99,7 @@ class Boards {
           notices.notify(t("boards.keptNotice", { name: outcome.board.info.name, other: outcome.theirs.info.name }), "warn", 10000);
         }
         await this.refresh();
-      } catch (e) {
-        notices.fail(e);
-      }
+      });
     });
     return this.saving;
   }
@@ -122,11 +111,7 @@ class Boards {
       notices.notify(t("boards.linkRefused"), "warn");
       return;
     }
-    try {
-      await shell.openUrl(safe);
-    } catch (e) {
-      notices.fail(e);
-    }
+    await task(() => shell.openUrl(safe));
   }
 
   private take(board: BoardData): void {

@@ -5,6 +5,7 @@
 import { SvelteSet } from "svelte/reactivity";
 import { invoke, isBackendError } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type {
   CodexCreated,
   CodexEntry,
@@ -17,8 +18,8 @@ import type {
   ProjectInfo,
   TemplateInfo,
 } from "$shared/records";
-import { project } from "../desk/project.svelte";
-import { editor } from "../editor/editor.svelte";
+import { project } from "$features/project";
+import { editor } from "$features/editor";
 import { mentions } from "./mentions.svelte";
 
 class Codex {
@@ -48,18 +49,16 @@ class Codex {
   }
 
   async loadTemplates(): Promise<void> {
-    try {
+    await task(async () => {
       this.templates = await invoke<TemplateInfo[]>("templates_list");
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   /** A new entry list, answered by an entry command or sent with "vorin://codex-changed";
    * the editor's names follow it. */
   useEntries(entries: CodexEntry[]): void {
     this.entries = entries;
-    void mentions.codexChanged(entries).catch((e) => notices.fail(e));
+    void task(() => mentions.codexChanged(entries));
   }
 
   clear(): void {
@@ -77,7 +76,7 @@ class Codex {
 
   /** Makes an entry and opens its sheet; answers its id. */
   async create(kind: CodexKind, customKind: string | null, title: string, template?: string): Promise<string | null> {
-    try {
+    return task(async () => {
       const made = await invoke<CodexCreated>("codex_create", {
         kind,
         customKind,
@@ -89,15 +88,12 @@ class Codex {
       void this.loadTemplates(); // the first entry may have made the templates folder
       await this.show(made.id);
       return made.id;
-    } catch (e) {
-      notices.fail(e);
-      return null;
-    }
+    }, null);
   }
 
   /** Sends the changes of one entry; answers whether they were kept. */
   async change(id: string, patch: CodexPatch): Promise<boolean> {
-    try {
+    return task(async () => {
       const changed = await invoke<CodexEntry>("codex_set", { id, patch });
       this.useEntries(
         this.entries.some((e) => e.id === id)
@@ -105,55 +101,40 @@ class Codex {
           : [...this.entries, changed],
       );
       return true;
-    } catch (e) {
-      notices.fail(e);
-      return false;
-    }
+    }, false);
   }
 
   async createKind(name: string, color: Ink): Promise<string | null> {
-    try {
+    return task(async () => {
       const made = await invoke<CodexKindMade>("codex_kind_create", { name, color });
       project.info = made.project;
       this.open.add(`custom:${made.id}`);
       return made.id;
-    } catch (e) {
-      notices.fail(e);
-      return null;
-    }
+    }, null);
   }
 
   async setKind(id: string, patch: CodexKindPatch): Promise<boolean> {
-    try {
+    return task(async () => {
       project.info = await invoke<ProjectInfo>("codex_kind_set", { id, patch });
       return true;
-    } catch (e) {
-      notices.fail(e);
-      return false;
-    }
+    }, false);
   }
 
   async deleteKind(id: string, moveTo: CodexKindMove | null): Promise<boolean> {
-    try {
+    return task(async () => {
       project.info = await invoke<ProjectInfo>("codex_kind_delete", { id, moveTo });
       // Moved entries changed their kind and path: read them again.
       await this.reread();
       return true;
-    } catch (e) {
-      notices.fail(e);
-      return false;
-    }
+    }, false);
   }
 
   /** Saves the open document as a template. */
   async saveTemplate(from: string, title: string): Promise<boolean> {
-    try {
+    return task(async () => {
       this.templates = await invoke<TemplateInfo[]>("template_save", { from, title });
       return true;
-    } catch (e) {
-      notices.fail(e);
-      return false;
-    }
+    }, false);
   }
 
   private async reread(): Promise<void> {

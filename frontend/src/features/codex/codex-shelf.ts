@@ -1,6 +1,7 @@
 // The codex as the binder shows it, and the changes an entry sheet sends: pure
 // functions, without the page or the core.
 
+import { naturalCompare } from "$shared/natural-order";
 import type { Alias, AliasCase, CodexEntry, CodexKind, CodexKindDef, CodexPatch, Ink, TemplateInfo } from "$shared/records";
 
 /** One kind's group in the binder: a built-in kind or one of the writer's own. */
@@ -21,10 +22,10 @@ export function shelfKey(kind: CodexKind, customKind: string | null | undefined)
 
 /**
  * The four built-in kinds, then the project's own kinds in the project's order, each
- * with its entries by title ("Ann 2" before "Ann 11"); an entry of a custom kind the
+ * with its entries by title in the core's natural order ("Ann 2" before "Ann 11"); an entry of a custom kind the
  * project does not list still gets a shelf of its own, at the end.
  */
-export function codexShelves(entries: CodexEntry[], kinds: CodexKindDef[], locale: string): KindShelf[] {
+export function codexShelves(entries: CodexEntry[], kinds: CodexKindDef[]): KindShelf[] {
   const shelves: KindShelf[] = BUILTIN_KINDS.map((kind) => ({ key: kind, kind, customKind: null, name: null, color: null, entries: [] }));
   for (const def of kinds) {
     shelves.push({ key: shelfKey("custom", def.id), kind: "custom", customKind: def.id, name: def.name, color: def.color, entries: [] });
@@ -40,8 +41,7 @@ export function codexShelves(entries: CodexEntry[], kinds: CodexKindDef[], local
     }
     shelf.entries.push(entry);
   }
-  const collator = new Intl.Collator(locale, { numeric: true, sensitivity: "base" });
-  for (const shelf of shelves) shelf.entries.sort((a, b) => collator.compare(a.title, b.title) || (a.id < b.id ? -1 : 1));
+  for (const shelf of shelves) shelf.entries.sort((a, b) => naturalCompare(a.title, b.title) || (a.id < b.id ? -1 : 1));
   return shelves;
 }
 

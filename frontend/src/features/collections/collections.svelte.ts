@@ -4,7 +4,7 @@
 
 import { commands, events } from "$shared/backend";
 import { Follow } from "$shared/follow";
-import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { Collection, SmartQuery } from "$shared/records";
 import { withItem } from "./collection-query";
 
@@ -49,36 +49,29 @@ class Collections {
   async refreshMembers(): Promise<void> {
     const id = this.chosenId;
     if (!id) return;
-    try {
+    await task(async () => {
       const ids = await commands.collectionEval(id);
       if (this.chosenId === id) this.members = ids;
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   /** Saves a collection (a new one when its id is empty); true when it was saved. */
   async save(collection: Collection): Promise<boolean> {
     this.busy = true;
-    try {
+    const done = await task(async () => {
       const saved = await commands.collectionSave(collection);
       this.take(saved.collections);
       if (this.chosenId === saved.id) await this.refreshMembers();
       return true;
-    } catch (e) {
-      notices.fail(e);
-      return false;
-    } finally {
-      this.busy = false;
-    }
+    }, false);
+    this.busy = false;
+    return done;
   }
 
   async remove(id: string): Promise<void> {
-    try {
+    await task(async () => {
       this.take(await commands.collectionDelete(id));
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async addDocument(id: string, docId: string): Promise<void> {

@@ -5,6 +5,7 @@ import { commands } from "$shared/backend";
 import { t } from "$shared/i18n/locale.svelte";
 import type { MessageKey } from "$shared/i18n/language";
 import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type {
   ConflictArrival,
   ConflictCompare,
@@ -87,21 +88,18 @@ export class ConflictCenter {
   }
 
   async refresh(): Promise<void> {
-    try {
+    await task(async () => {
       this.useList(await commands.conflictsList());
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async compare(id: string): Promise<void> {
-    if (!this.list) return;
+    const list = this.list;
+    if (!list) return;
     this.refusal = null;
-    try {
-      this.current = await commands.conflictCompare(this.list.instance, id, this.granularity);
-    } catch (e) {
-      notices.fail(e);
-    }
+    await task(async () => {
+      this.current = await commands.conflictCompare(list.instance, id, this.granularity);
+    });
   }
 
   async setGranularity(granularity: DiffGranularity): Promise<void> {
@@ -122,24 +120,21 @@ export class ConflictCenter {
   async discard(): Promise<void> {
     const c = this.current;
     if (!c || c.pending_resolution === null) return;
+    const resolution = c.pending_resolution;
     this.working = true;
-    try {
-      this.current = await commands.conflictDiscard(c.instance, c.detail.info.id, c.revision, c.pending_resolution);
+    await task(async () => {
+      this.current = await commands.conflictDiscard(c.instance, c.detail.info.id, c.revision, resolution);
       this.refusal = null;
-    } catch (e) {
-      notices.fail(e);
-    } finally {
-      this.working = false;
-    }
+    });
+    this.working = false;
   }
 
   async acknowledge(id: string): Promise<void> {
-    if (!this.list) return;
-    try {
-      this.useList(await commands.conflictAcknowledge(this.list.instance, id));
-    } catch (e) {
-      notices.fail(e);
-    }
+    const list = this.list;
+    if (!list) return;
+    await task(async () => {
+      this.useList(await commands.conflictAcknowledge(list.instance, id));
+    });
   }
 
   private useList(list: ConflictList): void {
@@ -151,7 +146,7 @@ export class ConflictCenter {
     const c = this.current;
     if (!c) return;
     this.working = true;
-    try {
+    await task(async () => {
       const outcome = await commands.conflictChoose(args);
       const view = outcomeView(outcome, c.detail.info);
       if (view.state === "refused") {
@@ -169,10 +164,7 @@ export class ConflictCenter {
       this.refusal = null;
       notices.notify(t(view.state === "applied" ? "conflicts.resolved" : "conflicts.cleanupPending"), "info");
       if (view.reloadProject) await this.deps.reloadProject();
-    } catch (e) {
-      notices.fail(e);
-    } finally {
-      this.working = false;
-    }
+    });
+    this.working = false;
   }
 }

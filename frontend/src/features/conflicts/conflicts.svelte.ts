@@ -3,7 +3,7 @@
 
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
-import type { EditorSession } from "../editor/editor-session.svelte";
+import { type EditorSession } from "$features/editor";
 import type { ConflictResolved } from "$shared/records";
 import { ConflictCenter } from "./conflict-center.svelte";
 import { ConflictNotices } from "./conflict-notices";

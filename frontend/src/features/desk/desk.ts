@@ -2,30 +2,29 @@
 // projects (each feature taking the fresh project its own way), hands the window its close
 // steps and puts the test hook on the page in automation builds.
 
-import { boards } from "../boards/boards.svelte";
-import { plotViews } from "../plot/plot.svelte";
+import { boards } from "$features/boards";
+import { plotViews } from "$features/plot";
 import { commands, events, shell } from "$shared/backend";
 import { askNative } from "$shared/dialogs/native-dialog";
 import { t } from "$shared/i18n/locale.svelte";
 import { installTestHook } from "$shared/automation/test-hook";
-import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { ExternalChange, ImportKind, ImportReport, ProjectSnapshot } from "$shared/records";
-import { binder } from "../binder/binder.svelte";
-import { codex } from "../codex/codex-entries.svelte";
-import { conflictCenter, conflictHooks, conflicts } from "../conflicts/conflicts.svelte";
-import { mentions } from "../codex/mentions.svelte";
-import { editor } from "../editor/editor.svelte";
-import { followCommits, history } from "../history/history.svelte";
-import { search } from "../search/search.svelte";
-import { research } from "../research/research.svelte";
-import { revisions } from "../revisions/revisions.svelte";
-import { collections } from "../collections/collections.svelte";
-import { stats } from "../stats/stats.svelte";
-import { inspector } from "../metadata/metadata-edits";
-import { start } from "../start/start.svelte";
-import { WindowLife } from "../window/window";
+import { binder } from "$features/binder";
+import { codex, mentions } from "$features/codex";
+import { conflictCenter, conflictHooks, conflicts } from "$features/conflicts";
+import { editor } from "$features/editor";
+import { followCommits, history } from "$features/history";
+import { search } from "$features/search";
+import { research } from "$features/research";
+import { revisions } from "$features/revisions";
+import { collections } from "$features/collections";
+import { stats } from "$features/stats";
+import { inspector } from "$features/metadata";
+import { start } from "$features/start";
+import { WindowLife } from "$features/window";
 import { layout } from "./layout.svelte";
-import { project } from "./project.svelte";
+import { project } from "$features/project";
 
 class Desk {
   readonly life = new WindowLife({
@@ -94,12 +93,11 @@ class Desk {
     await inspector.settle();
     await binder.settle();
     if (!(await editor.close())) return false;
-    try {
+    const closed = await task(async () => {
       await commands.projectClose();
-    } catch (e) {
-      notices.fail(e);
-      return false;
-    }
+      return true;
+    }, false);
+    if (!closed) return false;
     editor.focusMode = false;
     history.hide();
     search.clear();
@@ -143,15 +141,12 @@ class Desk {
   private async enterProject(title: string, load: () => Promise<ProjectSnapshot>): Promise<boolean> {
     if (!(await editor.close())) return false;
     start.opening = { title, progress: null };
-    try {
+    const entered = await task(async () => {
       this.useSnapshot(await load(), true);
       return true;
-    } catch (e) {
-      notices.fail(e);
-      return false;
-    } finally {
-      start.opening = null;
-    }
+    }, false);
+    start.opening = null;
+    return entered;
   }
 
   /** A project's state from the core: a fresh one (just opened) or the open one read again. */
@@ -171,7 +166,7 @@ class Desk {
       conflictCenter.reset();
       void conflictCenter.refresh();
       void editor.refreshSession();
-      void mentions.load().catch((e) => notices.fail(e));
+      void task(() => mentions.load());
       void codex.load();
     }
   }

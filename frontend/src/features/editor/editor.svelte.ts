@@ -4,10 +4,10 @@
 import { commands, isBackendError } from "$shared/backend";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { BinderNode, Counts, ExternalChange, SessionStatus } from "$shared/records";
-import { conflicts } from "../conflicts/conflicts.svelte";
-import { project } from "../desk/project.svelte";
-import { isWithin, locate } from "../desk/tree";
+import { conflicts } from "$features/conflicts";
+import { project, isWithin, locate } from "$features/project";
 import { EditorSession } from "./editor-session.svelte";
 
 class Editor {
@@ -71,7 +71,7 @@ class Editor {
   /** Opens a document, unless the selection moved on while it was read. */
   async open(node: BinderNode): Promise<void> {
     this.loading = true;
-    try {
+    await task(async () => {
       const read = await commands.docRead(node.id);
       if (project.selectedId !== node.id) return;
       this.current = new EditorSession(node.id, read.meta, read.body, read.hash, {
@@ -81,11 +81,8 @@ class Editor {
         },
         conflict: (session, savedTo) => conflicts.open(session, savedTo),
       });
-    } catch (e) {
-      notices.fail(e);
-    } finally {
-      this.loading = false;
-    }
+    });
+    this.loading = false;
   }
 
   /** Saves and lets the document go; false when its text could not be kept. */
@@ -168,7 +165,7 @@ class Editor {
 
   /** Reads the open document again into the editor; false when the writer's text stayed. */
   private async takeFromDisk(ed: EditorSession): Promise<boolean> {
-    try {
+    return task(async () => {
       const read = await commands.docRead(ed.id);
       // The writer may have started typing meanwhile: their text stays.
       if (this.current !== ed || ed.autosave.dirty) return false;
@@ -177,10 +174,7 @@ class Editor {
       ed.title = read.meta.title ?? ed.title;
       ed.setText(read.body);
       return true;
-    } catch (e) {
-      notices.fail(e);
-      return false;
-    }
+    }, false);
   }
 }
 

@@ -3,7 +3,7 @@
 // ties edited on the tree. Every command answers the codex entry list.
 
 import { invoke } from "$shared/backend";
-import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type {
   CodexEntry,
   FamilyCreated,
@@ -16,8 +16,8 @@ import type {
   GenderFilter,
   NameGender,
 } from "$shared/records";
-import { codex } from "../codex/codex-entries.svelte";
-import { plotViews } from "../plot/plot.svelte";
+import { codex } from "$features/codex";
+import { plotViews } from "$features/plot";
 import { addRelative, familyPlan, knownMembers, needsSide, personOf, type PlannedRelative } from "./family-plan";
 
 /** A father is drawn from men's names and a mother from women's; other relatives as the writer asks. */
@@ -65,7 +65,7 @@ class Families {
   async suggest(): Promise<void> {
     const person = this.person();
     if (!person) return;
-    try {
+    await task(async () => {
       this.suggestion = await invoke<FamilySuggestion>("family_suggest", {
         request: {
           person,
@@ -78,9 +78,7 @@ class Families {
           count: 5,
         },
       });
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   pick(name: GeneratedName): void {
@@ -105,16 +103,13 @@ class Families {
   async create(): Promise<boolean> {
     const person = this.person();
     if (!person || !this.plan.length) return false;
-    try {
+    return task(async () => {
       const made = await invoke<FamilyCreated>("family_create", { plan: familyPlan(person, this.personId, this.plan) });
       codex.useEntries(made.entries);
       this.plan = [];
       this.suggestion = null;
       return true;
-    } catch (e) {
-      notices.fail(e);
-      return false;
-    }
+    }, false);
   }
 
   async link(fromId: string, relation: FamilyRelation, ofId: string): Promise<void> {
@@ -132,11 +127,9 @@ class Families {
   }
 
   private async run(call: () => Promise<CodexEntry[]>): Promise<void> {
-    try {
+    await task(async () => {
       codex.useEntries(await call());
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 }
 

@@ -7,8 +7,8 @@ import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { dateLocale, t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import type { Version } from "$shared/records";
-import { project } from "../desk/project.svelte";
-import { editor } from "../editor/editor.svelte";
+import { project } from "$features/project";
+import { editor } from "$features/editor";
 import { HistoryPanel, type HistoryDoc } from "./history-panel.svelte";
 import { restoreQuestion } from "./history-view";
 

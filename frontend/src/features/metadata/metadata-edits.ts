@@ -3,8 +3,8 @@
 import { commands } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
 import type { DocMeta, MetaPatch } from "$shared/records";
-import { project } from "../desk/project.svelte";
-import { editor } from "../editor/editor.svelte";
+import { project } from "$features/project";
+import { editor } from "$features/editor";
 import { MetaQueue } from "./meta-queue";
 
 class Inspector {

@@ -3,10 +3,10 @@
 // into a character entry.
 
 import { invoke } from "$shared/backend";
-import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { CodexCreated, FixedParts, GeneratedName, NamePart, NamesInfo } from "$shared/records";
-import { codex } from "../codex/codex-entries.svelte";
-import { plotViews } from "../plot/plot.svelte";
+import { codex } from "$features/codex";
+import { plotViews } from "$features/plot";
 import { nameFilter, sameName, togglePin, type DrawChoice } from "./name-draw";
 
 class Names {
@@ -17,22 +17,18 @@ class Names {
   shortlist = $state<GeneratedName[]>([]);
 
   async load(): Promise<void> {
-    try {
+    await task(async () => {
       if (!this.info) this.info = await invoke<NamesInfo>("names_info");
       if (!this.choice.cultures.length && this.info.cultures.length) this.choice.cultures = [this.info.cultures[0].code];
       this.shortlist = await invoke<GeneratedName[]>("names_shortlist");
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async draw(): Promise<void> {
     if (!this.choice.cultures.length) return;
-    try {
+    await task(async () => {
       this.drawn = await invoke<GeneratedName[]>("names_generate", { filter: nameFilter(this.choice, this.fixed) });
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   pin(part: NamePart): void {
@@ -44,23 +40,19 @@ class Names {
   }
 
   async star(name: GeneratedName): Promise<void> {
-    try {
+    await task(async () => {
       this.shortlist = await invoke<GeneratedName[]>("names_shortlist_toggle", { name, on: !this.starred(name) });
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   /** Makes a character of the name and opens its sheet. */
   async makeCharacter(name: GeneratedName): Promise<void> {
-    try {
+    await task(async () => {
       const made = await invoke<CodexCreated>("codex_from_name", { name });
       codex.useEntries(made.entries);
       plotViews.hide();
       await codex.show(made.id);
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 }
 

@@ -5,7 +5,7 @@
 import { commands, isBackendError } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
 import type { BookPatch, PlotConfig, PlotlineDef, ProjectInfo } from "$shared/records";
-import { project } from "../desk/project.svelte";
+import { project } from "$features/project";
 
 export type PlotView = "plan" | "plot" | "boards" | "timeline" | "names" | "family";
 export type PlanField = "book" | "plotlines" | "plot";

@@ -9,9 +9,10 @@ import { Follow } from "$shared/follow";
 import type { MessageKey } from "$shared/i18n/language";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { BinderNode, ResearchAdded, ResearchItem, ResearchListing, ResearchSkip } from "$shared/records";
-import { editor } from "../editor/editor.svelte";
-import { project } from "../desk/project.svelte";
+import { editor } from "$features/editor";
+import { project } from "$features/project";
 import { dataUrlOf, importBatches, skipsByReason, viewOf } from "./research-items";
 
 class Research {
@@ -99,20 +100,12 @@ class Research {
         this.viewing = item;
         return;
       case "desktop":
-        try {
-          await commands.researchOpen(item.path);
-        } catch (e) {
-          notices.fail(e);
-        }
+        await task(() => commands.researchOpen(item.path));
     }
   }
 
   async reveal(item: ResearchItem): Promise<void> {
-    try {
-      await commands.researchReveal(item.path);
-    } catch (e) {
-      notices.fail(e);
-    }
+    await task(() => commands.researchReveal(item.path));
   }
 
   /** Asks first; says where a copy was kept when the history did not hold the file. */
@@ -145,13 +138,8 @@ class Research {
 
   private async work(step: () => Promise<void>): Promise<void> {
     this.busy = true;
-    try {
-      await step();
-    } catch (e) {
-      notices.fail(e);
-    } finally {
-      this.busy = false;
-    }
+    await task(step);
+    this.busy = false;
   }
 
   private report(added: number, skipped: readonly ResearchSkip[]): void {

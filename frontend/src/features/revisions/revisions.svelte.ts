@@ -7,8 +7,9 @@ import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { Follow } from "$shared/follow";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { RevisionStatus } from "$shared/records";
-import { editor } from "../editor/editor.svelte";
+import { editor } from "$features/editor";
 
 /** The tints of the last four rounds, from the latest (strongest) back. */
 export const TINT_COUNT = 4;
@@ -75,13 +76,8 @@ class Revisions {
   private async work(step: () => Promise<void>): Promise<void> {
     if (this.busy) return;
     this.busy = true;
-    try {
-      await step();
-    } catch (e) {
-      notices.fail(e);
-    } finally {
-      this.busy = false;
-    }
+    await task(step);
+    this.busy = false;
   }
 }
 

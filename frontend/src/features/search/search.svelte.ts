@@ -7,9 +7,9 @@ import { commands } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
-import { binder } from "../binder/binder.svelte";
-import { project } from "../desk/project.svelte";
-import { editor } from "../editor/editor.svelte";
+import { binder } from "$features/binder";
+import { project } from "$features/project";
+import { editor } from "$features/editor";
 import { SearchPanel } from "./search-panel.svelte";
 
 export const search = new SearchPanel(

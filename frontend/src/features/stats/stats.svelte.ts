@@ -2,9 +2,9 @@
 // session in the chosen mode, and setting the targets.
 
 import { commands } from "$shared/backend";
-import { notices } from "$shared/notices/notices.svelte";
+import { task } from "$shared/notices/task";
 import type { SessionMode, SessionStatus, StatsSeries, Targets } from "$shared/records";
-import { project } from "../desk/project.svelte";
+import { project } from "$features/project";
 
 class Stats {
   open = $state(false);
@@ -24,13 +24,11 @@ class Stats {
 
   async refresh(): Promise<void> {
     if (!project.info) return;
-    try {
+    await task(async () => {
       const [series, session] = await Promise.all([commands.statsSeries(this.days), commands.sessionStatus(this.mode)]);
       this.series = series;
       this.session = session;
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   async setMode(mode: SessionMode): Promise<void> {
@@ -39,11 +37,9 @@ class Stats {
   }
 
   async setTargets(targets: Targets): Promise<void> {
-    try {
+    await task(async () => {
       project.info = await commands.targetsSet(targets);
-    } catch (e) {
-      notices.fail(e);
-    }
+    });
   }
 
   end(): void {

@@ -2,16 +2,12 @@
 
 import { takeDialogAnswer } from "../automation/test-hook";
 import { notices } from "../notices/notices.svelte";
+import { task } from "../notices/task";
 
 async function ask<T>(open: () => Promise<T | null>, queuedAs: (path: string) => T): Promise<T | null> {
   const queued = takeDialogAnswer();
   if (queued !== undefined) return queued === null ? null : queuedAs(queued);
-  try {
-    return await open();
-  } catch (e) {
-    notices.fail(e);
-    return null;
-  }
+  return task(open, null);
 }
 
 /** A native dialog's answer (a path, or null when cancelled), unless a test queued it. */

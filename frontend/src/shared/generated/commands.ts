@@ -50,6 +50,7 @@ export const COMMAND_NAMES = [
   "revision_end",
   "revision_marks",
   "revision_compare",
+  "text_compare",
   "templates_list",
   "template_save",
   "codex_list",

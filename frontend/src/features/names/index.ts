@@ -1,0 +1,4 @@
+// The names generator: its view.
+// Other features reach it through what is named here, never through its files.
+
+export { default as Names } from "./Names.svelte";

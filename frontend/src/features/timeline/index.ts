@@ -1,0 +1,4 @@
+// The timeline: its view.
+// Other features reach it through what is named here, never through its files.
+
+export { default as Timeline } from "./Timeline.svelte";
