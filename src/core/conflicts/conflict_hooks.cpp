@@ -20,6 +20,10 @@ void register_conflict_hooks(ProjectHooks& hooks) {
   hooks.watch_started.push_back([](ProjectState& state, std::vector<ProjectEvent>& events) {
     append(events, conflict_arrival_events(state, std::exchange(state.conflict_notices, {})));
   });
+  hooks.copies_kept.push_back([](ProjectState& state, const std::vector<std::string>& paths,
+                                 std::vector<ProjectEvent>& events) {
+    append(events, conflict_arrival_events(state, paths));
+  });
   hooks.outside_arrived.push_back([](ProjectState& state, const OutsideChanges& changes,
                                      std::vector<ProjectEvent>& events) {
     auto notices = record_conflict_notices(state.files, state.config.id, changes.changed, state.clock->now_system());

@@ -1,7 +1,8 @@
 #pragma once
 // The sync conflicts' part in the open project's watch: the copies found while
-// opening announced when the watch starts, and copies arriving from outside
-// moved to the conflict store and announced.
+// opening announced when the watch starts, copies arriving from outside moved
+// to the conflict store and announced, and the disk versions a write kept
+// announced as arriving copies.
 
 #include "core/project/project_hooks.hpp"
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/counts/counts.hpp"
 #include "core/events/project_event.hpp"
 
 namespace vorin {
@@ -51,6 +52,10 @@ struct ProjectHooks {
   std::vector<void (*)(ProjectState&, std::string_view)> doc_changed;
   // Any document may have changed (a full rescan).
   std::vector<void (*)(ProjectState&)> docs_changed;
+  // A document's text was written as the writer's work: its counts before and after.
+  std::vector<void (*)(ProjectState&, const std::string&, const Counts&, const Counts&)> doc_written;
+  // A write met a changed disk version and kept that version beside the project (its paths).
+  std::vector<void (*)(ProjectState&, const std::vector<std::string>&, std::vector<ProjectEvent>&)> copies_kept;
   // The device naming this process's logs changed.
   std::vector<void (*)(ProjectState&)> device_changed;
   // The project is closing: the open flag is cleared, the project lock file still held.
