@@ -1,6 +1,7 @@
 // The features that keep state in an open project or work at its turning
 // points, each registering its own hooks; the order here is the order they run in.
 
+#include "core/calendars/calendar_hooks.hpp"
 #include "core/codex/codex_hooks.hpp"
 #include "core/collections/collection_hooks.hpp"
 #include "core/conflicts/conflict_hooks.hpp"
@@ -18,6 +19,7 @@ void register_project_features(ProjectHooks& hooks) {
   register_collection_hooks(hooks);
   register_research_hooks(hooks);
   register_revision_hooks(hooks);
+  register_calendar_hooks(hooks);
 }
 
 }  // namespace vorin

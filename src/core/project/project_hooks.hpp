@@ -11,11 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.hpp"
 #include "core/counts/counts.hpp"
 #include "core/events/project_event.hpp"
 
 namespace vorin {
 
+struct MetaPatch;
 struct ProjectState;
 
 // What an operation may have changed, as the features' after-operation work reads it.
@@ -52,6 +54,9 @@ struct ProjectHooks {
   std::vector<void (*)(ProjectState&, std::string_view)> doc_changed;
   // Any document may have changed (a full rescan).
   std::vector<void (*)(ProjectState&)> docs_changed;
+  // A metadata patch about to be applied to the document `id`: a feature adds the fields that
+  // follow from it (an error refuses the patch).
+  std::vector<Status (*)(const ProjectState&, std::string_view, MetaPatch&)> meta_patch;
   // A document's text was written as the writer's work: its counts before and after.
   std::vector<void (*)(ProjectState&, const std::string&, const Counts&, const Counts&)> doc_written;
   // A write met a changed disk version and kept that version beside the project (its paths).
