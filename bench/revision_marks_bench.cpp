@@ -18,6 +18,7 @@
 #include "core/documents/document.hpp"
 #include "core/project/open_project.hpp"
 #include "core/revisions/revision_operations.hpp"
+#include "core/revisions/round_state.hpp"
 #include "support/bench_timing.hpp"
 #include "support/document_generator.hpp"
 #include "support/project_generator.hpp"
@@ -113,7 +114,7 @@ void BM_RevisionMarks(benchmark::State& state) {
   for (auto _ : state) {
     {
       vorin::ProjectGuard guard = vorin::project_lock(*s.project);
-      guard->round_state_cache.clear();
+      round_states_of(*guard).clear();
     }
     cold.push_back(1000 * vorin::bench::seconds_of([&] {
       if (!vorin::revision_marks(*s.project, s.id, s.body).ok()) state.SkipWithError("no marks");

@@ -1,6 +1,6 @@
 #include "mcp/codex_tools.hpp"
 
-#include "core/codex/kind_id.hpp"
+#include "core/binder/kind_id.hpp"
 #include "mcp/json_optional.hpp"
 #include "mcp/record_json.hpp"
 

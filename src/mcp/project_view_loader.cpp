@@ -13,7 +13,7 @@
 #include "core/binder/walk_filter.hpp"
 #include "core/codex/codex_entry_order.hpp"
 #include "core/codex/codex_entry_reader.hpp"
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 #include "core/codex/codex_kind_list.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/parallel/parallel_sort.hpp"

@@ -4,6 +4,7 @@
 
 #include "commands/history_session_fixture.hpp"
 #include "core/project/project_watch.hpp"
+#include "core/revisions/round_state.hpp"
 #include "support/history_fixture.hpp"
 
 namespace vorin::test {
@@ -142,7 +143,7 @@ TEST_F(RevisionCommands, ARoundFileChangedOutsideIsReported) {
   const auto round_file = root() / ".vorin/revisions/r1/round.yaml";
   // The program's own write passes silently.
   EXPECT_TRUE(handle_watch_batch(*state, {round_file}).empty());
-  EXPECT_EQ(state->round_state_cache.size(), 1u);
+  EXPECT_EQ(round_states_of(*state).size(), 1u);
   const auto writes = state->files.write_counter->load();
 
   write_file(round_file, "round: 1\nstarted: " + kStarted + "\ndocs: 5\n");
@@ -150,7 +151,7 @@ TEST_F(RevisionCommands, ARoundFileChangedOutsideIsReported) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, ProjectEventKind::RevisionsChanged);
   EXPECT_EQ(events[0].payload, R"({"rounds":[{"n":1,"started":")" + kStarted + R"(","docs":5}],"current":1})");
-  EXPECT_TRUE(state->round_state_cache.empty());
+  EXPECT_TRUE(round_states_of(*state).empty());
   EXPECT_EQ(state->files.write_counter->load(), writes + 1);
 }
 

@@ -6,7 +6,7 @@
 namespace vorin {
 
 AssetContext asset_context(ProjectState& state) {
-  return AssetContext{state.files, state.picture_sizes, [&state] { return asset_ref_counts(state); }};
+  return AssetContext{state.files, picture_sizes_of(state), [&state] { return asset_ref_counts(state); }};
 }
 
 Result<std::vector<AssetInfo>> assets_list(OpenProject& project) { return assets_list_locked(*project_lock(project)); }

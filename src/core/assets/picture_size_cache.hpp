@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/project/project_state.hpp"
+
 namespace vorin {
 
 class PictureSizeCache {
@@ -31,5 +33,11 @@ class PictureSizeCache {
   };
   std::map<std::string, Entry, std::less<>> entries_;
 };
+
+// The sizes of the open project's pictures as last read: its slot among the features' state of the project.
+inline PictureSizeCache& picture_sizes_of(ProjectState& state) { return state.features.get<PictureSizeCache>(); }
+inline const PictureSizeCache& picture_sizes_of(const ProjectState& state) {
+  return state.features.get<PictureSizeCache>();
+}
 
 }  // namespace vorin

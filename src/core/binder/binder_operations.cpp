@@ -246,7 +246,7 @@ Result<std::string> node_create_locked(ProjectState& state, const NewNode& reque
 }
 
 Result<CreatedNode> node_create(OpenProject& project, const NewNode& request) {
-  return run_locked_operation(project, CodexRefresh::BinderChange, [&](ProjectState& state) -> Result<CreatedNode> {
+  return run_locked_operation(project, ChangeReach::Binder, [&](ProjectState& state) -> Result<CreatedNode> {
     std::string id = TRY(node_create_locked(state, request));
     BinderTree tree = TRY(tree_holding(state, id));
     return CreatedNode{std::move(id), std::move(tree)};
@@ -255,12 +255,12 @@ Result<CreatedNode> node_create(OpenProject& project, const NewNode& request) {
 
 Result<BinderTree> node_move(OpenProject& project, std::string_view id, std::string_view parent,
                              std::uint32_t index) {
-  return run_locked_operation(project, CodexRefresh::BinderChange,
+  return run_locked_operation(project, ChangeReach::Binder,
                               [&](ProjectState& state) { return node_move_locked(state, id, parent, index); });
 }
 
 Result<BinderTree> node_rename(OpenProject& project, std::string_view id, std::string_view title) {
-  return run_locked_operation(project, CodexRefresh::BinderChange, [&](ProjectState& state) -> Result<BinderTree> {
+  return run_locked_operation(project, ChangeReach::Binder, [&](ProjectState& state) -> Result<BinderTree> {
     std::string trimmed = TRY(nonblank_title(title));
     TRY(store_find_node(state.store, id));
     TRY(rewrite_node_meta(state, id, [&](DocMeta& meta) { meta.title = trimmed; }));
@@ -270,7 +270,7 @@ Result<BinderTree> node_rename(OpenProject& project, std::string_view id, std::s
 }
 
 Result<BinderTree> node_rename_file(OpenProject& project, std::string_view id) {
-  return run_locked_operation(project, CodexRefresh::BinderChange,
+  return run_locked_operation(project, ChangeReach::Binder,
                               [&](ProjectState& state) { return node_rename_file_locked(state, id); });
 }
 

@@ -1,6 +1,6 @@
 #include "core/binder/binder_places.hpp"
 
-#include "core/codex/codex_kind_of_path.hpp"
+#include "core/binder/codex_kind_of_path.hpp"
 
 namespace vorin {
 

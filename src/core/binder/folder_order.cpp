@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/log_line.hpp"
-#include "core/codex/codex_kind_of_path.hpp"
+#include "core/binder/codex_kind_of_path.hpp"
 #include "core/binder/binder_places.hpp"
 #include "core/binder/folder_file.hpp"
 #include "core/documents/node_meta_rewrite.hpp"

@@ -175,35 +175,36 @@ Status board_delete_locked(ProjectState& state, std::string_view id) {
 }  // namespace
 
 Result<std::vector<BoardInfo>> board_list(OpenProject& project) {
-  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) { return board_list_locked(state); });
+  return run_locked_operation(project, ChangeReach::Project,
+                              [&](ProjectState& state) { return board_list_locked(state); });
 }
 
 Result<BoardData> board_read(OpenProject& project, std::string_view id) {
-  return run_locked_operation(project, CodexRefresh::Full,
+  return run_locked_operation(project, ChangeReach::Project,
                               [&](ProjectState& state) { return board_read_locked(state, id); });
 }
 
 Result<BoardData> board_create(OpenProject& project, std::string_view name, std::vector<BoardNode> nodes,
                                std::vector<BoardEdge> edges) {
-  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) {
+  return run_locked_operation(project, ChangeReach::Project, [&](ProjectState& state) {
     return board_create_locked(state, name, std::move(nodes), std::move(edges));
   });
 }
 
 Result<BoardData> board_save(OpenProject& project, std::string_view id, std::vector<BoardNode> nodes,
                              std::vector<BoardEdge> edges, const std::optional<std::string>& expected_rev) {
-  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) {
+  return run_locked_operation(project, ChangeReach::Project, [&](ProjectState& state) {
     return board_save_locked(state, id, std::move(nodes), std::move(edges), expected_rev);
   });
 }
 
 Result<BoardInfo> board_rename(OpenProject& project, std::string_view id, std::string_view name) {
-  return run_locked_operation(project, CodexRefresh::Full,
+  return run_locked_operation(project, ChangeReach::Project,
                               [&](ProjectState& state) { return board_rename_locked(state, id, name); });
 }
 
 Status board_delete(OpenProject& project, std::string_view id) {
-  return run_locked_operation(project, CodexRefresh::Full,
+  return run_locked_operation(project, ChangeReach::Project,
                               [&](ProjectState& state) { return board_delete_locked(state, id); });
 }
 

@@ -5,7 +5,7 @@
 namespace vorin {
 
 void refresh_codex_after_edit(OpenProject& project) {
-  run_locked_operation(project, CodexRefresh::Full, [](ProjectState&) { return 0; });
+  run_locked_operation(project, ChangeReach::Project, [](ProjectState&) { return 0; });
 }
 
 }  // namespace vorin

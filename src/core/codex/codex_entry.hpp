@@ -10,7 +10,7 @@
 #include "core/codex/alias.hpp"
 #include "core/codex/entry_name.hpp"
 #include "core/codex/family_link.hpp"
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 #include "core/values/ink.hpp"
 #include "core/values/plain_value.hpp"
 #include "base/json_form.hpp"

@@ -8,7 +8,7 @@
 #include "core/codex/codex_entry_paths.hpp"
 #include "core/codex/codex_entry_reader.hpp"
 #include "core/codex/codex_entry_templates.hpp"
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 #include "core/documents/document.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/values/object_id.hpp"

@@ -4,9 +4,10 @@
 #include "core/codex/codex_entry_paths.hpp"
 #include "core/codex/codex_entry_reader.hpp"
 #include "core/codex/codex_index_operations.hpp"
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 #include "core/codex/codex_kind_list.hpp"
-#include "core/codex/codex_kind_of_path.hpp"
+#include "core/binder/codex_kind_of_path.hpp"
+#include "core/codex/codex_refresh.hpp"
 #include "core/codex/entry_from_name.hpp"
 #include "core/documents/doc_load.hpp"
 #include "core/documents/document.hpp"
@@ -27,7 +28,7 @@ Status move_entry(ProjectState& state, std::string_view id, const std::string& p
   store_move_subtree_paths(state.store, id, new_path, false);
   store_set_parent(state.store, id, tag);
   append_to_kind_folder(state.store, tag, id);
-  codex_note_changed_doc(state.codex, id);
+  codex_note_changed_doc(codex_index_of(state), id);
   if (rescan) (void)project_rescan(state);
   return {};
 }
@@ -90,7 +91,7 @@ Result<CodexEntry> codex_apply_patch(ProjectState& state, std::string_view id, c
 Result<CodexCreated> codex_create(OpenProject& project, CodexKind kind, const std::optional<std::string>& custom_kind,
                                   std::string_view title, const std::vector<Alias>& aliases,
                                   const std::optional<std::string>& template_ref) {
-  return run_locked_operation(project, CodexRefresh::Answered, [&](ProjectState& state) -> Result<CodexCreated> {
+  return run_locked_operation(project, ChangeReach::ProjectAnswered, [&](ProjectState& state) -> Result<CodexCreated> {
     const auto kinds = TRY(project_codex_kind_list(state.config, state.files));
     NewCodexEntry request;
     request.kind = TRY(resolve_codex_kind(kinds, kind, custom_kind));
@@ -102,7 +103,7 @@ Result<CodexCreated> codex_create(OpenProject& project, CodexKind kind, const st
 }
 
 Result<CodexCreated> codex_from_name(OpenProject& project, const GeneratedName& name) {
-  return run_locked_operation(project, CodexRefresh::Answered, [&](ProjectState& state) -> Result<CodexCreated> {
+  return run_locked_operation(project, ChangeReach::ProjectAnswered, [&](ProjectState& state) -> Result<CodexCreated> {
     NewCodexEntry request;
     request.kind = CodexKindRef::builtin(CodexKind::Character);
     request.title = TRY(nonblank_title(name.display));
@@ -113,7 +114,7 @@ Result<CodexCreated> codex_from_name(OpenProject& project, const GeneratedName& 
 }
 
 Result<CodexEntry> codex_set(OpenProject& project, std::string_view id, const CodexPatch& patch) {
-  return run_locked_operation(project, CodexRefresh::Answered,
+  return run_locked_operation(project, ChangeReach::ProjectAnswered,
                               [&](ProjectState& state) { return codex_apply_patch(state, id, patch, true, false); });
 }
 

@@ -1,7 +1,7 @@
 #include "core/codex/codex_entry_paths.hpp"
 
 #include "core/binder/file_names.hpp"
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 #include "core/codex/codex_kind_list.hpp"
 #include "core/project/project_state.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "base/result.hpp"
 #include "core/binder/node_store.hpp"
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 
 namespace vorin {
 

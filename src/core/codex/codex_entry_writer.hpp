@@ -12,7 +12,7 @@
 
 #include "core/codex/alias.hpp"
 #include "core/codex/family_link.hpp"
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 #include "core/documents/doc_meta.hpp"
 
 namespace vorin {

@@ -23,6 +23,7 @@
 #include "core/codex/doc_mentions.hpp"
 #include "core/documents/doc_meta.hpp"
 #include "core/events/project_event.hpp"
+#include "core/project/project_state.hpp"
 
 namespace vorin {
 
@@ -71,5 +72,9 @@ void codex_forget_changed_docs(CodexIndex& index);
 // "vorin://codex-changed" with the pending list, then "vorin://mentions-updated"
 // with the changed entries, each when there is one; both are cleared.
 std::vector<ProjectEvent> codex_index_take_events(CodexIndex& index);
+
+// The open project's codex index: its slot among the features' state of the project.
+inline CodexIndex& codex_index_of(ProjectState& state) { return state.features.get<CodexIndex>(); }
+inline const CodexIndex& codex_index_of(const ProjectState& state) { return state.features.get<CodexIndex>(); }
 
 }  // namespace vorin

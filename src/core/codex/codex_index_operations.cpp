@@ -1,23 +1,26 @@
 #include "core/codex/codex_index_operations.hpp"
 
+#include "core/codex/codex_index.hpp"
+
 #include "platform/unicode/normalization.hpp"
 
 namespace vorin {
 
-std::vector<CodexEntry> codex_list_locked(const ProjectState& state) { return state.codex.entries; }
+std::vector<CodexEntry> codex_list_locked(const ProjectState& state) { return codex_index_of(state).entries; }
 
 Result<CodexEntry> find_codex_entry(const ProjectState& state, std::string_view id) {
-  for (const CodexEntry& entry : state.codex.entries)
+  for (const CodexEntry& entry : codex_index_of(state).entries)
     if (entry.id == id) return entry;
   return AppError::not_found(std::string(id));
 }
 
 Result<std::vector<Mention>> mentions_locked(const ProjectState& state, std::string_view entry_id) {
   const CodexEntry entry = TRY(find_codex_entry(state, entry_id));
+  const CodexIndex& index = codex_index_of(state);
   std::vector<Mention> found;
   for (const std::string& id : store_manuscript_doc_ids(state.store)) {
-    const auto record = state.codex.records.find(id);
-    if (record == state.codex.records.end()) continue;
+    const auto record = index.records.find(id);
+    if (record == index.records.end()) continue;
     const auto data = record->second.mentions.find(entry.id);
     if (data == record->second.mentions.end()) continue;
     const StoredNode& node = state.store.nodes.at(id);
@@ -27,11 +30,12 @@ Result<std::vector<Mention>> mentions_locked(const ProjectState& state, std::str
   return found;
 }
 
-std::vector<CodexPattern> codex_patterns_locked(const ProjectState& state) { return state.codex.matcher.patterns; }
+std::vector<CodexPattern> codex_patterns_locked(const ProjectState& state) { return codex_index_of(state).matcher.patterns; }
 
 bool doc_mentions_any(const ProjectState& state, std::string_view doc_id, const std::vector<std::string>& entry_ids) {
-  const auto record = state.codex.records.find(std::string(doc_id));
-  if (record == state.codex.records.end()) return false;
+  const CodexIndex& index = codex_index_of(state);
+  const auto record = index.records.find(std::string(doc_id));
+  if (record == index.records.end()) return false;
   for (const std::string& id : entry_ids)
     if (record->second.mentions.count(id)) return true;
   return false;

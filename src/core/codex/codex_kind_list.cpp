@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <set>
 
-#include "core/codex/kind_id.hpp"
+#include "core/binder/kind_id.hpp"
 #include "core/codex/kind_name.hpp"
 #include "base/log_line.hpp"
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 #include "core/values/json_scalar_text.hpp"
 
 namespace vorin {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 #include "core/codex/codex_kind_def.hpp"
 #include "core/project/project_config.hpp"
 #include "core/files/project_files.hpp"

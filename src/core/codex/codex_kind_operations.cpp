@@ -5,10 +5,11 @@
 #include "base/log_line.hpp"
 #include "base/utf8.hpp"
 #include "core/codex/codex_entry_operations.hpp"
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 #include "core/codex/codex_kind_list.hpp"
-#include "core/codex/codex_kind_of_path.hpp"
-#include "core/codex/kind_id.hpp"
+#include "core/binder/codex_kind_of_path.hpp"
+#include "core/codex/codex_refresh.hpp"
+#include "core/binder/kind_id.hpp"
 #include "core/codex/kind_name.hpp"
 #include "core/documents/node_meta_rewrite.hpp"
 #include "core/values/json_scalar_text.hpp"
@@ -230,7 +231,7 @@ Status save_codex_kinds(ProjectState& state, const std::vector<CodexKindDef>& ki
 }
 
 Result<CodexKindMade> codex_kind_create(OpenProject& project, std::string_view name, Ink color) {
-  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<CodexKindMade> {
+  return run_locked_operation(project, ChangeReach::Project, [&](ProjectState& state) -> Result<CodexKindMade> {
     const std::vector<CodexKindDef> kinds = TRY(project_kinds(state));
     CodexKindDef def;
     def.name = TRY(check_kind_name(name, kinds));
@@ -250,7 +251,7 @@ Result<CodexKindMade> codex_kind_create(OpenProject& project, std::string_view n
 }
 
 Result<ProjectInfo> codex_kind_set(OpenProject& project, std::string_view id, const CodexKindPatch& patch) {
-  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<ProjectInfo> {
+  return run_locked_operation(project, ChangeReach::Project, [&](ProjectState& state) -> Result<ProjectInfo> {
     if (is_builtin_kind_id(id)) return builtin_refusal(id);
     std::vector<CodexKindDef> kinds = TRY(project_kinds(state));
     const CodexKindDef* found = find_kind(kinds, id);
@@ -268,7 +269,7 @@ Result<ProjectInfo> codex_kind_set(OpenProject& project, std::string_view id, co
 
 Result<ProjectInfo> codex_kind_delete(OpenProject& project, std::string_view id,
                                       const std::optional<CodexKindMove>& move_to) {
-  return run_locked_operation(project, CodexRefresh::Full,
+  return run_locked_operation(project, ChangeReach::Project,
                               [&](ProjectState& state) { return delete_kind_locked(state, id, move_to); });
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/json_form.hpp"
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 #include "core/values/ink.hpp"
 #include "core/project/project_info.hpp"
 

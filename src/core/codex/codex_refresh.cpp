@@ -8,7 +8,7 @@
 #include "core/codex/codex_entry_order.hpp"
 #include "core/codex/codex_entry_reader.hpp"
 #include "core/codex/codex_kind_list.hpp"
-#include "core/codex/codex_kind_of_path.hpp"
+#include "core/binder/codex_kind_of_path.hpp"
 #include "core/codex/pattern_map.hpp"
 #include "core/parallel/parallel_for.hpp"
 
@@ -149,7 +149,7 @@ void publish_entries(CodexIndex& index, bool emit) {
 }  // namespace
 
 void rebuild_codex_index(ProjectState& state, bool emit) {
-  CodexIndex& index = state.codex;
+  CodexIndex& index = codex_index_of(state);
   const std::vector<CodexDoc> docs = codex_docs(state.store);
   if (!signature_unchanged(index.signature, docs)) {
     index.signature = read_sources(std::move(index.signature), docs);
@@ -185,7 +185,7 @@ void drop_doc_mentions(CodexIndex& index, std::unordered_map<std::string, Mentio
 // new matcher, where the matcher's change may touch it), and the records of documents
 // that left dropped.
 void update_every_doc_mentions(ProjectState& state, bool all) {
-  CodexIndex& index = state.codex;
+  CodexIndex& index = codex_index_of(state);
   // After a new matcher, only the documents its change may touch are searched again.
   std::optional<PatternChange> change;
   if (all) change = pattern_change(index.searched_patterns, index.matcher.patterns);
@@ -271,7 +271,7 @@ bool in_manuscript_tree(const NodeStore& store, const StoredNode& doc) {
 // The same for the noted documents only: the others kept body and place since the
 // records were last brought up to date.
 void update_noted_doc_mentions(ProjectState& state, const std::unordered_set<std::string>& noted) {
-  CodexIndex& index = state.codex;
+  CodexIndex& index = codex_index_of(state);
   for (const std::string& id : noted) {
     const auto node = state.store.nodes.find(id);
     const auto record = index.records.find(id);
@@ -287,7 +287,7 @@ void update_noted_doc_mentions(ProjectState& state, const std::unordered_set<std
 }  // namespace
 
 void update_mentions_index(ProjectState& state) {
-  CodexIndex& index = state.codex;
+  CodexIndex& index = codex_index_of(state);
   const bool all = std::exchange(index.matcher_changed, false);
   std::optional<std::unordered_set<std::string>> noted =
       std::exchange(index.changed_docs, std::unordered_set<std::string>());
@@ -308,7 +308,7 @@ namespace {
 // False only when every change since the last update is known and no changed
 // document is an entry or was one when the entries were last read.
 bool noted_docs_may_touch_codex(const ProjectState& state) {
-  const CodexIndex& index = state.codex;
+  const CodexIndex& index = codex_index_of(state);
   if (!index.changed_docs) return true;
   for (const std::string& id : *index.changed_docs) {
     const auto source = std::lower_bound(index.signature.begin(), index.signature.end(), id,
@@ -326,7 +326,7 @@ void refresh_codex_after_binder_change(ProjectState& state) {
   if (noted_docs_may_touch_codex(state)) {
     rebuild_codex_index(state, true);
   } else {
-    publish_entries(state.codex, true);
+    publish_entries(codex_index_of(state), true);
   }
   update_mentions_index(state);
 }
@@ -341,18 +341,19 @@ void refresh_doc_mentions(ProjectState& state, std::string_view id) {
   const StoredNode& node = found->second;
   if (node.in_trash || codex_kind_of_path(node.path)) {
     rebuild_codex_index(state, true);
-    if (state.codex.matcher_changed) update_mentions_index(state);
+    if (codex_index_of(state).matcher_changed) update_mentions_index(state);
     return;
   }
-  if (state.codex.matcher_changed) {
+  CodexIndex& index = codex_index_of(state);
+  if (index.matcher_changed) {
     update_mentions_index(state);
     return;
   }
   // Mentions are kept for the manuscript's documents only.
   if (!store_is_within(state.store, node.id, state.store.root_id)) return;
-  const auto record = state.codex.records.find(node.id);
-  if (record != state.codex.records.end() && record->second.hash == node.doc()->hash) return;
-  store_doc_mentions(state.codex, node.id, *node.doc());
+  const auto record = index.records.find(node.id);
+  if (record != index.records.end() && record->second.hash == node.doc()->hash) return;
+  store_doc_mentions(index, node.id, *node.doc());
 }
 
 void refresh_after_doc_operation(ProjectState& state, std::string_view id, bool rescanned) {

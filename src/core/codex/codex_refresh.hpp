@@ -3,16 +3,21 @@
 // runs under the project lock; the events it queues are taken with
 // take_project_events and sent after the lock is released.
 //
-// After a change to codex entries (create, patch, kind moves, family links),
-// call refresh_codex_index (declared with the project state) with emit false
-// when the command answers the entry list itself, true otherwise.
 
 #include <string_view>
 #include <vector>
 
+#include "core/codex/codex_index.hpp"
 #include "core/project/project_state.hpp"
 
 namespace vorin {
+
+// Brings the codex index up to date after a change that may have touched the
+// codex or any document: with `emit`, a changed entry list is queued for
+// "vorin://codex-changed"; changed mention counts are always queued. After a
+// change to codex entries (create, patch, kind moves, family links) `emit` is
+// false when the command answers the entry list itself.
+void refresh_codex_index(ProjectState& state, bool emit);
 
 // Reads the entries again when the codex documents' ids, paths or front
 // matter changed (only the documents that changed), rebuilds the matcher when

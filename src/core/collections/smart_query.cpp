@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/binder/collect_leaf_docs.hpp"
+#include "core/codex/codex_index.hpp"
 #include "core/collections/collections_file.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/trim.hpp"
@@ -37,7 +38,7 @@ using NameTable = std::unordered_map<std::string, std::vector<std::string>>;
 
 NameTable codex_name_table(const ProjectState& state) {
   NameTable table;
-  for (const CodexEntry& entry : state.codex.entries) {
+  for (const CodexEntry& entry : codex_index_of(state).entries) {
     auto& names = table[entry.id];
     names.push_back(entry.title);
     for (const Alias& alias : entry.aliases)
@@ -106,8 +107,9 @@ bool passes_filters(const DocMeta& meta, const PreparedFilters& filters, const N
 }
 
 bool mentions_any(const ProjectState& state, const std::string& doc, const std::vector<std::string>& ids) {
-  auto record = state.codex.records.find(doc);
-  if (record == state.codex.records.end()) return false;
+  const CodexIndex& index = codex_index_of(state);
+  auto record = index.records.find(doc);
+  if (record == index.records.end()) return false;
   for (const std::string& id : ids)
     if (record->second.mentions.find(id) != record->second.mentions.end()) return true;
   return false;

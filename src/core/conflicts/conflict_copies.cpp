@@ -68,10 +68,6 @@ void log_not_moved(std::string_view path, const AppError& error, const ConflictC
 
 }  // namespace
 
-std::string app_error_text(const AppError& error, bool redact_logs) {
-  return redact_logs ? error.short_text() : error.display();
-}
-
 std::string conflict_log_path(std::string_view path, bool redact_logs) {
   return redact_logs ? redacted_path_text(path) : project_files_display_path(path);
 }

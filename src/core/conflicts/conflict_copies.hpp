@@ -10,6 +10,7 @@
 
 #include "core/conflicts/conflict_info.hpp"
 #include "core/files/project_files.hpp"
+#include "core/project/project_log_text.hpp"
 
 namespace vorin {
 
@@ -43,8 +44,6 @@ bool is_onedrive_conflict_copy(const ProjectFiles& files, std::string_view folde
 std::vector<std::string> store_conflict_copies(ProjectFiles& files, const std::vector<std::string>& paths,
                                                std::int64_t scan_seconds, const ConflictContext& context);
 
-// The text of an error in log lines: its short text when logs are redacted.
-std::string app_error_text(const AppError& error, bool redact_logs);
 // A project-relative path in log lines.
 std::string conflict_log_path(std::string_view path, bool redact_logs);
 

@@ -2,6 +2,7 @@
 
 #include "base/log_line.hpp"
 #include "core/binder/file_names.hpp"
+#include "core/codex/codex_after_edit.hpp"
 #include "core/conflicts/conflict_arrival.hpp"
 #include "core/conflicts/conflict_copies.hpp"
 #include "core/conflicts/conflict_names.hpp"
@@ -13,7 +14,6 @@
 #include "core/history/history_restore.hpp"
 #include "core/history/version_making.hpp"
 #include "core/values/content_hash.hpp"
-#include "core/project/locked_operation.hpp"
 #include "core/project/project_rescan.hpp"
 
 namespace vorin {
@@ -283,7 +283,7 @@ class Resolver {
     }
     lock_.reset();
     // The Codex follows the written text.
-    run_locked_operation(project_, CodexRefresh::Full, [](ProjectState&) { return 0; });
+    refresh_codex_after_edit(project_);
     if (cleaned) return ConflictOutcome(ConflictApplied{std::move(*list), std::move(result)});
     return ConflictOutcome(ConflictCleanupPending{std::move(*list), std::move(result)});
   }

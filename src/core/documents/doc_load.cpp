@@ -5,14 +5,14 @@
 #include "core/values/content_hash.hpp"
 #include "core/documents/document.hpp"
 #include "core/binder/folder_file.hpp"
-#include "core/codex/codex_index.hpp"
+#include "core/project/project_hooks.hpp"
 #include "core/project/project_log_text.hpp"
 #include "base/utf8.hpp"
 
 namespace vorin {
 
 Status doc_load_bytes(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes) {
-  codex_note_changed_doc(state.codex, id);
+  project_note_changed_doc(state, id);
   auto parsed = read_document(bytes);
   if (parsed.ok() && is_valid_utf8(parsed.value().split.body)) {
     StoredNode* node = TRY(store_find_mutable_node(state.store, id));

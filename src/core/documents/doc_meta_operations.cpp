@@ -1,31 +1,24 @@
 #include "core/documents/doc_meta_operations.hpp"
 
-#include "core/calendars/calendar_bundle.hpp"
-#include "core/calendars/story_date_fields.hpp"
 #include "core/documents/doc_load.hpp"
 #include "core/documents/node_meta_rewrite.hpp"
 #include "core/project/locked_operation.hpp"
+#include "core/project/project_hooks.hpp"
 
 namespace vorin {
 namespace {
 
-// The patch with the story-date fields that follow from a new sort key or date text.
-Result<MetaPatch> with_story_dates(const ProjectState& state, std::string_view id, const MetaPatch& patch) {
-  const StoredNode* node = TRY(store_find_node(state.store, id));
-  if (!patch.meta) return patch;
-  const Calendar calendar =
-      timeline_calendars_info(state.config, timeline_label_lang(state.timeline_lang, state.config)).primary;
-  auto extended = extend_story_date_patch(calendar, node->meta().meta, *patch.meta);
-  if (!extended) return patch;
+// The patch with the fields the features add to it.
+Result<MetaPatch> with_following_fields(const ProjectState& state, std::string_view id, const MetaPatch& patch) {
   MetaPatch out = patch;
-  out.meta = std::move(extended);
+  for (auto hook : project_hooks().meta_patch) TRY(hook(state, id, out));
   return out;
 }
 
 }  // namespace
 
 Result<DocMeta> doc_set_meta_locked(ProjectState& state, std::string_view id, const MetaPatch& patch) {
-  const MetaPatch effective = TRY(with_story_dates(state, id, patch));
+  const MetaPatch effective = TRY(with_following_fields(state, id, patch));
   TRY(rewrite_node_meta(state, id, [&](DocMeta& meta) { apply_patch_to_meta(meta, effective); }));
   TRY(node_reload(state, id));
   const StoredNode* node = TRY(store_find_node(state.store, id));

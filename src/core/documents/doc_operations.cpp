@@ -2,13 +2,12 @@
 
 #include "base/log_line.hpp"
 #include "core/binder/binder_places.hpp"
-#include "core/conflicts/conflict_arrival.hpp"
 #include "core/values/content_hash.hpp"
 #include "core/documents/doc_load.hpp"
 #include "core/documents/document.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/project/locked_operation.hpp"
-#include "core/project/project_flush.hpp"
+#include "core/project/project_hooks.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/documents/recovery_copy.hpp"
@@ -49,15 +48,8 @@ std::string text_with_body(const FrontMatterSplit& split, std::string_view body)
   return text;
 }
 
-std::int64_t difference(std::uint64_t now, std::uint64_t before) {
-  return static_cast<std::int64_t>(now) - static_cast<std::int64_t>(before);
-}
-
 void record_writing(ProjectState& state, const std::string& id, const Counts& before, const Counts& after) {
-  auto rows = stats_record_change(state.stats, id, difference(after.words, before.words),
-                                  difference(after.chars, before.chars), state.clock->now_local());
-  if (rows.empty()) return;
-  if (auto back = write_stats_rows(state, std::move(rows))) stats_keep_pending(state.stats, std::move(*back));
+  for (auto hook : project_hooks().doc_written) hook(state, id, before, after);
 }
 
 // The disk version kept beside the project's other conflict copies.
@@ -171,7 +163,7 @@ Result<WriteResult> doc_write(OpenProject& project, std::string_view id, std::st
       std::vector<ProjectEvent> events;
       {
         ProjectGuard state = project_lock(project);
-        events = conflict_arrival_events(*state, {conflict->saved_to});
+        for (auto hook : project_hooks().copies_kept) hook(*state, {conflict->saved_to}, events);
       }
       emit_project_events(std::move(events), project.emitter);
     }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
-#include "core/history/version_record.hpp"
+#include "core/documents/doc_change.hpp"
 #include "core/documents/document_records.hpp"
 #include "core/project/open_project.hpp"
 

@@ -1,7 +1,7 @@
 #include "core/documents/node_meta_rewrite.hpp"
 
 #include "core/codex/codex_entry_writer.hpp"
-#include "core/codex/codex_kind_of_path.hpp"
+#include "core/binder/codex_kind_of_path.hpp"
 #include "base/log_line.hpp"
 #include "core/binder/binder_places.hpp"
 #include "core/documents/doc_load.hpp"

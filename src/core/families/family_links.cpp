@@ -7,7 +7,7 @@
 #include "base/log_line.hpp"
 #include "core/codex/codex_entry_reader.hpp"
 #include "core/codex/codex_entry_writer.hpp"
-#include "core/codex/codex_kind_of_path.hpp"
+#include "core/binder/codex_kind_of_path.hpp"
 #include "core/codex/entry_key_edit.hpp"
 #include "core/documents/doc_load.hpp"
 #include "core/documents/document.hpp"

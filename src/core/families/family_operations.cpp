@@ -5,6 +5,7 @@
 #include "base/log_line.hpp"
 #include "core/codex/codex_entry_operations.hpp"
 #include "core/codex/codex_index_operations.hpp"
+#include "core/codex/codex_refresh.hpp"
 #include "core/families/family_journal.hpp"
 #include "core/families/family_links.hpp"
 #include "core/project/locked_operation.hpp"
@@ -79,7 +80,7 @@ Result<std::uint32_t> write_family_entries(ProjectState& state, const FamilyPlan
 }  // namespace
 
 Result<FamilyCreated> family_create(OpenProject& project, const FamilyPlan& plan) {
-  return run_locked_operation(project, CodexRefresh::Answered, [&](ProjectState& state) -> Result<FamilyCreated> {
+  return run_locked_operation(project, ChangeReach::ProjectAnswered, [&](ProjectState& state) -> Result<FamilyCreated> {
     TRY(check_family_plan(plan));
     if (plan.person.entry) TRY(character_entry_path(state, *plan.person.entry));
     const std::vector<std::string> ids = family_journal_ids(state, plan).value_or(plan_ids(state, plan));
@@ -96,7 +97,7 @@ Result<FamilyCreated> family_create(OpenProject& project, const FamilyPlan& plan
 Result<std::vector<CodexEntry>> codex_family_link(OpenProject& project, std::string_view from_id,
                                                   FamilyRelation relation, std::string_view of_id) {
   return run_locked_operation(
-      project, CodexRefresh::Answered, [&](ProjectState& state) -> Result<std::vector<CodexEntry>> {
+      project, ChangeReach::ProjectAnswered, [&](ProjectState& state) -> Result<std::vector<CodexEntry>> {
         if (from_id == of_id) return AppError::invalid("a character cannot be their own relative");
         TRY(character_entry_path(state, from_id));
         const std::string of_path = TRY(character_entry_path(state, of_id));
@@ -115,7 +116,7 @@ Result<std::vector<CodexEntry>> codex_family_link(OpenProject& project, std::str
 Result<std::vector<CodexEntry>> codex_family_unlink(OpenProject& project, std::string_view a_id,
                                                     std::string_view b_id, std::optional<FamilyRelation> relation) {
   return run_locked_operation(
-      project, CodexRefresh::Answered, [&](ProjectState& state) -> Result<std::vector<CodexEntry>> {
+      project, ChangeReach::ProjectAnswered, [&](ProjectState& state) -> Result<std::vector<CodexEntry>> {
         TRY(character_entry_path(state, a_id));
         TRY(remove_family_ties(state, a_id, b_id, relation));
         if (character_entry_path(state, b_id).ok()) TRY(remove_family_ties(state, b_id, a_id, relation));

@@ -9,7 +9,7 @@
 #include "core/history/commit_version.hpp"
 #include "core/history/history_repository.hpp"
 #include "core/history/version_reading.hpp"
-#include "core/project/project_flush.hpp"
+#include "core/stats/project_flush.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {

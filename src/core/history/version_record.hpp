@@ -1,13 +1,14 @@
 #pragma once
 // A version of the project's history as the front end sees it: what made it,
-// why, when, and how the project's counts changed with it. Also the record of
-// one document an operation rewrote.
+// why, when, and how the project's counts changed with it. The record of one
+// document an operation rewrote is the documents' (`DocChange`).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "core/documents/body_counts.hpp"
+#include "core/documents/doc_change.hpp"
 #include "base/json_form.hpp"
 
 namespace vorin {
@@ -73,18 +74,6 @@ constexpr auto json_form(JsonFormOf<Version>) {
                      json_field("delta", &Version::delta), json_field("files", &Version::files),
                      json_field("device", &Version::device), json_field("absent", &Version::absent),
                      json_field("origin", &Version::origin));
-}
-
-struct DocChange {
-  std::string id;
-  std::string hash;
-  Counts counts;
-  bool operator==(const DocChange&) const = default;
-};
-
-constexpr auto json_form(JsonFormOf<DocChange>) {
-  return json_record("DocChange", json_field("id", &DocChange::id), json_field("hash", &DocChange::hash),
-                     json_field("counts", &DocChange::counts));
 }
 
 }  // namespace vorin

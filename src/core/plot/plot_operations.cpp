@@ -395,17 +395,17 @@ Result<ProjectInfo> plot_set_locked(ProjectState& state, const PlotConfig& plot)
 }
 
 Result<ProjectInfo> book_set(OpenProject& project, const BookPatch& patch) {
-  return run_locked_operation(project, CodexRefresh::Full,
+  return run_locked_operation(project, ChangeReach::Project,
                               [&](ProjectState& state) { return book_set_locked(state, patch); });
 }
 
 Result<ProjectInfo> plotlines_set(OpenProject& project, const std::vector<PlotlineDef>& plotlines) {
-  return run_locked_operation(project, CodexRefresh::Full,
+  return run_locked_operation(project, ChangeReach::Project,
                               [&](ProjectState& state) { return plotlines_set_locked(state, plotlines); });
 }
 
 Result<ProjectInfo> plot_set(OpenProject& project, const PlotConfig& plot) {
-  return run_locked_operation(project, CodexRefresh::Full,
+  return run_locked_operation(project, ChangeReach::Project,
                               [&](ProjectState& state) { return plot_set_locked(state, plot); });
 }
 

@@ -6,7 +6,7 @@
 #include "core/collections/field_defs_with_plot.hpp"
 #include "core/project/project_file.hpp"
 #include "core/history/version_making.hpp"
-#include "core/project/project_flush.hpp"
+#include "core/project/project_hooks.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/reconcile.hpp"
 #include "core/project/rescan_links.hpp"
@@ -76,7 +76,7 @@ OpenProject::~OpenProject() {
   {
     ProjectGuard guard(*state);
     guard->open = false;
-    project_flush(*guard, false);
+    run_closing_hooks(*guard);
   }
   if (history) {
     history_stop_job(*history);
@@ -118,10 +118,8 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
   state.files = std::move(files);
   state.config = std::move(config);
   state.store = std::move(reconciled.store);
-  state.codex = CodexIndex{};
   state.rescan_memo = std::move(reconciled.memo);
   state.conflict_notices = std::move(notices);
-  state.stats = stats_state_new(opened_at);
   state.clock = clock;
   state.opened_at = opened_at;
   state.open = true;
@@ -130,7 +128,7 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
 
   {
     ProjectGuard guard(*shared);
-    refresh_codex_index(*guard, false);
+    run_opened_hooks(*guard);
     (void)take_project_events(*guard);  // opening emits no change events
   }
 
@@ -222,9 +220,7 @@ void project_set_device(OpenProject& project, const std::string& device) {
     ProjectGuard guard = project_lock(project);
     if (guard->device_name != device) {
       guard->device_name = device;
-      guard->stats.midnight_since.reset();
-      guard->stats.midnight_words = 0;
-      guard->stats.midnight_chars = 0;
+      run_device_changed_hooks(*guard);
     }
   }
   history_set_device(*project.history, device);

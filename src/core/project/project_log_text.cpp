@@ -1,8 +1,10 @@
 #include "core/project/project_log_text.hpp"
 
-#include "core/conflicts/conflict_copies.hpp"
-
 namespace vorin {
+
+std::string app_error_text(const AppError& error, bool redact_logs) {
+  return redact_logs ? error.short_text() : error.display();
+}
 
 std::string app_error_text(const ProjectFiles& files, const AppError& error) {
   return app_error_text(error, files.redact_logs);

@@ -11,6 +11,7 @@
 namespace vorin {
 
 // The short kind text when redacting, else the display text.
+std::string app_error_text(const AppError& error, bool redact_logs);
 std::string app_error_text(const ProjectFiles& files, const AppError& error);
 // "…" when redacting, else the id.
 std::string id_text(const ProjectFiles& files, std::string_view id);

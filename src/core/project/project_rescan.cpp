@@ -1,9 +1,9 @@
 #include "core/project/project_rescan.hpp"
 
 #include "base/log_line.hpp"
-#include "core/codex/codex_index.hpp"
 #include "core/events/change_payloads.hpp"
 #include "core/project/project_file.hpp"
+#include "core/project/project_hooks.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/reconcile.hpp"
 #include "core/project/store_diff.hpp"
@@ -13,7 +13,7 @@ namespace vorin {
 
 std::optional<NodeStore> project_rescan(ProjectState& state) {
   // Whatever the pass finds (or the change before it left), any document may differ.
-  codex_forget_changed_docs(state.codex);
+  project_forget_changed_docs(state);
   auto result = reconcile_tree(state.files, state.clock->now_system(), &state.store, {}, &state.rescan_memo);
   if (!result.ok()) {
     log_line("rescan failed, keeping the current view: " + app_error_text(state.files, result.error()));
@@ -44,7 +44,7 @@ std::vector<ProjectEvent> project_poll_changes(ProjectState& state) {
   if (!state.rescan_pending) return {};
   std::vector<ProjectEvent> events;
   for (const ExternalChange& change : project_rescan_and_diff(state)) events.push_back(external_change_event(change));
-  refresh_codex_index(state, true);
+  end_project_operation(state, OperationEnd{ChangeReach::Project});
   for (ProjectEvent& event : take_project_events(state)) events.push_back(std::move(event));
   return events;
 }

@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "core/binder/node_store.hpp"
-#include "core/codex/codex_index.hpp"
-#include "core/assets/picture_size_cache.hpp"
 #include "core/project/project_clock.hpp"
 #include "core/project/project_config.hpp"
+#include "core/project/feature_slots.hpp"
 #include "core/project/project_event.hpp"
 #include "core/project/project_snapshot.hpp"
 #include "core/project/rescan_memo.hpp"
-#include "core/research/research_hash_cache.hpp"
-#include "core/revisions/round_state.hpp"
-#include "core/stats/stats_state.hpp"
 #include "core/files/project_files.hpp"
 
 namespace vorin {
@@ -32,10 +28,10 @@ struct ProjectState {
   ProjectFiles files;
   ProjectConfig config;
   NodeStore store;
-  CodexIndex codex;
+  // The state the features keep for the project (the codex index, the statistics, caches).
+  FeatureSlots features;
   // Project-relative paths of sync-conflict copies found while loading.
   std::vector<std::string> conflict_notices;
-  StatsState stats;
   // Names the statistics log; none until the device is set after opening.
   std::optional<std::string> device_name;
   std::shared_ptr<ProjectClock> clock;
@@ -54,12 +50,6 @@ struct ProjectState {
   std::vector<UnreadableFile> unreadable_files;
   // What the last rescan read, for the next one to reuse.
   RescanMemo rescan_memo;
-  // Sizes of the pictures in "_assets" as last read.
-  PictureSizeCache picture_sizes;
-  // Content hashes of research files as last read, for the duplicate check.
-  ResearchHashCache research_hashes;
-  // The states of the last revision rounds loaded, keyed by their round files.
-  RoundStateCache round_state_cache;
   // Events queued during an operation, taken by take_project_events.
   std::vector<ProjectEvent> queued_events;
   // The interface language the timeline last asked in; labels follow it.
@@ -74,12 +64,7 @@ struct ProjectState {
   std::vector<DeletedTimelineEvent> deleted_timeline_events;
 };
 
-// Brings the codex index up to date after a change that may have touched the
-// codex or any document (core/codex/codex_refresh.cpp): with `emit`, a changed
-// entry list is queued for "vorin://codex-changed"; changed mention counts are
-// always queued.
-void refresh_codex_index(ProjectState& state, bool emit);
-// Takes the queued events: those of the operation, then the codex index's.
+// Takes the queued events: those of the operation, then those the features queued.
 std::vector<ProjectEvent> take_project_events(ProjectState& state);
 
 }  // namespace vorin

@@ -1,26 +1,36 @@
 #include "core/project/project_watch.hpp"
 
-#include "core/collections/collection_operations.hpp"
-#include "core/collections/collections_file.hpp"
-
 #include <algorithm>
 #include <system_error>
 #include <thread>
 
-#include "core/conflicts/conflict_names.hpp"
 #include "base/log_line.hpp"
-#include "core/conflicts/conflict_arrival.hpp"
 #include "core/project/project_file.hpp"
+#include "core/project/project_hooks.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/project/rescan_links.hpp"
-#include "core/research/research_index.hpp"
-#include "core/research/research_names.hpp"
-#include "core/revisions/revision_rounds.hpp"
 
 namespace vorin {
 namespace {
 
+std::string first_component(const std::filesystem::path& rel) {
+  return rel.empty() ? std::string() : rel.begin()->string();
+}
+
+// A file the binder tree holds: not the project file, a feature's file beside the tree or an asset.
+bool in_tree(const std::string& path) {
+  if (path == kProjectFileName || path_within(path, "_assets")) return false;
+  const auto& beside = project_hooks().files_beside_tree;
+  return std::find(beside.begin(), beside.end(), path) == beside.end();
+}
+
+void run_batch_hooks(const std::vector<void (*)(ProjectState&, const OutsideChanges&, std::vector<ProjectEvent>&)>& hooks,
+                     ProjectState& state, const OutsideChanges& changes, std::vector<ProjectEvent>& events) {
+  for (auto hook : hooks) hook(state, changes, events);
+}
+
+}  // namespace
 
 std::optional<std::filesystem::path> relative_under(const std::filesystem::path& path,
                                                     const std::filesystem::path& root) {
@@ -34,38 +44,18 @@ std::optional<std::filesystem::path> relative_under(const std::filesystem::path&
   return rel;
 }
 
-std::string first_component(const std::filesystem::path& rel) {
-  return rel.empty() ? std::string() : rel.begin()->string();
-}
-
-bool is_own(ProjectState& state, const std::filesystem::path& abs) {
-  return is_own_write(state.files.own_writes, *state.files.fs, abs);
-}
-
-bool is_folder(ProjectState& state, const std::filesystem::path& abs) {
-  auto entry = state.files.fs->stat(abs);
-  return entry.ok() && entry.value() && entry.value()->is_dir;
-}
-
-bool under(const std::string& rel, std::string_view folder) {
+bool path_within(std::string_view rel, std::string_view folder) {
   return rel == folder || (rel.size() > folder.size() && rel.starts_with(folder) && rel[folder.size()] == '/');
 }
 
-// A revision round changed from outside: the first path under ".vorin/revisions" that is no
-// temporary file, conflict copy, folder or own write.
-bool revisions_changed(ProjectState& state, const std::vector<std::filesystem::path>& paths) {
-  for (const auto& abs : paths) {
-    auto rel = relative_under(abs, state.files.root);
-    if (!rel || !under(rel->generic_string(), ".vorin/revisions")) continue;
-    const std::string name = abs.filename().string();
-    if (name.ends_with(kTmpSuffix) || is_conflict_copy_name(name) || is_folder(state, abs) || is_own(state, abs))
-      continue;
-    return true;
-  }
-  return false;
+bool is_own_change(ProjectState& state, const std::filesystem::path& abs) {
+  return is_own_write(state.files.own_writes, *state.files.fs, abs);
 }
 
-}  // namespace
+bool names_folder(ProjectState& state, const std::filesystem::path& abs) {
+  auto entry = state.files.fs->stat(abs);
+  return entry.ok() && entry.value() && entry.value()->is_dir;
+}
 
 std::vector<std::filesystem::path> map_batch_paths(const std::vector<std::filesystem::path>& paths,
                                                    const std::filesystem::path& root,
@@ -85,20 +75,6 @@ std::vector<std::filesystem::path> map_batch_paths(const std::vector<std::filesy
 }
 
 std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vector<std::filesystem::path>& paths) {
-  // Revision rounds changed from outside: the history job hears of it through the write counter,
-  // the cached round states go and the front end gets the rounds as they now stand.
-  std::optional<ProjectEvent> revisions_event;
-  if (revisions_changed(state, paths)) {
-    state.files.write_counter->fetch_add(1);
-    state.round_state_cache.clear();
-    auto status = revision_rounds_load(state.files);
-    if (status.ok()) {
-      revisions_event = ProjectEvent::of<ProjectEventKind::RevisionsChanged>(status.value());
-    } else {
-      log_line("revisions not listed: " + app_error_text(state.files, status.error()));
-    }
-  }
-
   std::vector<std::string> changed;
   for (const auto& abs : paths) {
     auto rel = relative_under(abs, state.files.root);
@@ -106,19 +82,20 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
     const std::string first = first_component(*rel);
     if (first == ".vorin" || first == ".git") continue;
     if (abs.filename().string().ends_with(kTmpSuffix)) continue;
-    if (is_own(state, abs)) continue;
+    if (is_own_change(state, abs)) continue;
     std::string text = rel->generic_string();
     if (std::find(changed.begin(), changed.end(), text) == changed.end()) changed.push_back(std::move(text));
   }
+  const ProjectHooks& hooks = project_hooks();
+  const OutsideChanges changes{paths, changed};
+  // Sent after everything else of the batch.
+  std::vector<ProjectEvent> last;
+  run_batch_hooks(hooks.outside_seen, state, changes, last);
   std::vector<ProjectEvent> events;
-  if (changed.empty()) {
-    if (revisions_event) events.push_back(std::move(*revisions_event));
-    return events;
-  }
+  if (changed.empty()) return last;
 
   state.files.write_counter->fetch_add(1);
-  auto notices = record_conflict_notices(state.files, state.config.id, changed, state.clock->now_system());
-  for (auto& event : conflict_arrival_events(state, notices)) events.push_back(std::move(event));
+  run_batch_hooks(hooks.outside_arrived, state, changes, events);
 
   const auto has = [&](std::string_view path) { return std::find(changed.begin(), changed.end(), path) != changed.end(); };
   bool reloaded = false;
@@ -130,32 +107,15 @@ std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vec
       log_line("vorin.yaml not reloaded: " + app_error_text(state.files, reload.error()));
     }
   }
-  const bool tree_touched = std::any_of(changed.begin(), changed.end(), [](const std::string& p) {
-    return p != kProjectFileName && p != kCollectionsFile && !under(p, "_assets");
-  });
-  if (tree_touched)
+  if (std::any_of(changed.begin(), changed.end(), in_tree))
     for (const ExternalChange& change : project_rescan_and_diff(state)) events.push_back(external_change_event(change));
   // The asset list is answered by its own service; without it this step sends none of its events.
-  if (has(kCollectionsFile)) {
-    auto collections = collections_load(state);
-    if (!collections.ok())
-      log_line(std::string(kCollectionsFile) + ": " + app_error_text(state.files, collections.error()));
-    events.push_back(ProjectEvent::of<ProjectEventKind::CollectionsChanged>(
-        collections.ok() ? collections.value() : std::vector<Collection>{}));
-  }
-  if (std::any_of(changed.begin(), changed.end(), [](const std::string& p) { return under(p, kResearchFolder); })) {
-    auto listing = research_index_scan(state);
-    if (listing.ok()) {
-      events.push_back(ProjectEvent::of<ProjectEventKind::ResearchChanged>(listing.value()));
-    } else {
-      log_line("research not listed: " + app_error_text(state.files, listing.error()));
-    }
-  }
+  run_batch_hooks(hooks.outside_changed, state, changes, events);
   if (reloaded) events.push_back(ProjectEvent::of<ProjectEventKind::ProjectReloaded>(project_snapshot_locked(state)));
   if (has("timeline.yaml")) events.push_back(ProjectEvent::timeline_changed());
-  refresh_codex_index(state, true);
+  end_project_operation(state, OperationEnd{ChangeReach::Project});
   for (auto& event : take_project_events(state)) events.push_back(std::move(event));
-  if (revisions_event) events.push_back(std::move(*revisions_event));
+  for (auto& event : last) events.push_back(std::move(event));
   return events;
 }
 
@@ -188,7 +148,7 @@ void project_start_watch(OpenProject& project, ProjectEmitter emitter) {
   std::vector<ProjectEvent> arrivals;
   {
     ProjectGuard guard = project_lock(project);
-    arrivals = conflict_arrival_events(*guard, std::exchange(guard->conflict_notices, {}));
+    for (auto hook : project_hooks().watch_started) hook(*guard, arrivals);
   }
   emit_project_events(std::move(arrivals), emitter);
 

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/project/open_project.hpp"
@@ -26,7 +28,19 @@ std::vector<std::filesystem::path> map_batch_paths(const std::vector<std::filesy
                                                    const std::filesystem::path& root,
                                                    const std::filesystem::path& canonical_root);
 
-// One debounced batch, under the project lock: gives the events to send.
+// The path below `root`, or none when it lies elsewhere.
+std::optional<std::filesystem::path> relative_under(const std::filesystem::path& path,
+                                                    const std::filesystem::path& root);
+// The project-relative path is `folder` or lies below it.
+bool path_within(std::string_view rel, std::string_view folder);
+// The change is one of the program's own writes.
+bool is_own_change(ProjectState& state, const std::filesystem::path& abs);
+// The absolute path names a folder now.
+bool names_folder(ProjectState& state, const std::filesystem::path& abs);
+
+// One debounced batch, under the project lock: gives the events to send, in this order: the
+// features' `outside_arrived`, the tree's changes, the features' `outside_changed`, the
+// project reloaded, the timeline, the after-operation events, the features' `outside_seen`.
 std::vector<ProjectEvent> handle_watch_batch(ProjectState& state, const std::vector<std::filesystem::path>& paths);
 
 // The poller's body: every interval, while alive, one poll step.

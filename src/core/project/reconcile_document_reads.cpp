@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "base/utf8.hpp"
-#include "core/codex/codex_kind_of_path.hpp"
+#include "core/binder/codex_kind_of_path.hpp"
 #include "core/documents/document.hpp"
 #include "core/documents/front_matter_split.hpp"
 #include "core/files/read_within_cap.hpp"

@@ -1,9 +1,9 @@
 #include "core/project/rescan_links.hpp"
 
-#include "core/codex/kind_id.hpp"
+#include "core/binder/kind_id.hpp"
 #include "core/conflicts/conflict_copies.hpp"
 #include "core/conflicts/conflict_names.hpp"
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 #include "core/yaml_edit/yaml_id_line.hpp"
 
 namespace vorin {

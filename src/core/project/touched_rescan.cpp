@@ -8,7 +8,7 @@
 #include "core/binder/child_order.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/binder/walk_filter.hpp"
-#include "core/codex/codex_index.hpp"
+#include "core/project/project_hooks.hpp"
 #include "core/files/sort_names.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/values/object_id.hpp"
@@ -374,7 +374,7 @@ bool try_touched_rescan(ProjectState& state, const TouchedFolders& touched) {
   // it was read again, so the documents read again are all whose mentions may differ.
   for (auto& [id, doc] : update.documents) {
     store.nodes.at_to_change(id).data = std::move(doc);
-    codex_note_changed_doc(state.codex, id);
+    project_note_changed_doc(state, id);
   }
   if (touched.trash) {
     // The top of the trash by title in full lower case, ties in listing order.

@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/project/project_state.hpp"
+
 namespace vorin {
 
 struct ResearchHashEntry {
@@ -19,5 +21,11 @@ struct ResearchHashEntry {
 
 // By project-relative path; lives as long as the open project.
 using ResearchHashCache = std::unordered_map<std::string, ResearchHashEntry>;
+
+// The open project's research hashes: its slot among the features' state of the project.
+inline ResearchHashCache& research_hashes_of(ProjectState& state) { return state.features.get<ResearchHashCache>(); }
+inline const ResearchHashCache& research_hashes_of(const ProjectState& state) {
+  return state.features.get<ResearchHashCache>();
+}
 
 }  // namespace vorin

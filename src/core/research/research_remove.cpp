@@ -5,7 +5,8 @@
 #include "base/log_line.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/project/open_project.hpp"
-#include "core/project/project_flush.hpp"
+#include "core/research/research_hash_cache.hpp"
+#include "core/stats/project_flush.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/research/research_index.hpp"
@@ -59,7 +60,7 @@ Result<ResearchRemoved> research_remove_with_history(HistoryContext& context, De
              project_files_name_key(state->files, kept));
     result.kept.push_back(kept);
   }
-  state->research_hashes.erase(std::string(path));
+  research_hashes_of(*state).erase(std::string(path));
   (void)project_rescan(*state);
   result.listing = TRY(research_index_scan(*state));
   return result;

@@ -6,6 +6,7 @@
 #include "core/values/content_hash.hpp"
 #include "core/values/object_id.hpp"
 #include "core/research/front_matter_block.hpp"
+#include "core/research/research_hash_cache.hpp"
 #include "core/research/research_index.hpp"
 #include "core/research/research_names.hpp"
 #include "core/yaml_edit/yaml_id_line.hpp"
@@ -44,15 +45,16 @@ std::string note_content(const ProjectState& state, std::string_view text, const
 Result<std::optional<std::string>> research_file_scan(ProjectState& state, std::string_view bytes) {
   const std::string wanted = content_hash(bytes);
   const std::vector<ResearchFileEntry> files = TRY(research_scan(state));
+  ResearchHashCache& hashes = research_hashes_of(state);
   for (const ResearchFileEntry& file : files) {
     if (file.entry.len != bytes.size()) continue;
-    auto cached = state.research_hashes.find(file.path);
-    if (cached == state.research_hashes.end() || cached->second.len != file.entry.len ||
+    auto cached = hashes.find(file.path);
+    if (cached == hashes.end() || cached->second.len != file.entry.len ||
         cached->second.modified != file.entry.modified) {
       auto read = project_files_read_regular(state.files, file.path);
       if (!read.ok()) continue;
       ResearchHashEntry entry{file.entry.len, file.entry.modified, content_hash(read.value())};
-      cached = state.research_hashes.insert_or_assign(file.path, std::move(entry)).first;
+      cached = hashes.insert_or_assign(file.path, std::move(entry)).first;
     }
     if (cached->second.hash == wanted) return file.path;
   }

@@ -72,7 +72,7 @@ Result<RevisionEnded> revision_end(OpenProject& project) {
   if (ended.status.rounds.empty() && ended.status.unreadable.empty()) return ended;
   ended.checkpoint = TRY(forced_checkpoint_if_ready(history.context(), CheckpointReason::BeforeRevisionEnd));
   ProjectGuard state = history_project_lock(history.context());
-  state->round_state_cache.clear();
+  round_states_of(*state).clear();
   // Every round goes, also one whose round file no longer reads.
   const RevisionStatus before = TRY(revision_rounds_load(state->files));
   std::vector<std::uint32_t> rounds = before.unreadable;

@@ -112,7 +112,7 @@ Result<RevisionStatus> start_revision_round(ProjectState& state) {
     for (const FsEntry& entry : TRY(project_files_list_dir(state.files, folder)))
       if (!names.contains(entry.name)) TRY(remove_revision_files(state.files, joined(folder, entry.name)));
   }
-  state.round_state_cache.clear();
+  round_states_of(state).clear();
   for (const auto& [name, body] : baselines) TRY(project_files_write_recorded(state.files, joined(folder, name), body));
   const auto count = static_cast<std::uint32_t>(baselines.size());
   TRY(project_files_write_recorded(state.files, joined(folder, kRoundFileName),
@@ -125,18 +125,19 @@ Result<std::vector<std::shared_ptr<const RoundState>>> revision_state_load(Proje
   std::vector<ListedRound> listed = TRY(list_revision_rounds(state.files));
   if (listed.size() > kMarkedRounds) listed.erase(listed.begin(), listed.end() - kMarkedRounds);
   std::vector<std::shared_ptr<const RoundState>> states;
+  RoundStateCache& kept = round_states_of(state);
   RoundStateCache cache;
   for (ListedRound& round : listed) {
-    const auto cached = std::find_if(state.round_state_cache.begin(), state.round_state_cache.end(),
+    const auto cached = std::find_if(kept.begin(), kept.end(),
                                      [&](const RoundStateCacheEntry& entry) {
                                        return entry.round == round.round.n && entry.round_file == round.round_file;
                                      });
     std::shared_ptr<const RoundState> built =
-        cached != state.round_state_cache.end() ? cached->state : TRY(build_round_state(state.files, round.round.n));
+        cached != kept.end() ? cached->state : TRY(build_round_state(state.files, round.round.n));
     states.push_back(built);
     cache.push_back(RoundStateCacheEntry{std::move(round.round_file), round.round.n, std::move(built)});
   }
-  state.round_state_cache = std::move(cache);
+  kept = std::move(cache);
   return states;
 }
 

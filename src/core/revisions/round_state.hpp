@@ -11,6 +11,7 @@
 
 #include "core/revisions/revision_marks.hpp"
 #include "core/revisions/revision_text.hpp"
+#include "core/project/project_state.hpp"
 
 namespace vorin {
 
@@ -30,5 +31,11 @@ struct RoundStateCacheEntry {
 
 // At most four entries: the last four rounds as last loaded.
 using RoundStateCache = std::vector<RoundStateCacheEntry>;
+
+// The states of the open project's last revision rounds loaded: its slot among the features' state of the project.
+inline RoundStateCache& round_states_of(ProjectState& state) { return state.features.get<RoundStateCache>(); }
+inline const RoundStateCache& round_states_of(const ProjectState& state) {
+  return state.features.get<RoundStateCache>();
+}
 
 }  // namespace vorin

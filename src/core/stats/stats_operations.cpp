@@ -9,6 +9,7 @@
 #include "core/project/project_block_edit.hpp"
 #include "core/project/project_file.hpp"
 #include "core/stats/stats_log_file.hpp"
+#include "core/stats/stats_state.hpp"
 
 namespace vorin {
 namespace {
@@ -79,7 +80,7 @@ Result<StatsSeries> stats_series(OpenProject& project, std::uint32_t days) {
     texts.push_back(TRY(read_log(*state, name)));
   }
   StatsSeries series =
-      stats_series_compute(texts, rows_in_memory(state->stats), state->clock->now_local(), days);
+      stats_series_compute(texts, rows_in_memory(stats_of(*state)), state->clock->now_local(), days);
   series.devices = static_cast<std::uint32_t>(devices.size());
   return series;
 }
@@ -87,7 +88,7 @@ Result<StatsSeries> stats_series(OpenProject& project, std::uint32_t days) {
 Result<SessionStatus> session_status(OpenProject& project, SessionMode mode) {
   ProjectGuard state = project_lock(project);
   const DateTime now = state->clock->now_local();
-  StatsState& stats = state->stats;
+  StatsState& stats = stats_of(*state);
   DateTime since = stats.opened_at;
   CountSums sums{stats.opened_words, stats.opened_chars};
   if (mode == SessionMode::Midnight) {

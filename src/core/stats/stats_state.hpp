@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/stats/stats_row.hpp"
+#include "core/project/project_state.hpp"
 
 namespace vorin {
 
@@ -54,5 +55,9 @@ struct StatsWindow {
 bool stat_row_matches(const StatsWindow& window, const StatsRow& row);
 // Adds the written rows inside the cached midnight window to its totals.
 void stats_update_midnight_cache(StatsState& state, const std::vector<StatsRow>& rows);
+
+// The open project's statistics state: its slot among the features' state of the project.
+inline StatsState& stats_of(ProjectState& state) { return state.features.get<StatsState>(); }
+inline const StatsState& stats_of(const ProjectState& state) { return state.features.get<StatsState>(); }
 
 }  // namespace vorin

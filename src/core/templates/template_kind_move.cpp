@@ -1,6 +1,6 @@
 #include "core/templates/template_kind_move.hpp"
 
-#include "core/codex/kind_id.hpp"
+#include "core/binder/kind_id.hpp"
 #include "base/log_line.hpp"
 #include "core/documents/document.hpp"
 #include "core/templates/template_read.hpp"

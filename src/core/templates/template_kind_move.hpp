@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 #include "core/files/project_files.hpp"
 
 namespace vorin {

@@ -52,7 +52,7 @@ std::optional<std::string> node_doc_type(const NodeStore& store, std::string_vie
 Result<std::vector<TemplateInfo>> template_save(OpenProject& project, std::string_view from,
                                                 std::string_view title) {
   // A new template is a binder change: the whole codex index is brought up to date.
-  return run_locked_operation(project, CodexRefresh::Full,
+  return run_locked_operation(project, ChangeReach::Project,
                               [&](ProjectState& state) { return template_save_locked(state, from, title); });
 }
 

@@ -1,6 +1,6 @@
 #include "core/templates/template_read.hpp"
 
-#include "core/codex/kind_id.hpp"
+#include "core/binder/kind_id.hpp"
 #include "core/templates/builtin_templates.hpp"
 #include "core/documents/document.hpp"
 #include "core/text/split_at.hpp"

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/codex/codex_kind_of_path.hpp"
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/codex_kind_of_path.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 #include "core/documents/document.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/templates/template_read.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 #include "core/templates/project_template.hpp"
 #include "core/files/project_files.hpp"
 

@@ -39,14 +39,14 @@ std::optional<StoryInstant> stored_instant(const Calendar& calendar, const Plain
   return text ? parse_when_lenient(calendar, *text) : std::nullopt;
 }
 
-// The command's work, then the mentions or the codex refreshed and the
-// snapshot built, all under one hold of the project lock.
+// The command's work, then the features' after-operation work (the mentions or
+// the codex refreshed) and the snapshot built, all under one hold of the project lock.
 template <class Op>
 Result<TimelineSnapshot> run_story_date_command(OpenProject& project, const std::string& id, Op&& op) {
   return run_locked_doc_operation(project, id, [&](ProjectState& state) -> Result<TimelineSnapshot> {
     const auto generation = state.tree_generation;
     TRY(op(state));
-    refresh_after_doc_operation(state, id, state.tree_generation != generation);
+    end_project_operation(state, OperationEnd{ChangeReach::Document, id, state.tree_generation != generation});
     return build_timeline_snapshot(state);
   });
 }

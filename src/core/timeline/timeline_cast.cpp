@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/codex/codex_entry.hpp"
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 #include "core/values/mapping_text.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/trim.hpp"

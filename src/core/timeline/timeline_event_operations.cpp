@@ -45,7 +45,7 @@ Status check_order(const Calendar& calendar, const std::string& when, const std:
 
 template <class Op>
 Result<TimelineSnapshot> run_event_command(OpenProject& project, Op&& op) {
-  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<TimelineSnapshot> {
+  return run_locked_operation(project, ChangeReach::Project, [&](ProjectState& state) -> Result<TimelineSnapshot> {
     TRY(op(state));
     return build_timeline_snapshot(state);
   });

@@ -148,7 +148,7 @@ Status save_calendar_settings_locked(ProjectState& state, const CalendarConfig& 
 
 Result<TimelineSnapshot> timeline_calendar_set(OpenProject& project, const CalendarConfig& calendar,
                                                const std::optional<CalendarConfig>& secondary) {
-  return run_locked_operation(project, CodexRefresh::Full, [&](ProjectState& state) -> Result<TimelineSnapshot> {
+  return run_locked_operation(project, ChangeReach::Project, [&](ProjectState& state) -> Result<TimelineSnapshot> {
     TRY(save_calendar_settings_locked(state, calendar, secondary));
     return build_timeline_snapshot(state);
   });

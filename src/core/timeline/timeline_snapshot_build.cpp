@@ -8,7 +8,8 @@
 #include "core/calendars/story_date_reader.hpp"
 #include "core/calendars/stored_when.hpp"
 #include "core/codex/codex_entry.hpp"
-#include "core/codex/codex_kind.hpp"
+#include "core/codex/codex_index.hpp"
+#include "core/binder/codex_kind.hpp"
 #include "core/project/project_state.hpp"
 #include "core/values/mapping_text.hpp"
 #include "core/timeline/timeline_cast.hpp"
@@ -188,10 +189,10 @@ Result<TimelineSnapshot> build_timeline_snapshot(ProjectState& state) {
       timeline_calendars_info(state.config, timeline_label_lang(state.timeline_lang, state.config));
   TimelineSnapshot snap;
   snap.warnings = bundle.warnings;
-  const CastTables tables = cast_tables(state.codex);
+  const CastTables tables = cast_tables(codex_index_of(state));
   add_scenes(snap, state, bundle, tables);
   TRY(add_events(snap, state, bundle, tables));
-  const std::unordered_map<std::string, Life> lives = add_codex_dates(snap, state.codex, bundle);
+  const std::unordered_map<std::string, Life> lives = add_codex_dates(snap, codex_index_of(state), bundle);
   mark_continuity(snap, bundle.primary, lives);
   sort_items(snap.items);
   mark_rulers(snap, bundle);

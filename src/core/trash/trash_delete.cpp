@@ -6,7 +6,7 @@
 #include "core/assets/asset_ref_counts.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/codex/codex_after_edit.hpp"
-#include "core/project/project_flush.hpp"
+#include "core/stats/project_flush.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/trash/kept_copy.hpp"

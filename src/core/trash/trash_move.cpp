@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/binder/binder_places.hpp"
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/binder/folder_order.hpp"
 #include "core/project/locked_operation.hpp"
@@ -138,12 +138,12 @@ Result<BinderTree> node_restore_locked(ProjectState& state, std::string_view id)
 }  // namespace
 
 Result<BinderTree> node_trash(OpenProject& project, std::string_view id) {
-  return run_locked_operation(project, CodexRefresh::BinderChange,
+  return run_locked_operation(project, ChangeReach::Binder,
                               [&](ProjectState& state) { return node_trash_locked(state, id); });
 }
 
 Result<BinderTree> node_restore(OpenProject& project, std::string_view id) {
-  return run_locked_operation(project, CodexRefresh::BinderChange,
+  return run_locked_operation(project, ChangeReach::Binder,
                               [&](ProjectState& state) { return node_restore_locked(state, id); });
 }
 

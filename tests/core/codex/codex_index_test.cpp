@@ -50,8 +50,8 @@ class CodexIndexTest : public ::testing::Test {
   }
   MentionMap record_of(const std::string& id) {
     ProjectGuard state = project_lock(*project_);
-    const auto it = state->codex.records.find(id);
-    return it == state->codex.records.end() ? MentionMap{} : it->second.mentions;
+    const auto it = codex_index_of(*state).records.find(id);
+    return it == codex_index_of(*state).records.end() ? MentionMap{} : it->second.mentions;
   }
 
   TempDir dir_;
@@ -73,11 +73,11 @@ TEST_F(CodexIndexTest, OpeningFillsTheIndexWithoutEvents) {
   ASSERT_EQ(codex_list_locked(*state).size(), 2u);
   EXPECT_EQ(codex_list_locked(*state)[0].id, "anna1");  // characters before places
   EXPECT_EQ(codex_patterns_locked(*state).size(), 5u);    // Anna, Annie and three spellings of Ōsaka
-  EXPECT_EQ(state->codex.records.at("one").mentions,
+  EXPECT_EQ(codex_index_of(*state).records.at("one").mentions,
             (MentionMap{{"anna1", {1, 0, 4}}, {"osaka1", {1, 13, 18}}}));
   EXPECT_TRUE(doc_mentions_any(*state, "one", {"x", "osaka1"}));
   EXPECT_FALSE(doc_mentions_any(*state, "two", {"anna1"}));
-  EXPECT_FALSE(state->codex.records.count("anna1"));  // codex documents are not under the manuscript
+  EXPECT_FALSE(codex_index_of(*state).records.count("anna1"));  // codex documents are not under the manuscript
   EXPECT_TRUE(take_project_events(*state).empty());
 }
 
@@ -108,7 +108,7 @@ TEST_F(CodexIndexTest, TheBodyOfAnEntryIsNotTheCodex) {
   write("anna1", "She is short now.\n");
   EXPECT_TRUE(take_events().empty());
   ProjectGuard state = project_lock(*project_);
-  EXPECT_EQ(state->codex.entries[0].title, "Anna");
+  EXPECT_EQ(codex_index_of(*state).entries[0].title, "Anna");
 }
 
 TEST_F(CodexIndexTest, RenamingAnEntrySearchesEveryDocumentAgain) {
@@ -127,7 +127,7 @@ TEST_F(CodexIndexTest, TrashingADocumentDropsItsRecord) {
   ASSERT_TRUE(node_trash(*project_, "one").ok());
   EXPECT_EQ(take_events(), (std::vector<std::string>{R"(vorin://mentions-updated {"entries":["anna1","osaka1"]})"}));
   ProjectGuard state = project_lock(*project_);
-  EXPECT_FALSE(state->codex.records.count("one"));
+  EXPECT_FALSE(codex_index_of(*state).records.count("one"));
   EXPECT_EQ(mentions_locked(*state, "anna1").value(), std::vector<Mention>{});
 }
 
@@ -178,7 +178,7 @@ TEST_F(CodexIndexTest, EntryChangesMadeByCommandsPublishWithoutTheEvent) {
     const auto events = take_project_events(*state);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name(), "vorin://mentions-updated");
-    EXPECT_EQ(state->codex.entries[0].title, "Hanna");
+    EXPECT_EQ(codex_index_of(*state).entries[0].title, "Hanna");
     // Published: the same list later with emit on sends nothing.
     refresh_codex_index(*state, true);
     EXPECT_TRUE(take_project_events(*state).empty());
@@ -236,10 +236,10 @@ TEST_F(CodexIndexTest, EntryChangesLeaveEveryRecordAsAWholeSearchFindsIt) {
     ProjectGuard state = project_lock(*project_);
     for (const std::string id : {"one", "two", "three"}) {
       SCOPED_TRACE(id);
-      EXPECT_EQ(state->codex.records.at(id).mentions,
-                doc_mentions(state->codex.matcher, state->store.nodes.at(id).doc()->body));
+      EXPECT_EQ(codex_index_of(*state).records.at(id).mentions,
+                doc_mentions(codex_index_of(*state).matcher, state->store.nodes.at(id).doc()->body));
     }
-    return state->codex.records.at("three").mentions;
+    return codex_index_of(*state).records.at("three").mentions;
   };
   struct Step {
     CodexKind kind;

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/project/project_flush.hpp"
+#include "core/stats/project_flush.hpp"
 #include "core/project/project_layout.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/stats/stats_log_file.hpp"
 #include "core/files/disk_fs.hpp"
+#include "core/stats/stats_state.hpp"
 #include "platform/json/json_io.hpp"
 #include "support/fault_fs.hpp"
 #include "support/project_fixture.hpp"
@@ -255,8 +256,8 @@ TEST(ProjectClose, PendingRowsWrittenWithHeader) {
   project_set_device(*project, "desk-ab12");
   {
     auto guard = project_lock(*project);
-    (void)stats_record_change(guard->stats, "doc1", 5, 30, clock->now_local());
-    (void)stats_record_change(guard->stats, "doc1", -1, -4, clock->now_local());
+    (void)stats_record_change(stats_of(*guard), "doc1", 5, 30, clock->now_local());
+    (void)stats_record_change(stats_of(*guard), "doc1", -1, -4, clock->now_local());
   }
   close_project_handle(std::move(project));
   EXPECT_EQ(read_file(dir / ".vorin/stats/desk-ab12.csv"),
@@ -275,7 +276,7 @@ TEST(ProjectClose, BusyLogRetriedThenLost) {
   project_set_device(*project, "desk-ab12");
   {
     auto guard = project_lock(*project);
-    (void)stats_record_change(guard->stats, "doc1", 1, 1, guard->clock->now_local());
+    (void)stats_record_change(stats_of(*guard), "doc1", 1, 1, guard->clock->now_local());
   }
   std::size_t reads_before = fs->calls_of(test::FsOp::Read).size();
   fs->fail(test::FsOp::Read, EIO, 5);

@@ -234,14 +234,14 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
       ASSERT_EQ(store_binder_tree(guard->store), fresh);
       if (answered) ASSERT_EQ(*answered, fresh);
       // The codex index is the one a refresh that looks at every document gives.
-      const auto records = guard->codex.records;
-      const auto entries = guard->codex.entries;
+      const auto records = codex_index_of(*guard).records;
+      const auto entries = codex_index_of(*guard).entries;
       EXPECT_FALSE(records.empty());
-      codex_forget_changed_docs(guard->codex);
+      codex_forget_changed_docs(codex_index_of(*guard));
       refresh_codex_index(*guard, false);
-      EXPECT_EQ(guard->codex.records, records);
-      EXPECT_EQ(guard->codex.entries, entries);
-      EXPECT_TRUE(guard->codex.changed_entries.empty());
+      EXPECT_EQ(codex_index_of(*guard).records, records);
+      EXPECT_EQ(codex_index_of(*guard).entries, entries);
+      EXPECT_TRUE(codex_index_of(*guard).changed_entries.empty());
     }
     // Most changes were answered without listing the whole project.
     EXPECT_GT(narrow_changes, 10u);

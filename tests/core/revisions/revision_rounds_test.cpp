@@ -181,7 +181,7 @@ TEST_F(RevisionRounds, StatesOfTheLastFourRoundsAreCachedByTheirRoundFiles) {
   ASSERT_TRUE(first.ok()) << first.error().display();
   ASSERT_EQ(first.value().size(), 4u);
   EXPECT_EQ(first.value().front()->round, 3u);
-  EXPECT_EQ(state->round_state_cache.size(), 4u);
+  EXPECT_EQ(round_states_of(*state).size(), 4u);
   const auto& last = *first.value().back();
   EXPECT_EQ(last.baselines.size(), 1u);
   EXPECT_EQ(last.baselines.at("aaa").text, "Round 6.\n");

@@ -1,4 +1,4 @@
-#include "core/project/project_flush.hpp"
+#include "core/stats/project_flush.hpp"
 
 #include <thread>
 
@@ -6,6 +6,7 @@
 #include "core/project/project_file.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/stats/stats_log_file.hpp"
+#include "core/stats/stats_state.hpp"
 
 namespace vorin {
 
@@ -65,17 +66,17 @@ std::optional<std::vector<StatsRow>> write_stats_rows(ProjectState& state, std::
              app_error_text(state.files, written.error()));
     return rows;
   }
-  stats_update_midnight_cache(state.stats, rows);
+  stats_update_midnight_cache(stats_of(state), rows);
   return std::nullopt;
 }
 
 void project_flush_due(ProjectState& state) {
-  auto back = write_stats_rows(state, stats_due_rows(state.stats, state.clock->now_local()));
-  if (back) stats_keep_pending(state.stats, std::move(*back));
+  auto back = write_stats_rows(state, stats_due_rows(stats_of(state), state.clock->now_local()));
+  if (back) stats_keep_pending(stats_of(state), std::move(*back));
 }
 
 void project_flush(ProjectState& state, bool keep_on_failure) {
-  auto back = write_stats_rows(state, stats_take_all_rows(state.stats));
+  auto back = write_stats_rows(state, stats_take_all_rows(stats_of(state)));
   if (back && state.files.fs) {
     for (auto delay : state.files.fs->retry_delays()) {
       std::this_thread::sleep_for(delay);
@@ -85,7 +86,7 @@ void project_flush(ProjectState& state, bool keep_on_failure) {
   }
   if (!back) return;
   if (keep_on_failure) {
-    stats_keep_pending(state.stats, std::move(*back));
+    stats_keep_pending(stats_of(state), std::move(*back));
   } else {
     log_line(std::to_string(back->size()) + " stats rows lost on close");
   }

@@ -1,8 +1,8 @@
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 
 #include <algorithm>
 
-#include "core/codex/kind_id.hpp"
+#include "core/binder/kind_id.hpp"
 
 namespace vorin {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 #include "core/files/fs_entry.hpp"
 
 namespace vorin {

@@ -1,4 +1,4 @@
-#include "core/codex/kind_id.hpp"
+#include "core/binder/kind_id.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "core/codex/codex_kind_of_path.hpp"
+#include "core/binder/codex_kind_of_path.hpp"
 
-#include "core/codex/kind_id.hpp"
-#include "core/codex/codex_kind_folder.hpp"
+#include "core/binder/kind_id.hpp"
+#include "core/binder/codex_kind_folder.hpp"
 
 namespace vorin {
 

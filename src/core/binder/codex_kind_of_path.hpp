@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 
 namespace vorin {
 

@@ -1,4 +1,4 @@
-#include "core/codex/codex_kind.hpp"
+#include "core/binder/codex_kind.hpp"
 
 namespace vorin {
 

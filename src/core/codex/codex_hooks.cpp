@@ -1,0 +1,39 @@
+#include "core/codex/codex_hooks.hpp"
+
+#include "core/codex/codex_index.hpp"
+#include "core/codex/codex_refresh.hpp"
+
+namespace vorin {
+
+namespace {
+
+void refresh_after_operation(ProjectState& state, const OperationEnd& end) {
+  switch (end.reach) {
+    case ChangeReach::Binder:
+      refresh_codex_after_binder_change(state);
+      return;
+    case ChangeReach::Document:
+      refresh_after_doc_operation(state, end.doc_id, end.rescanned);
+      return;
+    case ChangeReach::Project:
+    case ChangeReach::ProjectAnswered:
+      refresh_codex_index(state, end.reach == ChangeReach::Project);
+      return;
+  }
+}
+
+}  // namespace
+
+void register_codex_hooks(ProjectHooks& hooks) {
+  // Opening sends no change events: the project's load drops those queued here.
+  hooks.opened.push_back([](ProjectState& state) { refresh_codex_index(state, false); });
+  hooks.operation_ended.push_back(refresh_after_operation);
+  hooks.take_events.push_back([](ProjectState& state, std::vector<ProjectEvent>& events) {
+    for (ProjectEvent& event : codex_index_take_events(codex_index_of(state))) events.push_back(std::move(event));
+  });
+  hooks.doc_changed.push_back(
+      [](ProjectState& state, std::string_view id) { codex_note_changed_doc(codex_index_of(state), id); });
+  hooks.docs_changed.push_back([](ProjectState& state) { codex_forget_changed_docs(codex_index_of(state)); });
+}
+
+}  // namespace vorin

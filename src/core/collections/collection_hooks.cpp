@@ -1,0 +1,25 @@
+#include "core/collections/collection_hooks.hpp"
+
+#include <algorithm>
+
+#include "base/log_line.hpp"
+#include "core/collections/collection_operations.hpp"
+#include "core/collections/collections_file.hpp"
+#include "core/project/project_log_text.hpp"
+
+namespace vorin {
+
+void register_collection_hooks(ProjectHooks& hooks) {
+  hooks.files_beside_tree.push_back(kCollectionsFile);
+  hooks.outside_changed.push_back([](ProjectState& state, const OutsideChanges& changes,
+                                     std::vector<ProjectEvent>& events) {
+    if (std::find(changes.changed.begin(), changes.changed.end(), kCollectionsFile) == changes.changed.end()) return;
+    auto collections = collections_load(state);
+    if (!collections.ok())
+      log_line(std::string(kCollectionsFile) + ": " + app_error_text(state.files, collections.error()));
+    events.push_back(ProjectEvent::of<ProjectEventKind::CollectionsChanged>(
+                                      collections.ok() ? collections.value() : std::vector<Collection>{}));
+  });
+}
+
+}  // namespace vorin

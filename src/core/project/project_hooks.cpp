@@ -1,0 +1,38 @@
+#include "core/project/project_hooks.hpp"
+
+namespace vorin {
+
+const ProjectHooks& project_hooks() {
+  static const ProjectHooks hooks = [] {
+    ProjectHooks made;
+    register_project_features(made);
+    return made;
+  }();
+  return hooks;
+}
+
+void run_opened_hooks(ProjectState& state) {
+  for (auto hook : project_hooks().opened) hook(state);
+}
+
+void end_project_operation(ProjectState& state, const OperationEnd& end) {
+  for (auto hook : project_hooks().operation_ended) hook(state, end);
+}
+
+void project_note_changed_doc(ProjectState& state, std::string_view id) {
+  for (auto hook : project_hooks().doc_changed) hook(state, id);
+}
+
+void project_forget_changed_docs(ProjectState& state) {
+  for (auto hook : project_hooks().docs_changed) hook(state);
+}
+
+void run_device_changed_hooks(ProjectState& state) {
+  for (auto hook : project_hooks().device_changed) hook(state);
+}
+
+void run_closing_hooks(ProjectState& state) {
+  for (auto hook : project_hooks().closing) hook(state);
+}
+
+}  // namespace vorin
