@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "commands/ipc/ipc_reply.hpp"
-#include "core/binder/binder_operations.hpp"
+#include "core/editing/binder_operations.hpp"
 #include "core/files/disk_fs.hpp"
 #include "core/project/open_project.hpp"
 #include "core/trash/trash_operations.hpp"

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <fstream>
 
-#include "core/binder/binder_operations.hpp"
+#include "core/editing/binder_operations.hpp"
 #include "core/values/content_hash.hpp"
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "core/project/open_project.hpp"
 #include "support/bare_write.hpp"
 #include "support/project_generator.hpp"

@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "core/history/open_history.hpp"
 #include "core/history/version_making.hpp"
 #include "core/project/open_project.hpp"

@@ -2,7 +2,7 @@
 
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
-#include "core/binder/binder_operations.hpp"
+#include "core/editing/binder_operations.hpp"
 
 namespace vorin {
 namespace {

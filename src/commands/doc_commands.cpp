@@ -3,8 +3,8 @@
 
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
-#include "core/documents/doc_operations.hpp"
-#include "core/documents/doc_meta_operations.hpp"
+#include "core/editing/doc_operations.hpp"
+#include "core/editing/doc_meta_operations.hpp"
 
 namespace vorin {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/binder/codex_kind_of_path.hpp"
 #include "core/codex/codex_refresh.hpp"
 #include "core/codex/entry_from_name.hpp"
-#include "core/documents/doc_load.hpp"
+#include "core/editing/doc_load.hpp"
 #include "core/documents/document.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/project/project_log_text.hpp"

@@ -11,7 +11,7 @@
 #include "core/codex/codex_refresh.hpp"
 #include "core/binder/kind_id.hpp"
 #include "core/codex/kind_name.hpp"
-#include "core/documents/node_meta_rewrite.hpp"
+#include "core/editing/node_meta_rewrite.hpp"
 #include "core/values/json_scalar_text.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/project/project_block_edit.hpp"

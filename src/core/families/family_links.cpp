@@ -9,7 +9,7 @@
 #include "core/codex/codex_entry_writer.hpp"
 #include "core/binder/codex_kind_of_path.hpp"
 #include "core/codex/entry_key_edit.hpp"
-#include "core/documents/doc_load.hpp"
+#include "core/editing/doc_load.hpp"
 #include "core/documents/document.hpp"
 #include "core/documents/front_matter_key_block.hpp"
 #include "core/families/family_list_line.hpp"

@@ -8,7 +8,7 @@
 #include "base/log_line.hpp"
 #include "core/files/path_component.hpp"
 #include "core/codex/codex_after_edit.hpp"
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "core/documents/document.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/restore_journal.hpp"

@@ -4,10 +4,10 @@
 #include <unordered_set>
 
 #include "core/codex/codex_after_edit.hpp"
-#include "core/documents/doc_load.hpp"
+#include "core/editing/doc_load.hpp"
 #include "core/documents/document.hpp"
-#include "core/documents/doc_operations.hpp"
-#include "core/documents/node_meta_rewrite.hpp"
+#include "core/editing/doc_operations.hpp"
+#include "core/editing/node_meta_rewrite.hpp"
 #include "core/history/history_project_lock.hpp"
 #include "core/history/version_making.hpp"
 #include "core/values/content_hash.hpp"

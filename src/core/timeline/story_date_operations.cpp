@@ -8,7 +8,7 @@
 #include "core/calendars/story_sort.hpp"
 #include "core/calendars/stored_when.hpp"
 #include "core/codex/codex_index_operations.hpp"
-#include "core/documents/doc_meta_operations.hpp"
+#include "core/editing/doc_meta_operations.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/project/project_state.hpp"
 #include "core/values/mapping_text.hpp"

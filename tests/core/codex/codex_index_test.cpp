@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/binder/binder_operations.hpp"
+#include "core/editing/binder_operations.hpp"
 #include "core/codex/codex_entry_operations.hpp"
 #include "core/codex/codex_index_operations.hpp"
 #include "core/codex/codex_kind_operations.hpp"
 #include "core/codex/codex_refresh.hpp"
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "core/values/content_hash.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "support/project_fixture.hpp"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/values/content_hash.hpp"
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"
 

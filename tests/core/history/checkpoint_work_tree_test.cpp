@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/version_making.hpp"
 #include "support/history_fixture.hpp"

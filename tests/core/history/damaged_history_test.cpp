@@ -11,8 +11,8 @@
 #include <future>
 #include <thread>
 
-#include "core/binder/binder_operations.hpp"
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/binder_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "core/history/history_compare.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/history_restore.hpp"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/history_restore.hpp"
 #include "core/history/version_making.hpp"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/history_restore.hpp"
 #include "core/history/version_making.hpp"

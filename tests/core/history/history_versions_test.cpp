@@ -10,7 +10,7 @@
 #include "core/history/history_listing.hpp"
 #include "core/history/version_making.hpp"
 #include "core/history/version_reading.hpp"
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "core/values/content_hash.hpp"
 #include "core/project/project_rescan.hpp"
 #include "support/history_fixture.hpp"

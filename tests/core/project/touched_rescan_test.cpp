@@ -17,12 +17,12 @@
 #include <random>
 #include <thread>
 
-#include "core/binder/binder_operations.hpp"
+#include "core/editing/binder_operations.hpp"
 #include "core/codex/codex_entry_operations.hpp"
 #include "core/families/family_operations.hpp"
 #include "core/codex/codex_refresh.hpp"
-#include "core/documents/doc_operations.hpp"
-#include "core/documents/doc_meta_operations.hpp"
+#include "core/editing/doc_operations.hpp"
+#include "core/editing/doc_meta_operations.hpp"
 #include "core/project/project_rescan.hpp"
 #include "core/project/reconcile.hpp"
 #include "core/trash/trash_operations.hpp"

@@ -1,7 +1,7 @@
-#include "core/documents/doc_meta_operations.hpp"
+#include "core/editing/doc_meta_operations.hpp"
 
-#include "core/documents/doc_load.hpp"
-#include "core/documents/node_meta_rewrite.hpp"
+#include "core/editing/doc_load.hpp"
+#include "core/editing/node_meta_rewrite.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/project/project_hooks.hpp"
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "core/values/content_hash.hpp"
 #include "support/fault_fs.hpp"
 #include "support/project_fixture.hpp"

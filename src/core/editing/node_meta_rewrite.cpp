@@ -1,10 +1,10 @@
-#include "core/documents/node_meta_rewrite.hpp"
+#include "core/editing/node_meta_rewrite.hpp"
 
 #include "core/codex/codex_entry_writer.hpp"
 #include "core/binder/codex_kind_of_path.hpp"
 #include "base/log_line.hpp"
 #include "core/binder/binder_places.hpp"
-#include "core/documents/doc_load.hpp"
+#include "core/editing/doc_load.hpp"
 #include "core/documents/document.hpp"
 #include "core/binder/folder_file.hpp"
 #include "core/documents/front_matter_edit.hpp"

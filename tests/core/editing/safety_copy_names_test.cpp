@@ -1,4 +1,4 @@
-#include "core/documents/safety_copy_names.hpp"
+#include "core/editing/safety_copy_names.hpp"
 
 #include <gtest/gtest.h>
 

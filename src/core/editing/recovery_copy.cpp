@@ -1,8 +1,8 @@
-#include "core/documents/recovery_copy.hpp"
+#include "core/editing/recovery_copy.hpp"
 
 #include "base/log_line.hpp"
 #include "core/binder/file_names.hpp"
-#include "core/documents/safety_copy_names.hpp"
+#include "core/editing/safety_copy_names.hpp"
 #include "platform/unicode/normalization.hpp"
 
 namespace vorin {

@@ -1,4 +1,4 @@
-#include "core/binder/folder_order.hpp"
+#include "core/editing/folder_order.hpp"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "core/binder/codex_kind_of_path.hpp"
 #include "core/binder/binder_places.hpp"
 #include "core/binder/folder_file.hpp"
-#include "core/documents/node_meta_rewrite.hpp"
+#include "core/editing/node_meta_rewrite.hpp"
 #include "core/project/project_log_text.hpp"
 
 namespace vorin {

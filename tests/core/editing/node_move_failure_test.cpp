@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/binder/binder_operations.hpp"
+#include "core/editing/binder_operations.hpp"
 #include "support/fault_fs.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"

@@ -1,4 +1,4 @@
-#include "core/documents/safety_copy_names.hpp"
+#include "core/editing/safety_copy_names.hpp"
 
 #include "core/binder/file_names.hpp"
 

@@ -1,4 +1,4 @@
-#include "core/documents/doc_load.hpp"
+#include "core/editing/doc_load.hpp"
 
 #include <cerrno>
 

@@ -1,17 +1,17 @@
-#include "core/documents/doc_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 
 #include "base/log_line.hpp"
 #include "core/binder/binder_places.hpp"
 #include "core/values/content_hash.hpp"
-#include "core/documents/doc_load.hpp"
+#include "core/editing/doc_load.hpp"
 #include "core/documents/document.hpp"
 #include "core/binder/file_names.hpp"
 #include "core/project/locked_operation.hpp"
 #include "core/project/project_hooks.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
-#include "core/documents/recovery_copy.hpp"
-#include "core/documents/safety_copy_names.hpp"
+#include "core/editing/recovery_copy.hpp"
+#include "core/editing/safety_copy_names.hpp"
 #include "core/files/read_within_cap.hpp"
 
 namespace vorin {
