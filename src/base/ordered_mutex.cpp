@@ -7,6 +7,16 @@
 #include "base/log_line.hpp"
 
 namespace vorin {
+
+std::string_view lock_rank_name(LockRank rank) {
+  switch (rank) {
+    case LockRank::AppSlot: return "app slot";
+    case LockRank::History: return "history";
+    case LockRank::Project: return "project";
+  }
+  return "unknown";
+}
+
 namespace {
 
 // The ranks this thread holds, lowest first. Every take is above the highest held,

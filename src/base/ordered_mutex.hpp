@@ -15,9 +15,9 @@
 // std::condition_variable_any work with them (a wait gives the lock up and takes it
 // back, checked like any other lock()).
 
+#include <cstdint>
 #include <mutex>
-
-#include "base/lock_rank.hpp"
+#include <string_view>
 
 #if !defined(NDEBUG) || defined(VORIN_CHECK_LOCK_ORDER)
 #define VORIN_LOCK_ORDER_CHECKED 1
@@ -26,6 +26,18 @@
 #endif
 
 namespace vorin {
+
+// The program's ordered locks, in the order a thread may take them (docs/conventions.md,
+// "Locks"): a thread that holds one of them takes only locks of a higher rank. Every other
+// mutex is a leaf: taken after these, with nothing taken while it is held.
+enum class LockRank : std::uint8_t {
+  AppSlot = 1,  // AppState's open-project slot
+  History,      // a project's HistoryContext
+  Project,      // a project's ProjectState (ProjectShared)
+};
+
+// "app slot", "history", "project": how a lock order failure names the lock.
+std::string_view lock_rank_name(LockRank rank);
 
 inline constexpr bool kLockOrderChecked = VORIN_LOCK_ORDER_CHECKED;
 

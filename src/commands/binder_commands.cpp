@@ -7,16 +7,9 @@
 namespace vorin {
 namespace {
 
-Result<CreatedNode> run_node_create(OpenProject& project, std::string parent, NodeKind kind, std::string title,
-                                    std::optional<std::uint32_t> index, std::optional<std::string> template_ref,
-                                    std::optional<MetaPatch> meta) {
-  return node_create(project, NewNode{std::move(parent), kind, std::move(title), index,
-                                                  std::move(template_ref), std::move(meta)});
-}
-
 const CommandDef kBinderCommands[] = {
     {"binder_tree", project_command(binder_tree)},
-    {"node_create", project_command(run_node_create, arg<std::string>("parent"), arg<NodeKind>("kind"),
+    {"node_create", project_command(node_create, arg<std::string>("parent"), arg<NodeKind>("kind"),
                                     arg<std::string>("title"), arg<std::optional<std::uint32_t>>("index"),
                                     arg<std::optional<std::string>>("template"),
                                     arg<std::optional<MetaPatch>>("meta"))},

@@ -4,20 +4,13 @@
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
 #include "core/families/family_operations.hpp"
-#include "core/families/family_rules.hpp"
 #include "core/families/family_suggest.hpp"
-#include "core/names/names_data.hpp"
-#include "platform/time/now_nanos.hpp"
 
 namespace vorin {
 namespace {
 
-Result<FamilySuggestion> run_family_suggest(AppState&, const FamilyRequest& request) {
-  return family_suggest(names_data(), family_rules(), request, now_nanos());
-}
-
 const CommandDef kFamilyCommands[] = {
-    {"family_suggest", command(run_family_suggest, arg<FamilyRequest>("request"))},
+    {"family_suggest", stateless_command(family_suggest, arg<FamilyRequest>("request"))},
     {"family_create", project_command(family_create, arg<FamilyPlan>("plan"))},
     {"codex_family_link", project_command(codex_family_link, arg<std::string>("fromId"),
                                           arg<FamilyRelation>("relation"), arg<std::string>("ofId"))},

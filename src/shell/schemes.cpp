@@ -1,17 +1,30 @@
 #include "shell/schemes.hpp"
 
+#include <brotli/decode.h>
 #include <libsoup/soup.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "shell/logic/app_origins.hpp"
 #include "shell/logic/asset_request.hpp"
 #include "shell/logic/frontend_content_type.hpp"
 #include "base/log_line.hpp"
-#include "shell/brotli_decode.hpp"
 
 namespace vorin {
 namespace {
+
+// Decompresses one Brotli stream whose decompressed size is known.
+std::optional<std::string> brotli_decompress(std::string_view compressed, std::size_t size) {
+  std::string out(size, '\0');
+  std::size_t produced = size;
+  const auto result = BrotliDecoderDecompress(compressed.size(), reinterpret_cast<const uint8_t*>(compressed.data()),
+                                              &produced, reinterpret_cast<uint8_t*>(out.data()));
+  if (result != BROTLI_DECODER_RESULT_SUCCESS || produced != size) return std::nullopt;
+  return out;
+}
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 

@@ -245,7 +245,10 @@ Result<std::string> node_create_locked(ProjectState& state, const NewNode& reque
   return id;
 }
 
-Result<CreatedNode> node_create(OpenProject& project, const NewNode& request) {
+Result<CreatedNode> node_create(OpenProject& project, std::string parent, NodeKind kind, std::string title,
+                                std::optional<std::uint32_t> index, std::optional<std::string> template_ref,
+                                std::optional<MetaPatch> meta) {
+  const NewNode request{std::move(parent), kind, std::move(title), index, std::move(template_ref), std::move(meta)};
   return run_locked_operation(project, ChangeReach::Binder, [&](ProjectState& state) -> Result<CreatedNode> {
     std::string id = TRY(node_create_locked(state, request));
     BinderTree tree = TRY(tree_holding(state, id));

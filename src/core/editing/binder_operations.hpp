@@ -31,8 +31,10 @@ BinderTree binder_tree(OpenProject& project);
 
 // Under the caller's lock: the new node's id.
 Result<std::string> node_create_locked(ProjectState& state, const NewNode& request);
-// The creation in the operation frame, with the tree afterwards.
-Result<CreatedNode> node_create(OpenProject& project, const NewNode& request);
+// The creation in the operation frame, with the tree afterwards; the values are those of `NewNode`.
+Result<CreatedNode> node_create(OpenProject& project, std::string parent, NodeKind kind, std::string title,
+                                std::optional<std::uint32_t> index, std::optional<std::string> template_ref,
+                                std::optional<MetaPatch> meta);
 
 Result<BinderTree> node_move(OpenProject& project, std::string_view id, std::string_view parent,
                              std::uint32_t index);

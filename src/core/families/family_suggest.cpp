@@ -9,6 +9,8 @@
 #include "core/families/family_name_slots.hpp"
 #include "core/families/family_patronym.hpp"
 #include "core/names/name_pick.hpp"
+#include "core/names/names_data.hpp"
+#include "platform/time/now_nanos.hpp"
 
 namespace vorin {
 namespace {
@@ -154,8 +156,8 @@ GeneratedName assemble_name(const NamesData& data, const Culture& customs_cultur
 
 }  // namespace
 
-Result<FamilySuggestion> family_suggest(const NamesData& data, const RulesData& rules, const FamilyRequest& r,
-                                        std::uint64_t now) {
+Result<FamilySuggestion> family_suggest_from(const NamesData& data, const RulesData& rules,
+                                             const FamilyRequest& r, std::uint64_t now) {
   TRY(check_request(data, r));
   const FamilyMember* spouse = first_member(r, FamilyRole::Spouse);
   const GeneratedName* spouse_name = spouse ? &spouse->name : nullptr;
@@ -226,6 +228,10 @@ Result<FamilySuggestion> family_suggest(const NamesData& data, const RulesData& 
   if (fathers_given) suggestion.derived.push_back(NamePartKind::Patronym);
   suggestion.notes.assign(notes.begin(), notes.end());
   return suggestion;
+}
+
+Result<FamilySuggestion> family_suggest(const FamilyRequest& request) {
+  return family_suggest_from(names_data(), family_rules(), request, now_nanos());
 }
 
 }  // namespace vorin

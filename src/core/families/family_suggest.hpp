@@ -17,7 +17,10 @@ namespace vorin {
 // Up to `count` suggestions; the random state starts at the request's seed,
 // or at `now` without one. Refusals are `invalid`; customs that cannot be
 // applied are notes, not errors.
-Result<FamilySuggestion> family_suggest(const NamesData& data, const RulesData& rules, const FamilyRequest& request,
-                                        std::uint64_t now);
+Result<FamilySuggestion> family_suggest_from(const NamesData& data, const RulesData& rules,
+                                             const FamilyRequest& request, std::uint64_t now);
+
+// The same from the carried names data and naming rules, at the present time.
+Result<FamilySuggestion> family_suggest(const FamilyRequest& request);
 
 }  // namespace vorin

@@ -32,7 +32,7 @@ ImportReader import_reader_of(ImportKind kind) {
     };
   }
   return [](ProjectFs& fs, const Path& source, const ImportProgressFn& progress) -> Result<ImportedTree> {
-    return md_import_run(fs, source, progress);
+    return read_markdown_folder(fs, source, progress);
   };
 }
 

@@ -550,7 +550,7 @@ DecodedMarkdown decode_markdown_bytes(std::string_view bytes) {
   return {decode_text(bytes, TextEncoding::windows_1252, false), std::string("Windows-1252")};
 }
 
-Result<ImportedTree> md_import_run(ProjectFs& fs, const Path& source, const ImportProgressFn& progress) {
+Result<ImportedTree> read_markdown_folder(ProjectFs& fs, const Path& source, const ImportProgressFn& progress) {
   MdImport run{fs, source, progress};
   TRY(md_import_scan(run));
   if (progress) progress(JobStage::reading, 0, run.total);

@@ -19,7 +19,7 @@ namespace vorin {
 inline constexpr std::uint64_t kMaxImportedMarkdownBytes = 10'485'760;
 inline constexpr std::uint64_t kMaxImportedPictureBytes = 52'428'800;
 
-Result<ImportedTree> md_import_run(ProjectFs& fs, const Path& source, const ImportProgressFn& progress);
+Result<ImportedTree> read_markdown_folder(ProjectFs& fs, const Path& source, const ImportProgressFn& progress);
 
 // The front matter of a Markdown text that begins with "---\n": the YAML
 // between the fences and where the body starts; none without a closing

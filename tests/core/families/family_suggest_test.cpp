@@ -36,7 +36,7 @@ FamilyRequest request(GeneratedName person, FamilyRole role, GenderFilter gender
 }
 
 FamilySuggestion suggest(const FamilyRequest& r) {
-  auto s = family_suggest(names_data(), family_rules(), r, 1);
+  auto s = family_suggest_from(names_data(), family_rules(), r, 1);
   EXPECT_TRUE(s) << s.error().message();
   return s ? *s : FamilySuggestion{};
 }
@@ -87,7 +87,7 @@ TEST(FamilySuggest, RefusesBadRequestsInOrder) {
       {sided_father, "only a grandparent has a side"},
   };
   for (const auto& row : rows) {
-    auto s = family_suggest(names_data(), family_rules(), row.r, 1);
+    auto s = family_suggest_from(names_data(), family_rules(), row.r, 1);
     ASSERT_FALSE(s) << row.message;
     EXPECT_EQ(s.error().kind(), ErrorKind::Invalid);
     EXPECT_EQ(s.error().message(), row.message);

@@ -27,7 +27,7 @@ struct MdFolder {
     write_file(dir / rel, bytes);
   }
   ImportedTree read() {
-    auto tree = md_import_run(*fs, dir.path(), nullptr);
+    auto tree = read_markdown_folder(*fs, dir.path(), nullptr);
     EXPECT_TRUE(tree.ok());
     return tree.ok() ? std::move(tree).value() : ImportedTree{};
   }
@@ -180,7 +180,7 @@ TEST(MarkdownFolderImport, LinksAndLargeFilesAreReported) {
 
 TEST(MarkdownFolderImport, AnUnlistableSourceFails) {
   auto fs = make_disk_fs();
-  EXPECT_FALSE(md_import_run(*fs, "/nonexistent/folder/for/import", nullptr).ok());
+  EXPECT_FALSE(read_markdown_folder(*fs, "/nonexistent/folder/for/import", nullptr).ok());
 }
 
 TEST(MarkdownFolderImport, FrontMatterSplit) {
