@@ -105,8 +105,8 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
   OpenPrefetch* prefetched = options.prefetched ? options.prefetched.get() : &own;
   const std::uint64_t writes_before = files.write_counter->load();
   std::vector<std::string> notices =
-      record_conflict_notices(files, config.id, list_project_files(files, *prefetched), now);
-  // Conflict copies moved away changed folders the listings show: list again.
+      run_opening_hooks(files, config.id, list_project_files(files, *prefetched), now);
+  // Files moved away (sync conflict copies) changed folders the listings show: list again.
   if (files.write_counter->load() != writes_before) prefetched->listings.clear();
 
   ReconcileResult reconciled = TRY(reconcile_tree(files, now, nullptr, options.progress, nullptr, prefetched));
