@@ -1,9 +1,6 @@
 #include "core/project/open_project.hpp"
 
-#include "core/codex/codex_kind_list.hpp"
 #include "base/log_line.hpp"
-#include "core/plot/plot_reading.hpp"
-#include "core/collections/field_defs_with_plot.hpp"
 #include "core/project/project_file.hpp"
 #include "core/history/version_making.hpp"
 #include "core/project/project_hooks.hpp"
@@ -188,18 +185,7 @@ ProjectSnapshot project_snapshot_locked(ProjectState& state) {
   info.targets = config.targets;
   for (const auto& raw : config.labels) info.labels.push_back(tag_def_from_raw(raw, TagList::Labels));
   for (const auto& raw : config.statuses) info.statuses.push_back(tag_def_from_raw(raw, TagList::Statuses));
-  info.plot = read_plot_config(config);
-  info.fields = plot_field_defs(config, info.plot);
-  info.plotlines = read_plotlines(config);
-  info.logline = read_text_setting(config, "logline");
-  info.synopsis = read_text_setting(config, "synopsis");
-  auto kinds = project_codex_kind_list(config, state.files);
-  if (kinds.ok()) {
-    info.codex_kinds = std::move(kinds).value();
-  } else {
-    log_line("codex kinds not listed: " + app_error_text(state.files, kinds.error()));
-    info.codex_kinds = read_codex_kinds(config);
-  }
+  fill_project_info(state, info);
   snapshot.tree = store_binder_tree(state.store);
   snapshot.unreadable = state.unreadable_files;
   return snapshot;

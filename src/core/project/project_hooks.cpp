@@ -32,6 +32,10 @@ void run_opened_hooks(ProjectState& state) {
   for (auto hook : project_hooks().opened) hook(state);
 }
 
+void fill_project_info(ProjectState& state, ProjectInfo& info) {
+  for (auto hook : project_hooks().info_read) hook(state, info);
+}
+
 void end_project_operation(ProjectState& state, const OperationEnd& end) {
   for (auto hook : project_hooks().operation_ended) hook(state, end);
 }

@@ -20,6 +20,7 @@ namespace vorin {
 
 struct MetaPatch;
 struct ProjectFiles;
+struct ProjectInfo;
 struct ProjectState;
 
 // What an operation may have changed, as the features' after-operation work reads it.
@@ -85,6 +86,9 @@ struct ProjectHooks {
   std::vector<void (*)(ProjectState&, const OutsideChanges&, std::vector<ProjectEvent>&)> outside_seen;
   std::vector<void (*)(ProjectState&, const OutsideChanges&, std::vector<ProjectEvent>&)> outside_arrived;
   std::vector<void (*)(ProjectState&, const OutsideChanges&, std::vector<ProjectEvent>&)> outside_changed;
+  // The project's snapshot is made: a feature fills the settings it reads from the project file
+  // (the plot, the fields, the codex kinds), in the order the features registered.
+  std::vector<void (*)(ProjectState&, ProjectInfo&)> info_read;
   // Files at the project's top that a feature keeps and the binder tree does not hold.
   std::vector<std::string_view> files_beside_tree;
 };
@@ -101,6 +105,8 @@ std::vector<std::string> run_opening_hooks(ProjectFiles& files, std::string_view
 // Some feature keeps the file out of the tree.
 bool is_kept_out_of_tree(const ProjectFiles& files, std::string_view folder, std::string_view name);
 void run_opened_hooks(ProjectState& state);
+// The features' parts of the project's snapshot.
+void fill_project_info(ProjectState& state, ProjectInfo& info);
 void end_project_operation(ProjectState& state, const OperationEnd& end);
 // Notes that the document's body or place may have changed.
 void project_note_changed_doc(ProjectState& state, std::string_view id);
