@@ -13,7 +13,7 @@
 
 #include "core/codex/codex_entry.hpp"
 #include "core/counts/targets.hpp"
-#include "core/plot/plot_config.hpp"
+#include "core/project/plot_config.hpp"
 
 namespace vorin::mcp {
 

@@ -23,7 +23,7 @@
 #include "core/history/history_records.hpp"
 #include "core/history/version_record.hpp"
 #include "core/import/import_report.hpp"
-#include "core/plot/plot_config.hpp"
+#include "core/project/plot_config.hpp"
 #include "core/values/external_change.hpp"
 #include "core/names/generated_name.hpp"
 #include "core/names/names_records.hpp"

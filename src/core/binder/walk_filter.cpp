@@ -1,6 +1,6 @@
 #include "core/binder/walk_filter.hpp"
 
-#include "core/conflicts/conflict_names.hpp"
+#include "core/files/sync_copy_names.hpp"
 #include "core/files/project_fs.hpp"
 
 namespace vorin {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/codex/codex_entry.hpp"
-#include "core/codex/codex_kind_def.hpp"
+#include "core/project/codex_kind_def.hpp"
 #include "platform/unicode/case_mapping.hpp"
 
 namespace vorin {

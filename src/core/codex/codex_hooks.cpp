@@ -1,7 +1,11 @@
 #include "core/codex/codex_hooks.hpp"
 
+#include "base/log_line.hpp"
 #include "core/codex/codex_index.hpp"
+#include "core/codex/codex_kind_list.hpp"
 #include "core/codex/codex_refresh.hpp"
+#include "core/project/project_info.hpp"
+#include "core/project/project_log_text.hpp"
 
 namespace vorin {
 
@@ -22,6 +26,17 @@ void refresh_after_operation(ProjectState& state, const OperationEnd& end) {
   }
 }
 
+// The kinds of the project's snapshot: those the project file declares and those its folders hold.
+void read_codex_kinds_into(ProjectState& state, ProjectInfo& info) {
+  auto kinds = project_codex_kind_list(state.config, state.files);
+  if (kinds.ok()) {
+    info.codex_kinds = std::move(kinds).value();
+  } else {
+    log_line("codex kinds not listed: " + app_error_text(state.files, kinds.error()));
+    info.codex_kinds = read_codex_kinds(state.config);
+  }
+}
+
 }  // namespace
 
 void register_codex_hooks(ProjectHooks& hooks) {
@@ -34,6 +49,7 @@ void register_codex_hooks(ProjectHooks& hooks) {
   hooks.doc_changed.push_back(
       [](ProjectState& state, std::string_view id) { codex_note_changed_doc(codex_index_of(state), id); });
   hooks.docs_changed.push_back([](ProjectState& state) { codex_forget_changed_docs(codex_index_of(state)); });
+  hooks.info_read.push_back(read_codex_kinds_into);
 }
 
 }  // namespace vorin

@@ -8,7 +8,7 @@
 
 #include "base/result.hpp"
 #include "core/binder/codex_kind.hpp"
-#include "core/codex/codex_kind_def.hpp"
+#include "core/project/codex_kind_def.hpp"
 #include "core/project/project_config.hpp"
 #include "core/files/project_files.hpp"
 

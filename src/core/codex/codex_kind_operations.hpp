@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "core/codex/codex_kind_def.hpp"
+#include "core/project/codex_kind_def.hpp"
 #include "core/codex/codex_kind_records.hpp"
 #include "core/project/open_project.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Custom metadata fields: the record form of one definition and the rules that
-// read, check and replace the project file's `fields`.
+// Custom metadata fields: the rules that read, check and replace the project
+// file's `fields` (a definition's record stands with the project's settings).
 
 #include <optional>
 #include <string>
@@ -9,27 +9,15 @@
 
 #include "base/result.hpp"
 #include "core/collections/field_key.hpp"
+#include "core/project/field_def_record.hpp"
 #include "core/project/project_config.hpp"
 
-#include "base/json_form.hpp"
-
 namespace vorin {
-
-enum class FieldType { Text, Number, Date, Choice, SortKey, Plotlines, CodexRef };
 
 inline constexpr std::string_view kFieldTypeNames[] = {"text",      "number",    "date",     "choice",
                                                        "sort-key",  "plotlines", "codex-ref"};
 std::string_view field_type_text(FieldType type);
 std::optional<FieldType> field_type_from_text(std::string_view text);
-
-struct FieldDef {
-  std::string key;
-  std::optional<std::string> name;
-  FieldType type = FieldType::Text;
-  std::vector<std::string> options;
-  bool reserved = false;
-  bool operator==(const FieldDef&) const = default;
-};
 
 // The reserved keys in the order they are checked, with the type each keeps.
 struct ReservedField {
@@ -53,16 +41,5 @@ Status validate_field_defs(const std::vector<FieldDef>& defs);
 // stored value), plus the old entries the list does not manage.
 FieldsMap merge_field_defs(const FieldsMap& old_fields, const std::vector<FieldDef>& defs,
                            bool keep_beat);
-
-constexpr auto json_form(JsonFormOf<FieldType>) {
-  return json_enum<FieldType>("text", "number", "date", "choice", "sort-key", "plotlines", "codex-ref");
-}
-
-constexpr auto json_form(JsonFormOf<FieldDef>) {
-  return json_record("FieldDef", json_field("key", &FieldDef::key), json_field("name", &FieldDef::name),
-                     json_field("type", &FieldDef::type), json_field("options", &FieldDef::options),
-                     json_field("reserved", &FieldDef::reserved));
-}
-
 
 }  // namespace vorin

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/collections/field_def.hpp"
-#include "core/plot/plot_config.hpp"
+#include "core/project/plot_config.hpp"
 #include "core/project/project_config.hpp"
 
 namespace vorin {

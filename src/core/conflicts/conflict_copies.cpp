@@ -77,7 +77,7 @@ std::optional<ConflictOriginal> conflict_original(const ProjectFiles& files, std
   if (has_hidden_component(path)) return std::nullopt;
   auto [folder, name] = split_parent(path);
   if (auto named = conflict_copy_original(name))
-    return ConflictOriginal{named->source, join_rel_path(folder, named->original)};
+    return ConflictOriginal{conflict_source(named->form), join_rel_path(folder, named->original)};
   if (!files.in_synced_folder || context.redact_logs) return std::nullopt;
   for (const std::string& candidate : onedrive_candidates(name)) {
     std::string candidate_path = join_rel_path(folder, candidate);
@@ -135,6 +135,13 @@ std::vector<std::string> store_conflict_copies(ProjectFiles& files, const std::v
     moved.push_back(path);
   }
   return moved;
+}
+
+std::vector<std::string> record_conflict_notices(ProjectFiles& files, std::string_view project_id,
+                                                 const std::vector<std::string>& paths,
+                                                 std::chrono::system_clock::time_point now) {
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+  return store_conflict_copies(files, paths, seconds, ConflictContext{std::string(project_id), files.redact_logs});
 }
 
 }  // namespace vorin

@@ -2,6 +2,7 @@
 // Finding sync-conflict copies in the project folder and moving them into the
 // conflict store with a sidecar each.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,12 @@ bool is_onedrive_conflict_copy(const ProjectFiles& files, std::string_view folde
 // be moved is logged and stays where it is. Answers the paths of the moved copies.
 std::vector<std::string> store_conflict_copies(ProjectFiles& files, const std::vector<std::string>& paths,
                                                std::int64_t scan_seconds, const ConflictContext& context);
+
+// store_conflict_copies for the project `project_id` at `now`: the paths of the copies moved,
+// which the writer is told of.
+std::vector<std::string> record_conflict_notices(ProjectFiles& files, std::string_view project_id,
+                                                 const std::vector<std::string>& paths,
+                                                 std::chrono::system_clock::time_point now);
 
 // A project-relative path in log lines.
 std::string conflict_log_path(std::string_view path, bool redact_logs);

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "core/conflicts/conflict_arrival.hpp"
+#include "core/conflicts/conflict_copies.hpp"
 #include "core/project/project_state.hpp"
-#include "core/project/rescan_links.hpp"
 
 namespace vorin {
 
@@ -17,6 +17,10 @@ void append(std::vector<ProjectEvent>& events, std::vector<ProjectEvent> more) {
 }  // namespace
 
 void register_conflict_hooks(ProjectHooks& hooks) {
+  hooks.opening.push_back(record_conflict_notices);
+  hooks.kept_out.push_back([](const ProjectFiles& files, std::string_view folder, std::string_view name) {
+    return is_onedrive_conflict_copy(files, folder, name, ConflictContext{{}, files.redact_logs});
+  });
   hooks.watch_started.push_back([](ProjectState& state, std::vector<ProjectEvent>& events) {
     append(events, conflict_arrival_events(state, std::exchange(state.conflict_notices, {})));
   });

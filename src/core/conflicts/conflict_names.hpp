@@ -1,37 +1,16 @@
 #pragma once
-// Names of sync-conflict copies, recognised without touching the disk, and
-// the small path helpers the conflict code shares.
+// What the conflict code reads from the path of a conflicted file, beside the
+// sync tools' copy names it shares with the walks of the project.
 
-#include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "core/conflicts/conflict_info.hpp"
+#include "core/files/sync_copy_names.hpp"
 
 namespace vorin {
 
-struct ConflictCopyName {
-  ConflictSource source = ConflictSource::Syncthing;
-  std::string original;  // the original's file name
-  bool operator==(const ConflictCopyName&) const = default;
-};
-
-// The Syncthing form ("Notes.sync-conflict-20240501-101500-ABCD123.md") and
-// the Dropbox form ("Notes (Laptop's conflicted copy 2024-05-01).md",
-// optionally followed by " (2)"), tried in that order on a file name; none
-// for any other name. Pure and cheap: listings call it for every name.
-std::optional<ConflictCopyName> conflict_copy_original(std::string_view file_name);
-bool is_conflict_copy_name(std::string_view file_name);
-
-// The candidate originals of the OneDrive form (stem "-" suffix, extension):
-// for each "-" of the stem whose suffix is 1 to 15 of A-Z, 0-9 and "-", not
-// beginning with "-" and holding a letter, the stem before it and the extension.
-std::vector<std::string> onedrive_candidates(std::string_view file_name);
-
-// (stem, extension with its "."): split at the last "." unless that is the first character.
-std::pair<std::string_view, std::string_view> split_stem_extension(std::string_view file_name);
+// The source a copy's name form stands for.
+ConflictSource conflict_source(CopyNameForm form);
 
 // "vorin.yaml" project, "collections.yaml" collections, ".vorin/..." other,
 // "_folder.yaml" folder, "*.md" doc, anything else other.

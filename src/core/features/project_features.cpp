@@ -4,6 +4,7 @@
 #include "core/calendars/calendar_hooks.hpp"
 #include "core/codex/codex_hooks.hpp"
 #include "core/collections/collection_hooks.hpp"
+#include "core/plot/plot_hooks.hpp"
 #include "core/conflicts/conflict_hooks.hpp"
 #include "core/project/project_hooks.hpp"
 #include "core/research/research_hooks.hpp"
@@ -16,6 +17,7 @@ void register_project_features(ProjectHooks& hooks) {
   register_stats_hooks(hooks);
   register_codex_hooks(hooks);
   register_conflict_hooks(hooks);
+  register_plot_hooks(hooks);  // before the collections: the fields follow the plot
   register_collection_hooks(hooks);
   register_research_hooks(hooks);
   register_revision_hooks(hooks);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/plot/plot_config.hpp"
+#include "core/project/plot_config.hpp"
 
 namespace vorin {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "core/plot/plot_config.hpp"
+#include "core/project/plot_config.hpp"
 #include "core/project/open_project.hpp"
 #include "core/project/project_info.hpp"
 

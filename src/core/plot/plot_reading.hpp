@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/values/plain_value.hpp"
-#include "core/plot/plot_config.hpp"
+#include "core/project/plot_config.hpp"
 #include "core/project/project_config.hpp"
 
 namespace vorin {

@@ -1,9 +1,6 @@
 #include "core/project/open_project.hpp"
 
-#include "core/codex/codex_kind_list.hpp"
 #include "base/log_line.hpp"
-#include "core/plot/plot_reading.hpp"
-#include "core/collections/field_defs_with_plot.hpp"
 #include "core/project/project_file.hpp"
 #include "core/history/version_making.hpp"
 #include "core/project/project_hooks.hpp"
@@ -105,8 +102,8 @@ Result<OpenProjectPtr> project_load(ProjectFiles files, const ProjectLoadOptions
   OpenPrefetch* prefetched = options.prefetched ? options.prefetched.get() : &own;
   const std::uint64_t writes_before = files.write_counter->load();
   std::vector<std::string> notices =
-      record_conflict_notices(files, config.id, list_project_files(files, *prefetched), now);
-  // Conflict copies moved away changed folders the listings show: list again.
+      run_opening_hooks(files, config.id, list_project_files(files, *prefetched), now);
+  // Files moved away (sync conflict copies) changed folders the listings show: list again.
   if (files.write_counter->load() != writes_before) prefetched->listings.clear();
 
   ReconcileResult reconciled = TRY(reconcile_tree(files, now, nullptr, options.progress, nullptr, prefetched));
@@ -188,18 +185,7 @@ ProjectSnapshot project_snapshot_locked(ProjectState& state) {
   info.targets = config.targets;
   for (const auto& raw : config.labels) info.labels.push_back(tag_def_from_raw(raw, TagList::Labels));
   for (const auto& raw : config.statuses) info.statuses.push_back(tag_def_from_raw(raw, TagList::Statuses));
-  info.plot = read_plot_config(config);
-  info.fields = plot_field_defs(config, info.plot);
-  info.plotlines = read_plotlines(config);
-  info.logline = read_text_setting(config, "logline");
-  info.synopsis = read_text_setting(config, "synopsis");
-  auto kinds = project_codex_kind_list(config, state.files);
-  if (kinds.ok()) {
-    info.codex_kinds = std::move(kinds).value();
-  } else {
-    log_line("codex kinds not listed: " + app_error_text(state.files, kinds.error()));
-    info.codex_kinds = read_codex_kinds(config);
-  }
+  fill_project_info(state, info);
   snapshot.tree = store_binder_tree(state.store);
   snapshot.unreadable = state.unreadable_files;
   return snapshot;

@@ -11,8 +11,29 @@ const ProjectHooks& project_hooks() {
   return hooks;
 }
 
+std::vector<std::string> run_opening_hooks(ProjectFiles& files, std::string_view project_id,
+                                           const std::vector<std::string>& paths,
+                                           std::chrono::system_clock::time_point now) {
+  std::vector<std::string> told;
+  for (auto hook : project_hooks().opening) {
+    for (std::string& path : hook(files, project_id, paths, now)) told.push_back(std::move(path));
+  }
+  return told;
+}
+
+bool is_kept_out_of_tree(const ProjectFiles& files, std::string_view folder, std::string_view name) {
+  for (auto hook : project_hooks().kept_out) {
+    if (hook(files, folder, name)) return true;
+  }
+  return false;
+}
+
 void run_opened_hooks(ProjectState& state) {
   for (auto hook : project_hooks().opened) hook(state);
+}
+
+void fill_project_info(ProjectState& state, ProjectInfo& info) {
+  for (auto hook : project_hooks().info_read) hook(state, info);
 }
 
 void end_project_operation(ProjectState& state, const OperationEnd& end) {

@@ -6,6 +6,7 @@
 // never names); the project runs them in that order. Every hook runs under the
 // project lock and takes no other ordered lock.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@
 namespace vorin {
 
 struct MetaPatch;
+struct ProjectFiles;
+struct ProjectInfo;
 struct ProjectState;
 
 // What an operation may have changed, as the features' after-operation work reads it.
@@ -44,6 +47,15 @@ struct OutsideChanges {
 };
 
 struct ProjectHooks {
+  // The project is opening and its tree not yet read: the paths of its files (none in a folder
+  // whose name begins with "."). A feature may move some away; it answers those the writer is
+  // told of once the watch starts.
+  std::vector<std::vector<std::string> (*)(ProjectFiles&, std::string_view project_id, const std::vector<std::string>&,
+                                           std::chrono::system_clock::time_point)>
+      opening;
+  // True for a file named `name` in `folder` that a feature keeps out of the tree where the
+  // name alone does not tell (the folder is asked). Every walk of the project asks.
+  std::vector<bool (*)(const ProjectFiles&, std::string_view folder, std::string_view name)> kept_out;
   // The state is built (files, config, store, clock) and the project not yet handed out.
   std::vector<void (*)(ProjectState&)> opened;
   // Every operation's end, a failed one's too.
@@ -74,6 +86,9 @@ struct ProjectHooks {
   std::vector<void (*)(ProjectState&, const OutsideChanges&, std::vector<ProjectEvent>&)> outside_seen;
   std::vector<void (*)(ProjectState&, const OutsideChanges&, std::vector<ProjectEvent>&)> outside_arrived;
   std::vector<void (*)(ProjectState&, const OutsideChanges&, std::vector<ProjectEvent>&)> outside_changed;
+  // The project's snapshot is made: a feature fills the settings it reads from the project file
+  // (the plot, the fields, the codex kinds), in the order the features registered.
+  std::vector<void (*)(ProjectState&, ProjectInfo&)> info_read;
   // Files at the project's top that a feature keeps and the binder tree does not hold.
   std::vector<std::string_view> files_beside_tree;
 };
@@ -83,7 +98,15 @@ void register_project_features(ProjectHooks& hooks);
 // The hooks, registered on first use.
 const ProjectHooks& project_hooks();
 
+// The paths the opening hooks answer, in their order.
+std::vector<std::string> run_opening_hooks(ProjectFiles& files, std::string_view project_id,
+                                           const std::vector<std::string>& paths,
+                                           std::chrono::system_clock::time_point now);
+// Some feature keeps the file out of the tree.
+bool is_kept_out_of_tree(const ProjectFiles& files, std::string_view folder, std::string_view name);
 void run_opened_hooks(ProjectState& state);
+// The features' parts of the project's snapshot.
+void fill_project_info(ProjectState& state, ProjectInfo& info);
 void end_project_operation(ProjectState& state, const OperationEnd& end);
 // Notes that the document's body or place may have changed.
 void project_note_changed_doc(ProjectState& state, std::string_view id);

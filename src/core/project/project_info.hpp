@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/counts/targets.hpp"
-#include "core/codex/codex_kind_def.hpp"
-#include "core/collections/field_def.hpp"
-#include "core/plot/plot_config.hpp"
+#include "core/project/codex_kind_def.hpp"
+#include "core/project/field_def_record.hpp"
+#include "core/project/plot_config.hpp"
 #include "core/project/tag_def.hpp"
 #include "base/json_form.hpp"
 

@@ -15,6 +15,7 @@
 #include "core/files/read_within_cap.hpp"
 #include "core/project/folder_listings.hpp"
 #include "core/project/pending_ids.hpp"
+#include "core/project/project_hooks.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/rescan_links.hpp"
 #include "base/utf8.hpp"
@@ -408,7 +409,7 @@ Status Pass::walk_research() {
       }
       std::string ext = lower_extension(entry.name);
       if (ext != "md" && ext != "markdown") continue;
-      if (rescan_is_conflict_name(entry.name) || rescan_is_onedrive_copy(files_, folder, entry.name)) continue;
+      if (rescan_is_conflict_name(entry.name) || is_kept_out_of_tree(files_, folder, entry.name)) continue;
       add_document(path, index, false, entry.stamp);
     }
   }
@@ -527,7 +528,7 @@ bool is_skipped_entry(const ProjectFiles& files, std::string_view folder, const 
   if (is_skipped_listed_entry(entry)) return true;
   // Only the app asks the folder whether a name is a OneDrive copy: the test needs the
   // project's sync-root state, which vorin-mcp does not establish.
-  return !entry.is_dir && rescan_is_onedrive_copy(files, folder, entry.name);
+  return !entry.is_dir && is_kept_out_of_tree(files, folder, entry.name);
 }
 
 Result<ReconcileResult> reconcile_tree(ProjectFiles& files, std::chrono::system_clock::time_point now,

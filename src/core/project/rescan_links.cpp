@@ -1,25 +1,13 @@
 #include "core/project/rescan_links.hpp"
 
 #include "core/binder/kind_id.hpp"
-#include "core/conflicts/conflict_copies.hpp"
-#include "core/conflicts/conflict_names.hpp"
 #include "core/binder/codex_kind_folder.hpp"
+#include "core/files/sync_copy_names.hpp"
 #include "core/yaml_edit/yaml_id_line.hpp"
 
 namespace vorin {
 
 bool rescan_is_conflict_name(std::string_view name) { return conflict_copy_original(name).has_value(); }
-
-bool rescan_is_onedrive_copy(const ProjectFiles& files, std::string_view folder, std::string_view name) {
-  return is_onedrive_conflict_copy(files, folder, name, ConflictContext{{}, files.redact_logs});
-}
-
-std::vector<std::string> record_conflict_notices(ProjectFiles& files, std::string_view project_id,
-                                                 const std::vector<std::string>& paths,
-                                                 std::chrono::system_clock::time_point now) {
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-  return store_conflict_copies(files, paths, seconds, ConflictContext{std::string(project_id), files.redact_logs});
-}
 
 bool rescan_is_kind_id(std::string_view id) { return is_valid_kind_id(id); }
 

@@ -1,7 +1,7 @@
 #include "core/revisions/revision_hooks.hpp"
 
 #include "base/log_line.hpp"
-#include "core/conflicts/conflict_names.hpp"
+#include "core/files/sync_copy_names.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_watch.hpp"
 #include "core/revisions/revision_rounds.hpp"

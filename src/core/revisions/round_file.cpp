@@ -4,7 +4,7 @@
 #include <set>
 
 #include "base/utf8.hpp"
-#include "core/conflicts/conflict_names.hpp"
+#include "core/files/sync_copy_names.hpp"
 #include "core/values/object_id.hpp"
 #include "platform/yaml/yaml_lookup.hpp"
 #include "platform/yaml/yaml_reader.hpp"

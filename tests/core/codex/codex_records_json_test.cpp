@@ -2,7 +2,7 @@
 
 #include "core/codex/codex_entry.hpp"
 #include "core/codex/codex_entry_records.hpp"
-#include "core/codex/codex_kind_def.hpp"
+#include "core/project/codex_kind_def.hpp"
 #include "core/names/generated_name.hpp"
 #include "platform/json/json_io.hpp"
 

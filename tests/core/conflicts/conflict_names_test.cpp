@@ -47,7 +47,7 @@ TEST(ConflictCopyNames, ThreeFormsAndNearMisses) {
     EXPECT_EQ(found.has_value(), c.source.has_value()) << c.name;
     EXPECT_EQ(is_conflict_copy_name(c.name), c.source.has_value()) << c.name;
     if (found && c.source) {
-      EXPECT_EQ(found->source, *c.source) << c.name;
+      EXPECT_EQ(conflict_source(found->form), *c.source) << c.name;
       EXPECT_EQ(found->original, c.original) << c.name;
     }
   }
@@ -68,9 +68,9 @@ TEST(ConflictCopyNames, AgreeWithTheExpressions) {
     std::smatch m;
     std::optional<ConflictCopyName> expected;
     if (std::regex_match(name, m, syncthing)) {
-      expected = ConflictCopyName{ConflictSource::Syncthing, m[1].str() + m[2].str()};
+      expected = ConflictCopyName{CopyNameForm::Syncthing, m[1].str() + m[2].str()};
     } else if (std::regex_match(name, m, dropbox)) {
-      expected = ConflictCopyName{ConflictSource::Dropbox, m[1].str() + m[2].str()};
+      expected = ConflictCopyName{CopyNameForm::Dropbox, m[1].str() + m[2].str()};
     }
     ASSERT_EQ(conflict_copy_original(name), expected) << name;
   }
