@@ -1,6 +1,7 @@
 #include "core/codex/codex_hooks.hpp"
 
 #include "base/log_line.hpp"
+#include "core/codex/codex_entry_writer.hpp"
 #include "core/codex/codex_index.hpp"
 #include "core/codex/codex_kind_list.hpp"
 #include "core/codex/codex_refresh.hpp"
@@ -50,6 +51,10 @@ void register_codex_hooks(ProjectHooks& hooks) {
       [](ProjectState& state, std::string_view id) { codex_note_changed_doc(codex_index_of(state), id); });
   hooks.docs_changed.push_back([](ProjectState& state) { codex_forget_changed_docs(codex_index_of(state)); });
   hooks.info_read.push_back(read_codex_kinds_into);
+  hooks.entry_front_matter.push_back(
+      [](const DocMeta& meta, CodexKind kind, std::string_view fallback_title) -> std::optional<std::string> {
+        return render_codex_entry(meta, kind, fallback_title);
+      });
 }
 
 }  // namespace vorin

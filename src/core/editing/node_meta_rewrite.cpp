@@ -1,6 +1,5 @@
 #include "core/editing/node_meta_rewrite.hpp"
 
-#include "core/codex/codex_entry_writer.hpp"
 #include "core/binder/codex_kind_of_path.hpp"
 #include "base/log_line.hpp"
 #include "core/binder/binder_places.hpp"
@@ -8,11 +7,23 @@
 #include "core/documents/document.hpp"
 #include "core/binder/folder_file.hpp"
 #include "core/documents/front_matter_edit.hpp"
+#include "core/project/project_hooks.hpp"
 #include "core/project/project_log_text.hpp"
 
 namespace vorin {
 
 namespace {
+
+// The front matter block written whole: an entry's as the codex writes it, else the standard one.
+std::string whole_front_matter(const DocMeta& meta, const std::optional<CodexKindRef>& codex_kind,
+                               std::string_view title) {
+  if (codex_kind) {
+    for (auto hook : project_hooks().entry_front_matter) {
+      if (auto text = hook(meta, codex_kind->kind, title)) return std::move(*text);
+    }
+  }
+  return render_front_matter(meta);
+}
 
 Status rewrite_folder_meta(ProjectState& state, const StoredNode& node, std::string_view at,
                            const std::function<void(DocMeta&)>& change) {
@@ -54,8 +65,7 @@ std::optional<std::string> doc_text_with_meta(const StoredNode& node, const std:
   auto text = edit_meta_in_text(bytes, parsed.meta, changed, order);
   if (!text) {
     log_line(project_files_display_path(path) + ": frontmatter re-serialised");
-    text = codex_kind ? render_codex_entry(changed, codex_kind->kind, node_display_title(node))
-                      : render_front_matter(changed);
+    text = whole_front_matter(changed, codex_kind, node_display_title(node));
     text->append(parsed.split.body);
   }
   return text;

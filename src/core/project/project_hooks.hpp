@@ -7,7 +7,9 @@
 // project lock and takes no other ordered lock.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,8 @@
 
 namespace vorin {
 
+enum class CodexKind : std::uint8_t;
+struct DocMeta;
 struct MetaPatch;
 struct ProjectFiles;
 struct ProjectInfo;
@@ -89,6 +93,11 @@ struct ProjectHooks {
   // The project's snapshot is made: a feature fills the settings it reads from the project file
   // (the plot, the fields, the codex kinds), in the order the features registered.
   std::vector<void (*)(ProjectState&, ProjectInfo&)> info_read;
+  // The whole front matter block of an entry of the kind, fences included, for a file whose
+  // block cannot be edited in place; the title falls back to the given one. None from a
+  // feature that writes no entries; the first answer holds.
+  std::vector<std::optional<std::string> (*)(const DocMeta&, CodexKind, std::string_view fallback_title)>
+      entry_front_matter;
   // Files at the project's top that a feature keeps and the binder tree does not hold.
   std::vector<std::string_view> files_beside_tree;
 };
