@@ -224,7 +224,7 @@ void BM_Create(benchmark::State& state) {
                  vorin::NewNode request;
                  request.parent = b.part1;
                  request.title = "A new scene " + std::to_string(round);
-                 return vorin::node_create(*b.project, request.parent, request.kind, request.title, {}, {}, {}).ok();
+                 return vorin::create_binder_node(*b.project, request).ok();
                },
                nothing_to_undo);
 }

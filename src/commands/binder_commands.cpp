@@ -3,6 +3,7 @@
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
 #include "core/editing/binder_operations.hpp"
+#include "core/templates/template_node_create.hpp"
 
 namespace vorin {
 namespace {

@@ -1,8 +1,5 @@
 #include "core/editing/binder_operations.hpp"
 
-#include "core/templates/template_fill.hpp"
-#include "core/templates/templates_folder.hpp"
-
 #include "core/binder/binder_places.hpp"
 #include "core/editing/doc_load.hpp"
 #include "core/documents/document.hpp"
@@ -186,23 +183,16 @@ Result<std::string> node_create_locked(ProjectState& state, const NewNode& reque
   if (is_codex_node(*parent)) return AppError::invalid("Codex entries are made with codex_create");
   if (is_research_node(*parent)) return AppError::invalid("research notes are made with research_note_create");
   const bool folder = request.kind == NodeKind::Folder;
-  if (folder && request.template_ref) return AppError::invalid("templates make docs, not folders");
-  std::optional<ProjectTemplate> from_template;
-  if (request.template_ref) {
-    from_template = TRY(template_by_id(state.files, state.config.lang, *request.template_ref));
-    if (from_template->for_ != TemplateFor::Scene) {
-      return AppError::invalid(*request.template_ref + " is not a scene template");
-    }
-  }
+  std::optional<NodeStart> start;
+  if (request.start) start = TRY(request.start(state, folder, title));
 
   const std::string id = new_object_id([&](std::string_view candidate) {
     return state.store.nodes.count(std::string(candidate)) != 0;
   });
-  DocMeta meta = from_template ? from_template->front_matter : DocMeta{};
+  DocMeta meta = start ? std::move(start->front_matter) : DocMeta{};
   meta.id = id;
   meta.title = title;
   meta.trashed_from.reset();
-  meta.kept.erase("template_for");
   if (request.meta) apply_patch_to_meta(meta, *request.meta);
   const std::vector<std::string> names = TRY(project_files_taken_names(state.files, parent->path));
   const std::string stem = file_stem_from_title(title);
@@ -220,10 +210,7 @@ Result<std::string> node_create_locked(ProjectState& state, const NewNode& reque
     node.data = FolderData{std::move(file), false};
   } else {
     node.path = join_rel_path(parent_path, free_file_name(stem, ".md", names));
-    const std::string body =
-        from_template ? fill_template(from_template->body, title, template_date_text(state.clock->now_system()))
-                      : std::string();
-    const std::string text = render_front_matter(meta) + body;
+    const std::string text = render_front_matter(meta) + (start ? start->body : std::string());
     auto parsed = read_document(text);
     if (!parsed.ok()) return AppError::invalid("the template doesn't parse: " + parsed.error().text());
     TRY(project_files_write_recorded(state.files, node.path, text));
@@ -245,10 +232,7 @@ Result<std::string> node_create_locked(ProjectState& state, const NewNode& reque
   return id;
 }
 
-Result<CreatedNode> node_create(OpenProject& project, std::string parent, NodeKind kind, std::string title,
-                                std::optional<std::uint32_t> index, std::optional<std::string> template_ref,
-                                std::optional<MetaPatch> meta) {
-  const NewNode request{std::move(parent), kind, std::move(title), index, std::move(template_ref), std::move(meta)};
+Result<CreatedNode> create_binder_node(OpenProject& project, const NewNode& request) {
   return run_locked_operation(project, ChangeReach::Binder, [&](ProjectState& state) -> Result<CreatedNode> {
     std::string id = TRY(node_create_locked(state, request));
     BinderTree tree = TRY(tree_holding(state, id));

@@ -7,6 +7,7 @@
 // failure, refreshes the Codex index and hands the queued events over.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,12 +19,23 @@
 
 namespace vorin {
 
+// What a new node starts from in place of nothing: the front matter its own fields are set over
+// and, for a document, the body of its file.
+struct NodeStart {
+  DocMeta front_matter;
+  std::string body;
+};
+
+// Asked under the lock once the request passed the binder's own checks, with whether the node is
+// a folder and its trimmed title; an error refuses the creation before anything is written.
+using NodeStarter = std::function<Result<NodeStart>(ProjectState&, bool folder, std::string_view title)>;
+
 struct NewNode {
   std::string parent;
   NodeKind kind = NodeKind::Doc;
   std::string title;
   std::optional<std::uint32_t> index;
-  std::optional<std::string> template_ref;
+  NodeStarter start;  // none: an empty node
   std::optional<MetaPatch> meta;
 };
 
@@ -31,10 +43,8 @@ BinderTree binder_tree(OpenProject& project);
 
 // Under the caller's lock: the new node's id.
 Result<std::string> node_create_locked(ProjectState& state, const NewNode& request);
-// The creation in the operation frame, with the tree afterwards; the values are those of `NewNode`.
-Result<CreatedNode> node_create(OpenProject& project, std::string parent, NodeKind kind, std::string title,
-                                std::optional<std::uint32_t> index, std::optional<std::string> template_ref,
-                                std::optional<MetaPatch> meta);
+// The creation in the operation frame, with the tree afterwards.
+Result<CreatedNode> create_binder_node(OpenProject& project, const NewNode& request);
 
 Result<BinderTree> node_move(OpenProject& project, std::string_view id, std::string_view parent,
                              std::uint32_t index);

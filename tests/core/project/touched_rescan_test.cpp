@@ -143,7 +143,7 @@ TEST(TouchedRescan, RandomBinderChangesLeaveTheTreeAFullPassBuilds) {
           request.kind = random() % 4 == 0 ? NodeKind::Folder : NodeKind::Doc;
           request.title = "New " + std::to_string(step);
           what = "create in " + request.parent;
-          auto created = node_create(*project, request.parent, request.kind, request.title, {}, {}, {});
+          auto created = create_binder_node(*project, request);
           ok = created.ok();
           if (ok) answered = created.value().tree;
           break;
@@ -282,7 +282,7 @@ TEST(TouchedRescan, BigFoldersCheckedSideBySideLeaveTheTreeAFullPassBuilds) {
         NewNode request;
         request.parent = "part0002";
         request.title = "New " + std::to_string(step);
-        ASSERT_TRUE(node_create(*project, request.parent, request.kind, request.title, {}, {}, {}).ok());
+        ASSERT_TRUE(create_binder_node(*project, request).ok());
         break;
       }
       default:
