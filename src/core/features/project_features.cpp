@@ -6,6 +6,7 @@
 #include "core/collections/collection_hooks.hpp"
 #include "core/plot/plot_hooks.hpp"
 #include "core/conflicts/conflict_hooks.hpp"
+#include "core/history/history_hooks.hpp"
 #include "core/project/project_hooks.hpp"
 #include "core/research/research_hooks.hpp"
 #include "core/revisions/revision_hooks.hpp"
@@ -22,6 +23,7 @@ void register_project_features(ProjectHooks& hooks) {
   register_research_hooks(hooks);
   register_revision_hooks(hooks);
   register_calendar_hooks(hooks);
+  register_history_hooks(hooks);
 }
 
 }  // namespace vorin

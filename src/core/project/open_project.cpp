@@ -2,7 +2,6 @@
 
 #include "base/log_line.hpp"
 #include "core/project/project_file.hpp"
-#include "core/history/version_making.hpp"
 #include "core/project/project_hooks.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/reconcile.hpp"
@@ -75,10 +74,7 @@ OpenProject::~OpenProject() {
     guard->open = false;
     run_closing_hooks(*guard);
   }
-  if (history) {
-    history_stop_job(*history);
-    checkpoint_on_close(*history);
-  }
+  if (history) run_closed_hooks(*history);
   {
     ProjectGuard guard(*state);
     // Closed: another process may open the project now.

@@ -56,4 +56,8 @@ void run_closing_hooks(ProjectState& state) {
   for (auto hook : project_hooks().closing) hook(state);
 }
 
+void run_closed_hooks(HistoryContext& history) {
+  for (auto hook : project_hooks().closed) hook(history);
+}
+
 }  // namespace vorin

@@ -4,7 +4,8 @@
 // the project opens and closes. Each feature registers its own hooks
 // (`register_project_features`, defined above the features, which this room
 // never names); the project runs them in that order. Every hook runs under the
-// project lock and takes no other ordered lock.
+// project lock and takes no other ordered lock, but for the hooks of the closed
+// project, which run after the project lock is released.
 
 #include <chrono>
 #include <cstdint>
@@ -22,6 +23,7 @@ namespace vorin {
 
 enum class CodexKind : std::uint8_t;
 struct DocMeta;
+struct HistoryContext;
 struct MetaPatch;
 struct ProjectFiles;
 struct ProjectInfo;
@@ -81,6 +83,9 @@ struct ProjectHooks {
   std::vector<void (*)(ProjectState&)> device_changed;
   // The project is closing: the open flag is cleared, the project lock file still held.
   std::vector<void (*)(ProjectState&)> closing;
+  // The project is closed and its lock released, the project lock file still held: the
+  // history's last work (its job stopped, the version of what is not yet in one).
+  std::vector<void (*)(HistoryContext&)> closed;
 
   // The watch starts: the events of what the opening found (sent first).
   std::vector<void (*)(ProjectState&, std::vector<ProjectEvent>&)> watch_started;
@@ -123,5 +128,6 @@ void project_note_changed_doc(ProjectState& state, std::string_view id);
 void project_forget_changed_docs(ProjectState& state);
 void run_device_changed_hooks(ProjectState& state);
 void run_closing_hooks(ProjectState& state);
+void run_closed_hooks(HistoryContext& history);
 
 }  // namespace vorin
