@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "core/history/history_context.hpp"
+#include "core/project/history_context.hpp"
+#include "core/history/history_records.hpp"
+#include "core/history/project_history.hpp"
 #include "core/history/open_history.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"

@@ -10,7 +10,7 @@
 #include "core/conflicts/conflict_refusal.hpp"
 #include "core/conflicts/conflict_store_names.hpp"
 #include "core/documents/document.hpp"
-#include "core/history/history_project_lock.hpp"
+#include "core/project/open_project.hpp"
 #include "core/history/history_restore.hpp"
 #include "core/history/version_making.hpp"
 #include "core/values/content_hash.hpp"

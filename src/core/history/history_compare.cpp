@@ -2,7 +2,7 @@
 
 #include "core/history/text_diff.hpp"
 #include "core/history/version_reading.hpp"
-#include "core/history/history_project_lock.hpp"
+#include "core/project/open_project.hpp"
 
 namespace vorin {
 

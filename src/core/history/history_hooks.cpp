@@ -1,6 +1,6 @@
 #include "core/history/history_hooks.hpp"
 
-#include "core/history/history_context.hpp"
+#include "core/project/history_context.hpp"
 #include "core/history/version_making.hpp"
 
 namespace vorin {

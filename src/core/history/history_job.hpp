@@ -11,7 +11,9 @@
 
 #include "base/result.hpp"
 #include "core/history/git_error.hpp"
-#include "core/history/history_context.hpp"
+#include "core/project/history_context.hpp"
+#include "core/history/history_records.hpp"
+#include "core/history/project_history.hpp"
 
 namespace vorin {
 

@@ -1,4 +1,3 @@
-#include "core/history/history_project_lock.hpp"
 #include "core/history/history_listing.hpp"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "base/utf8.hpp"
 #include "core/history/version_reading.hpp"
 #include "platform/unicode/trim.hpp"
+#include "core/project/open_project.hpp"
 
 namespace vorin {
 

@@ -45,6 +45,12 @@ constexpr auto json_form(JsonFormOf<HistoryTrouble>) {
   return json_tagged<HistoryTrouble>("HistoryTrouble", "sync_paused", "folder_unopenable", "store");
 }
 
+// The last history error (or notice) of a project, as its status shows it.
+struct HistoryErrorRecord {
+  std::string text;
+  std::optional<HistoryTrouble> trouble;  // none for a notice (a file left out of the versions)
+};
+
 struct HistoryStatus {
   bool enabled = false;
   std::optional<HistoryLocation> location;

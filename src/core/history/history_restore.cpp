@@ -1,4 +1,3 @@
-#include "core/history/history_project_lock.hpp"
 #include "core/history/history_restore.hpp"
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "core/values/content_hash.hpp"
 #include "core/project/project_log_text.hpp"
 #include "core/project/project_rescan.hpp"
+#include "core/project/open_project.hpp"
 
 namespace vorin {
 

@@ -14,7 +14,9 @@
 
 #include "base/result.hpp"
 #include "core/files/project_files.hpp"
-#include "core/history/history_context.hpp"
+#include "core/project/history_context.hpp"
+#include "core/history/history_records.hpp"
+#include "core/history/project_history.hpp"
 #include "core/project/open_project.hpp"
 
 namespace vorin {

@@ -5,7 +5,7 @@
 #include "core/history/history_repository.hpp"
 #include "core/history/history_restore.hpp"
 #include "core/history/version_reading.hpp"
-#include "core/history/history_project_lock.hpp"
+#include "core/project/open_project.hpp"
 
 namespace vorin {
 

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "core/history/checkpoint_timing.hpp"
-#include "core/history/history_context.hpp"
+#include "core/project/history_context.hpp"
+#include "core/history/history_records.hpp"
+#include "core/history/project_history.hpp"
 
 namespace vorin {
 

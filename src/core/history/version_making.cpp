@@ -1,4 +1,3 @@
-#include "core/history/history_project_lock.hpp"
 #include "core/history/version_making.hpp"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "core/history/version_reading.hpp"
 #include "core/stats/project_flush.hpp"
 #include "platform/unicode/trim.hpp"
+#include "core/project/open_project.hpp"
 
 namespace vorin {
 
@@ -85,14 +85,14 @@ Result<std::optional<Version>> make_version(HistoryContext& context, VersionKind
       committed = locked_history_error(*history->fs, history->git_dir, committed.error());
     }
     AppError failed = history_store_error(committed.error(), history->git_dir);
-    context.last_error = HistoryErrorRecord{failed.display(), TroubleStore{}};
+    context.last_error = std::make_shared<HistoryErrorRecord>(HistoryErrorRecord{failed.display(), TroubleStore{}});
     return failed;
   }
   context.last_error.reset();
   if (!history->unreadable.empty()) {
     std::string text = unreadable_notice(*history, history->unreadable.front());
     if (history->unreadable.size() > 1) text += " (and " + std::to_string(history->unreadable.size() - 1) + " more)";
-    context.last_error = HistoryErrorRecord{std::move(text), std::nullopt};
+    context.last_error = std::make_shared<HistoryErrorRecord>(HistoryErrorRecord{std::move(text), std::nullopt});
   }
 
   CheckpointClock& clock = context.checkpoints;

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "base/result.hpp"
-#include "core/history/history_context.hpp"
+#include "core/project/history_context.hpp"
+#include "core/history/history_records.hpp"
+#include "core/history/project_history.hpp"
 
 namespace vorin {
 

@@ -156,6 +156,13 @@ Result<OpenProjectPtr> project_open(const Path& folder, const ProjectLoadOptions
   return project_open(make_disk_fs(), folder, options);
 }
 
+ProjectGuard history_project_lock(HistoryContext& context) {
+  context.lock_waiters.fetch_add(1);
+  ProjectGuard guard(*context.state);
+  context.lock_waiters.fetch_sub(1);
+  return guard;
+}
+
 ProjectGuard project_lock(OpenProject& project) { return history_project_lock(*project.history); }
 
 Path project_root(OpenProject& project) {

@@ -13,7 +13,7 @@
 
 #include "base/ordered_mutex.hpp"
 #include "base/result.hpp"
-#include "core/history/history_context.hpp"
+#include "core/project/history_context.hpp"
 #include "core/project/project_state.hpp"
 #include "core/project/sync_root.hpp"
 #include "core/project/open_prefetch.hpp"

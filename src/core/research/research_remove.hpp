@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
-#include "core/history/history_context.hpp"
+#include "core/project/history_context.hpp"
 #include "core/project/open_project.hpp"
 #include "core/research/research_records.hpp"
 #include "core/trash/trash_history.hpp"

@@ -5,7 +5,7 @@
 #include "base/log_line.hpp"
 #include "base/utf8.hpp"
 #include "core/documents/document.hpp"
-#include "core/history/history_project_lock.hpp"
+#include "core/project/open_project.hpp"
 #include "core/history/text_diff.hpp"
 #include "core/history/version_making.hpp"
 #include "core/revisions/revision_marks.hpp"

@@ -8,7 +8,7 @@
 #include "core/documents/document.hpp"
 #include "core/editing/doc_operations.hpp"
 #include "core/editing/node_meta_rewrite.hpp"
-#include "core/history/history_project_lock.hpp"
+#include "core/project/open_project.hpp"
 #include "core/history/version_making.hpp"
 #include "core/values/content_hash.hpp"
 

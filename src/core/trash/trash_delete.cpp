@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <set>
 
-#include "core/history/history_project_lock.hpp"
+#include "core/project/open_project.hpp"
 #include "base/log_line.hpp"
 #include "core/assets/asset_ref_counts.hpp"
 #include "core/binder/file_names.hpp"

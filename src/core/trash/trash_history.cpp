@@ -1,6 +1,6 @@
 #include "core/trash/trash_history.hpp"
 
-#include "core/history/history_context.hpp"
+#include "core/project/history_context.hpp"
 #include "core/history/version_making.hpp"
 #include "core/history/version_reading.hpp"
 

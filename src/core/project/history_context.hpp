@@ -16,14 +16,15 @@
 
 #include "base/ordered_mutex.hpp"
 #include "core/files/project_files.hpp"
-#include "core/history/history_records.hpp"
-#include "core/history/project_history.hpp"
 #include "core/project/project_clock.hpp"
 #include "core/project/project_event.hpp"
 
 namespace vorin {
 
 struct ProjectShared;
+// The history room's own records, held here by pointer only.
+struct ProjectHistory;
+struct HistoryErrorRecord;
 
 // The pending-change bookkeeping of the history job.
 struct CheckpointClock {
@@ -32,11 +33,6 @@ struct CheckpointClock {
   std::optional<DateTime> last_change;
   std::optional<DateTime> first_change;  // the first change no version holds yet
   bool pending = false;
-};
-
-struct HistoryErrorRecord {
-  std::string text;
-  std::optional<HistoryTrouble> trouble;  // none for a notice (a file left out of the versions)
 };
 
 struct HistoryContext {
@@ -57,14 +53,14 @@ struct HistoryContext {
   // holds it throughout and takes the project lock inside it (the order:
   // docs/conventions.md, "Locks"). Take it through HistoryGuard.
   OrderedMutex mutex{LockRank::History};
-  std::unique_ptr<ProjectHistory> history;  // none until set up, or when set-up failed
+  std::shared_ptr<ProjectHistory> history;  // none until set up, or when set-up failed
   std::string history_unavailable = "history is not set up";
   std::shared_ptr<ProjectClock> clock;
   std::optional<std::string> device;
   std::chrono::milliseconds checkpoint_idle{std::chrono::seconds(300)};
   std::chrono::milliseconds checkpoint_interval{std::chrono::seconds(600)};
   CheckpointClock checkpoints;
-  std::optional<HistoryErrorRecord> last_error;
+  std::shared_ptr<HistoryErrorRecord> last_error;  // none when the last operation went well
   ProjectEmitter listener;
   // Events of the operation holding the lock, sent when it is released.
   std::vector<ProjectEvent> outbox;

@@ -1,4 +1,4 @@
-#include "core/history/history_context.hpp"
+#include "core/project/history_context.hpp"
 
 namespace vorin {
 
