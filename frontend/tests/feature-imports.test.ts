@@ -27,16 +27,16 @@ function featureOf(file: string): string | null {
 }
 
 /** What is wrong with one import of `file`, or null when it keeps to the borders. */
-function borderFault(file: string, spec: string): string | null {
+function borderFault(file: string, target: string): string | null {
   const own = featureOf(file);
-  const aliased = /^\$features\/([^/]+)(\/.*)?$/.exec(spec);
+  const aliased = /^\$features\/([^/]+)(\/.*)?$/.exec(target);
   if (own === null) return aliased?.[2] ? "reaches into a feature's files" : null;
   if (aliased) {
     if (aliased[1] === own) return "imports its own feature through the index";
     return aliased[2] ? "reaches into another feature's files" : null;
   }
-  if (spec.startsWith(".")) {
-    const other = featureOf(resolve(dirname(file), spec));
+  if (target.startsWith(".")) {
+    const other = featureOf(resolve(dirname(file), target));
     if (other !== own) return "reaches another feature by a relative path";
   }
   return null;
@@ -58,16 +58,16 @@ describe("the borders between features", () => {
     ["binder/binder.svelte.ts", "$features/binder", "imports its own feature through the index"],
     ["../shared/format.ts", "$features/editor/counts", "reaches into a feature's files"],
     ["../index.ts", "$features/desk", null],
-  ])("%s importing %s: %s", (file, spec, fault) => {
-    expect(borderFault(join(features, file), spec)).toBe(fault);
+  ])("%s importing %s: %s", (file, target, fault) => {
+    expect(borderFault(join(features, file), target)).toBe(fault);
   });
 
   it("every import in the page keeps to them", () => {
     const crossings = [...filesUnder(features), ...filesUnder(join(src, "shared")), join(src, "index.ts")].flatMap((file) =>
       importsOf(file)
-        .map((spec) => ({ spec, fault: borderFault(file, spec) }))
+        .map((target) => ({ target, fault: borderFault(file, target) }))
         .filter((i) => i.fault !== null)
-        .map((i) => `${relative(src, file)}: ${i.spec} ${i.fault}`),
+        .map((i) => `${relative(src, file)}: ${i.target} ${i.fault}`),
     );
     expect(crossings).toEqual([]);
   });
