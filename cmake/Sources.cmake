@@ -37,7 +37,8 @@ target_link_libraries(vorin_base PUBLIC PkgConfig::SODIUM Threads::Threads)
 
 vorin_layer(vorin_platform platform)
 target_link_libraries(vorin_platform PUBLIC vorin_base
-  nlohmann_json::nlohmann_json PkgConfig::ICU PkgConfig::PCRE2 PkgConfig::YAMLCPP PkgConfig::IMAGES PkgConfig::LIBZIP)
+  nlohmann_json::nlohmann_json PkgConfig::ICU PkgConfig::PCRE2 PkgConfig::YAMLCPP PkgConfig::IMAGES PkgConfig::LIBZIP
+  PkgConfig::CURL PkgConfig::OPENSSL PkgConfig::GUMBO)
 
 vorin_layer(vorin_core core)
 target_link_libraries(vorin_core PUBLIC vorin_platform PkgConfig::LIBGIT2 PkgConfig::ZLIB PkgConfig::PUGIXML)
