@@ -17,8 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   parse_reply_blocks(text);
-  read_edit_items(text, no_item_cap);
-  read_idea_items(text, no_item_cap);
+  const auto edits = parse_edit_list(text, [](const std::vector<AiPlaceEdit>& list) { return list.size() % 3 == 0; });
+  if (edits && edits->edits.size() > 12) __builtin_trap();
+  const std::vector<std::string> candidates = {"Mara", "\xC3\x89lise"};
+  const auto ideas = parse_codex_candidates(text, candidates, [](std::string_view name) -> std::optional<std::string> {
+    if (name.size() % 2 == 0) return std::nullopt;
+    return std::string(name);
+  });
+  if (ideas && ideas->ideas.size() > candidates.size()) __builtin_trap();
   const auto notes = parse_feedback_notes(text, 7);
   if (notes && notes->notes.size() > feedback_note_cap) __builtin_trap();
   const auto problems = parse_continuity_notes(text, [](std::string_view name) -> std::optional<std::string> {

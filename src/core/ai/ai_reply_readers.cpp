@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "core/ai/ai_reply_blocks.hpp"
+#include "core/counts/count_text.hpp"
+#include "platform/unicode/case_mapping.hpp"
+#include "platform/unicode/normalization.hpp"
 #include "platform/unicode/collapse_white_space.hpp"
 #include "platform/unicode/trim.hpp"
 
@@ -19,6 +22,23 @@ const std::string* text_member(const json& object, std::string_view key) {
   const auto it = object.find(key);
   return it != object.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
 }
+
+constexpr std::size_t accepted_edit_cap = 12;
+constexpr std::size_t codex_idea_cap = 30;
+
+// The eleven CriticMarkup tokens; an edit holding one would break its marks.
+bool holds_critic_token(std::string_view text) {
+  static constexpr std::string_view tokens[] = {"{++", "{--", "{~~", "{==", "{>>", "++}",
+                                                "--}", "~~}", "==}", "<<}", "~>"};
+  for (const std::string_view token : tokens) {
+    if (text.find(token) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+std::uint64_t words_of(std::string_view text) { return count_text(text).words; }
+
+std::string folded_name(std::string_view name) { return to_lower_full(to_nfc(trim_white_space(name))); }
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -96,6 +116,69 @@ std::optional<ReplyNotes> parse_continuity_notes(std::string_view answer, const 
   if (!items) return std::nullopt;
   ReplyNotes result{{}, items->dropped};
   for (const json& item : items->kept) result.notes.push_back(continuity_item_note(item, entry_name_of));
+  return result;
+}
+
+std::optional<ReplyEdits> parse_edit_list(std::string_view answer, const LastEditOverlaps& last_overlaps) {
+  auto items = read_edit_items(answer, no_item_cap);
+  if (!items) return std::nullopt;
+  ReplyEdits result{{}, items->dropped};
+  std::vector<AiPlaceEdit> accepted;
+  for (const json& item : items->kept) {
+    AiPlaceEdit edit{*text_member(item, "old"), *text_member(item, "new"), *text_member(item, "why")};
+    const bool too_long = words_of(edit.new_text) > 2 * words_of(edit.old_text) + 20;
+    const bool unsafe = holds_critic_token(edit.old_text) || holds_critic_token(edit.new_text) ||
+                        edit.new_text.find_first_of("\n\r") != std::string::npos;
+    if (too_long || unsafe) {
+      ++result.dropped;
+      continue;
+    }
+    accepted.push_back(edit);
+    if (last_overlaps(accepted)) {
+      accepted.pop_back();
+      ++result.dropped;
+      continue;
+    }
+    if (accepted.size() > accepted_edit_cap) {
+      accepted.pop_back();
+      continue;
+    }
+  }
+  for (AiPlaceEdit& edit : accepted) result.edits.emplace_back(std::move(edit));
+  return result;
+}
+
+std::optional<ReplyIdeas> parse_codex_candidates(std::string_view answer, const std::vector<std::string>& candidates,
+                                                 const EntryIdOf& entry_id_of) {
+  auto items = read_idea_items(answer, no_item_cap);
+  if (!items) return std::nullopt;
+  std::vector<std::string> folded_candidates;
+  folded_candidates.reserve(candidates.size());
+  for (const std::string& name : candidates) folded_candidates.push_back(folded_name(name));
+  ReplyIdeas result{{}, items->dropped};
+  std::vector<std::size_t> taken;
+  for (const json& item : items->kept) {
+    const auto candidate = std::find(folded_candidates.begin(), folded_candidates.end(),
+                                     folded_name(*text_member(item, "name")));
+    if (candidate == folded_candidates.end()) {
+      ++result.dropped;
+      continue;
+    }
+    const auto index = static_cast<std::size_t>(candidate - folded_candidates.begin());
+    AiCodexIdea idea{candidates[index], static_cast<CodexKind>(*parse_codex_kind_name(*text_member(item, "kind"))),
+                     std::nullopt};
+    const std::string* of = text_member(item, "of");
+    if (of && !of->empty()) {
+      idea.of = entry_id_of(*of);
+      if (!idea.of) {
+        ++result.dropped;
+        continue;
+      }
+    }
+    if (std::find(taken.begin(), taken.end(), index) != taken.end() || result.ideas.size() >= codex_idea_cap) continue;
+    taken.push_back(index);
+    result.ideas.push_back(std::move(idea));
+  }
   return result;
 }
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ai/ai_place_item.hpp"
+#include "core/ai/ai_result_records.hpp"
 
 namespace vorin {
 
@@ -40,6 +41,34 @@ AiPlaceItem continuity_item_note(const nlohmann::json& item, const EntryNameOf& 
 
 // At most 12 notes, one per valid item.
 std::optional<ReplyNotes> parse_continuity_notes(std::string_view answer, const EntryNameOf& entry_name_of);
+
+struct ReplyEdits {
+  std::vector<AiPlaceItem> edits;
+  std::uint32_t dropped = 0;
+};
+
+// Whether the last of these edits, placed in that order into the scene's
+// current text (without writing), overlaps an earlier one.
+using LastEditOverlaps = std::function<bool(const std::vector<AiPlaceEdit>& edits)>;
+
+// At most 12 edits. Refused (and counted): a `new` of more than twice the
+// words of `old` plus 20; a CriticMarkup token in `old`, or in `new`, or a
+// line break in `new`; an edit overlapping one accepted before it.
+std::optional<ReplyEdits> parse_edit_list(std::string_view answer, const LastEditOverlaps& last_overlaps);
+
+struct ReplyIdeas {
+  std::vector<AiCodexIdea> ideas;
+  std::uint32_t dropped = 0;
+};
+
+// The id of the entry a name given by the model resolves to, or none.
+using EntryIdOf = std::function<std::optional<std::string>(std::string_view name)>;
+
+// At most 30 ideas, one per candidate, named as the candidate is listed
+// (names compared trimmed, in form C, lower-cased); an idea naming no
+// candidate, or belonging to a name that is no entry, is counted.
+std::optional<ReplyIdeas> parse_codex_candidates(std::string_view answer, const std::vector<std::string>& candidates,
+                                                 const EntryIdOf& entry_id_of);
 
 // The comment a note is written as: "{>>@ai: " + the text on one line + "<<}".
 std::string ai_note_comment(std::string_view text);

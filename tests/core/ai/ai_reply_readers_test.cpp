@@ -186,6 +186,93 @@ TEST(ReplyReaders, ContinuityNotes) {
   EXPECT_TRUE(parse_continuity_notes("[]", entry_name_of)->notes.empty());
 }
 
+std::string words(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += (i ? " w" : "w") + std::to_string(i);
+  return text;
+}
+
+std::string edit_json(const std::string& old_text, const std::string& new_text) {
+  return json{{"old", old_text}, {"new", new_text}, {"why", "because"}}.dump();
+}
+
+TEST(ReplyReaders, EditList) {
+  // Edits overlap when their old texts are the same words.
+  const LastEditOverlaps same_old = [](const std::vector<AiPlaceEdit>& edits) {
+    for (std::size_t i = 0; i + 1 < edits.size(); ++i) {
+      if (edits[i].old_text == edits.back().old_text) return true;
+    }
+    return false;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> items;
+    std::size_t kept;
+    std::uint32_t dropped;
+  };
+  std::vector<std::string> thirteen;
+  for (int i = 0; i < 13; ++i) thirteen.push_back(edit_json("old " + std::to_string(i), "new"));
+  std::vector<std::string> thirteen_and_a_bad_one = thirteen;
+  thirteen_and_a_bad_one.push_back(edit_json("x ~> y", "z"));
+  const std::vector<Case> cases = {
+      {"a good edit", {edit_json("grey sky", "gray sky")}, 1, 0},
+      {"a line break in new", {edit_json("a", "b\nc"), edit_json("a", "b\rc")}, 0, 2},
+      {"a token in old", {edit_json("a ~> b", "c"), edit_json("{==a==}", "c")}, 0, 2},
+      {"a token in new", {edit_json("a", "{++b++}")}, 0, 1},
+      {"31 words for 5 are too many", {edit_json(words(5), words(31))}, 0, 1},
+      {"30 words for 5 are kept", {edit_json(words(5), words(30))}, 1, 0},
+      {"an overlap with an accepted edit", {edit_json("a", "b"), edit_json("a", "c")}, 1, 1},
+      {"the 13th good edit is ignored", thirteen, 12, 0},
+      {"past the cap a bad edit still counts", thirteen_and_a_bad_one, 12, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string answer = "[";
+    for (std::size_t i = 0; i < c.items.size(); ++i) answer += (i ? "," : "") + c.items[i];
+    answer += "]";
+    const auto edits = parse_edit_list(answer, same_old);
+    ASSERT_TRUE(edits);
+    EXPECT_EQ(edits->edits.size(), c.kept);
+    EXPECT_EQ(edits->dropped, c.dropped);
+  }
+  const auto first = parse_edit_list(R"([{"old":"grey","new":"gray","why":"spelling"}])", same_old);
+  EXPECT_EQ(std::get<AiPlaceEdit>(first->edits.at(0)), (AiPlaceEdit{"grey", "gray", "spelling"}));
+  EXPECT_FALSE(parse_edit_list(R"([{"new":"x"}])", same_old));
+}
+
+TEST(ReplyReaders, CodexIdeas) {
+  const std::vector<std::string> candidates = {"Mara Vell", "\xC3\x89lise", "Port Arden"};
+  const EntryIdOf entry_id_of = [](std::string_view name) -> std::optional<std::string> {
+    if (name == "Vell House" || name == "c9") return "c9";
+    return std::nullopt;
+  };
+  const auto ideas = parse_codex_candidates(
+      R"([{"name":"  mara VELL ","kind":"character","of":"Vell House"},
+          {"name":"E)" "\xCC\x81" R"(LISE","kind":"Character"},
+          {"name":"Mara Vell","kind":"lore"},
+          {"name":"Nobody","kind":"place"},
+          {"name":"Port Arden","kind":"place","of":"Nowhere"},
+          {"name":"Port Arden","kind":"place","of":""},
+          {"name":"Bad","kind":"custom"}])",
+      candidates, entry_id_of);
+  ASSERT_TRUE(ideas);
+  EXPECT_EQ(ideas->ideas, (std::vector<AiCodexIdea>{{"Mara Vell", CodexKind::Character, "c9"},
+                                                    {"\xC3\x89lise", CodexKind::Character, std::nullopt},
+                                                    {"Port Arden", CodexKind::Place, std::nullopt}}));
+  EXPECT_EQ(ideas->dropped, 3u);  // the bad kind, the unknown name, the unknown entry
+
+  std::vector<std::string> many;
+  std::string answer = "[";
+  for (int i = 0; i < 31; ++i) {
+    many.push_back("Name " + std::to_string(i));
+    answer += std::string(i ? "," : "") + R"({"name":"Name )" + std::to_string(i) + R"(","kind":"item"})";
+  }
+  answer += "]";
+  const auto capped = parse_codex_candidates(answer, many, entry_id_of);
+  EXPECT_EQ(capped->ideas.size(), 30u);
+  EXPECT_EQ(capped->dropped, 0u);
+}
+
 TEST(ReplyReaders, PlacedNoteIsFound) {
   const AiPlaceItem note = AiPlaceNote{" the sea ", "Too  calm\nhere <<} ok", std::nullopt};
   struct Case {
