@@ -256,8 +256,7 @@ std::optional<TextEncoding> encoding_for_label(std::string_view label) {
   while (!label.empty() && is_label_space(label.front())) label.remove_prefix(1);
   while (!label.empty() && is_label_space(label.back())) label.remove_suffix(1);
   if (label.size() > 32) return std::nullopt;
-  std::string lower(label);
-  for (char& c : lower) c = ascii_lower(c);
+  const std::string lower = ascii_lowered(label);
   const auto* end = std::end(kLabels);
   const auto* found = std::lower_bound(std::begin(kLabels), end, lower,
                                        [](const Label& entry, const std::string& key) { return entry.label < key; });
