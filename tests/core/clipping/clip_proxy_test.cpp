@@ -53,6 +53,11 @@ TEST(ClipProxy, ReadsTheEnvironmentAsCurlDoes) {
   EXPECT_EQ(proxy_for("https://www.example.com./"), std::nullopt);
   EXPECT_EQ(proxy_for("http://10.0.0.1/"), std::nullopt);
   EXPECT_EQ(proxy_for("http://notexample.com/"), "http://p:1");
+  environment.set("no_proxy", "192.168.0.0/16, fd00::/8");
+  EXPECT_EQ(proxy_for("http://192.168.4.5/"), std::nullopt);
+  EXPECT_EQ(proxy_for("http://192.169.0.1/"), "http://p:1");
+  EXPECT_EQ(proxy_for("http://[fd12::1]/"), std::nullopt);
+  EXPECT_EQ(proxy_for("http://[fe80::1]/"), "http://p:1");
   environment.set("no_proxy", "*");
   EXPECT_EQ(proxy_for("http://example.com/"), std::nullopt);
 }
