@@ -8,6 +8,7 @@
 #include <thread>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/framework/command_table.hpp"
@@ -170,6 +171,7 @@ TEST(ThreadPoolWaiting, ShutdownDropsQueuedTasks) {
 // thread-local value here takes its time to go, as a library's cleanup may.
 struct SlowThreadEnd {
   std::atomic<int>* ended = nullptr;
+  bool counted = false;  // the thread ran a task of the test
   ~SlowThreadEnd() {
     if (ended == nullptr) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -179,30 +181,31 @@ struct SlowThreadEnd {
 thread_local SlowThreadEnd t_slow_end;
 
 TEST(ThreadPoolWaiting, ShutdownWaitsForEachThreadsWholeEnd) {
-  struct Case {
-    std::chrono::milliseconds idle;
-    int threads;  // that ran the two tasks, one after the other
-  };
-  for (const auto& [idle, threads] : {Case{std::chrono::milliseconds(5000), 1}, Case{std::chrono::milliseconds(1), 2}}) {
+  // With a long idle time the threads wait for work; with a short one the first thread
+  // most likely ends by itself and the next task starts a new thread, which joins it.
+  // Each thread that ran a task is counted, so however the tasks fell on a slow machine
+  // every one of those threads must have ended whole when shutdown returns.
+  for (const auto idle : {std::chrono::milliseconds(5000), std::chrono::milliseconds(1)}) {
     SCOPED_TRACE(idle.count());
     std::atomic<int> ended{0};
+    std::atomic<int> threads{0};
     ThreadPool pool("test", 2, idle);
     std::promise<void> first, second;
     pool.submit([&] {
       t_slow_end.ended = &ended;
+      if (!std::exchange(t_slow_end.counted, true)) ++threads;
       first.set_value();
     });
     first.get_future().wait();
-    // With a short idle time the first thread has ended by itself; the next task
-    // starts a new thread, which joins it.
     if (idle < std::chrono::seconds(1)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     pool.submit([&] {
       t_slow_end.ended = &ended;
+      if (!std::exchange(t_slow_end.counted, true)) ++threads;
       second.set_value();
     });
     second.get_future().wait();
     pool.shutdown();
-    EXPECT_EQ(ended.load(), threads);
+    EXPECT_EQ(ended.load(), threads.load());
   }
 }
 
