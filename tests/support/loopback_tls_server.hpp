@@ -14,6 +14,7 @@
 #include <openssl/ssl.h>
 
 #include "support/temp_dir.hpp"
+#include "support/throwaway_certificates.hpp"
 
 namespace vorin::test {
 
@@ -51,17 +52,6 @@ class LoopbackTlsServer {
   mutable std::mutex mutex_;
   std::vector<std::string> groups_;
   std::thread thread_;
-};
-
-// A CA and a server certificate signed by it, for tests that make their own TLS servers.
-struct ThrowawayCertificates {
-  EVP_PKEY* server_key = nullptr;
-  X509* server_cert = nullptr;
-  std::string ca_pem;
-  ThrowawayCertificates();
-  ~ThrowawayCertificates();
-  ThrowawayCertificates(const ThrowawayCertificates&) = delete;
-  ThrowawayCertificates& operator=(const ThrowawayCertificates&) = delete;
 };
 
 // The group the TLS library negotiated on `ssl`, by its short name.

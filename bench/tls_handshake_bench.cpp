@@ -1,0 +1,95 @@
+// A whole TLS 1.3 handshake in this process (client and server joined by a memory pipe, the
+// server's P-256 certificate checked against a throwaway authority, no session tickets), with
+// the hybrid group X25519MLKEM768 beside the same handshake with X25519 alone, timed in turn
+// in the same run. Counters: microseconds per handshake of each and "ratio" (hybrid / X25519;
+// the goal is at most 1.15).
+
+#include <benchmark/benchmark.h>
+
+#include <openssl/ssl.h>
+
+#include "platform/tls/tls_provider.hpp"
+#include "support/bench_timing.hpp"
+#include "support/throwaway_certificates.hpp"
+
+namespace {
+
+using vorin::bench::seconds_of;
+
+struct Contexts {
+  SSL_CTX* server = nullptr;
+  SSL_CTX* hybrid_client = nullptr;
+  SSL_CTX* x25519_client = nullptr;
+
+  Contexts() {
+    vorin::ensure_tls_provider();
+    vorin::test::ThrowawayCertificates certs;
+    server = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_set_min_proto_version(server, TLS1_3_VERSION);
+    SSL_CTX_set1_groups_list(server, std::string(vorin::tls_key_exchange_groups()).c_str());
+    SSL_CTX_use_certificate(server, certs.server_cert);
+    SSL_CTX_use_PrivateKey(server, certs.server_key);
+    SSL_CTX_set_num_tickets(server, 0);
+    hybrid_client = client(certs, "X25519MLKEM768");
+    x25519_client = client(certs, "X25519");
+  }
+  ~Contexts() {
+    SSL_CTX_free(server);
+    SSL_CTX_free(hybrid_client);
+    SSL_CTX_free(x25519_client);
+  }
+
+  static SSL_CTX* client(const vorin::test::ThrowawayCertificates& certs, const char* groups) {
+    SSL_CTX* ctx = SSL_CTX_new(TLS_client_method());
+    SSL_CTX_set_min_proto_version(ctx, TLS1_3_VERSION);
+    SSL_CTX_set1_groups_list(ctx, groups);
+    X509_STORE_add_cert(SSL_CTX_get_cert_store(ctx), certs.ca_cert);
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_session_cache_mode(ctx, SSL_SESS_CACHE_OFF);
+    return ctx;
+  }
+};
+
+// One full handshake; false when it did not finish.
+bool handshake(SSL_CTX* client_ctx, SSL_CTX* server_ctx) {
+  SSL* client = SSL_new(client_ctx);
+  SSL* server = SSL_new(server_ctx);
+  BIO *client_end = nullptr, *server_end = nullptr;
+  BIO_new_bio_pair(&client_end, 0, &server_end, 0);
+  SSL_set_bio(client, client_end, client_end);
+  SSL_set_bio(server, server_end, server_end);
+  SSL_set_connect_state(client);
+  SSL_set_accept_state(server);
+  bool client_done = false, server_done = false;
+  for (int step = 0; step < 20 && !(client_done && server_done); ++step) {
+    if (!client_done) client_done = SSL_do_handshake(client) == 1;
+    if (!server_done) server_done = SSL_do_handshake(server) == 1;
+  }
+  SSL_free(client);
+  SSL_free(server);
+  return client_done && server_done;
+}
+
+void BM_TlsHandshakeHybridVsX25519(benchmark::State& state) {
+  static Contexts contexts;
+  double hybrid_seconds = 0;
+  double x25519_seconds = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    hybrid_seconds += seconds_of([&] { ok = handshake(contexts.hybrid_client, contexts.server) && ok; });
+    x25519_seconds += seconds_of([&] { ok = handshake(contexts.x25519_client, contexts.server) && ok; });
+  }
+  if (!ok) {
+    state.SkipWithError("a handshake did not finish");
+    return;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["hybrid_us"] = hybrid_seconds / n * 1e6;
+  state.counters["x25519_us"] = x25519_seconds / n * 1e6;
+  state.counters["ratio"] = hybrid_seconds / x25519_seconds;
+}
+
+}  // namespace
+
+BENCHMARK(BM_TlsHandshakeHybridVsX25519)->MinTime(2.0);
+BENCHMARK_MAIN();
