@@ -8,6 +8,7 @@
 
 #include <openssl/ssl.h>
 
+#include "platform/tls/hybrid_key_exchange.hpp"
 #include "platform/tls/tls_provider.hpp"
 #include "support/bench_timing.hpp"
 #include "support/throwaway_certificates.hpp"
@@ -89,7 +90,38 @@ void BM_TlsHandshakeHybridVsX25519(benchmark::State& state) {
   state.counters["ratio"] = hybrid_seconds / x25519_seconds;
 }
 
+// Where the hybrid handshake's extra time goes: the exchange alone (client start, server
+// answer, client completion), beside the X25519 part of it by itself.
+void BM_HybridExchangeAloneVsItsX25519Part(benchmark::State& state) {
+  vorin::ensure_tls_provider();
+  double hybrid_seconds = 0;
+  double x25519_seconds = 0;
+  std::array<std::uint8_t, vorin::kHybridServerShareSize> server_share;
+  std::array<std::uint8_t, vorin::kHybridSecretSize> server_secret, client_secret;
+  for (auto _ : state) {
+    hybrid_seconds += seconds_of([&] {
+      auto client = vorin::hybrid_kx_start();
+      (void)vorin::hybrid_kx_start_and_complete((*client)->key_share, server_share, server_secret);
+      (void)vorin::hybrid_kx_complete(**client, server_share, client_secret);
+    });
+    x25519_seconds += seconds_of([&] {
+      auto client = vorin::x25519_new_key();
+      auto server = vorin::x25519_new_key();
+      std::array<std::uint8_t, vorin::kX25519Size> client_public, server_public, secret;
+      vorin::x25519_public_bytes(client.get(), client_public);
+      vorin::x25519_public_bytes(server.get(), server_public);
+      vorin::x25519_shared_secret(server.get(), client_public, secret);
+      vorin::x25519_shared_secret(client.get(), server_public, secret);
+    });
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["hybrid_us"] = hybrid_seconds / n * 1e6;
+  state.counters["x25519_us"] = x25519_seconds / n * 1e6;
+  state.counters["ratio"] = hybrid_seconds / x25519_seconds;
+}
+
 }  // namespace
 
 BENCHMARK(BM_TlsHandshakeHybridVsX25519)->MinTime(2.0);
+BENCHMARK(BM_HybridExchangeAloneVsItsX25519Part);
 BENCHMARK_MAIN();

@@ -32,6 +32,12 @@ constexpr std::array<std::uint16_t, 128> kGammas = [] {
 // Division by the constant q compiles to a multiplication: no data-dependent timing.
 inline std::uint16_t reduce(std::uint32_t x) { return static_cast<std::uint16_t>(x % kQ); }
 
+// x mod q for x below 2q, by a subtraction and a mask (no branch).
+inline std::uint16_t reduce_once(std::uint32_t x) {
+  std::uint32_t y = x - kQ;
+  return static_cast<std::uint16_t>(y + ((0u - (y >> 31)) & kQ));
+}
+
 }  // namespace
 
 void ntt(Poly& f) {
@@ -41,8 +47,8 @@ void ntt(Poly& f) {
       std::uint32_t zeta = kZetas[k++];
       for (int j = start; j < start + len; ++j) {
         std::uint32_t t = zeta * f[j + len] % kQ;
-        f[j + len] = reduce(f[j] + kQ - t);
-        f[j] = reduce(f[j] + t);
+        f[j + len] = reduce_once(f[j] + kQ - t);
+        f[j] = reduce_once(f[j] + t);
       }
     }
   }
@@ -55,7 +61,7 @@ void inverse_ntt(Poly& f) {
       std::uint32_t zeta = kZetas[k--];
       for (int j = start; j < start + len; ++j) {
         std::uint32_t t = f[j];
-        f[j] = reduce(t + f[j + len]);
+        f[j] = reduce_once(t + f[j + len]);
         f[j + len] = reduce(zeta * (f[j + len] + kQ - t));
       }
     }
@@ -74,11 +80,11 @@ void multiply_ntt_add(Poly& acc, const Poly& f, const Poly& g) {
 }
 
 void poly_add(Poly& f, const Poly& g) {
-  for (int i = 0; i < kN; ++i) f[i] = reduce(f[i] + g[i]);
+  for (int i = 0; i < kN; ++i) f[i] = reduce_once(f[i] + g[i]);
 }
 
 void poly_sub(Poly& f, const Poly& g) {
-  for (int i = 0; i < kN; ++i) f[i] = reduce(f[i] + kQ - g[i]);
+  for (int i = 0; i < kN; ++i) f[i] = reduce_once(f[i] + kQ - g[i]);
 }
 
 }  // namespace vorin::ml_kem_detail
