@@ -29,7 +29,8 @@ Result<std::unique_ptr<HybridKeyExchange>, KeyExchangeError> hybrid_kx_start() {
   WipedBytes<kMlKemSeedSize> d, z;
   if (!draw_random(d.bytes) || !draw_random(z.bytes)) return KeyExchangeError::random_failed;
   auto share = std::span(exchange->key_share);
-  ml_kem_keygen(d.bytes, z.bytes, share.first<kMlKemEncapsulationKeySize>(), exchange->decapsulation_key);
+  ml_kem_keygen(d.bytes, z.bytes, share.first<kMlKemEncapsulationKeySize>(), exchange->decapsulation_key,
+                &exchange->matrix);
   if (!x25519_public_bytes(exchange->x25519.get(), share.last<kX25519Size>())) return KeyExchangeError::x25519_failed;
   return exchange;
 }
@@ -47,7 +48,7 @@ Result<void, KeyExchangeError> hybrid_kx_complete(HybridKeyExchange& exchange, s
     return KeyExchangeError::x25519_failed;
   }
   ml_kem_decapsulate(exchange.decapsulation_key, server_share.first<kMlKemCiphertextSize>(),
-                     secret.first<kMlKemSecretSize>());
+                     secret.first<kMlKemSecretSize>(), &exchange.matrix);
   OPENSSL_cleanse(exchange.decapsulation_key.data(), exchange.decapsulation_key.size());
   std::copy(x25519_secret.bytes.begin(), x25519_secret.bytes.end(), secret.begin() + kMlKemSecretSize);
   return {};

@@ -38,6 +38,8 @@ struct HybridKeyExchange {
   std::array<std::uint8_t, kHybridClientShareSize> key_share{};
   PkeyHandle x25519;
   std::array<std::uint8_t, kMlKemDecapsulationKeySize> decapsulation_key{};
+  // The key's public matrix, kept from key generation for the decapsulation.
+  MlKemMatrix matrix;
   bool completed = false;
 };
 

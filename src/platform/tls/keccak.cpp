@@ -24,61 +24,89 @@ void xor_byte(std::array<std::uint64_t, 25>& lanes, std::size_t i, std::uint8_t 
   lanes[i / 8] ^= static_cast<std::uint64_t>(byte) << (8 * (i % 8));
 }
 
+// One round from `a` into `e`: theta, rho and pi, chi, iota, row by row of the output, so that
+// only a row's worth of values is live at a time.
+inline void keccak_round(const std::uint64_t* a, std::uint64_t* e, std::uint64_t rc) {
+  const std::uint64_t c0 = a[0] ^ a[5] ^ a[10] ^ a[15] ^ a[20];
+  const std::uint64_t c1 = a[1] ^ a[6] ^ a[11] ^ a[16] ^ a[21];
+  const std::uint64_t c2 = a[2] ^ a[7] ^ a[12] ^ a[17] ^ a[22];
+  const std::uint64_t c3 = a[3] ^ a[8] ^ a[13] ^ a[18] ^ a[23];
+  const std::uint64_t c4 = a[4] ^ a[9] ^ a[14] ^ a[19] ^ a[24];
+  const std::uint64_t d0 = c4 ^ std::rotl(c1, 1);
+  const std::uint64_t d1 = c0 ^ std::rotl(c2, 1);
+  const std::uint64_t d2 = c1 ^ std::rotl(c3, 1);
+  const std::uint64_t d3 = c2 ^ std::rotl(c4, 1);
+  const std::uint64_t d4 = c3 ^ std::rotl(c0, 1);
+  {
+    const std::uint64_t b0 = (a[0] ^ d0);
+    const std::uint64_t b1 = std::rotl(a[6] ^ d1, 44);
+    const std::uint64_t b2 = std::rotl(a[12] ^ d2, 43);
+    const std::uint64_t b3 = std::rotl(a[18] ^ d3, 21);
+    const std::uint64_t b4 = std::rotl(a[24] ^ d4, 14);
+    e[0] = b0 ^ (~b1 & b2) ^ rc;
+    e[1] = b1 ^ (~b2 & b3);
+    e[2] = b2 ^ (~b3 & b4);
+    e[3] = b3 ^ (~b4 & b0);
+    e[4] = b4 ^ (~b0 & b1);
+  }
+  {
+    const std::uint64_t b0 = std::rotl(a[3] ^ d3, 28);
+    const std::uint64_t b1 = std::rotl(a[9] ^ d4, 20);
+    const std::uint64_t b2 = std::rotl(a[10] ^ d0, 3);
+    const std::uint64_t b3 = std::rotl(a[16] ^ d1, 45);
+    const std::uint64_t b4 = std::rotl(a[22] ^ d2, 61);
+    e[5] = b0 ^ (~b1 & b2);
+    e[6] = b1 ^ (~b2 & b3);
+    e[7] = b2 ^ (~b3 & b4);
+    e[8] = b3 ^ (~b4 & b0);
+    e[9] = b4 ^ (~b0 & b1);
+  }
+  {
+    const std::uint64_t b0 = std::rotl(a[1] ^ d1, 1);
+    const std::uint64_t b1 = std::rotl(a[7] ^ d2, 6);
+    const std::uint64_t b2 = std::rotl(a[13] ^ d3, 25);
+    const std::uint64_t b3 = std::rotl(a[19] ^ d4, 8);
+    const std::uint64_t b4 = std::rotl(a[20] ^ d0, 18);
+    e[10] = b0 ^ (~b1 & b2);
+    e[11] = b1 ^ (~b2 & b3);
+    e[12] = b2 ^ (~b3 & b4);
+    e[13] = b3 ^ (~b4 & b0);
+    e[14] = b4 ^ (~b0 & b1);
+  }
+  {
+    const std::uint64_t b0 = std::rotl(a[4] ^ d4, 27);
+    const std::uint64_t b1 = std::rotl(a[5] ^ d0, 36);
+    const std::uint64_t b2 = std::rotl(a[11] ^ d1, 10);
+    const std::uint64_t b3 = std::rotl(a[17] ^ d2, 15);
+    const std::uint64_t b4 = std::rotl(a[23] ^ d3, 56);
+    e[15] = b0 ^ (~b1 & b2);
+    e[16] = b1 ^ (~b2 & b3);
+    e[17] = b2 ^ (~b3 & b4);
+    e[18] = b3 ^ (~b4 & b0);
+    e[19] = b4 ^ (~b0 & b1);
+  }
+  {
+    const std::uint64_t b0 = std::rotl(a[2] ^ d2, 62);
+    const std::uint64_t b1 = std::rotl(a[8] ^ d3, 55);
+    const std::uint64_t b2 = std::rotl(a[14] ^ d4, 39);
+    const std::uint64_t b3 = std::rotl(a[15] ^ d0, 41);
+    const std::uint64_t b4 = std::rotl(a[21] ^ d1, 2);
+    e[20] = b0 ^ (~b1 & b2);
+    e[21] = b1 ^ (~b2 & b3);
+    e[22] = b2 ^ (~b3 & b4);
+    e[23] = b3 ^ (~b4 & b0);
+    e[24] = b4 ^ (~b0 & b1);
+  }
+}
+
 }  // namespace
 
 void keccak_f1600(std::array<std::uint64_t, 25>& lanes) {
-  // Lane (x, y) is lanes[x + 5y], held as axy through the 24 rounds.
-  std::uint64_t a00 = lanes[0], a10 = lanes[1], a20 = lanes[2], a30 = lanes[3], a40 = lanes[4],
-                a01 = lanes[5], a11 = lanes[6], a21 = lanes[7], a31 = lanes[8], a41 = lanes[9],
-                a02 = lanes[10], a12 = lanes[11], a22 = lanes[12], a32 = lanes[13], a42 = lanes[14],
-                a03 = lanes[15], a13 = lanes[16], a23 = lanes[17], a33 = lanes[18], a43 = lanes[19],
-                a04 = lanes[20], a14 = lanes[21], a24 = lanes[22], a34 = lanes[23], a44 = lanes[24];
-  for (std::uint64_t rc : kRoundConstants) {
-    const std::uint64_t c0 = a00 ^ a01 ^ a02 ^ a03 ^ a04, c1 = a10 ^ a11 ^ a12 ^ a13 ^ a14,
-                        c2 = a20 ^ a21 ^ a22 ^ a23 ^ a24, c3 = a30 ^ a31 ^ a32 ^ a33 ^ a34,
-                        c4 = a40 ^ a41 ^ a42 ^ a43 ^ a44;
-    const std::uint64_t d0 = c4 ^ std::rotl(c1, 1);
-    const std::uint64_t d1 = c0 ^ std::rotl(c2, 1);
-    const std::uint64_t d2 = c1 ^ std::rotl(c3, 1);
-    const std::uint64_t d3 = c2 ^ std::rotl(c4, 1);
-    const std::uint64_t d4 = c3 ^ std::rotl(c0, 1);
-    const std::uint64_t b00 = (a00 ^ d0); const std::uint64_t b10 = std::rotl(a11 ^ d1, 44); const std::uint64_t b20 = std::rotl(a22 ^ d2, 43); const std::uint64_t b30 = std::rotl(a33 ^ d3, 21); const std::uint64_t b40 = std::rotl(a44 ^ d4, 14);
-    const std::uint64_t b01 = std::rotl(a30 ^ d3, 28); const std::uint64_t b11 = std::rotl(a41 ^ d4, 20); const std::uint64_t b21 = std::rotl(a02 ^ d0, 3); const std::uint64_t b31 = std::rotl(a13 ^ d1, 45); const std::uint64_t b41 = std::rotl(a24 ^ d2, 61);
-    const std::uint64_t b02 = std::rotl(a10 ^ d1, 1); const std::uint64_t b12 = std::rotl(a21 ^ d2, 6); const std::uint64_t b22 = std::rotl(a32 ^ d3, 25); const std::uint64_t b32 = std::rotl(a43 ^ d4, 8); const std::uint64_t b42 = std::rotl(a04 ^ d0, 18);
-    const std::uint64_t b03 = std::rotl(a40 ^ d4, 27); const std::uint64_t b13 = std::rotl(a01 ^ d0, 36); const std::uint64_t b23 = std::rotl(a12 ^ d1, 10); const std::uint64_t b33 = std::rotl(a23 ^ d2, 15); const std::uint64_t b43 = std::rotl(a34 ^ d3, 56);
-    const std::uint64_t b04 = std::rotl(a20 ^ d2, 62); const std::uint64_t b14 = std::rotl(a31 ^ d3, 55); const std::uint64_t b24 = std::rotl(a42 ^ d4, 39); const std::uint64_t b34 = std::rotl(a03 ^ d0, 41); const std::uint64_t b44 = std::rotl(a14 ^ d1, 2);
-    a00 = b00 ^ (~b10 & b20);
-    a10 = b10 ^ (~b20 & b30);
-    a20 = b20 ^ (~b30 & b40);
-    a30 = b30 ^ (~b40 & b00);
-    a40 = b40 ^ (~b00 & b10);
-    a01 = b01 ^ (~b11 & b21);
-    a11 = b11 ^ (~b21 & b31);
-    a21 = b21 ^ (~b31 & b41);
-    a31 = b31 ^ (~b41 & b01);
-    a41 = b41 ^ (~b01 & b11);
-    a02 = b02 ^ (~b12 & b22);
-    a12 = b12 ^ (~b22 & b32);
-    a22 = b22 ^ (~b32 & b42);
-    a32 = b32 ^ (~b42 & b02);
-    a42 = b42 ^ (~b02 & b12);
-    a03 = b03 ^ (~b13 & b23);
-    a13 = b13 ^ (~b23 & b33);
-    a23 = b23 ^ (~b33 & b43);
-    a33 = b33 ^ (~b43 & b03);
-    a43 = b43 ^ (~b03 & b13);
-    a04 = b04 ^ (~b14 & b24);
-    a14 = b14 ^ (~b24 & b34);
-    a24 = b24 ^ (~b34 & b44);
-    a34 = b34 ^ (~b44 & b04);
-    a44 = b44 ^ (~b04 & b14);
-    a00 ^= rc;
+  std::uint64_t other[25];
+  for (std::size_t round = 0; round < kRoundConstants.size(); round += 2) {
+    keccak_round(lanes.data(), other, kRoundConstants[round]);
+    keccak_round(other, lanes.data(), kRoundConstants[round + 1]);
   }
-  lanes[0] = a00; lanes[1] = a10; lanes[2] = a20; lanes[3] = a30; lanes[4] = a40;
-  lanes[5] = a01; lanes[6] = a11; lanes[7] = a21; lanes[8] = a31; lanes[9] = a41;
-  lanes[10] = a02; lanes[11] = a12; lanes[12] = a22; lanes[13] = a32; lanes[14] = a42;
-  lanes[15] = a03; lanes[16] = a13; lanes[17] = a23; lanes[18] = a33; lanes[19] = a43;
-  lanes[20] = a04; lanes[21] = a14; lanes[22] = a24; lanes[23] = a34; lanes[24] = a44;
 }
 
 KeccakSponge::KeccakSponge(std::size_t rate, std::uint8_t suffix) : rate_(rate), suffix_(suffix) {}

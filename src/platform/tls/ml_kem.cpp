@@ -22,7 +22,7 @@ constexpr std::size_t kVectorBytes = kK * kPolyBytes;  // 1,152
 constexpr std::size_t kU = kK * 32 * kDu;               // 960 bytes of the ciphertext
 
 using Vector = std::array<Poly, kK>;
-using Matrix = std::array<Vector, kK>;
+using Matrix = MlKemMatrix::Rows;
 using Bytes = std::span<const std::uint8_t>;
 
 template <class T>
@@ -30,12 +30,10 @@ void wipe(T& value) {
   OPENSSL_cleanse(&value, sizeof(value));
 }
 
-// Row i, column j holds the polynomial drawn from rho, j, i; `transposed` swaps the roles.
-void expand_matrix(Matrix& a, std::span<const std::uint8_t, 32> rho, bool transposed) {
+// Row i, column j holds the polynomial drawn from rho, j, i.
+void expand_matrix(Matrix& a, std::span<const std::uint8_t, 32> rho) {
   for (int i = 0; i < kK; ++i)
-    for (int j = 0; j < kK; ++j)
-      transposed ? sample_ntt(a[i][j], rho, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(j))
-                 : sample_ntt(a[i][j], rho, static_cast<std::uint8_t>(j), static_cast<std::uint8_t>(i));
+    for (int j = 0; j < kK; ++j) sample_ntt(a[i][j], rho, static_cast<std::uint8_t>(j), static_cast<std::uint8_t>(i));
 }
 
 void encode_vector(std::span<std::uint8_t> out, const Vector& v, int d) {
@@ -46,13 +44,11 @@ void decode_vector(Vector& v, Bytes in, int d) {
   for (int i = 0; i < kK; ++i) byte_decode(v[i], in.subspan(i * 32 * d, 32 * d), d);
 }
 
-// K-PKE encryption of the 32-byte message under ek_pke with the coins r.
-void pke_encrypt(std::span<const std::uint8_t, kMlKemEncapsulationKeySize> ek, Bytes message,
+// K-PKE encryption of the 32-byte message under ek_pke, whose matrix is `a`, with the coins r.
+void pke_encrypt(std::span<const std::uint8_t, kMlKemEncapsulationKeySize> ek, const Matrix& a, Bytes message,
                  std::span<const std::uint8_t, 32> r, std::span<std::uint8_t, kMlKemCiphertextSize> out) {
   Vector t;
   decode_vector(t, ek.first(kVectorBytes), 12);
-  Matrix a;
-  expand_matrix(a, ek.subspan<kVectorBytes, 32>(), true);
   std::uint8_t n = 0;
   Vector y, e1;
   Poly e2;
@@ -63,7 +59,7 @@ void pke_encrypt(std::span<const std::uint8_t, kMlKemEncapsulationKeySize> ek, B
 
   Vector u{};
   for (int i = 0; i < kK; ++i) {
-    for (int j = 0; j < kK; ++j) multiply_ntt_add(u[i], a[i][j], y[j]);
+    for (int j = 0; j < kK; ++j) multiply_ntt_add(u[i], a[j][i], y[j]);  // the transposed matrix
     inverse_ntt(u[i]);
     poly_add(u[i], e1[i]);
   }
@@ -112,13 +108,14 @@ std::uint8_t opaque(std::uint8_t value) {
 
 void ml_kem_keygen(std::span<const std::uint8_t, kMlKemSeedSize> d, std::span<const std::uint8_t, kMlKemSeedSize> z,
                    std::span<std::uint8_t, kMlKemEncapsulationKeySize> ek,
-                   std::span<std::uint8_t, kMlKemDecapsulationKeySize> dk) {
+                   std::span<std::uint8_t, kMlKemDecapsulationKeySize> dk, MlKemMatrix* matrix) {
   const std::uint8_t k = kK;
   auto rho_sigma = sha3_512(d, std::span<const std::uint8_t>(&k, 1));
   std::span<const std::uint8_t, 32> rho(rho_sigma.data(), 32);
   std::span<const std::uint8_t, 32> sigma(rho_sigma.data() + 32, 32);
-  Matrix a;
-  expand_matrix(a, rho, false);
+  Matrix own;
+  Matrix& a = matrix != nullptr ? matrix->rows : own;
+  expand_matrix(a, rho);
   std::uint8_t n = 0;
   Vector s, e;
   for (auto& p : s) sample_cbd2(p, sigma, n++), ntt(p);
@@ -150,14 +147,16 @@ void ml_kem_encapsulate(std::span<const std::uint8_t, kMlKemEncapsulationKeySize
                         std::span<std::uint8_t, kMlKemSecretSize> secret) {
   auto h = sha3_256(ek);
   auto k_r = sha3_512(m, h);
-  pke_encrypt(ek, m, std::span<const std::uint8_t, 32>(k_r.data() + 32, 32), ciphertext);
+  Matrix a;
+  expand_matrix(a, ek.subspan<kVectorBytes, 32>());
+  pke_encrypt(ek, a, m, std::span<const std::uint8_t, 32>(k_r.data() + 32, 32), ciphertext);
   std::copy(k_r.begin(), k_r.begin() + 32, secret.begin());
   wipe(k_r);
 }
 
 void ml_kem_decapsulate(std::span<const std::uint8_t, kMlKemDecapsulationKeySize> dk,
                         std::span<const std::uint8_t, kMlKemCiphertextSize> ciphertext,
-                        std::span<std::uint8_t, kMlKemSecretSize> secret) {
+                        std::span<std::uint8_t, kMlKemSecretSize> secret, const MlKemMatrix* matrix) {
   auto dk_pke = dk.first(kVectorBytes);
   std::span<const std::uint8_t, kMlKemEncapsulationKeySize> ek(dk.data() + kVectorBytes, kMlKemEncapsulationKeySize);
   auto h = dk.subspan(kVectorBytes + kMlKemEncapsulationKeySize, 32);
@@ -167,7 +166,9 @@ void ml_kem_decapsulate(std::span<const std::uint8_t, kMlKemDecapsulationKeySize
   pke_decrypt(dk_pke, ciphertext, message);
   auto k_r = sha3_512(message, h);
   std::array<std::uint8_t, kMlKemCiphertextSize> again;
-  pke_encrypt(ek, message, std::span<const std::uint8_t, 32>(k_r.data() + 32, 32), again);
+  Matrix own;
+  if (matrix == nullptr) expand_matrix(own, ek.subspan<kVectorBytes, 32>());
+  pke_encrypt(ek, matrix != nullptr ? matrix->rows : own, message, std::span<const std::uint8_t, 32>(k_r.data() + 32, 32), again);
 
   KeccakSponge j = shake256();
   j.absorb(z);

@@ -16,10 +16,19 @@ inline constexpr std::size_t kMlKemCiphertextSize = 1088;
 inline constexpr std::size_t kMlKemSecretSize = 32;
 inline constexpr std::size_t kMlKemSeedSize = 32;
 
+// The public matrix of a key pair: nine polynomials that key generation draws from the key's
+// seed and decapsulation would draw again. Whoever keeps a key for one decapsulation may
+// keep its matrix too and save that work.
+struct MlKemMatrix {
+  using Rows = std::array<std::array<std::array<std::uint16_t, 256>, 3>, 3>;
+  Rows rows;
+};
+
+// `matrix`, when given, receives the key's matrix.
 void ml_kem_keygen(std::span<const std::uint8_t, kMlKemSeedSize> d,
                    std::span<const std::uint8_t, kMlKemSeedSize> z,
                    std::span<std::uint8_t, kMlKemEncapsulationKeySize> ek,
-                   std::span<std::uint8_t, kMlKemDecapsulationKeySize> dk);
+                   std::span<std::uint8_t, kMlKemDecapsulationKeySize> dk, MlKemMatrix* matrix = nullptr);
 
 // The encapsulation key's input check: 1,184 bytes whose every coefficient is below q.
 bool ml_kem_encapsulation_key_valid(std::span<const std::uint8_t> ek);
@@ -31,9 +40,9 @@ void ml_kem_encapsulate(std::span<const std::uint8_t, kMlKemEncapsulationKeySize
                         std::span<std::uint8_t, kMlKemSecretSize> secret);
 
 // Never fails: a ciphertext that does not re-encrypt to itself gives the rejection secret,
-// chosen without a branch on secret data.
+// chosen without a branch on secret data. `matrix`: the key's own, from its generation.
 void ml_kem_decapsulate(std::span<const std::uint8_t, kMlKemDecapsulationKeySize> dk,
                         std::span<const std::uint8_t, kMlKemCiphertextSize> ciphertext,
-                        std::span<std::uint8_t, kMlKemSecretSize> secret);
+                        std::span<std::uint8_t, kMlKemSecretSize> secret, const MlKemMatrix* matrix = nullptr);
 
 }  // namespace vorin

@@ -9,6 +9,15 @@
 namespace vorin::ml_kem_detail {
 
 void byte_encode(std::span<std::uint8_t> out, const Poly& f, int d) {
+  if (d == 12) {  // the keys' form: two coefficients in three bytes
+    for (int i = 0; i < kN / 2; ++i) {
+      std::uint32_t a = f[2 * i], b = f[2 * i + 1];
+      out[3 * i] = static_cast<std::uint8_t>(a);
+      out[3 * i + 1] = static_cast<std::uint8_t>((a >> 8) | (b << 4));
+      out[3 * i + 2] = static_cast<std::uint8_t>(b >> 4);
+    }
+    return;
+  }
   std::uint32_t buffer = 0;
   int bits = 0;
   std::size_t at = 0;
@@ -25,6 +34,15 @@ void byte_encode(std::span<std::uint8_t> out, const Poly& f, int d) {
 }
 
 void byte_decode(Poly& f, std::span<const std::uint8_t> in, int d) {
+  if (d == 12) {
+    for (int i = 0; i < kN / 2; ++i) {
+      std::uint32_t a = in[3 * i] | (static_cast<std::uint32_t>(in[3 * i + 1] & 0x0F) << 8);
+      std::uint32_t b = (in[3 * i + 1] >> 4) | (static_cast<std::uint32_t>(in[3 * i + 2]) << 4);
+      f[2 * i] = static_cast<std::uint16_t>(a % kQ);
+      f[2 * i + 1] = static_cast<std::uint16_t>(b % kQ);
+    }
+    return;
+  }
   std::uint32_t buffer = 0;
   int bits = 0;
   std::size_t at = 0;
@@ -37,7 +55,7 @@ void byte_decode(Poly& f, std::span<const std::uint8_t> in, int d) {
     std::uint32_t value = buffer & mask;
     buffer >>= d;
     bits -= d;
-    c = static_cast<std::uint16_t>(d == 12 ? value % kQ : value);
+    c = static_cast<std::uint16_t>(value);
   }
 }
 

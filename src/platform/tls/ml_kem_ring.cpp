@@ -32,6 +32,45 @@ constexpr std::array<std::uint16_t, 128> kGammas = [] {
 // Division by the constant q compiles to a multiplication: no data-dependent timing.
 inline std::uint16_t reduce(std::uint32_t x) { return static_cast<std::uint16_t>(x % kQ); }
 
+// The transforms work on signed 16-bit values with Montgomery multiplication (the factor
+// R = 2^16), which the compiler turns into vector instructions; they take and give values in
+// [0, q) like everything else.
+constexpr std::int32_t kQInverse = -3327;  // q^-1 mod 2^16, as a signed value
+
+constexpr std::int16_t to_montgomery(std::uint32_t x) {
+  return static_cast<std::int16_t>((static_cast<std::uint64_t>(x) << 16) % kQ);
+}
+
+constexpr std::array<std::int16_t, 128> kZetasMontgomery = [] {
+  std::array<std::int16_t, 128> z{};
+  for (int i = 0; i < 128; ++i) z[i] = to_montgomery(kZetas[i]);
+  return z;
+}();
+
+constexpr std::int16_t kInverse128Montgomery = to_montgomery(3303);  // 3303 = 128^-1 mod q
+
+// a * R^-1 mod q in (-q, q), for |a| < q * 2^15.
+inline std::int16_t montgomery_reduce(std::int32_t a) {
+  std::int16_t t = static_cast<std::int16_t>(a * kQInverse);
+  return static_cast<std::int16_t>((a - static_cast<std::int32_t>(t) * static_cast<std::int32_t>(kQ)) >> 16);
+}
+
+inline std::int16_t montgomery_multiply(std::int16_t a, std::int16_t b) {
+  return montgomery_reduce(static_cast<std::int32_t>(a) * b);
+}
+
+// The representative of a in [-(q-1)/2, (q-1)/2].
+inline std::int16_t barrett_reduce(std::int16_t a) {
+  constexpr std::int32_t v = ((1 << 26) + kQ / 2) / kQ;
+  std::int16_t t = static_cast<std::int16_t>((v * a + (1 << 25)) >> 26);
+  return static_cast<std::int16_t>(a - t * static_cast<std::int16_t>(kQ));
+}
+
+// A value in (-q, q) as its representative in [0, q).
+inline std::uint16_t to_unsigned(std::int16_t a) {
+  return static_cast<std::uint16_t>(a + (static_cast<std::int16_t>(a >> 15) & static_cast<std::int16_t>(kQ)));
+}
+
 // x mod q for x below 2q, by a subtraction and a mask (no branch).
 inline std::uint16_t reduce_once(std::uint32_t x) {
   std::uint32_t y = x - kQ;
@@ -41,32 +80,38 @@ inline std::uint16_t reduce_once(std::uint32_t x) {
 }  // namespace
 
 void ntt(Poly& f) {
+  std::array<std::int16_t, kN> r;
+  for (int i = 0; i < kN; ++i) r[i] = static_cast<std::int16_t>(f[i]);
+  // No reduction between layers: each adds at most q, and 8q stays within 16 bits.
   int k = 1;
   for (int len = 128; len >= 2; len /= 2) {
     for (int start = 0; start < kN; start += 2 * len) {
-      std::uint32_t zeta = kZetas[k++];
+      std::int16_t zeta = kZetasMontgomery[k++];
       for (int j = start; j < start + len; ++j) {
-        std::uint32_t t = zeta * f[j + len] % kQ;
-        f[j + len] = reduce_once(f[j] + kQ - t);
-        f[j] = reduce_once(f[j] + t);
+        std::int16_t t = montgomery_multiply(zeta, r[j + len]);
+        r[j + len] = static_cast<std::int16_t>(r[j] - t);
+        r[j] = static_cast<std::int16_t>(r[j] + t);
       }
     }
   }
+  for (int i = 0; i < kN; ++i) f[i] = to_unsigned(barrett_reduce(r[i]));
 }
 
 void inverse_ntt(Poly& f) {
+  std::array<std::int16_t, kN> r;
+  for (int i = 0; i < kN; ++i) r[i] = static_cast<std::int16_t>(f[i]);
   int k = 127;
   for (int len = 2; len <= 128; len *= 2) {
     for (int start = 0; start < kN; start += 2 * len) {
-      std::uint32_t zeta = kZetas[k--];
+      std::int16_t zeta = kZetasMontgomery[k--];
       for (int j = start; j < start + len; ++j) {
-        std::uint32_t t = f[j];
-        f[j] = reduce_once(t + f[j + len]);
-        f[j + len] = reduce(zeta * (f[j + len] + kQ - t));
+        std::int16_t t = r[j];
+        r[j] = barrett_reduce(static_cast<std::int16_t>(t + r[j + len]));
+        r[j + len] = montgomery_multiply(zeta, static_cast<std::int16_t>(r[j + len] - t));
       }
     }
   }
-  for (auto& c : f) c = reduce(c * 3303u);  // 3303 = 128^-1 mod q
+  for (int i = 0; i < kN; ++i) f[i] = to_unsigned(montgomery_multiply(r[i], kInverse128Montgomery));
 }
 
 void multiply_ntt_add(Poly& acc, const Poly& f, const Poly& g) {

@@ -13,6 +13,8 @@ namespace {
 // The accumulated vectors for FIPS 203: every input drawn from one SHAKE-128 stream of the
 // empty input (d, z, m and a random ciphertext per round), every output (ek, dk, the
 // ciphertext, its secret, the random ciphertext's rejection secret) absorbed into another.
+// The ciphertext made is decapsulated with the matrix kept from key generation, the random
+// one with the matrix drawn again.
 TEST(MlKem768, TenThousandAccumulatedRoundsGiveThePublishedDigest) {
   KeccakSponge draws = shake128();
   KeccakSponge outputs = shake128();
@@ -21,16 +23,17 @@ TEST(MlKem768, TenThousandAccumulatedRoundsGiveThePublishedDigest) {
   std::array<std::uint8_t, kMlKemDecapsulationKeySize> dk;
   std::array<std::uint8_t, kMlKemCiphertextSize> ct, random_ct;
   std::array<std::uint8_t, kMlKemSecretSize> k, k_again, k_rejected;
+  MlKemMatrix matrix;
   int mismatches = 0;
   for (int round = 0; round < 10000; ++round) {
     draws.squeeze(d);
     draws.squeeze(z);
     draws.squeeze(m);
     draws.squeeze(random_ct);
-    ml_kem_keygen(d, z, ek, dk);
+    ml_kem_keygen(d, z, ek, dk, &matrix);
     ASSERT_TRUE(ml_kem_encapsulation_key_valid(ek));
     ml_kem_encapsulate(ek, m, ct, k);
-    ml_kem_decapsulate(dk, ct, k_again);
+    ml_kem_decapsulate(dk, ct, k_again, &matrix);
     mismatches += k != k_again;
     ml_kem_decapsulate(dk, random_ct, k_rejected);
     outputs.absorb(ek);
