@@ -1,21 +1,29 @@
 // A whole TLS 1.3 handshake in this process (client and server joined by a memory pipe, the
 // server's P-256 certificate checked against a throwaway authority, no session tickets), with
 // the hybrid group X25519MLKEM768 beside the same handshake with X25519 alone, timed in turn
-// in the same run. Counters: microseconds per handshake of each and "ratio" (hybrid / X25519;
-// the goal is at most 1.15).
+// in the same run. Both run on this thread alone, so each is timed by the thread's CPU clock,
+// which other work on a shared machine does not stretch. Counters: CPU microseconds per
+// handshake of each and "ratio" (hybrid / X25519; the goal is at most 1.15).
 
 #include <benchmark/benchmark.h>
 
 #include <openssl/ssl.h>
+#include <time.h>
 
 #include "platform/tls/hybrid_key_exchange.hpp"
 #include "platform/tls/tls_provider.hpp"
-#include "support/bench_timing.hpp"
 #include "support/throwaway_certificates.hpp"
 
 namespace {
 
-using vorin::bench::seconds_of;
+template <class F>
+double cpu_seconds_of(F&& f) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  f();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  return static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
+}
 
 struct Contexts {
   SSL_CTX* server = nullptr;
@@ -77,8 +85,8 @@ void BM_TlsHandshakeHybridVsX25519(benchmark::State& state) {
   double x25519_seconds = 0;
   bool ok = true;
   for (auto _ : state) {
-    hybrid_seconds += seconds_of([&] { ok = handshake(contexts.hybrid_client, contexts.server) && ok; });
-    x25519_seconds += seconds_of([&] { ok = handshake(contexts.x25519_client, contexts.server) && ok; });
+    hybrid_seconds += cpu_seconds_of([&] { ok = handshake(contexts.hybrid_client, contexts.server) && ok; });
+    x25519_seconds += cpu_seconds_of([&] { ok = handshake(contexts.x25519_client, contexts.server) && ok; });
   }
   if (!ok) {
     state.SkipWithError("a handshake did not finish");
@@ -99,12 +107,12 @@ void BM_HybridExchangeAloneVsItsX25519Part(benchmark::State& state) {
   std::array<std::uint8_t, vorin::kHybridServerShareSize> server_share;
   std::array<std::uint8_t, vorin::kHybridSecretSize> server_secret, client_secret;
   for (auto _ : state) {
-    hybrid_seconds += seconds_of([&] {
+    hybrid_seconds += cpu_seconds_of([&] {
       auto client = vorin::hybrid_kx_start();
       (void)vorin::hybrid_kx_start_and_complete((*client)->key_share, server_share, server_secret);
       (void)vorin::hybrid_kx_complete(**client, server_share, client_secret);
     });
-    x25519_seconds += seconds_of([&] {
+    x25519_seconds += cpu_seconds_of([&] {
       auto client = vorin::x25519_new_key();
       auto server = vorin::x25519_new_key();
       std::array<std::uint8_t, vorin::kX25519Size> client_public, server_public, secret;
