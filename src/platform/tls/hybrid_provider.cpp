@@ -13,12 +13,12 @@ namespace vorin {
 namespace {
 
 const OSSL_ALGORITHM kKeymgmt[] = {
-    {kHybridGroupName, "provider=vorin-hybrid-kx", kHybridKeymgmtFunctions, "X25519 with ML-KEM-768"},
+    {X25519MlKem768::name, "provider=vorin-hybrid-kx", kHybridKeymgmtFunctions, X25519MlKem768::text_form},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
 const OSSL_ALGORITHM kKem[] = {
-    {kHybridGroupName, "provider=vorin-hybrid-kx", kHybridKemFunctions, "X25519 with ML-KEM-768"},
+    {X25519MlKem768::name, "provider=vorin-hybrid-kx", kHybridKemFunctions, X25519MlKem768::text_form},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -36,20 +36,20 @@ const OSSL_ALGORITHM* query_operation(void*, int operation, int* no_cache) {
 
 // The group as the TLS library reads it: usable from TLS 1.3 on (no upper bound), never in
 // DTLS, a KEM.
-unsigned int group_code = kHybridGroupCode;
-unsigned int group_security_bits = kHybridGroupSecurityBits;
+unsigned int group_code = X25519MlKem768::code;
+unsigned int group_security_bits = X25519MlKem768::security_bits;
 int group_min_tls = TLS1_3_VERSION;
 int group_max_tls = 0;
 int group_no_dtls = -1;
 unsigned int group_is_kem = 1;
 
 const OSSL_PARAM kGroupParams[] = {
-    OSSL_PARAM_utf8_string(OSSL_CAPABILITY_TLS_GROUP_NAME, const_cast<char*>(kHybridGroupName),
-                           std::char_traits<char>::length(kHybridGroupName)),
-    OSSL_PARAM_utf8_string(OSSL_CAPABILITY_TLS_GROUP_NAME_INTERNAL, const_cast<char*>(kHybridGroupName),
-                           std::char_traits<char>::length(kHybridGroupName)),
-    OSSL_PARAM_utf8_string(OSSL_CAPABILITY_TLS_GROUP_ALG, const_cast<char*>(kHybridGroupName),
-                           std::char_traits<char>::length(kHybridGroupName)),
+    OSSL_PARAM_utf8_string(OSSL_CAPABILITY_TLS_GROUP_NAME, const_cast<char*>(X25519MlKem768::name),
+                           std::char_traits<char>::length(X25519MlKem768::name)),
+    OSSL_PARAM_utf8_string(OSSL_CAPABILITY_TLS_GROUP_NAME_INTERNAL, const_cast<char*>(X25519MlKem768::name),
+                           std::char_traits<char>::length(X25519MlKem768::name)),
+    OSSL_PARAM_utf8_string(OSSL_CAPABILITY_TLS_GROUP_ALG, const_cast<char*>(X25519MlKem768::name),
+                           std::char_traits<char>::length(X25519MlKem768::name)),
     OSSL_PARAM_uint(OSSL_CAPABILITY_TLS_GROUP_ID, &group_code),
     OSSL_PARAM_uint(OSSL_CAPABILITY_TLS_GROUP_SECURITY_BITS, &group_security_bits),
     OSSL_PARAM_int(OSSL_CAPABILITY_TLS_GROUP_MIN_TLS, &group_min_tls),

@@ -13,9 +13,15 @@
 
 namespace vorin {
 
-inline constexpr const char* kHybridGroupName = "X25519MLKEM768";
-inline constexpr unsigned kHybridGroupCode = 0x11EC;
-inline constexpr unsigned kHybridGroupSecurityBits = 192;
+// The key-exchange group as the TLS library is told of it: usable in TLS 1.3 only, never in
+// DTLS, no finite-field parameters, not FIPS-approved.
+struct X25519MlKem768 {
+  static constexpr const char* name = "X25519MLKEM768";
+  static constexpr unsigned code = 0x11EC;
+  static constexpr unsigned security_bits = 192;
+  // For logs and debugging.
+  static constexpr const char* text_form = "X25519MlKem768";
+};
 
 struct HybridProviderKey {
   std::unique_ptr<HybridKeyExchange> own;

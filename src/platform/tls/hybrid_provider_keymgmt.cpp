@@ -41,7 +41,7 @@ int gen_set_params(void*, const OSSL_PARAM params[]) {
   const OSSL_PARAM* p = OSSL_PARAM_locate_const(params, OSSL_PKEY_PARAM_GROUP_NAME);
   if (p == nullptr) return 1;
   const char* name = nullptr;
-  return OSSL_PARAM_get_utf8_string_ptr(p, &name) && std::strcmp(name, kHybridGroupName) == 0 ? 1 : 0;
+  return OSSL_PARAM_get_utf8_string_ptr(p, &name) && std::strcmp(name, X25519MlKem768::name) == 0 ? 1 : 0;
 }
 
 const OSSL_PARAM* gen_settable_params(void*, void*) {
@@ -64,7 +64,7 @@ void gen_cleanup(void* genctx) { delete static_cast<GenContext*>(genctx); }
 int get_params(void* keydata, OSSL_PARAM params[]) {
   HybridProviderKey* key = key_of(keydata);
   OSSL_PARAM* p = OSSL_PARAM_locate(params, OSSL_PKEY_PARAM_SECURITY_BITS);
-  if (p != nullptr && !OSSL_PARAM_set_int(p, kHybridGroupSecurityBits)) return 0;
+  if (p != nullptr && !OSSL_PARAM_set_int(p, X25519MlKem768::security_bits)) return 0;
   p = OSSL_PARAM_locate(params, OSSL_PKEY_PARAM_BITS);
   if (p != nullptr && !OSSL_PARAM_set_int(p, 8 * kHybridClientShareSize)) return 0;
   p = OSSL_PARAM_locate(params, OSSL_PKEY_PARAM_MAX_SIZE);
