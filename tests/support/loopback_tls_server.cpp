@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+#include "platform/tls/tls_provider.hpp"
+
 
 namespace vorin::test {
 
@@ -18,6 +20,9 @@ std::string negotiated_group_name(SSL* ssl) {
 }
 
 LoopbackTlsServer::LoopbackTlsServer(LoopbackTlsServerOptions options) {
+  // The server may be asked for the hybrid group: the TLS library knows it only once our
+  // provider is loaded, before the context is made.
+  ensure_tls_provider();
   ThrowawayCertificates certs;
   ca_file_ = dir_ / "ca.pem";
   write_file(ca_file_, certs.ca_pem);
