@@ -51,7 +51,8 @@ constexpr std::int16_t kInverse128Montgomery = to_montgomery(3303);  // 3303 = 1
 
 // a * R^-1 mod q in (-q, q), for |a| < q * 2^15.
 inline std::int16_t montgomery_reduce(std::int32_t a) {
-  std::int16_t t = static_cast<std::int16_t>(a * kQInverse);
+  // Only the low 16 bits of the product are wanted: unsigned arithmetic, which wraps.
+  std::int16_t t = static_cast<std::int16_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(kQInverse));
   return static_cast<std::int16_t>((a - static_cast<std::int32_t>(t) * static_cast<std::int32_t>(kQ)) >> 16);
 }
 
