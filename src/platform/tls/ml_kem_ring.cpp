@@ -49,15 +49,17 @@ constexpr std::array<std::int16_t, 128> kZetasMontgomery = [] {
 
 constexpr std::int16_t kInverse128Montgomery = to_montgomery(3303);  // 3303 = 128^-1 mod q
 
-// a * R^-1 mod q in (-q, q), for |a| < q * 2^15.
-inline std::int16_t montgomery_reduce(std::int32_t a) {
-  // Only the low 16 bits of the product are wanted: unsigned arithmetic, which wraps.
-  std::int16_t t = static_cast<std::int16_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(kQInverse));
-  return static_cast<std::int16_t>((a - static_cast<std::int32_t>(t) * static_cast<std::int32_t>(kQ)) >> 16);
+inline std::int16_t high_half(std::int16_t a, std::int16_t b) {
+  return static_cast<std::int16_t>((static_cast<std::int32_t>(a) * b) >> 16);
 }
 
+// a * b * R^-1 mod q, in (-q, q): the high half of a * b less the high half of t * q, where
+// t * q has the same low half as a * b. Each step is one 16-bit vector instruction.
 inline std::int16_t montgomery_multiply(std::int16_t a, std::int16_t b) {
-  return montgomery_reduce(static_cast<std::int32_t>(a) * b);
+  // Low halves in unsigned arithmetic, which wraps.
+  std::uint32_t low = static_cast<std::uint32_t>(static_cast<std::uint16_t>(a)) * static_cast<std::uint16_t>(b);
+  std::int16_t t = static_cast<std::int16_t>(static_cast<std::uint16_t>(low * static_cast<std::uint32_t>(kQInverse)));
+  return static_cast<std::int16_t>(high_half(a, b) - high_half(t, static_cast<std::int16_t>(kQ)));
 }
 
 // The representative of a in [-(q-1)/2, (q-1)/2].
