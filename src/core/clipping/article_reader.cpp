@@ -10,8 +10,10 @@
 #include "core/clipping/element_budget.hpp"
 #include "core/research/front_matter_block.hpp"
 #include "platform/html/article_extract.hpp"
+#include "platform/html/html_markdown.hpp"
 #include "platform/html/html_selector.hpp"
 #include "platform/unicode/trim.hpp"
+#include "platform/url/url.hpp"
 
 namespace vorin {
 namespace {
@@ -42,10 +44,20 @@ void remove_active_content(HtmlDocument& document) {
   }
 }
 
+// Each address as the address parser reads it against the page's address.
+HtmlLinkResolver page_link_resolver(std::string_view address) {
+  auto base = std::make_shared<std::optional<Url>>(parse_url(address));
+  return [base](std::string_view href) -> std::optional<std::string> {
+    const Url* against = base->has_value() ? &**base : nullptr;
+    auto resolved = parse_url(href, against);
+    if (!resolved) return std::nullopt;
+    return url_serialize(*resolved);
+  };
+}
+
 struct ReaderRun {
   std::string page;
   std::string address;
-  HtmlLinkResolver resolve;
   std::optional<Result<ArticlePieces, ArticleRefusal>> result;
   bool broke = false;
 };
@@ -55,7 +67,7 @@ void* reader_thread(void* arg) {
   // Thread names hold 15 bytes.
   pthread_setname_np(pthread_self(), "web-clip-articl");
   try {
-    run->result.emplace(read_article(run->page, run->address, run->resolve));
+    run->result.emplace(read_article(run->page, run->address));
   } catch (...) {
     run->broke = true;
   }
@@ -64,8 +76,7 @@ void* reader_thread(void* arg) {
 
 }  // namespace
 
-Result<ArticlePieces, ArticleRefusal> read_article(std::string_view page, std::string_view address,
-                                                   const HtmlLinkResolver& resolve) {
+Result<ArticlePieces, ArticleRefusal> read_article(std::string_view page, std::string_view address) {
   if (!page_within_element_budget(page)) return ArticleRefusal{"too many or too deep elements"};
   const ArticleExtractSettings settings;
   auto document = parse_html(page, settings.max_elements);
@@ -74,7 +85,7 @@ Result<ArticlePieces, ArticleRefusal> read_article(std::string_view page, std::s
   auto article = extract_article(document.value(), settings);
   if (!article.ok()) return ArticleRefusal{};
 
-  std::string body = drop_script_links(html_to_markdown(*article->content, resolve));
+  std::string body = drop_script_links(html_to_markdown(*article->content, page_link_resolver(address)));
   body = unescape_markdown(body);
   body = normalize_line_ends(trim_white_space(body));
   if (counted_article_chars(body) < kMinArticleChars) return ArticleRefusal{};
@@ -88,9 +99,8 @@ Result<ArticlePieces, ArticleRefusal> read_article(std::string_view page, std::s
   return pieces;
 }
 
-Result<ArticlePieces, ArticleRefusal> run_article_reader(std::string page, std::string address,
-                                                         HtmlLinkResolver resolve) {
-  ReaderRun run{std::move(page), std::move(address), std::move(resolve), std::nullopt, false};
+Result<ArticlePieces, ArticleRefusal> run_article_reader(std::string page, std::string address) {
+  ReaderRun run{std::move(page), std::move(address), std::nullopt, false};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   int failed = pthread_attr_setstacksize(&attributes, kArticleReaderStack);

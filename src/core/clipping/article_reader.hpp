@@ -6,13 +6,11 @@
 // thread of its own with a large stack; a reader that breaks down there is a
 // refusal of the page, never the end of the clip.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/result.hpp"
-#include "platform/html/html_markdown.hpp"
 
 namespace vorin {
 
@@ -35,13 +33,12 @@ struct ArticleRefusal {
   bool operator==(const ArticleRefusal&) const = default;
 };
 
-// `resolve` turns a link or picture address of the page into an absolute one
-// against the page's own address (none: not an address).
-Result<ArticlePieces, ArticleRefusal> read_article(std::string_view page, std::string_view address,
-                                                   const HtmlLinkResolver& resolve);
+// Link and picture addresses of the page are written as the address parser
+// resolves them against `address`, the page's final address; one that does
+// not parse leaves its text alone.
+Result<ArticlePieces, ArticleRefusal> read_article(std::string_view page, std::string_view address);
 
 // read_article on a thread of its own ("web-clip-article") with a 256 MiB stack.
-Result<ArticlePieces, ArticleRefusal> run_article_reader(std::string page, std::string address,
-                                                         HtmlLinkResolver resolve);
+Result<ArticlePieces, ArticleRefusal> run_article_reader(std::string page, std::string address);
 
 }  // namespace vorin

@@ -6,6 +6,7 @@
 #include "core/research/front_matter_block.hpp"
 #include "platform/regex/regex.hpp"
 #include "platform/unicode/char_properties.hpp"
+#include "platform/url/url.hpp"
 
 namespace vorin {
 namespace {
@@ -179,16 +180,8 @@ std::optional<std::string> clean_optional_text(const std::optional<std::string>&
 }
 
 std::string url_host_or_empty(std::string_view address) {
-  const std::size_t scheme_end = address.find("://");
-  if (scheme_end == std::string_view::npos) return {};
-  std::string_view rest = address.substr(scheme_end + 3);
-  rest = rest.substr(0, rest.find_first_of("/?#"));
-  if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
-  if (rest.starts_with('[')) {
-    const std::size_t close = rest.find(']');
-    return std::string(close == std::string_view::npos ? rest : rest.substr(0, close + 1));
-  }
-  return std::string(rest.substr(0, rest.find(':')));
+  const auto url = parse_url(address);
+  return url ? url_host_text(*url) : std::string();
 }
 
 }  // namespace vorin

@@ -32,8 +32,8 @@ std::size_t counted_article_chars(std::string_view markdown);
 // Spaces squashed, at most 200 characters; empty becomes absent.
 std::optional<std::string> clean_optional_text(const std::optional<std::string>& text);
 
-// The host of an absolute address as it is written there (without user
-// information and port); empty when it has none.
+// The host of an absolute address as the address parser reads it (without
+// user information and port); empty when it has none or does not parse.
 std::string url_host_or_empty(std::string_view address);
 
 }  // namespace vorin

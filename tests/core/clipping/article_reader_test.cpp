@@ -13,17 +13,6 @@
 namespace vorin {
 namespace {
 
-// Absolute addresses pass; a relative one is made absolute against the test page.
-std::optional<std::string> test_resolve(std::string_view href) {
-  std::string cleaned;
-  for (char c : href) {
-    if (c != '\t' && c != '\n' && c != '\r') cleaned += c;
-  }
-  if (cleaned.find(':') != std::string::npos) return cleaned;
-  if (cleaned.starts_with('/')) return "https://example.org" + cleaned;
-  return "https://example.org/dir/" + cleaned;
-}
-
 std::string prose(std::size_t sentences) {
   std::string out;
   for (std::size_t i = 0; i < sentences; ++i) {
@@ -37,7 +26,7 @@ std::string page_with(const std::string& body, const std::string& head = "<title
 }
 
 Result<ArticlePieces, ArticleRefusal> read(const std::string& page) {
-  return run_article_reader(page, "https://example.org/dir/page.html", test_resolve);
+  return run_article_reader(page, "https://example.org/dir/page.html");
 }
 
 std::string repeat(std::string_view piece, std::size_t times) {
@@ -135,8 +124,9 @@ TEST(ArticleText, LineEndsAndOptionalTexts) {
   EXPECT_EQ(clean_optional_text(std::string("   ")), std::nullopt);
   EXPECT_EQ(clean_optional_text(std::string("  Ann   Lee ")), std::optional<std::string>("Ann Lee"));
   EXPECT_EQ(clean_optional_text(std::nullopt), std::nullopt);
-  EXPECT_EQ(url_host_or_empty("https://user@Example.org:8080/a?b"), "Example.org");
+  EXPECT_EQ(url_host_or_empty("https://user@Example.org:8080/a?b"), "example.org");
   EXPECT_EQ(url_host_or_empty("http://[::1]:80/"), "[::1]");
+  EXPECT_EQ(url_host_or_empty("not an address"), "");
   EXPECT_EQ(url_host_or_empty("mailto:a@b"), "");
 }
 
