@@ -4,10 +4,11 @@
 import { commands } from "$shared/backend";
 import type { MessageKey } from "$shared/i18n/language";
 import { t } from "$shared/i18n/locale.svelte";
-import type { WebClipFailure, WebClipResult } from "$shared/records";
+import type { WebClipResult } from "$shared/records";
 
 export type WebClipSaved = Extract<WebClipResult, { kind: "saved" }>;
 export type WebClipFailed = Extract<WebClipResult, { kind: "failed" }>;
+export type WebClipReason = WebClipFailed["reason"];
 
 let lastJob = Math.floor(Math.random() * 0x7fff_ffff);
 
@@ -18,7 +19,7 @@ export function freshJobId(): number {
 }
 
 /** One short sentence per reason, with the detail where the core gave one. */
-export function failureSentence(reason: WebClipFailure, detail: string | null): string {
+export function failureSentence(reason: WebClipReason, detail: string | null): string {
   const sentence = t(`clip.failed.${reason}` as MessageKey);
   return detail ? `${sentence} (${detail})` : sentence;
 }
