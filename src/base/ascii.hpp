@@ -18,7 +18,7 @@ inline bool is_ascii(std::string_view text) {
 inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The text with its ASCII letters in lower case.
-inline std::string ascii_lower(std::string_view text) {
+inline std::string ascii_lowered(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = ascii_lower(c);
   return out;

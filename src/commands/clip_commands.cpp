@@ -9,6 +9,7 @@
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
 #include "commands/framework/long_job_count.hpp"
+#include "core/clipping/clip_jobs.hpp"
 #include "core/clipping/web_clip.hpp"
 
 namespace vorin {
@@ -17,27 +18,20 @@ namespace {
 // The job's cancel flag is entered under its id (replacing another clip's of the same id)
 // and taken out when the clip ends, only while the entry is still this clip's own: a
 // second clip started under the same id stays cancellable after the first has ended.
+// The clip runs on the blocking pool; the worker waits for it.
 IpcResult<WebClipResult> run_web_clip(AppState& app, const std::string& url, bool images, std::uint32_t job) {
   auto project = app.shared_open_project();
   if (!project.ok()) return std::move(project).error();
   const std::shared_ptr<OpenProject> held = std::move(project).value();
   LongJobTicket ticket;
-  const CancelFlag flag = std::make_shared<std::atomic<bool>>(false);
-  clip_jobs()->insert_or_assign(job, flag);
-  auto result = run_blocking(app.runtime(), [&] { return web_clip(*held, url, images, flag); });
-  {
-    auto jobs = clip_jobs();
-    const auto entry = jobs->find(job);
-    if (entry != jobs->end() && entry->second == flag) jobs->erase(entry);
-  }
-  return result;
+  const ClipJobEntry entry(job);
+  return run_blocking(app.runtime(), [&] { return web_clip(*held, url, images, entry.flag()); });
 }
 
 IpcResult<void> run_web_clip_cancel(AppState& app, std::uint32_t job) {
   auto project = app.shared_open_project();
   if (!project.ok()) return std::move(project).error();
-  auto jobs = clip_jobs();
-  if (const auto entry = jobs->find(job); entry != jobs->end()) entry->second->store(true);
+  (void)clip_jobs()->cancel(job);
   return {};
 }
 

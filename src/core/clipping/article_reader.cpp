@@ -23,7 +23,7 @@ constexpr std::string_view kActiveContent =
     "iframe, frame, frameset, object, embed, applet, template, noembed, noframes, meta[http-equiv]";
 
 bool is_script_address(std::string_view value) {
-  const std::string lowered = ascii_lower(trim_white_space(value));
+  const std::string lowered = ascii_lowered(trim_white_space(value));
   return lowered.starts_with("javascript:") || lowered.starts_with("vbscript:");
 }
 
@@ -36,7 +36,7 @@ void remove_active_content(HtmlDocument& document) {
   elements.push_back(document.root.get());
   for (HtmlNode* element : elements) {
     std::erase_if(element->attributes,
-                  [](const HtmlAttribute& attribute) { return ascii_lower(attribute.name).starts_with("on"); });
+                  [](const HtmlAttribute& attribute) { return ascii_lowered(attribute.name).starts_with("on"); });
     for (std::string_view name : {"href", "src"}) {
       const auto value = html_attribute(*element, name);
       if (value && is_script_address(*value)) html_remove_attribute(*element, name);

@@ -54,7 +54,7 @@ bool page_within_element_budget(std::string_view text) {
       pos = open + 1;
       continue;
     }
-    const std::string name = ascii_lower(text.substr(name_start, name_end - name_start));
+    const std::string name = ascii_lowered(text.substr(name_start, name_end - name_start));
     const std::size_t found_close = text.find('>', open + 1);
     const std::size_t close = found_close == std::string_view::npos ? text.size() : found_close;
     const bool self_closing = close > 0 && close <= text.size() && text[close - 1] == '/';

@@ -5,6 +5,9 @@
 #include "core/assets/image_links.hpp"
 #include "core/clipping/article_reader.hpp"
 #include "core/clipping/article_text.hpp"
+#include "core/clipping/clip_address.hpp"
+#include "core/clipping/clip_content.hpp"
+#include "core/clipping/fetch_with_cancel.hpp"
 #include "core/research/front_matter_block.hpp"
 #include "core/research/research_classify.hpp"
 #include "core/research/research_names.hpp"
@@ -18,10 +21,10 @@ namespace {
 constexpr std::size_t kTitleLimit = 200;
 
 WebClipError failure(WebClipReason reason, std::optional<std::string> detail = std::nullopt) {
-  return WebClipError{reason, std::move(detail)};
+  return clip_failure(reason, std::move(detail));
 }
 
-bool is_cancelled(const CancelFlag& cancel) { return cancel && cancel->load(); }
+bool is_cancelled(const ClipCancelFlag& cancel) { return cancel && cancel->load(); }
 
 // The picture's bytes from a "data:image/..." destination, when it carries base64 within the cap.
 std::optional<std::string> data_picture_bytes(std::string_view destination, std::uint64_t cap) {
@@ -31,8 +34,8 @@ std::optional<std::string> data_picture_bytes(std::string_view destination, std:
   return std::move(bytes).value();
 }
 
-Result<std::vector<ClipPicture>, WebClipError> collect_pictures(const std::shared_ptr<ClipFetcher>& fetcher,
-                                                                std::string_view markdown, const CancelFlag& cancel) {
+ClipResult<std::vector<ClipPicture>> collect_pictures(const std::shared_ptr<const ClipFetcher>& fetcher,
+                                                      std::string_view markdown, const ClipCancelFlag& cancel) {
   const ClipLimits& limits = fetcher->limits();
   std::vector<ClipPicture> pictures;
   std::vector<std::string> seen;
@@ -68,13 +71,14 @@ Result<std::vector<ClipPicture>, WebClipError> collect_pictures(const std::share
   return pictures;
 }
 
-Result<ClippedPage, WebClipError> clip_file_result(FetchedPage page, std::string_view content_type,
-                                                   std::string extension, bool content_matches) {
+ClipResult<ClippedPage> clip_file_result(FetchedPage page, std::string_view content_type, std::string extension,
+                                         bool content_matches) {
   if (!content_matches) return failure(WebClipReason::unsupported, std::string(content_type));
   ClippedFile file;
-  file.name = std::string(trim_white_space(file_stem(url_file_name(page.url))));
+  const std::string address = url_serialize(page.url);
+  file.name = std::string(trim_white_space(file_stem(url_file_name(address))));
   if (file.name.empty()) file.name = "download";
-  file.url = std::move(page.url);
+  file.url = address;
   file.bytes = std::move(page.body);
   file.extension = std::move(extension);
   return ClippedPage{std::move(file)};
@@ -88,13 +92,12 @@ std::string url_file_name(std::string_view address) {
   return lossy_utf8(percent_decode(url->path.back()));
 }
 
-Result<ClippedPage, WebClipError> clip_page(const std::shared_ptr<ClipFetcher>& fetcher, std::string_view url,
-                                            bool images, const CancelFlag& cancel) {
-  const auto address = parse_url(url);
-  if (!address) return failure(WebClipReason::bad_url);
-  auto fetched = fetch_with_cancel(fetcher, *address, FetchMode::page, cancel);
+ClipResult<ClippedPage> clip_page(const std::shared_ptr<const ClipFetcher>& fetcher, const Url& url, bool images,
+                                  const ClipCancelFlag& cancel) {
+  auto fetched = fetch_with_cancel(fetcher, url, FetchMode::page, cancel);
   if (!fetched.ok()) return std::move(fetched).error();
   FetchedPage page = std::move(fetched).value();
+  const std::string final_address = url_serialize(page.url);
   std::optional<std::string> content_type = page.content_type;
   if (!content_type) content_type = clip_kind_of_content_type(page.body);
   if (!content_type) return failure(WebClipReason::unsupported, "unknown");
@@ -104,14 +107,14 @@ Result<ClippedPage, WebClipError> clip_page(const std::shared_ptr<ClipFetcher>& 
   if (type == "text/html" || type == "application/xhtml+xml") {
     if (page.body.size() > limits.text_max_bytes) return failure(WebClipReason::too_large);
     std::string text = decode_page_text(page.body, page.charset, true);
-    auto article = run_article_reader(std::move(text), page.url);
+    auto article = run_article_reader(std::move(text), final_address);
     if (!article.ok()) return failure(WebClipReason::no_article, std::move(article).error().detail);
     ClippedArticle out;
     out.markdown = std::move(article.value().markdown);
     out.title = std::move(article.value().title);
     out.byline = std::move(article.value().byline);
     out.site = std::move(article.value().site);
-    out.url = page.url;
+    out.url = final_address;
     if (images) {
       auto pictures = collect_pictures(fetcher, out.markdown, cancel);
       if (!pictures.ok()) return std::move(pictures).error();
@@ -123,9 +126,9 @@ Result<ClippedPage, WebClipError> clip_page(const std::shared_ptr<ClipFetcher>& 
     if (page.body.size() > limits.text_max_bytes) return failure(WebClipReason::too_large);
     ClippedText out;
     out.text = decode_page_text(page.body, page.charset, false);
-    out.title = squash_spaces_limit(file_stem(url_file_name(page.url)), kTitleLimit);
-    if (out.title.empty()) out.title = url_host_or_empty(page.url);
-    out.url = std::move(page.url);
+    out.title = squash_spaces_limit(file_stem(url_file_name(final_address)), kTitleLimit);
+    if (out.title.empty()) out.title = url_host_or_empty(final_address);
+    out.url = final_address;
     return ClippedPage{std::move(out)};
   }
   if (type == "application/pdf") {

@@ -4,7 +4,6 @@
 // for, its pictures fetched or decoded), a text page a plain text, a PDF or a
 // picture a file. Nothing is stored here.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,7 +13,9 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "core/clipping/clip_fetch.hpp"
+#include "core/clipping/clip_fetcher.hpp"
+#include "core/clipping/clip_jobs.hpp"
+#include "core/clipping/web_clip_error.hpp"
 
 namespace vorin {
 
@@ -48,10 +49,8 @@ struct ClippedFile {
 
 using ClippedPage = std::variant<ClippedArticle, ClippedText, ClippedFile>;
 
-using CancelFlag = std::shared_ptr<std::atomic<bool>>;
-
-Result<ClippedPage, WebClipError> clip_page(const std::shared_ptr<ClipFetcher>& fetcher, std::string_view url,
-                                            bool images, const CancelFlag& cancel);
+ClipResult<ClippedPage> clip_page(const std::shared_ptr<const ClipFetcher>& fetcher, const Url& url, bool images,
+                                  const ClipCancelFlag& cancel);
 
 // The last segment of the address's path, percent-decoded and read as UTF-8
 // (bad bytes as U+FFFD); empty without path segments.

@@ -4,6 +4,7 @@
 #include "core/assets/asset_operations.hpp"
 #include "core/assets/asset_relative_path.hpp"
 #include "core/clipping/article_text.hpp"
+#include "core/clipping/clip_address.hpp"
 #include "core/clipping/clip_note.hpp"
 #include "core/research/front_matter_block.hpp"
 #include "platform/unicode/trim.hpp"
@@ -46,17 +47,18 @@ Result<WebClipResult> store_article(OpenProject& project, ClippedArticle article
 
 }  // namespace
 
-Result<WebClipResult> web_clip(OpenProject& project, std::string_view url, bool images, const CancelFlag& cancel) {
+Result<WebClipResult> web_clip(OpenProject& project, std::string_view url, bool images,
+                               const ClipCancelFlag& cancel) {
   auto fetcher = clip_http_client_new(ClipLimits{}, true);
   if (!fetcher.ok()) return web_clip_failed(std::move(fetcher).error());
   return web_clip_with(project, fetcher.value(), url, images, cancel);
 }
 
-Result<WebClipResult> web_clip_with(OpenProject& project, const std::shared_ptr<ClipFetcher>& fetcher,
-                                    std::string_view url, bool images, const CancelFlag& cancel) {
+Result<WebClipResult> web_clip_with(OpenProject& project, const std::shared_ptr<const ClipFetcher>& fetcher,
+                                    std::string_view url, bool images, const ClipCancelFlag& cancel) {
   auto address = normalize_clip_url(url);
   if (!address.ok()) return web_clip_failed(std::move(address).error());
-  auto clipped = clip_page(fetcher, url_serialize(address.value()), images, cancel);
+  auto clipped = clip_page(fetcher, address.value(), images, cancel);
   if (!clipped.ok()) return web_clip_failed(std::move(clipped).error());
   if (cancel && cancel->load()) return WebClipResult{WebClipFailed{WebClipReason::cancelled, std::nullopt}};
   ClippedPage page = std::move(clipped).value();

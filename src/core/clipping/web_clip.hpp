@@ -15,11 +15,12 @@ namespace vorin {
 
 // Fetches and stores `url`; `cancel` set before storing begins answers
 // "cancelled" with nothing stored. Blocks; runs off the command workers.
-Result<WebClipResult> web_clip(OpenProject& project, std::string_view url, bool images, const CancelFlag& cancel);
+Result<WebClipResult> web_clip(OpenProject& project, std::string_view url, bool images,
+                               const ClipCancelFlag& cancel);
 
-// The same from a fetcher already built (tests hand in their own limits).
-Result<WebClipResult> web_clip_with(OpenProject& project, const std::shared_ptr<ClipFetcher>& fetcher,
-                                    std::string_view url, bool images, const CancelFlag& cancel);
+// The same from a fetcher already built (tests hand in their own).
+Result<WebClipResult> web_clip_with(OpenProject& project, const std::shared_ptr<const ClipFetcher>& fetcher,
+                                    std::string_view url, bool images, const ClipCancelFlag& cancel);
 
 // Text the writer already has, as a clip note; `url` may be empty.
 Result<WebClipResult> web_clip_text(OpenProject& project, std::string_view url, std::string_view title,

@@ -8,10 +8,15 @@
 #include <variant>
 
 #include "base/json_form.hpp"
-#include "core/clipping/clip_fetch.hpp"
+#include "core/clipping/web_clip_error.hpp"
 #include "core/research/research_records.hpp"
 
 namespace vorin {
+
+constexpr auto json_form(JsonFormOf<WebClipReason>) {
+  return json_enum<WebClipReason>("bad_url", "offline", "timeout", "tls", "http", "too_large", "unsupported",
+                                  "redirect", "no_article", "cancelled");
+}
 
 struct WebClipSaved {
   ResearchItem item;

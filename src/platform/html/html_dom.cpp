@@ -18,7 +18,7 @@ std::string tag_name_of(const GumboElement& element) {
   if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
   GumboStringPiece piece = element.original_tag;
   gumbo_tag_from_original_text(&piece);
-  return ascii_lower(std::string(piece.data == nullptr ? "" : piece.data, piece.length));
+  return ascii_lowered(std::string(piece.data == nullptr ? "" : piece.data, piece.length));
 }
 
 bool is_element_like(const GumboNode* node) {

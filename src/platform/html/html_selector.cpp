@@ -20,7 +20,7 @@ Result<HtmlSimpleSelector> parse_simple(std::string_view text) {
   } else {
     const std::size_t start = pos;
     while (pos < text.size() && is_name_char(text[pos])) ++pos;
-    out.type = ascii_lower(text.substr(start, pos - start));
+    out.type = ascii_lowered(text.substr(start, pos - start));
   }
   while (pos < text.size()) {
     if (text[pos] != '[') return AppError::invalid("not a selector: " + std::string(text));
@@ -30,7 +30,7 @@ Result<HtmlSimpleSelector> parse_simple(std::string_view text) {
     if (name.empty() || !std::all_of(name.begin(), name.end(), is_name_char)) {
       return AppError::invalid("not a selector: " + std::string(text));
     }
-    out.attributes.push_back(ascii_lower(name));
+    out.attributes.push_back(ascii_lowered(name));
     pos = close + 1;
   }
   if (out.type.empty() && out.attributes.empty() && text != "*") {
@@ -43,7 +43,7 @@ bool matches_simple(const HtmlSimpleSelector& simple, const HtmlNode& element) {
   if (!simple.type.empty() && element.name != simple.type) return false;
   return std::all_of(simple.attributes.begin(), simple.attributes.end(), [&](const std::string& name) {
     return std::any_of(element.attributes.begin(), element.attributes.end(),
-                       [&](const HtmlAttribute& attribute) { return ascii_lower(attribute.name) == name; });
+                       [&](const HtmlAttribute& attribute) { return ascii_lowered(attribute.name) == name; });
   });
 }
 

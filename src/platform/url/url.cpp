@@ -38,14 +38,9 @@ bool starts_with_windows_drive_letter(std::string_view s) {
   return s.size() == 2 || s[2] == '/' || s[2] == '\\' || s[2] == '?' || s[2] == '#';
 }
 
-std::string ascii_lower_text(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = ascii_lower(c);
-  return out;
-}
-bool is_single_dot(std::string_view s) { return s == "." || ascii_lower_text(s) == "%2e"; }
+bool is_single_dot(std::string_view s) { return s == "." || ascii_lowered(s) == "%2e"; }
 bool is_double_dot(std::string_view s) {
-  const std::string lower = ascii_lower_text(s);
+  const std::string lower = ascii_lowered(s);
   return lower == ".." || lower == ".%2e" || lower == "%2e." || lower == "%2e%2e";
 }
 

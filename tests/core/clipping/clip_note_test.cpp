@@ -81,7 +81,7 @@ TEST_F(ClipNotes, PastedTextWithOrWithoutAddressAndTitle) {
 
   auto empty = web_clip_text(*project_, "", "t", " \n\t");
   ASSERT_FALSE(empty.ok());
-  EXPECT_EQ(empty.error().display(), "the text is empty");
+  EXPECT_EQ(empty.error().display(), "invalid request: the text is empty");
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+#include "support/scripted_http_server.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace vorin::test {
+namespace {
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return out;
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool send_all(int socket, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+const char* default_reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+  }
+}
+
+}  // namespace
+
+ScriptedResponse ScriptedResponse::ok(std::string body, std::string content_type) {
+  ScriptedResponse response;
+  if (!content_type.empty()) response.headers.emplace_back("Content-Type", std::move(content_type));
+  response.body.push_back({std::chrono::milliseconds(0), std::move(body)});
+  return response;
+}
+
+ScriptedResponse ScriptedResponse::redirect(int status, std::string location) {
+  ScriptedResponse response = with_status(status);
+  response.headers.emplace_back("Location", std::move(location));
+  return response;
+}
+
+ScriptedResponse ScriptedResponse::with_status(int status, std::string reason) {
+  ScriptedResponse response;
+  response.status = status;
+  response.reason = reason.empty() ? default_reason(status) : std::move(reason);
+  return response;
+}
+
+ScriptedResponse ScriptedResponse::silent(std::chrono::milliseconds hold) {
+  ScriptedResponse response;
+  response.send_head = false;
+  response.hold_open = hold;
+  return response;
+}
+
+std::optional<std::string> RecordedRequest::header(std::string_view name) const {
+  const std::string wanted = lower(name);
+  for (const auto& [key, value] : headers) {
+    if (lower(key) == wanted) return value;
+  }
+  return std::nullopt;
+}
+
+ScriptedHttpServer::ScriptedHttpServer(std::string address) : address_(std::move(address)) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener_ < 0) throw std::runtime_error("socket");
+  const int one = 1;
+  ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = 0;
+  if (::inet_pton(AF_INET, address_.c_str(), &where.sin_addr) != 1) throw std::runtime_error("address");
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) throw std::runtime_error("bind");
+  if (::listen(listener_, 16) != 0) throw std::runtime_error("listen");
+  socklen_t length = sizeof where;
+  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&where), &length);
+  port_ = ntohs(where.sin_port);
+  acceptor_ = std::thread([this] { accept_loop(); });
+}
+
+ScriptedHttpServer::~ScriptedHttpServer() {
+  stopping_ = true;
+  acceptor_.join();
+  ::close(listener_);
+  std::vector<std::thread> connections;
+  {
+    std::lock_guard lock(mutex_);
+    connections.swap(connections_);
+  }
+  for (std::thread& connection : connections) connection.join();
+}
+
+std::string ScriptedHttpServer::url(std::string_view path) const {
+  return "http://" + address_ + ":" + std::to_string(port_) + std::string(path);
+}
+
+void ScriptedHttpServer::enqueue(ScriptedResponse response) {
+  std::lock_guard lock(mutex_);
+  queue_.push_back(std::move(response));
+}
+
+std::vector<RecordedRequest> ScriptedHttpServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::size_t ScriptedHttpServer::request_count() const {
+  std::lock_guard lock(mutex_);
+  return requests_.size();
+}
+
+bool ScriptedHttpServer::sleep_unless_stopped(std::chrono::milliseconds duration) const {
+  const auto end = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < end) {
+    if (stopping_) return false;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        std::chrono::milliseconds(5), end - std::chrono::steady_clock::now()));
+  }
+  return !stopping_;
+}
+
+void ScriptedHttpServer::accept_loop() {
+  while (!stopping_) {
+    pollfd waiting{listener_, POLLIN, 0};
+    if (::poll(&waiting, 1, 20) <= 0) continue;
+    const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (socket < 0) continue;
+    std::lock_guard lock(mutex_);
+    connections_.emplace_back([this, socket] {
+      serve(socket);
+      ::close(socket);
+    });
+  }
+}
+
+void ScriptedHttpServer::serve(int socket) {
+  // The request: head up to the blank line, then a body of its Content-Length.
+  std::string data;
+  std::size_t head_end = std::string::npos;
+  char buffer[16384];
+  while (head_end == std::string::npos) {
+    pollfd waiting{socket, POLLIN, 0};
+    if (stopping_) return;
+    if (::poll(&waiting, 1, 20) <= 0) continue;
+    const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
+    if (got <= 0) return;
+    data.append(buffer, static_cast<std::size_t>(got));
+    head_end = data.find("\r\n\r\n");
+  }
+  RecordedRequest request;
+  std::string_view head(data.data(), head_end);
+  const std::size_t line_end = head.find("\r\n");
+  const std::string_view request_line = head.substr(0, line_end);
+  const std::size_t space = request_line.find(' ');
+  const std::size_t second = request_line.find(' ', space + 1);
+  request.method = std::string(request_line.substr(0, space));
+  request.target = std::string(request_line.substr(space + 1, second - space - 1));
+  std::size_t at = line_end == std::string_view::npos ? head.size() : line_end + 2;
+  std::size_t content_length = 0;
+  while (at < head.size()) {
+    std::size_t next = head.find("\r\n", at);
+    if (next == std::string_view::npos) next = head.size();
+    const std::string_view line = head.substr(at, next - at);
+    const std::size_t colon = line.find(':');
+    if (colon != std::string_view::npos) {
+      request.headers.emplace_back(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+      if (lower(trim(line.substr(0, colon))) == "content-length")
+        content_length = std::strtoul(std::string(trim(line.substr(colon + 1))).c_str(), nullptr, 10);
+    }
+    at = next + 2;
+  }
+  request.body = data.substr(head_end + 4);
+  while (request.body.size() < content_length && !stopping_) {
+    const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    request.body.append(buffer, static_cast<std::size_t>(got));
+  }
+
+  ScriptedResponse response = ScriptedResponse::with_status(404);
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(std::move(request));
+    if (!queue_.empty()) {
+      response = std::move(queue_.front());
+      queue_.pop_front();
+    }
+  }
+  if (!sleep_unless_stopped(response.delay)) return;
+  if (response.send_head) {
+    std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + response.reason + "\r\n";
+    bool length_given = false;
+    for (const auto& [key, value] : response.headers) {
+      out += key + ": " + value + "\r\n";
+      length_given = length_given || lower(key) == "content-length" || lower(key) == "transfer-encoding";
+    }
+    if (response.announce_length && !length_given) {
+      std::uint64_t total = 0;
+      for (const ScriptedPiece& piece : response.body) total += piece.bytes.size();
+      out += "Content-Length: " + std::to_string(response.announced_length.value_or(total)) + "\r\n";
+    }
+    out += "Connection: close\r\n\r\n";
+    if (!send_all(socket, out)) return;
+  }
+  for (const ScriptedPiece& piece : response.body) {
+    if (!sleep_unless_stopped(piece.delay)) return;
+    if (!send_all(socket, piece.bytes)) return;
+  }
+  sleep_unless_stopped(response.hold_open);
+  ::shutdown(socket, SHUT_WR);
+}
+
+}  // namespace vorin::test
