@@ -1,5 +1,7 @@
 #include "core/clipping/web_clip.hpp"
 
+#include <mutex>
+
 #include "base/log_line.hpp"
 #include "core/assets/asset_operations.hpp"
 #include "core/assets/asset_relative_path.hpp"
@@ -45,11 +47,24 @@ Result<WebClipResult> store_article(OpenProject& project, ClippedArticle article
   return WebClipResult{TRY(write_clip_note(project, note))};
 }
 
+std::mutex g_test_options_mutex;
+ClipClientTestOptions g_test_options;
+
+ClipClientTestOptions test_options() {
+  std::lock_guard lock(g_test_options_mutex);
+  return g_test_options;
+}
+
 }  // namespace
+
+void set_web_clip_test_options(ClipClientTestOptions options) {
+  std::lock_guard lock(g_test_options_mutex);
+  g_test_options = std::move(options);
+}
 
 Result<WebClipResult> web_clip(OpenProject& project, std::string_view url, bool images,
                                const ClipCancelFlag& cancel) {
-  auto fetcher = clip_http_client_new(ClipLimits{}, true);
+  auto fetcher = clip_http_client_new(ClipLimits{}, true, test_options());
   if (!fetcher.ok()) return web_clip_failed(std::move(fetcher).error());
   return web_clip_with(project, fetcher.value(), url, images, cancel);
 }

@@ -22,6 +22,10 @@ Result<WebClipResult> web_clip(OpenProject& project, std::string_view url, bool 
 Result<WebClipResult> web_clip_with(OpenProject& project, const std::shared_ptr<const ClipFetcher>& fetcher,
                                     std::string_view url, bool images, const ClipCancelFlag& cancel);
 
+// What every later web_clip of this process builds its client with (test commands of
+// vorin-ipc only: names resolved to loopback addresses counted as public).
+void set_web_clip_test_options(ClipClientTestOptions options);
+
 // Text the writer already has, as a clip note; `url` may be empty.
 Result<WebClipResult> web_clip_text(OpenProject& project, std::string_view url, std::string_view title,
                                     std::string_view text);
