@@ -140,18 +140,6 @@ void html_remove_node(HtmlNode& node) {
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index_in_parent(node)));
 }
 
-void html_unwrap_node(HtmlNode& node) {
-  HtmlNode* parent = node.parent;
-  if (parent == nullptr) return;
-  const std::size_t at = index_in_parent(node);
-  std::vector<std::unique_ptr<HtmlNode>> moved = std::move(node.children);
-  for (auto& child : moved) child->parent = parent;
-  auto& siblings = parent->children;
-  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));  // destroys `node`
-  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(moved.begin()),
-                  std::make_move_iterator(moved.end()));
-}
-
 std::string html_text_content(const HtmlNode& node) {
   std::string out;
   append_text(node, out);

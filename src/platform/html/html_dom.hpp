@@ -49,9 +49,6 @@ void html_remove_attribute(HtmlNode& node, std::string_view name);
 // Removes `node` from its parent and destroys it with everything below it.
 void html_remove_node(HtmlNode& node);
 
-// Replaces `node` by its children, in place.
-void html_unwrap_node(HtmlNode& node);
-
 // The text of every text node below `node`, in order.
 std::string html_text_content(const HtmlNode& node);
 
