@@ -232,6 +232,8 @@ class HttpClipFetcher final : public ClipFetcher {
       curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve_list.get());
       curl_easy_setopt(handle, CURLOPT_PROXY, proxy ? proxy->c_str() : "");
       curl_easy_setopt(handle, CURLOPT_NOPROXY, proxy ? "" : "*");
+      // A proxy's answer to CONNECT is not the page's head.
+      curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
       const CURLcode code = curl_easy_perform(handle);
 
       if (transfer.failure) return *transfer.failure;

@@ -14,6 +14,33 @@ std::optional<std::string> env(const char* name) {
   return std::string(value);
 }
 
+// "10.0.0.0/8" or "fd00::/8" covering an address host.
+bool in_address_block(std::string_view entry, const std::string& host) {
+  const std::size_t slash = entry.find('/');
+  if (slash == std::string_view::npos) return false;
+  const std::string_view bits_text = entry.substr(slash + 1);
+  if (bits_text.empty() || bits_text.size() > 3 || bits_text.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  const int bits = std::stoi(std::string(bits_text));
+  const std::string_view network = entry.substr(0, slash);
+  const bool dotted = host.find_first_not_of("0123456789.") == std::string::npos;
+  if (dotted && network.find_first_not_of("0123456789.") == std::string_view::npos) {
+    const auto a = parse_ipv4_address(host);
+    const auto b = parse_ipv4_address(network);
+    if (!a || !b || bits > 32) return false;
+    return bits == 0 || (*a >> (32 - bits)) == (*b >> (32 - bits));
+  }
+  const auto a = parse_ipv6_address(host);
+  const auto b = parse_ipv6_address(network);
+  if (!a || !b || bits > 128) return false;
+  for (int i = 0; i < bits; ++i) {
+    const int piece = i / 16;
+    const int shift = 15 - i % 16;
+    if ((((*a)[piece] >> shift) & 1) != (((*b)[piece] >> shift) & 1)) return false;
+  }
+  return true;
+}
+
 bool no_proxy_covers(std::string_view list, std::string host) {
   while (host.ends_with('.')) host.pop_back();
   if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
@@ -29,6 +56,7 @@ bool no_proxy_covers(std::string_view list, std::string host) {
     while (entry.starts_with('.')) entry.erase(0, 1);
     while (entry.ends_with('.')) entry.pop_back();
     if (entry.starts_with('[') && entry.ends_with(']')) entry = entry.substr(1, entry.size() - 2);
+    if (in_address_block(entry, host)) return true;
     if (host == entry || (host.size() > entry.size() && host.ends_with(entry) &&
                           host[host.size() - entry.size() - 1] == '.'))
       return true;

@@ -89,7 +89,7 @@ ClipResult<ClippedPage> clip_file_result(FetchedPage page, std::string_view cont
 std::string url_file_name(std::string_view address) {
   const auto url = parse_url(address);
   if (!url || url->has_opaque_path || url->path.empty()) return {};
-  return lossy_utf8(percent_decode(url->path.back()));
+  return lossy_utf8(url_percent_decode(url->path.back()));
 }
 
 ClipResult<ClippedPage> clip_page(const std::shared_ptr<const ClipFetcher>& fetcher, const Url& url, bool images,

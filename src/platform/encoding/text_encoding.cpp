@@ -188,7 +188,7 @@ std::string decode_text(std::string_view bytes, TextEncoding encoding, bool use_
     out.reserve(bytes.size());
     for (const char c : bytes) {
       const auto byte = static_cast<unsigned char>(c);
-      append_utf8(out, byte < 0x80 ? char32_t{byte} : char32_t{0xF780 + byte - 0x80});
+      append_utf8(out, byte < 0x80 ? char32_t{byte} : static_cast<char32_t>(0xF780 + byte - 0x80));
     }
     return out;
   }

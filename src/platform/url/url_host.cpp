@@ -284,7 +284,7 @@ std::optional<UrlHost> parse_url_host(std::string_view input, bool opaque) {
     return host;
   }
   if (opaque) return parse_opaque_host(input);
-  const std::string domain = lossy_utf8(percent_decode(input));
+  const std::string domain = lossy_utf8(url_percent_decode(input));
   std::optional<std::string> ascii;
   bool plain = is_ascii(domain) && domain.find("xn--") == std::string::npos &&
                domain.find("XN--") == std::string::npos && domain.find("xN--") == std::string::npos &&

@@ -39,7 +39,7 @@ int hex_value(char c) {
 }
 }  // namespace
 
-std::string percent_decode(std::string_view text) {
+std::string url_percent_decode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

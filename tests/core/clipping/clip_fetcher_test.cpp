@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/clipping/clip_content.hpp"
 #include "core/clipping/fetch_with_cancel.hpp"
 #include "support/scripted_http_server.hpp"
 
@@ -139,6 +140,19 @@ TEST_F(ClipFetch, ReportsStatusesAndTypes) {
   EXPECT_FALSE(untyped->content_type);
 }
 
+TEST_F(ClipFetch, GivesWhatThePageTextIsDecodedBy) {
+  const std::string meta = "<meta charset=\"windows-1251\">";
+  remote_.enqueue(ScriptedResponse::ok(meta + "\xCF\xF0\xE8", "text/html"));
+  remote_.enqueue(ScriptedResponse::ok("caf\xE9", "text/plain; charset=ISO-8859-1"));
+  const auto tagged = fetch(remote());
+  ASSERT_TRUE(tagged.ok());
+  EXPECT_FALSE(tagged->charset);
+  EXPECT_EQ(decode_page_text(tagged->body, tagged->charset, true), meta + "\xD0\x9F\xD1\x80\xD0\xB8");
+  const auto labelled = fetch(remote());
+  ASSERT_TRUE(labelled.ok());
+  EXPECT_EQ(decode_page_text(labelled->body, labelled->charset, false), "caf\xC3\xA9");
+}
+
 TEST_F(ClipFetch, LeavesAnUnsupportedBodyUnread) {
   // The body would take seconds to come: an answer before that shows it was not read.
   ScriptedResponse json = ScriptedResponse::ok("", "application/json");
@@ -263,6 +277,42 @@ TEST_F(ClipFetch, FetchWithCancelLeavesASlowFetchAtOnce) {
   const auto done = fetch_with_cancel(fetcher(), *parse_url(remote()), FetchMode::page, fresh_flag());
   ASSERT_TRUE(done.ok());
   EXPECT_EQ(done->body, "done");
+}
+
+}  // namespace
+}  // namespace vorin
+
+namespace vorin {
+namespace {
+
+TEST(ClassifyFetchError, SortsCurlFailuresIntoReasons) {
+  struct Case {
+    CURLcode code;
+    const char* message;
+    WebClipReason reason;
+    bool detail;
+  };
+  const Case cases[] = {
+      {CURLE_OPERATION_TIMEDOUT, "Operation timed out after 10001 milliseconds", WebClipReason::timeout, false},
+      {CURLE_PEER_FAILED_VERIFICATION, "SSL: no alternative certificate subject name matches", WebClipReason::tls, true},
+      {CURLE_SSL_CONNECT_ERROR, "", WebClipReason::tls, true},
+      {CURLE_RECV_ERROR, "OpenSSL SSL_read: handshake failure", WebClipReason::tls, true},
+      {CURLE_SEND_ERROR, "unable to get local issuer Certificate", WebClipReason::tls, true},
+      {CURLE_URL_MALFORMAT, "bad port", WebClipReason::bad_url, false},
+      {CURLE_TOO_MANY_REDIRECTS, "", WebClipReason::redirect, true},
+      {CURLE_COULDNT_CONNECT, "Failed to connect to 127.0.0.1 port 1", WebClipReason::offline, true},
+      {CURLE_COULDNT_RESOLVE_HOST, "Could not resolve host: nowhere", WebClipReason::offline, true},
+      {CURLE_PARTIAL_FILE, "transfer closed with 96 bytes remaining to read", WebClipReason::offline, true},
+      {CURLE_UNSUPPORTED_PROTOCOL, "Received HTTP/0.9 when not allowed", WebClipReason::offline, true},
+  };
+  for (const Case& c : cases) {
+    const WebClipError error = classify_fetch_error(c.code, c.message);
+    EXPECT_EQ(error.reason, c.reason) << c.message;
+    EXPECT_EQ(error.detail.has_value(), c.detail) << c.message;
+    if (c.detail && *c.message != '\0') {
+      EXPECT_EQ(*error.detail, std::string(curl_easy_strerror(c.code)) + ": " + c.message);
+    }
+  }
 }
 
 }  // namespace
