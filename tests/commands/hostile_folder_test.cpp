@@ -236,6 +236,7 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"research_open", {{"path", "research/a.docx"}}, "not_found"},
       {"research_add", {{"name", "a.pdf"}, {"data", "JVBERi0="}}, "io"},
       {"research_note_create", {{"title", "Notes"}}, "io"},
+      {"web_clip_text", {{"url", ""}, {"title", "Clip"}, {"text", "Words."}}, "io"},
       {"research_import", {{"paths", {"{outside}/plain.md"}}}, "io"}}},
     {"the templates folder linked outside", [](const Places& p) { link_folder_outside(p, "templates"); }, true,
      {{"template_save", {{"from", "prologue"}, {"title", "Kept"}}, "io"}}},

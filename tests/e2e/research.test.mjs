@@ -1,9 +1,11 @@
 // The research panel in the window: a file added through the picker lists with its kind
-// and size, a PDF opens in the viewer, a new note opens in the editor, and removing a file
-// asks first and, with no history, keeps the file in ".vorin/kept" and says where.
+// and size, a PDF opens in the viewer, a new note opens in the editor, a web page and pasted
+// text are clipped through the clip sheet, and removing a file asks first and, with no
+// history, keeps the file in ".vorin/kept" and says where.
 
 import assert from "node:assert/strict";
 import { existsSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -81,6 +83,45 @@ describe("the research panel", { timeout: 180_000 }, () => {
     await app.find('[data-testid="editor-host"]', { timeout: STEP });
     const id = await app.executeScript(`return document.querySelector('[data-testid="editor-host"]').dataset.docId`);
     assert.match(readFileSync(join(root, "research", "Tide tables.md"), "utf8"), new RegExp("^---\nid: " + id + "\ntitle: Tide tables\n---\n$"));
+    // Back to the PDF for the next step.
+    await app.click(await app.find('[data-testid="research-item"][data-path="research/Harbour scan.pdf"] button'));
+  });
+
+  test("a web page and pasted text are clipped into notes through the clip sheet", async () => {
+    const sentence = "The harbour master counted the ships, one by one, as the tide came in. ";
+    const server = createServer((request, response) => {
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      response.end(`<html><head><title>Ships at dusk</title></head><body><article><p>${sentence.repeat(6)}</p></article></body></html>`);
+    });
+    await new Promise((done) => server.listen(0, "127.0.0.1", done));
+    try {
+      const address = `http://127.0.0.1:${server.address().port}/ships.html`;
+      await app.click(await app.find('[data-testid="research-clip"]', { timeout: STEP }));
+      await app.type(await app.find('[data-testid="clip-url"]', { timeout: STEP }), address);
+      await app.click(await app.find('[data-testid="clip-start"]'));
+      const item = await waitFor(async () => (await researchItems(app)).find((i) => i.path === "research/Ships at dusk.md"), {
+        timeout: STEP,
+        what: "the clipped page in the research list",
+      });
+      assert.match(item.text, /Ships at dusk/);
+      const note = readFileSync(join(root, "research", "Ships at dusk.md"), "utf8");
+      assert.match(note, new RegExp("\nsource: " + address.replace(/[.]/g, "\\.") + "\n"));
+      assert.match(note, /counted the ships/);
+      await app.find('[data-testid="editor-host"]', { timeout: STEP });
+    } finally {
+      server.close();
+    }
+
+    await app.click(await app.find('[data-testid="research-clip"]', { timeout: STEP }));
+    await app.click(await app.find('[data-testid="clip-tab-text"]', { timeout: STEP }));
+    await app.type(await app.find('[data-testid="clip-text-title"]'), "Quay words");
+    await app.type(await app.find('[data-testid="clip-text"]'), "Kept as it was pasted.");
+    await app.click(await app.find('[data-testid="clip-text-save"]'));
+    await waitFor(async () => (await researchItems(app)).find((i) => i.path === "research/Quay words.md"), {
+      timeout: STEP,
+      what: "the pasted text in the research list",
+    });
+    assert.match(readFileSync(join(root, "research", "Quay words.md"), "utf8"), /\n---\nKept as it was pasted\.\n$/);
     // Back to the PDF for the next step.
     await app.click(await app.find('[data-testid="research-item"][data-path="research/Harbour scan.pdf"] button'));
   });

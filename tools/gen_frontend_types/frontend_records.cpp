@@ -32,6 +32,7 @@
 #include "core/project/project_snapshot.hpp"
 #include "core/templates/project_template.hpp"
 #include "core/research/research_records.hpp"
+#include "core/clipping/web_clip_result.hpp"
 #include "core/revisions/revision_records.hpp"
 #include "core/search/search_records.hpp"
 #include "core/boards/board_records.hpp"
@@ -160,6 +161,8 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ResearchAdded>,
     received<ResearchCreated>,
     received<ResearchRemoved>,
+    received<WebClipReason>,
+    received<WebClipResult>,
     received<RevisionRound>,
     received<RevisionStatus>,
     received<RevisionMark>,

@@ -16,6 +16,7 @@
 #include "commands/framework/dispatcher.hpp"
 #include "commands/ipc/ipc_line.hpp"
 #include "commands/ipc/ipc_line_buffer.hpp"
+#include "core/clipping/web_clip.hpp"
 #include "base/log_line.hpp"
 
 namespace vorin {
@@ -181,6 +182,15 @@ IpcResult<void> test_fail_blocking(AppState& app) {
   return run_blocking(app.runtime(), []() -> Status { throw std::runtime_error("the test job gave up"); });
 }
 
+// Later clips resolve these names ("name:port:address") and count these addresses as public.
+IpcResult<void> test_clip_client(std::vector<std::string> resolve, std::vector<std::string> public_addresses) {
+  ClipClientTestOptions options;
+  options.resolve = std::move(resolve);
+  options.public_addresses = std::move(public_addresses);
+  set_web_clip_test_options(std::move(options));
+  return {};
+}
+
 }  // namespace
 
 int run_ipc_driver(const CommandTable& table, const IpcDriverOptions& options) {
@@ -195,6 +205,9 @@ CommandTable ipc_command_table(const EnvLookup& env) {
                   command(test_emit, arg<std::string>("event"), arg<nlohmann::json>("payload", kArgBodyLimit)));
     table.add_any("vorin_test:sleep", command(test_sleep, arg<std::uint32_t>("ms")));
     table.add_any("vorin_test:fail_blocking", command(test_fail_blocking));
+    table.add_any("vorin_test:clip_client",
+                  stateless_command(test_clip_client, arg<std::vector<std::string>>("resolve"),
+                                    arg<std::vector<std::string>>("public")));
   }
   return table;
 }

@@ -11,6 +11,7 @@ import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import { task } from "$shared/notices/task";
 import type { BinderNode, ResearchAdded, ResearchItem, ResearchListing, ResearchSkip } from "$shared/records";
+import { savedSentence, type WebClipSaved } from "$features/clipping";
 import { editor } from "$features/editor";
 import { project } from "$features/project";
 import { dataUrlOf, importBatches, skipsByReason, viewOf } from "./research-items";
@@ -86,6 +87,13 @@ class Research {
       this.take(made.listing);
       await this.openNote(made.id);
     });
+  }
+
+  /** A clipped page saved: the listing taken, the new note (or file) shown, the pictures counted. */
+  async clipSaved(saved: WebClipSaved): Promise<void> {
+    this.take(saved.listing);
+    notices.notify(savedSentence(saved));
+    await task(() => this.open(saved.item));
   }
 
   /** Notes in the editor, PDFs and pictures in the viewer, everything else by the desktop. */

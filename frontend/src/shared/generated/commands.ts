@@ -89,6 +89,7 @@ import type {
   TrashDeleted,
   Version,
   VersionDoc,
+  WebClipResult,
   WriteResult,
 } from "./records";
 
@@ -396,6 +397,9 @@ export interface CommandArgs {
   research_remove: { path: string };
   research_open: { path: string };
   research_reveal: { path: string };
+  web_clip: { url: string; images: boolean; job: number };
+  web_clip_cancel: { job: number };
+  web_clip_text: { url: string; title: string; text: string };
 }
 
 /** What each built command answers; null for a command without a value. */
@@ -511,6 +515,9 @@ export interface CommandResults {
   research_remove: ResearchRemoved;
   research_open: null;
   research_reveal: null;
+  web_clip: WebClipResult;
+  web_clip_cancel: null;
+  web_clip_text: WebClipResult;
 }
 
 /** A command the core has built. */

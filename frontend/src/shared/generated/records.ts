@@ -763,6 +763,34 @@ export interface ResearchRemoved {
   listing: ResearchListing;
 }
 
+export type WebClipReason =
+  | "bad_url"
+  | "offline"
+  | "timeout"
+  | "tls"
+  | "http"
+  | "too_large"
+  | "unsupported"
+  | "redirect"
+  | "no_article"
+  | "cancelled";
+export const WEB_CLIP_REASON_VALUES = [
+  "bad_url",
+  "offline",
+  "timeout",
+  "tls",
+  "http",
+  "too_large",
+  "unsupported",
+  "redirect",
+  "no_article",
+  "cancelled",
+] as const;
+
+export type WebClipResult =
+  | { kind: "saved"; item: ResearchItem; listing: ResearchListing; images: number; images_skipped: number }
+  | { kind: "failed"; reason: WebClipReason; detail: string | null };
+
 export interface RevisionRound {
   n: number;
   started: string;
