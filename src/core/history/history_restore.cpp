@@ -149,6 +149,12 @@ Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const
   std::unordered_set<std::string> wanted_paths;
   for (const VersionFile& file : wanted) wanted_paths.insert(file.path);
   for (const VersionFile& file : wanted) {
+    // The latest version (the checkpoint just made) holds these bytes too: the file is
+    // left as it is, read or not, unless it is missing.
+    if (same_blob(latest, file) && !is_reserved_path(file.path)) {
+      auto there = project_files_stat(files, file.path);
+      if (there.ok() && there.value()) continue;
+    }
     if (!TRY(may_touch(files, file.path, "restored"))) continue;
     std::optional<std::string> current = TRY(project_files_read_opt(files, file.path));
     if (holds_blob(current, file.blob)) continue;
