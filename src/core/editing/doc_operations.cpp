@@ -13,6 +13,7 @@
 #include "core/editing/recovery_copy.hpp"
 #include "core/editing/safety_copy_names.hpp"
 #include "core/files/project_files_batch.hpp"
+#include "core/parallel/worker_pool.hpp"
 #include "core/files/read_within_cap.hpp"
 
 namespace vorin {
@@ -119,7 +120,12 @@ Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, s
     }
     // Replaced only while the file still holds what was read: a save by another
     // program in the meantime is looked at again like any changed file.
+    // The store's record of the new text is made on a pool thread while the file is written.
+    std::optional<DocRecord> record;
+    PoolWork prepare([&] { record = doc_record_of_bytes(disk.path, text); });
+    const bool prepared_aside = prepare.hand_out(1) > 0;
     auto written = project_files_write_recorded_if(state.files, disk.path, text, disk.bytes);
+    if (prepared_aside) prepare.wait_for_helpers();
     if (!written.ok()) {
       if (is_busy_error(written.error())) return WriteResult{WriteBusy{}};
       // Refused (a file its owner may not write) or failed: the text stays in the recovery store.
@@ -127,7 +133,8 @@ Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, s
       return std::move(written).error();
     }
     if (!written.value()) continue;
-    TRY(doc_load_bytes(state, id, disk.path, text));
+    if (!prepared_aside || prepare.failure()) record = doc_record_of_bytes(disk.path, text);
+    TRY(doc_load_record(state, id, std::move(record), text));
     const StoredNode* loaded = TRY(store_find_node(state.store, id));
     if (loaded->doc() == nullptr) return AppError::invalid(std::string(id) + " is a folder");
     const Counts after = loaded->doc()->counts;
