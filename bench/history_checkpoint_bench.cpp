@@ -33,6 +33,7 @@
 #include "core/project/open_project.hpp"
 #include "support/project_generator.hpp"
 #include "support/bare_write.hpp"
+#include "support/history_book.hpp"
 
 namespace {
 
@@ -40,20 +41,11 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kSeed = 20241218;
 
-struct Copies {
-  vorin::bench::GeneratedProject ours;
-  fs::path git_copy;
-  fs::path repos;
-};
+using Copies = vorin::bench::HistoryBook;
 
 using vorin::bench::median;
 
-template <class F>
-double ms_of(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using vorin::bench::ms_of;
 
 void append_line(const fs::path& file, int round) {
   std::ofstream out(file, std::ios::app);
@@ -67,31 +59,11 @@ Copies& copies(std::size_t documents) {
   auto found = made.find(documents);
   if (found != made.end()) return found->second;
   const fs::path base = fs::temp_directory_path() / ("vorin-history-bench-" + std::to_string(documents));
-  fs::remove_all(base);
-  fs::create_directories(base);
-  Copies c;
-  c.ours = vorin::bench::generate_project(base / "ours", documents, documents * 250, 20, kSeed);
-  c.git_copy = base / "git";
-  c.repos = base / "repos";
-  fs::create_directories(c.repos);
-  fs::copy(c.ours.root, c.git_copy, fs::copy_options::recursive);
-  if (shell("cd '" + c.git_copy.string() + "' && git init -q -b main && git add -A && git -c user.name=b " +
-            "-c user.email=b@b commit -q -m base") != 0) {
-    std::abort();
-  }
-  return made.emplace(documents, std::move(c)).first->second;
+  return made.emplace(documents, vorin::bench::make_history_book(base, documents, kSeed)).first->second;
 }
 
 vorin::OpenProjectPtr open_with_history(const Copies& c, bool start_job = false) {
-  auto opened = vorin::project_open(c.ours.root);
-  if (!opened.ok()) std::abort();
-  vorin::OpenProjectPtr project = std::move(opened).value();
-  vorin::CheckpointTimerConfig options;
-  options.repository_folder = c.repos;
-  options.env = [](const char*) -> std::optional<std::string> { return std::nullopt; };
-  options.start_job = start_job;
-  vorin::open_history(project->history, options);
-  return project;
+  return vorin::bench::open_with_history(c.ours.root, c.repos, start_job);
 }
 
 bool checkpoint_made(vorin::OpenProject& project) {
@@ -102,7 +74,7 @@ bool checkpoint_made(vorin::OpenProject& project) {
 void BM_HistoryCheckpointOneChange(benchmark::State& state) {
   const auto documents = static_cast<std::size_t>(state.range(0));
   Copies& c = copies(documents);
-  const std::string git = "cd '" + c.git_copy.string() + "' && git add -A && git -c user.name=b -c user.email=b@b commit -q -m x";
+  const std::string git = "cd '" + c.git.string() + "' && git add -A && git -c user.name=b -c user.email=b@b commit -q -m x";
   const std::string& changed = c.ours.documents[documents / 2];
   std::vector<double> warm, cold, settled, baseline;
   int round = 0;
@@ -139,7 +111,7 @@ void BM_HistoryCheckpointOneChange(benchmark::State& state) {
       }));
     }
     for (int i = 0; i < 4; ++i) {
-      append_line(c.git_copy / changed, round);
+      append_line(c.git / changed, round);
       baseline.push_back(ms_of([&] {
         if (shell(git) != 0) state.SkipWithError("git commit failed");
       }));
@@ -167,15 +139,7 @@ std::string git_commit_line(const fs::path& folder) {
 }
 
 vorin::OpenProjectPtr open_folder(const fs::path& root, const fs::path& repos) {
-  auto opened = vorin::project_open(root);
-  if (!opened.ok()) std::abort();
-  vorin::OpenProjectPtr project = std::move(opened).value();
-  vorin::CheckpointTimerConfig options;
-  options.repository_folder = repos;
-  options.env = [](const char*) -> std::optional<std::string> { return std::nullopt; };
-  options.start_job = false;
-  vorin::open_history(project->history, options);
-  return project;
+  return vorin::bench::open_with_history(root, repos);
 }
 
 // One changed document, then our checkpoint: its time.
@@ -216,13 +180,13 @@ void BM_CheckpointWhereTheFolderLies(benchmark::State& state) {
     {
       auto project = open_with_history(c);
       (void)our_checkpoint_ms(state, *project, c.ours.root / changed, ++round);
-      (void)git_commit_ms(state, c.git_copy, c.git_copy / changed, round);
+      (void)git_commit_ms(state, c.git, c.git / changed, round);
       for (int i = 0; i < kRounds; ++i) {
         in_place.push_back(our_checkpoint_ms(state, *project, c.ours.root / changed, ++round));
-        git_in_place.push_back(git_commit_ms(state, c.git_copy, c.git_copy / changed, round));
+        git_in_place.push_back(git_commit_ms(state, c.git, c.git / changed, round));
       }
     }
-    if (shell("cp -a " + quoted(c.ours.root) + " " + quoted(copy.ours) + " && cp -a " + quoted(c.git_copy) + " " +
+    if (shell("cp -a " + quoted(c.ours.root) + " " + quoted(copy.ours) + " && cp -a " + quoted(c.git) + " " +
               quoted(copy.git)) != 0) {
       state.SkipWithError("cp -a failed");
       break;

@@ -51,4 +51,16 @@ CommandOutput run_in(const std::filesystem::path& folder, const std::string& com
 
 bool git_available() { return run_in("/", "git --version").status == 0; }
 
+OpenProjectPtr open_with_history_in(std::shared_ptr<ProjectFs> fs, const std::filesystem::path& root,
+                                    const std::filesystem::path& repos) {
+  OpenProjectPtr project = open_for_test_with_fs(std::move(fs), root, std::make_shared<FixedClock>(1700000000, 0));
+  if (project == nullptr) return nullptr;
+  CheckpointTimerConfig options;
+  options.repository_folder = repos;
+  options.env = [](const char*) -> std::optional<std::string> { return std::nullopt; };
+  options.start_job = false;
+  open_history(project->history, options);
+  return project;
+}
+
 }  // namespace vorin::test

@@ -35,6 +35,12 @@ struct HistoryProject {
   void touch(const std::string& rel, const std::string& text);
 };
 
+// The project at `root` opened through `fs` with the fixture's clock and its history
+// kept below `repos`, no job running and no settings read from the environment: a
+// killed child's side of a test. Null when it does not open.
+OpenProjectPtr open_with_history_in(std::shared_ptr<ProjectFs> fs, const std::filesystem::path& root,
+                                    const std::filesystem::path& repos);
+
 // Runs a command line in the folder; the exit status and what it printed.
 struct CommandOutput {
   int status = -1;

@@ -1,7 +1,10 @@
 #include "support/test_in_child.hpp"
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 
 namespace vorin::test {
@@ -34,6 +37,34 @@ std::optional<std::string> child_task() {
   const char* task = std::getenv(kChildTaskVariable);
   if (task == nullptr) return std::nullopt;
   return std::string(task);
+}
+
+std::vector<std::string> child_task_lines(const std::string& task) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = task.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(task.substr(start, end - start));
+  }
+  lines.push_back(task.substr(start));
+  return lines;
+}
+
+bool run_test_in_child_killed(const std::string& suite, const std::string& name, const std::string& task,
+                              const std::string& started, std::optional<std::chrono::microseconds> kill_after,
+                              bool& saw_start) {
+  const auto child = start_test_in_child(suite, name, task);
+  saw_start = false;
+  while (auto line = child->read_line()) {
+    if (*line == started) {
+      saw_start = true;
+      break;
+    }
+  }
+  if (kill_after) {
+    std::this_thread::sleep_for(*kill_after);
+    child->signal(SIGKILL);
+  }
+  return child->wait() != 0;
 }
 
 }  // namespace vorin::test

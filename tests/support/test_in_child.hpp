@@ -5,6 +5,7 @@
 // named with the DISABLED_ prefix, so that it runs only when asked for this way,
 // and reads its task from the environment.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,5 +29,14 @@ std::unique_ptr<ChildProcess> start_test_in_child(const std::string& suite, cons
 
 // The task given to this process by run_test_in_child, none in an ordinary run.
 std::optional<std::string> child_task();
+// The child's task as its lines.
+std::vector<std::string> child_task_lines(const std::string& task);
+
+// Starts the test as start_test_in_child does, waits until the child prints the
+// line `started` (false in `saw_start` when it never does) and, with `kill_after`,
+// kills it that long after; true when the child did not end by itself.
+bool run_test_in_child_killed(const std::string& suite, const std::string& name, const std::string& task,
+                              const std::string& started, std::optional<std::chrono::microseconds> kill_after,
+                              bool& saw_start);
 
 }  // namespace vorin::test

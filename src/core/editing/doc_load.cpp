@@ -11,17 +11,21 @@
 
 namespace vorin {
 
-Status doc_load_bytes(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes) {
-  project_note_changed_doc(state, id);
+std::optional<DocRecord> doc_record_of_bytes(std::string_view path, std::string_view bytes) {
   auto parsed = read_document(bytes);
-  if (parsed.ok() && is_valid_utf8(parsed.value().split.body)) {
+  if (!parsed.ok() || !is_valid_utf8(parsed.value().split.body)) return std::nullopt;
+  return doc_record_with_hash(std::string(path), std::move(parsed.value().meta), std::string(parsed.value().split.body));
+}
+
+Status doc_load_record(ProjectState& state, std::string_view id, std::optional<DocRecord> record,
+                       std::string_view bytes) {
+  project_note_changed_doc(state, id);
+  if (record) {
     StoredNode* node = TRY(store_find_mutable_node(state.store, id));
-    DocRecord record = doc_record_with_hash(std::string(path), std::move(parsed.value().meta),
-                                            std::string(parsed.value().split.body));
     if (DocData* doc = node->doc()) {
-      *doc = std::move(record.data);
+      *doc = std::move(record->data);
     } else {
-      node->data = std::move(record.data);
+      node->data = std::move(record->data);
     }
     return {};
   }
@@ -33,6 +37,10 @@ Status doc_load_bytes(ProjectState& state, std::string_view id, std::string_view
   doc->hash = content_hash(raw);
   doc->counts = count_text(doc->body);
   return {};
+}
+
+Status doc_load_bytes(ProjectState& state, std::string_view id, std::string_view path, std::string_view bytes) {
+  return doc_load_record(state, id, doc_record_of_bytes(path, bytes), bytes);
 }
 
 Status node_reload(ProjectState& state, std::string_view id) {

@@ -12,6 +12,8 @@
 #include "core/project/project_rescan.hpp"
 #include "core/editing/recovery_copy.hpp"
 #include "core/editing/safety_copy_names.hpp"
+#include "core/files/project_files_batch.hpp"
+#include "core/parallel/worker_pool.hpp"
 #include "core/files/read_within_cap.hpp"
 
 namespace vorin {
@@ -118,7 +120,12 @@ Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, s
     }
     // Replaced only while the file still holds what was read: a save by another
     // program in the meantime is looked at again like any changed file.
+    // The store's record of the new text is made on a pool thread while the file is written.
+    std::optional<DocRecord> record;
+    PoolWork prepare([&] { record = doc_record_of_bytes(disk.path, text); });
+    const bool prepared_aside = prepare.hand_out(1) > 0;
     auto written = project_files_write_recorded_if(state.files, disk.path, text, disk.bytes);
+    if (prepared_aside) prepare.wait_for_helpers();
     if (!written.ok()) {
       if (is_busy_error(written.error())) return WriteResult{WriteBusy{}};
       // Refused (a file its owner may not write) or failed: the text stays in the recovery store.
@@ -126,7 +133,8 @@ Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, s
       return std::move(written).error();
     }
     if (!written.value()) continue;
-    TRY(doc_load_bytes(state, id, disk.path, text));
+    if (!prepared_aside || prepare.failure()) record = doc_record_of_bytes(disk.path, text);
+    TRY(doc_load_record(state, id, std::move(record), text));
     const StoredNode* loaded = TRY(store_find_node(state.store, id));
     if (loaded->doc() == nullptr) return AppError::invalid(std::string(id) + " is a folder");
     const Counts after = loaded->doc()->counts;
@@ -177,36 +185,81 @@ Status check_document_size(std::string_view id, std::uint64_t size) {
                            std::to_string(kDocumentReadCap / (1024 * 1024)) + " MB, too large for a document");
 }
 
+namespace {
+
+// write_doc_bodies; with `look_again`, a file found changed at the last moment is
+// read once more and written alone when its body is still the one the edit was
+// made from (another program changed only its front matter).
+Result<std::vector<BodyWrite>> write_bodies(ProjectState& state, std::span<const BodyEdit> edits, bool look_again) {
+  std::vector<BodyWrite> out(edits.size());
+  // The documents whose files are to be written: which edit, the file as read, its new text.
+  struct Pending {
+    std::size_t edit;
+    DiskDoc disk;
+    std::string text;
+  };
+  std::vector<Pending> pending;
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    const BodyEdit& edit = edits[i];
+    auto found = read_disk_doc(state, edit.id);
+    if (!found.ok()) {
+      if (found.error().kind() == ErrorKind::NotFound && store_find_node(state.store, edit.id).ok()) {
+        out[i].changed_outside = true;
+        continue;
+      }
+      return std::move(found).error();
+    }
+    DiskDoc& disk = found.value();
+    if (edit.body == disk.split.body || disk.hash != edit.base_hash) {
+      TRY(doc_load_bytes(state, edit.id, disk.path, disk.bytes));
+      out[i].changed_outside = edit.body != disk.split.body;
+      continue;
+    }
+    std::string text = text_with_body(disk.split, edit.body);
+    TRY(check_document_size(edit.id, text.size()));
+    pending.push_back(Pending{i, std::move(disk), std::move(text)});
+  }
+  std::vector<FilePut> puts;
+  puts.reserve(pending.size());
+  for (const Pending& one : pending) puts.push_back(FilePut{one.disk.path, one.text, one.disk.bytes, true});
+  std::vector<std::optional<bool>> landed(pending.size());
+  Status batch = project_files_put_batch(state.files, puts, [&](std::size_t k, bool made) { landed[k] = made; });
+  for (std::size_t k = 0; k < pending.size(); ++k) {
+    if (!landed[k]) continue;
+    const Pending& one = pending[k];
+    const std::string& id = edits[one.edit].id;
+    if (!*landed[k] && look_again && batch.ok()) {
+      std::vector<BodyWrite> alone = TRY(write_bodies(state, edits.subspan(one.edit, 1), false));
+      out[one.edit] = std::move(alone.front());
+      continue;
+    }
+    if (!*landed[k]) {
+      // Saved or removed by another program at the last moment: the store follows the file.
+      if (auto reloaded = node_reload(state, id); !reloaded.ok() && reloaded.error().kind() != ErrorKind::NotFound) {
+        return std::move(reloaded).error();
+      }
+      out[one.edit].changed_outside = true;
+      continue;
+    }
+    TRY(doc_load_bytes(state, id, one.disk.path, one.text));
+    const StoredNode* node = TRY(store_find_node(state.store, id));
+    out[one.edit].change = DocChange{id, node->doc()->hash, node->doc()->counts};
+  }
+  if (!batch.ok()) return std::move(batch).error();
+  return out;
+}
+
+}  // namespace
+
 Result<BodyWrite> write_doc_body(ProjectState& state, std::string_view id, std::string_view body,
                                  std::string_view base_hash) {
-  auto found = read_disk_doc(state, id);
-  if (!found.ok()) {
-    if (found.error().kind() == ErrorKind::NotFound && store_find_node(state.store, id).ok()) {
-      return BodyWrite{std::nullopt, true};
-    }
-    return std::move(found).error();
-  }
-  const DiskDoc& disk = found.value();
-  if (body == disk.split.body) {
-    TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
-    return BodyWrite{};
-  }
-  if (disk.hash != base_hash) {
-    TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
-    return BodyWrite{std::nullopt, true};
-  }
-  const std::string text = text_with_body(disk.split, body);
-  TRY(check_document_size(id, text.size()));
-  if (!TRY(project_files_write_recorded_if(state.files, disk.path, text, disk.bytes))) {
-    // Saved or removed by another program at the last moment: the store follows the file.
-    if (auto reloaded = node_reload(state, id); !reloaded.ok() && reloaded.error().kind() != ErrorKind::NotFound) {
-      return std::move(reloaded).error();
-    }
-    return BodyWrite{std::nullopt, true};
-  }
-  TRY(doc_load_bytes(state, id, disk.path, text));
-  const StoredNode* node = TRY(store_find_node(state.store, id));
-  return BodyWrite{DocChange{std::string(id), node->doc()->hash, node->doc()->counts}, false};
+  const BodyEdit edit{std::string(id), std::string(body), std::string(base_hash)};
+  std::vector<BodyWrite> written = TRY(write_bodies(state, std::span<const BodyEdit>(&edit, 1), false));
+  return std::move(written.front());
+}
+
+Result<std::vector<BodyWrite>> write_doc_bodies(ProjectState& state, std::span<const BodyEdit> edits) {
+  return write_bodies(state, edits, true);
 }
 
 Result<std::string> recovery_save(OpenProject& project, std::string_view id, std::string_view title,

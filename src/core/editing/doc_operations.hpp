@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.hpp"
 #include "core/documents/doc_change.hpp"
@@ -43,6 +45,19 @@ struct BodyWrite {
 // changed or removed is left as that program made it (the store takes it in).
 Result<BodyWrite> write_doc_body(ProjectState& state, std::string_view id, std::string_view body,
                                  std::string_view base_hash);
+
+// One document's new body for write_doc_bodies, made from the body with content
+// hash `base_hash`.
+struct BodyEdit {
+  std::string id;
+  std::string body;
+  std::string base_hash;
+};
+
+// write_doc_body of each edit, the files written together (project_files_put_batch):
+// one answer per edit, in their order. On a failure the documents already written
+// are taken into the store before the error is answered.
+Result<std::vector<BodyWrite>> write_doc_bodies(ProjectState& state, std::span<const BodyEdit> edits);
 
 // Succeeds when the body in the document's file still has the content hash
 // `base_hash`: a missing file is `not_found`, another body `conflict`, both

@@ -32,6 +32,9 @@ namespace {
 constexpr std::size_t kParallelStatEntries = 512;
 constexpr std::size_t kStatChunk = 128;
 constexpr std::size_t kListingThreads = 4;
+// Files flushed together are flushed on up to this many threads: the device takes the
+// flushes at once and merges their writes.
+constexpr std::size_t kFlushThreads = 16;
 
 std::uint64_t plus_one_saturating(std::uint64_t max) {
   return max == std::numeric_limits<std::uint64_t>::max() ? max : max + 1;
@@ -310,6 +313,36 @@ FsStatus DiskFs::write_fresh(const Path& path, std::string_view bytes, bool priv
 }
 
 FsStatus DiskFs::write_new(const Path& path, std::string_view bytes) { return write_fresh(path, bytes, false); }
+
+FsStatus DiskFs::write_new_unflushed(const Path& path, std::string_view bytes) {
+  auto place = place_of(path);
+  if (!place) return place.error();
+  auto file = create_fresh_file_at(place->dir, place->name.c_str(), false);
+  if (!file) return file.error();
+  return write_all(file->get(), bytes);
+}
+
+FsStatus DiskFs::flush_files(const std::vector<Path>& paths) {
+  std::vector<std::optional<OsError>> failed(paths.size());
+  parallel_for(paths.size(), std::min(kFlushThreads, std::max<std::size_t>(available_threads(), 1)),
+               [&](std::size_t i) {
+                 auto place = place_of(paths[i]);
+                 if (!place) {
+                   failed[i] = place.error();
+                   return;
+                 }
+                 auto file = open_at(place->dir, place->name.c_str(), O_RDONLY | O_NOFOLLOW);
+                 if (!file) {
+                   failed[i] = file.error();
+                   return;
+                 }
+                 if (auto synced = sync_all(file->get()); !synced) failed[i] = synced.error();
+               });
+  for (auto& error : failed) {
+    if (error) return *error;
+  }
+  return {};
+}
 
 Status DiskFs::write_atomic_private(const Path& path, std::string_view bytes) {
   return write_atomic_with(

@@ -44,6 +44,9 @@ class DiskFs final : public ProjectFs {
   std::vector<FsResult<StampedBytes>> read_regular_stamped_in(const Path& folder, const std::vector<std::string>& names,
                                                               std::uint64_t max) override;
   FsStatus write_new(const Path& path, std::string_view bytes) override;
+  FsStatus write_new_unflushed(const Path& path, std::string_view bytes) override;
+  // Each file opened again (never through a link) and flushed, on several threads.
+  FsStatus flush_files(const std::vector<Path>& paths) override;
   FsStatus rename(const Path& from, const Path& to) override;
   FsStatus sync_dir(const Path& folder) override;
   FsStatus create_dir_all(const Path& folder) override;

@@ -289,6 +289,10 @@ Result<bool> project_files_write_recorded_if(ProjectFiles& files, std::string_vi
   return true;
 }
 
+void project_files_note_written(ProjectFiles& files, const Path& abs, std::string_view bytes) {
+  record_written(files, abs, bytes);
+}
+
 Status project_files_remove_file(ProjectFiles& files, std::string_view rel) {
   return remove_recorded(files, rel, &ProjectFs::remove_file);
 }

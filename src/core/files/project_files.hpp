@@ -115,6 +115,9 @@ Result<bool> project_files_write_recorded_if(ProjectFiles& files, std::string_vi
 Result<bool> project_files_put_if_unchanged(ProjectFiles& files, std::string_view rel,
                                             const std::optional<std::string>& bytes,
                                             const std::optional<std::string>& current);
+// Enters a file this process wrote at `abs` in the own-write record by its content
+// hash and counts it as a write, as every recorded write does.
+void project_files_note_written(ProjectFiles& files, const Path& abs, std::string_view bytes);
 Status project_files_remove_file(ProjectFiles& files, std::string_view rel);
 Status project_files_remove_link(ProjectFiles& files, std::string_view rel);
 Status project_files_remove_dir(ProjectFiles& files, std::string_view rel);

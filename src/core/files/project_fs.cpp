@@ -135,7 +135,12 @@ FsStatus ProjectFs::exchange_retrying(const Path& a, const Path& b) {
 }
 
 Result<bool> ProjectFs::swap_in_if(const Path& from, const Path& path, std::string_view bytes,
-                                   std::string_view expected, bool keep_refused) {
+                                   std::string_view expected, bool keep_refused, bool settle_folder) {
+  const auto settle = [&]() -> Status {
+    if (!settle_folder) return {};
+    remove_stale_temps(path);
+    return sync_parent(*this, path);
+  };
   const auto refuse = [&] {
     if (!keep_refused) (void)remove_file(from);
   };
@@ -153,8 +158,7 @@ Result<bool> ProjectFs::swap_in_if(const Path& from, const Path& path, std::stri
         refuse();
         return std::move(renamed).error();
       }
-      remove_stale_temps(path);
-      TRY(sync_parent(*this, path));
+      TRY(settle());
       return true;
     }
     refuse();
@@ -166,8 +170,7 @@ Result<bool> ProjectFs::swap_in_if(const Path& from, const Path& path, std::stri
   auto displaced = read(from);
   if (displaced && *displaced == expected) {
     (void)remove_file(from);
-    remove_stale_temps(path);
-    TRY(sync_parent(*this, path));
+    TRY(settle());
     return true;
   }
   // Another program saved between the last look and the swap: its file goes back.
@@ -179,7 +182,7 @@ Result<bool> ProjectFs::swap_in_if(const Path& from, const Path& path, std::stri
     // A still newer save landed after the swap: it stays the file.
     return std::move(renamed).error();
   }
-  TRY(sync_parent(*this, path));
+  if (settle_folder) TRY(sync_parent(*this, path));
   return false;
 }
 
@@ -194,6 +197,37 @@ Result<bool> ProjectFs::write_atomic_if(const Path& path, std::string_view bytes
     return AppError::io(tmp.string(), set.error());
   }
   return swap_in_if(tmp, path, bytes, expected, false);
+}
+
+FsStatus ProjectFs::write_new_unflushed(const Path& path, std::string_view bytes) { return write_new(path, bytes); }
+
+FsStatus ProjectFs::flush_files(const std::vector<Path>&) { return {}; }
+
+Result<std::optional<Path>> ProjectFs::stage_write(const Path& path, std::string_view bytes, bool require_target) {
+  const auto mode = TRY(mode_to_keep(*this, path));
+  if (require_target && !mode) return std::optional<Path>();
+  const Path tmp = tmp_path_for(path);
+  // A failed temporary write leaves the temporary file; the next write replaces it.
+  auto written = write_new_unflushed(tmp, bytes);
+  if (!written) return AppError::io(tmp.string(), written.error());
+  if (mode) {
+    if (auto set = set_mode(tmp, *mode); !set) {
+      (void)remove_file(tmp);
+      return AppError::io(tmp.string(), set.error());
+    }
+  }
+  return std::optional<Path>(tmp);
+}
+
+Result<bool> ProjectFs::swap_staged_if(const Path& staged, const Path& path, std::string_view bytes,
+                                       std::string_view expected) {
+  return swap_in_if(staged, path, bytes, expected, false, false);
+}
+
+Status ProjectFs::rename_staged(const Path& staged, const Path& path) {
+  auto renamed = rename_retrying(staged, path);
+  if (!renamed) (void)remove_file(staged);
+  return renamed;
 }
 
 Result<bool> ProjectFs::rename_if(const Path& from, const Path& to, std::string_view bytes, std::string_view expected) {

@@ -119,6 +119,11 @@ class ProjectFs {
   // (EWOULDBLOCK while another process holds it); null where the implementation
   // takes no locks.
   virtual FsResult<std::shared_ptr<HeldLock>> hold_lock(const Path& path);
+  // As write_new, leaving the flush of the file's bytes to flush_files; here it flushes.
+  virtual FsStatus write_new_unflushed(const Path& path, std::string_view bytes);
+  // Flushes the bytes of the named files (written by write_new_unflushed) together;
+  // here nothing is left to flush.
+  virtual FsStatus flush_files(const std::vector<Path>& paths);
 
   // The delays between the tries of a rename whose target is busy: 50, 100, 150, 200 ms.
   virtual std::vector<std::chrono::milliseconds> retry_delays();
@@ -137,6 +142,19 @@ class ProjectFs {
   // the answer is false. Without exchange support the read just before the rename is
   // the last check.
   virtual Result<bool> write_atomic_if(const Path& path, std::string_view bytes, std::string_view expected);
+
+  // The three steps of an atomic write split, so that many files are flushed together:
+  // stage_write writes a fresh temporary beside the target (answered), unflushed; once
+  // flush_files has flushed every staged temporary, swap_staged_if puts one in place as
+  // write_atomic_if would (only over a file still holding `expected`) and rename_staged
+  // as write_atomic would; neither settles the folder, which the caller flushes once
+  // (remove_stale_temps_of, then sync_dir) after its last change there.
+  // `keep_mode` gives the temporary the bits of the file it replaces; a file its owner
+  // may not write is refused (permission denied), and with `require_target` a missing
+  // one is answered none.
+  Result<std::optional<Path>> stage_write(const Path& path, std::string_view bytes, bool require_target);
+  Result<bool> swap_staged_if(const Path& staged, const Path& path, std::string_view bytes, std::string_view expected);
+  Status rename_staged(const Path& staged, const Path& path);
   // Moves `from` (holding `bytes`) onto `to` as write_atomic_if writes: only while `to`
   // still holds `expected`; false, with both files left as they were, otherwise.
   Result<bool> rename_if(const Path& from, const Path& to, std::string_view bytes, std::string_view expected);
@@ -151,7 +169,7 @@ class ProjectFs {
   // The swap behind write_atomic_if and rename_if; a refused `from` is removed
   // unless `keep_refused`.
   Result<bool> swap_in_if(const Path& from, const Path& path, std::string_view bytes, std::string_view expected,
-                          bool keep_refused);
+                          bool keep_refused, bool settle_folder = true);
   // The atomic write with the temporary file written by `write_tmp`.
   Status write_atomic_with(const Path& path, std::string_view bytes,
                            const std::function<FsStatus(const Path&, std::string_view)>& write_tmp,

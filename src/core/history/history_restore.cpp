@@ -6,6 +6,7 @@
 
 #include "base/log_line.hpp"
 #include "core/files/path_component.hpp"
+#include "core/files/project_files_batch.hpp"
 #include "core/codex/codex_after_edit.hpp"
 #include "core/editing/doc_operations.hpp"
 #include "core/documents/document.hpp"
@@ -148,6 +149,12 @@ Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const
   std::unordered_set<std::string> wanted_paths;
   for (const VersionFile& file : wanted) wanted_paths.insert(file.path);
   for (const VersionFile& file : wanted) {
+    // The latest version (the checkpoint just made) holds these bytes too: the file is
+    // left as it is, read or not, unless it is missing.
+    if (same_blob(latest, file) && !is_reserved_path(file.path)) {
+      auto there = project_files_stat(files, file.path);
+      if (there.ok() && there.value()) continue;
+    }
     if (!TRY(may_touch(files, file.path, "restored"))) continue;
     std::optional<std::string> current = TRY(project_files_read_opt(files, file.path));
     if (holds_blob(current, file.blob)) continue;
@@ -206,24 +213,34 @@ Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJourna
   std::vector<std::string> removed;
 
   auto passes = [&]() -> Status {
+    // Blobs of files removed since the read ahead, read now.
+    std::unordered_map<std::string, std::string> late;
+    std::vector<FilePut> puts;
+    puts.reserve(plan.size());
     for (const PlannedChange& change : plan) {
-      std::optional<std::string> bytes;
+      FilePut put{change.path, std::nullopt, std::nullopt, true};
+      if (change.current) put.current = *change.current;
       if (const auto read = ahead.find(change.path); change.blob && read != ahead.end()) {
-        bytes = read->second;
-      } else if (change.blob) {  // a file removed since the read ahead
+        put.bytes = read->second;
+      } else if (change.blob) {
         auto blob = read_blob(history, *change.blob);
         if (!blob.ok()) return history_store_error(blob.error(), history.git_dir);
-        bytes = std::move(blob).value();
+        put.bytes = late.insert_or_assign(change.path, std::move(blob).value()).first->second;
       }
-      if (!TRY(project_files_put_if_unchanged(files, change.path, bytes, change.current))) {
+      puts.push_back(put);
+    }
+    return project_files_put_batch(files, puts, [&](std::size_t i, bool made) {
+      const PlannedChange& change = plan[i];
+      if (!made) {
         log_changed_outside(files, change.path, !change.blob);
         kept.insert(change.path);
-        continue;
+        return;
       }
-      journal.push_back(JournalEntry{change.path, change.current, std::move(bytes)});
+      std::optional<std::string> written;
+      if (puts[i].bytes) written = std::string(*puts[i].bytes);
+      journal.push_back(JournalEntry{change.path, change.current, std::move(written)});
       if (!change.blob) removed.push_back(change.path);
-    }
-    return {};
+    });
   };
 
   auto done = passes();

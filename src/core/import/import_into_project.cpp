@@ -134,6 +134,7 @@ Status write_research(ImportWriteContext& ctx, const std::vector<ImportedResearc
 // they change it.
 Status merge_tag_lists(ImportWriteContext& ctx, const ImportedTree& tree, const Path& dest) {
   if (!tree.labels && !tree.statuses) return {};
+  TRY(import_write_pending(ctx));
   const std::string text = TRY(project_files_read(ctx.files, kProjectFileName));
   ProjectConfig config = TRY(read_project_file(dest.string(), text));
   if (tree.labels) config.labels = merged_tags(*tree.labels, config.labels);
@@ -154,6 +155,7 @@ Status write_imported_project(const std::shared_ptr<ProjectFs>& fs, const Import
   TRY(merge_tag_lists(ctx, tree, dest));
   report.issues = tree.issues;
   TRY(import_write_text(ctx, std::string(kImportReportPath), import_report_markdown(report, report_lang)));
+  TRY(import_write_pending(ctx));
   return import_staging_finish(*fs, staging, dest);
 }
 

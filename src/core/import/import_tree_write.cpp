@@ -4,6 +4,7 @@
 #include "core/binder/file_names.hpp"
 #include "core/binder/folder_file.hpp"
 #include "core/documents/document.hpp"
+#include "core/files/project_files_batch.hpp"
 #include "core/import/import_names.hpp"
 #include "core/values/object_id.hpp"
 
@@ -11,6 +12,9 @@ namespace vorin {
 namespace {
 
 constexpr std::string_view kFolderFileName = "_folder.yaml";
+// Files queued before they are written together: at most this many, or this many bytes.
+constexpr std::size_t kPendingFiles = 2048;
+constexpr std::size_t kPendingBytes = 64 * 1024 * 1024;
 
 bool is_asset_name(std::string_view name) {
   const std::size_t dot = name.rfind('.');
@@ -57,7 +61,20 @@ DocMeta node_meta(const ImportedNode& node, const std::string& id, const std::op
 }  // namespace
 
 Status import_write_text(ImportWriteContext& ctx, const std::string& rel, std::string_view bytes) {
-  return project_files_write_recorded(ctx.files, rel, bytes);
+  ctx.pending.push_back(ImportPendingWrite{rel, std::string(bytes)});
+  ctx.pending_bytes += bytes.size();
+  if (ctx.pending.size() < kPendingFiles && ctx.pending_bytes < kPendingBytes) return {};
+  return import_write_pending(ctx);
+}
+
+Status import_write_pending(ImportWriteContext& ctx) {
+  std::vector<FilePut> puts;
+  puts.reserve(ctx.pending.size());
+  for (const ImportPendingWrite& write : ctx.pending) puts.push_back(FilePut{write.rel, write.bytes, std::nullopt, false});
+  Status written = project_files_put_batch(ctx.files, puts, [](std::size_t, bool) {});
+  ctx.pending.clear();
+  ctx.pending_bytes = 0;
+  return written;
 }
 
 std::string rewrite_picture_placeholders(std::string_view body, std::string_view doc_path) {

@@ -15,13 +15,25 @@
 
 namespace vorin {
 
+// A file of the import not yet written: its project-relative path and bytes.
+struct ImportPendingWrite {
+  std::string rel;
+  std::string bytes;
+};
+
 struct ImportWriteContext {
   ProjectFiles files;
   std::set<std::string> used_ids;
+  std::vector<ImportPendingWrite> pending;
+  std::size_t pending_bytes = 0;
 };
 
-// Writes `bytes` to the project-relative `rel`, recorded as the import's own write.
+// Writes `bytes` to the project-relative `rel`, recorded as the import's own write:
+// with the files queued before it, together (project_files_put_batch), once enough
+// are queued or at import_write_pending.
 Status import_write_text(ImportWriteContext& ctx, const std::string& rel, std::string_view bytes);
+// Writes every queued file; each is on disk, its folder flushed, when it answers.
+Status import_write_pending(ImportWriteContext& ctx);
 
 // Writes the nodes into the project-relative `folder`; the top-level nodes get
 // `trashed_from`. The ids of the written nodes, in order.

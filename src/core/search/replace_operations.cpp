@@ -106,6 +106,39 @@ Result<DocHitsWrite> write_doc_hits(ProjectState& state, DocFieldHits doc) {
   return out;
 }
 
+bool body_hits_only(const DocFieldHits& doc) {
+  return std::all_of(doc.hits.begin(), doc.hits.end(), [](const SearchHit& hit) { return hit.field == TextScope::Body; });
+}
+
+// write_doc_hits of every document, in their order; the bodies of documents hit
+// only there are written together (write_doc_bodies).
+Result<std::vector<DocHitsWrite>> write_all_doc_hits(ProjectState& state, std::vector<DocFieldHits> docs) {
+  std::vector<DocHitsWrite> out(docs.size());
+  std::vector<BodyEdit> edits;
+  std::vector<std::size_t> edited;  // the document of each edit
+  for (std::size_t i = 0; i < docs.size(); ++i) {
+    if (!body_hits_only(docs[i])) continue;
+    const StoredNode* node = TRY(store_find_node(state.store, docs[i].id));
+    TRY(require_document(*node));
+    const std::string base_hash = node->doc()->hash;
+    const std::string before = doc_field_text(state, docs[i].id, TextScope::Body).value_or(std::string());
+    // Measured before it is made: many hits of a long replacement would not fit in memory.
+    TRY(check_document_size(docs[i].id, replaced_size(before, docs[i].hits)));
+    edits.push_back(BodyEdit{docs[i].id, apply_replacements(before, docs[i].hits), base_hash});
+    edited.push_back(i);
+  }
+  std::vector<BodyWrite> bodies = TRY(write_doc_bodies(state, edits));
+  for (std::size_t k = 0; k < edited.size(); ++k) {
+    DocHitsWrite& doc = out[edited[k]];
+    doc.change = std::move(bodies[k].change);
+    if (bodies[k].changed_outside) doc.changed_outside = static_cast<std::uint32_t>(docs[edited[k]].hits.size());
+  }
+  for (std::size_t i = 0; i < docs.size(); ++i) {
+    if (!body_hits_only(docs[i])) out[i] = TRY(write_doc_hits(state, std::move(docs[i])));
+  }
+  return out;
+}
+
 std::string replace_title(const SearchQuery& query, const std::string& replacement) {
   return query.text + " \u2192 " + replacement;
 }
@@ -208,11 +241,11 @@ Result<ReplaceResult> replace_apply(OpenProject& project, const SearchQuery& que
       ReplaceHits current = TRY(replace_collect_hits(*state, query, replacement, hits));
       result.replaced = current.count;
       result.skipped = current.skipped;
-      for (DocFieldHits& doc : current.docs) {
-        DocHitsWrite written = TRY(write_doc_hits(*state, std::move(doc)));
-        if (written.change) result.changed.push_back(std::move(*written.change));
-        result.replaced -= written.changed_outside;
-        result.skipped += written.changed_outside;
+      std::vector<DocHitsWrite> written = TRY(write_all_doc_hits(*state, std::move(current.docs)));
+      for (DocHitsWrite& doc : written) {
+        if (doc.change) result.changed.push_back(std::move(*doc.change));
+        result.replaced -= doc.changed_outside;
+        result.skipped += doc.changed_outside;
       }
     }
     result.version = TRY(make_version_if_ready(context, VersionKind::Replace, replace_title(query, replacement)));

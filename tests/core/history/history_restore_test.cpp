@@ -119,6 +119,26 @@ TEST(HistoryRestore, TheWholeProjectAsTheVersionHeldIt) {
   EXPECT_EQ(read_file(p.root() / "research/notes/n.md"), doc("n1", "note\n"));
 }
 
+// Where one document differs, the restore costs that document: the files the
+// latest version holds as the restored one does are not read to be compared.
+TEST(HistoryRestore, TheWholeProjectWhereOneDocumentDiffersReadsOnlyThatOne) {
+  HistoryProject p;
+  auto fs = std::make_shared<FaultFs>();
+  p.open(kBook, fs);
+  const Version old = version_now(p);
+  p.touch("manuscript/a.md", doc("a1", "alpha two\n"));
+  rescan(p);
+  (void)version_now(p);
+  const std::size_t reads_before = fs->calls_of(FsOp::Read).size();
+  ASSERT_TRUE(restore_version(p.history(), old.id, std::nullopt).ok());
+  EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "alpha\n"));
+  const auto reads = fs->calls_of(FsOp::Read);
+  for (std::size_t i = reads_before; i < reads.size(); ++i) {
+    const std::string name = reads[i].path.filename().string();
+    EXPECT_TRUE(name != "b.md" && name != "c.md") << reads[i].path;
+  }
+}
+
 TEST(HistoryRestore, FilesTheHistoryDoesNotHoldAsTheyAreNowStay) {
   HistoryProject p;
   p.open(kBook);

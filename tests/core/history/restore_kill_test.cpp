@@ -84,21 +84,11 @@ struct KilledRestore {
   bool run(std::optional<FsOp> op, int passes, std::optional<std::chrono::microseconds> wait) {
     const std::string task = p.root().string() + "\n" + p.data.path().string() + "\n" + old.id + "\n" +
                              std::to_string(op ? static_cast<int>(*op) : -1) + "\n" + std::to_string(passes);
-    const auto started_child = test::start_test_in_child("RestoreKill", "DISABLED_RunInChild", task);
-    ChildProcess& child = *started_child;
     bool started = false;
-    while (auto line = child.read_line()) {
-      if (*line == "restore starting") {
-        started = true;
-        break;
-      }
-    }
+    const bool killed =
+        test::run_test_in_child_killed("RestoreKill", "DISABLED_RunInChild", task, "restore starting", wait, started);
     EXPECT_TRUE(started);
-    if (wait) {
-      std::this_thread::sleep_for(*wait);
-      child.signal(SIGKILL);
-    }
-    return child.wait() != 0;
+    return killed;
   }
 
   // A lock file of the history's references, left when the kill fell inside the making of a
@@ -139,30 +129,16 @@ struct KilledRestore {
 // The temporary file of any write below the project (journal or scene).
 bool is_temporary(const Path& path) { return path.filename().string().ends_with(".vorin-tmp"); }
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
 
 // The child's side: open the project given by the parent, arm the kill and restore.
 TEST(RestoreKill, DISABLED_RunInChild) {
   const std::optional<std::string> given = test::child_task();
   ASSERT_TRUE(given) << "run by the restore kill tests only";
-  const std::vector<std::string> args = split_lines(*given);
+  const std::vector<std::string> args = test::child_task_lines(*given);
   ASSERT_EQ(args.size(), 5u);
   auto fs = std::make_shared<FaultFs>();
-  OpenProjectPtr project = open_for_test_with_fs(fs, args[0], std::make_shared<FixedClock>(1700000000, 0));
+  OpenProjectPtr project = open_with_history_in(fs, args[0], args[1]);
   ASSERT_TRUE(project != nullptr);
-  CheckpointTimerConfig options;
-  options.repository_folder = args[1];
-  options.env = [](const char*) -> std::optional<std::string> { return std::nullopt; };
-  options.start_job = false;
-  open_history(project->history, options);
   if (const int op = std::stoi(args[3]); op >= 0) {
     const bool any_path = op == static_cast<int>(FsOp::RemoveFile) || op == static_cast<int>(FsOp::Rename) ||
                           op == static_cast<int>(FsOp::CreateDirAll);

@@ -1,0 +1,118 @@
+#include "core/files/project_files_batch.hpp"
+
+#include <map>
+#include <vector>
+
+namespace vorin {
+namespace {
+
+// Temporaries staged and flushed at a time: bounds the bytes waiting in the page
+// cache and the temporaries a failure leaves to remove.
+constexpr std::size_t kStagedAtOnce = 512;
+
+std::string_view folder_of(std::string_view rel) {
+  const auto slash = rel.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : rel.substr(0, slash);
+}
+
+std::string_view name_of(std::string_view rel) {
+  const auto slash = rel.rfind('/');
+  return slash == std::string_view::npos ? rel : rel.substr(slash + 1);
+}
+
+// One change of a chunk on its way: where it goes and its staged temporary, if any.
+struct Staged {
+  Path abs;
+  std::optional<Path> tmp;
+  bool refused = false;  // the file it was to replace is gone
+};
+
+// Stages the new bytes of one change (its folders made first when missing).
+Result<Staged> stage(ProjectFiles& files, const FilePut& put) {
+  Staged staged{TRY(project_files_resolve(files, put.rel)), std::nullopt, false};
+  if (!put.bytes) return staged;
+  const std::string_view folder = folder_of(put.rel);
+  if (!folder.empty() && !TRY(project_files_stat(files, folder))) TRY(project_files_create_dir_all(files, folder));
+  const bool must_exist = put.checked && put.current.has_value();
+  staged.tmp = TRY(files.fs->stage_write(staged.abs, *put.bytes, must_exist));
+  staged.refused = !staged.tmp;
+  return staged;
+}
+
+// Puts one staged change in place; false when another program changed the file.
+Result<bool> land(ProjectFiles& files, const FilePut& put, Staged& staged) {
+  if (staged.refused) return false;
+  if (!put.bytes) {
+    if (!put.current) return true;
+    if (TRY(project_files_read_opt(files, put.rel)) != put.current) return false;
+    TRY(project_files_remove_file(files, put.rel));
+    return true;
+  }
+  const Path tmp = *staged.tmp;
+  staged.tmp.reset();  // from here the temporary is the landing's to remove
+  if (put.checked && put.current) {
+    if (!TRY(files.fs->swap_staged_if(tmp, staged.abs, *put.bytes, *put.current))) return false;
+  } else {
+    if (put.checked && TRY(project_files_stat(files, put.rel))) {
+      (void)files.fs->remove_file(tmp);
+      return false;
+    }
+    TRY(files.fs->rename_staged(tmp, staged.abs));
+  }
+  project_files_note_written(files, staged.abs, *put.bytes);
+  return true;
+}
+
+}  // namespace
+
+Status project_files_put_batch(ProjectFiles& files, std::span<const FilePut> puts,
+                               const std::function<void(std::size_t, bool)>& landed) {
+  std::map<std::string, std::vector<std::string>> touched;  // folder: the names changed there
+  const auto settle = [&]() -> Status {
+    Status first;
+    for (const auto& [folder, names] : touched) {
+      auto settled = project_files_settle_folder(files, folder, names);
+      if (!settled.ok() && first.ok()) first = std::move(settled);
+    }
+    return first;
+  };
+  std::vector<Staged> chunk;
+  const auto drop_staged = [&] {
+    for (Staged& staged : chunk) {
+      if (staged.tmp) (void)files.fs->remove_file(*staged.tmp);
+    }
+  };
+  for (std::size_t start = 0; start < puts.size(); start += kStagedAtOnce) {
+    const std::size_t end = std::min(puts.size(), start + kStagedAtOnce);
+    chunk.clear();
+    auto staged = [&]() -> Status {
+      for (std::size_t i = start; i < end; ++i) chunk.push_back(TRY(stage(files, puts[i])));
+      std::vector<Path> flushed;
+      for (const Staged& one : chunk) {
+        if (one.tmp) flushed.push_back(*one.tmp);
+      }
+      if (auto done = files.fs->flush_files(flushed); !done) {
+        return AppError::io(files.root.string(), done.error());
+      }
+      return {};
+    }();
+    if (!staged.ok()) {
+      drop_staged();
+      (void)settle();
+      return staged;
+    }
+    for (std::size_t i = start; i < end; ++i) {
+      auto made = land(files, puts[i], chunk[i - start]);
+      if (!made.ok()) {
+        drop_staged();
+        (void)settle();
+        return std::move(made).error();
+      }
+      if (*made) touched[std::string(folder_of(puts[i].rel))].emplace_back(name_of(puts[i].rel));
+      landed(i, *made);
+    }
+  }
+  return settle();
+}
+
+}  // namespace vorin
