@@ -121,6 +121,11 @@ Result<AiProjectView> build_ai_project_view(OpenProject& project, ProjectFs& fs)
   return view;
 }
 
+Result<AiProjectView> build_ai_project_view(OpenProject& project) {
+  std::shared_ptr<ProjectFs> fs = project_lock(project)->files.fs;
+  return build_ai_project_view(project, *fs);
+}
+
 std::optional<std::set<std::string>> read_project_for_ai(OpenProject& project) {
   const bool ready_at_start = project_ready(project);
   std::set<std::string> ids = binder_ids(project_snapshot(project).tree);

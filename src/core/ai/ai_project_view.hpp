@@ -79,6 +79,8 @@ std::optional<std::string> ai_view_read_file(const Path& root, std::string_view 
 // Takes the project's lock for each of its calls only; the files are read without it.
 // Fails with the first error of the snapshot, the codex table or a mention count.
 Result<AiProjectView> build_ai_project_view(OpenProject& project, ProjectFs& fs);
+// The same through the project's own file layer (no link followed below its root).
+Result<AiProjectView> build_ai_project_view(OpenProject& project);
 
 // Every id the project knows; none when the binder tree was not complete at
 // both ends of the reading.

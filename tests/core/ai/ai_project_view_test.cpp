@@ -105,6 +105,17 @@ TEST_F(AiProjectViewTest, AnEntryWhoseFileIsGoneKeepsAnEmptyBody) {
   EXPECT_EQ(view.entries[0].body, "");
 }
 
+TEST_F(AiProjectViewTest, ThroughTheProjectsOwnFileLayerNoLinkIsFollowed) {
+  build(kNestedBook);
+  test::write_project(dir_.path() / "elsewhere", {{"a.md", "---\nid: x\n---\nplanted\n"}});
+  std::filesystem::remove(dir_.path() / "manuscript/a.md");
+  std::filesystem::create_symlink(dir_.path() / "elsewhere/a.md", dir_.path() / "manuscript/a.md");
+  const AiProjectView view = build_ai_project_view(*project_).value();
+  ASSERT_FALSE(view.scenes.empty());
+  EXPECT_NE(view.scenes[0].id, "a1");  // the link is no scene
+  EXPECT_TRUE(view.known_ids.count("a1"));
+}
+
 TEST_F(AiProjectViewTest, KnownIdsForTheMemoryBuild) {
   build(kNestedBook);
   const auto ids = read_project_for_ai(*project_);
