@@ -105,6 +105,31 @@ void BM_ProjectViewAndAskContext(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectViewAndAskContext)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The two parts apart: the view alone, and the ask plan over a view already built.
+void BM_ProjectViewOnly(benchmark::State& state) {
+  Book& b = book();
+  DiskFs fs(b.root);
+  for (auto _ : state) {
+    auto view = build_ai_project_view(*b.project, fs);
+    if (!view.ok()) std::abort();
+    benchmark::DoNotOptimize(view);
+  }
+}
+BENCHMARK(BM_ProjectViewOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AskContextOnly(benchmark::State& state) {
+  Book& b = book();
+  DiskFs fs(b.root);
+  const AiProjectView view = build_ai_project_view(*b.project, fs).value();
+  const SceneMemoryMap none;
+  const std::set<std::string, std::less<>> dismissed;
+  for (auto _ : state) {
+    auto plan = build_task_prompt(view, AiTaskAsk{b.question}, AiPlanInputs{none, none, dismissed, "m", kWindow});
+    benchmark::DoNotOptimize(plan);
+  }
+}
+BENCHMARK(BM_AskContextOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {

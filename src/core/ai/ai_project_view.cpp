@@ -1,6 +1,7 @@
 #include "core/ai/ai_project_view.hpp"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 #include "base/utf8.hpp"
@@ -59,14 +60,9 @@ AiViewEntry view_entry(const CodexEntry& entry, std::string body) {
   return out;
 }
 
-}  // namespace
-
-CodexKindRef view_entry_kind(const AiViewEntry& entry) {
-  if (entry.kind == CodexKind::Custom) return CodexKindRef::custom(entry.custom_kind.value_or(""));
-  return CodexKindRef::builtin(entry.kind);
-}
-
-std::optional<std::string> ai_view_read_file(const Path& root, std::string_view rel, ProjectFs& fs) {
+// The root joined with the parts of a project-relative path; none for an empty
+// part, "." or "..".
+std::optional<Path> path_below(const Path& root, std::string_view rel) {
   Path path = root;
   std::size_t start = 0;
   while (start <= rel.size()) {
@@ -76,11 +72,48 @@ std::optional<std::string> ai_view_read_file(const Path& root, std::string_view 
     path /= std::string(part);
     start = slash + 1;
   }
-  auto bytes = read_within_cap(fs, path, kDocumentReadCap);
-  if (!bytes) return std::nullopt;
-  const std::string_view body = read_document_lenient(*bytes).body;
+  return path;
+}
+
+// The text after the front matter, invalid UTF-8 replaced.
+std::string document_body(std::string_view bytes) {
+  const std::string_view body = read_document_lenient(bytes).body;
   if (is_valid_utf8(body)) return std::string(body);
   return lossy_utf8(body);
+}
+
+}  // namespace
+
+CodexKindRef view_entry_kind(const AiViewEntry& entry) {
+  if (entry.kind == CodexKind::Custom) return CodexKindRef::custom(entry.custom_kind.value_or(""));
+  return CodexKindRef::builtin(entry.kind);
+}
+
+std::optional<std::string> ai_view_read_file(const Path& root, std::string_view rel, ProjectFs& fs) {
+  return std::move(ai_view_read_files(root, {std::string(rel)}, fs).front());
+}
+
+std::vector<std::optional<std::string>> ai_view_read_files(const Path& root, const std::vector<std::string>& rels,
+                                                           ProjectFs& fs) {
+  std::vector<std::optional<std::string>> bodies(rels.size());
+  // The files by folder, each folder opened once for all of its files.
+  std::map<Path, std::pair<std::vector<std::string>, std::vector<std::size_t>>> by_folder;
+  for (std::size_t i = 0; i < rels.size(); ++i) {
+    auto path = path_below(root, rels[i]);
+    if (!path) continue;
+    auto& [names, places] = by_folder[path->parent_path()];
+    names.push_back(path->filename().string());
+    places.push_back(i);
+  }
+  for (const auto& [folder, files] : by_folder) {
+    auto reads = fs.read_regular_stamped_in(folder, files.first, kDocumentReadCap);
+    for (std::size_t k = 0; k < reads.size() && k < files.second.size(); ++k) {
+      if (!reads[k]) continue;
+      auto bytes = within_cap(std::move(reads[k]->bytes), folder / files.first[k], kDocumentReadCap);
+      if (bytes) bodies[files.second[k]] = document_body(*bytes);
+    }
+  }
+  return bodies;
 }
 
 Result<AiProjectView> build_ai_project_view(OpenProject& project, ProjectFs& fs) {
@@ -98,21 +131,31 @@ Result<AiProjectView> build_ai_project_view(OpenProject& project, ProjectFs& fs)
   std::vector<const BinderNode*> documents;
   collect_documents(snapshot.tree.manuscript, documents);
 
+  // The entry table and the mentions are taken together, under one lock.
+  std::vector<CodexEntry> table;
   std::unordered_map<std::string, std::vector<std::string>> mentioned;
-  for (const CodexEntry& entry : codex_list(project)) {
-    view.known_ids.insert(entry.id);
-    for (const Mention& mention : TRY(mentions(project, entry.id))) mentioned[mention.doc].push_back(entry.id);
-    std::string body = ai_view_read_file(root, entry.path, fs).value_or("");
-    view.entries.push_back(view_entry(entry, std::move(body)));
+  {
+    ProjectGuard state = project_lock(project);
+    table = codex_list_locked(*state);
+    mentioned = manuscript_mentions_locked(*state);
   }
+  std::vector<std::string> paths;
+  paths.reserve(table.size() + documents.size());
+  for (const CodexEntry& entry : table) paths.push_back(entry.path);
+  for (const BinderNode* node : documents) paths.push_back(node->path);
+  std::vector<std::optional<std::string>> bodies = ai_view_read_files(root, paths, fs);
 
-  for (const BinderNode* node : documents) {
-    auto text = ai_view_read_file(root, node->path, fs);
+  view.entries.reserve(table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    view.known_ids.insert(table[i].id);
+    view.entries.push_back(view_entry(table[i], std::move(bodies[i]).value_or("")));
+  }
+  for (std::size_t d = 0; d < documents.size(); ++d) {
+    std::optional<std::string>& text = bodies[table.size() + d];
     if (!text) continue;
-    std::vector<std::string> entries;
+    const BinderNode* node = documents[d];
+    std::vector<std::string> entries;  // byte order, each once
     if (auto found = mentioned.find(node->id); found != mentioned.end()) entries = std::move(found->second);
-    std::stable_sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     view.scenes.push_back({node->id, node->title, std::move(*text), std::move(entries), node->synopsis});
   }
 

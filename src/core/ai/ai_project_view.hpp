@@ -75,6 +75,9 @@ CodexKindRef view_entry_kind(const AiViewEntry& entry);
 // The body of the Markdown document at `rel` below `root` (invalid UTF-8
 // replaced); none when it does not read. Reads through `fs` as a document.
 std::optional<std::string> ai_view_read_file(const Path& root, std::string_view rel, ProjectFs& fs);
+// The same of each path, in the order given; each folder is opened once for its files.
+std::vector<std::optional<std::string>> ai_view_read_files(const Path& root, const std::vector<std::string>& rels,
+                                                           ProjectFs& fs);
 
 // Takes the project's lock for each of its calls only; the files are read without it.
 // Fails with the first error of the snapshot, the codex table or a mention count.

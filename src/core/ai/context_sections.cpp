@@ -7,6 +7,7 @@
 #include "core/ai/strip_marks.hpp"
 #include "core/ai/token_estimate.hpp"
 #include "core/ai/view_retrieval.hpp"
+#include "core/parallel/parallel_for.hpp"
 #include "core/text/join_texts.hpp"
 #include "platform/unicode/trim.hpp"
 
@@ -82,6 +83,24 @@ std::string whole_context(const AiProjectView& view, const std::vector<std::stri
   return out;
 }
 
+// The estimate of whole_context's text, counted piece by piece.
+std::uint32_t whole_context_tokens(const AiProjectView& view, const std::vector<std::string>& stripped) {
+  TokenCount count = count_tokens(header_text(view));
+  for (const auto& entry : view.entries) count += count_tokens(entry_block(entry));
+  for (std::size_t i = 0; i < view.scenes.size(); ++i) {
+    const AiViewScene& scene = view.scenes[i];
+    count += count_tokens("## Scene :  ()\n\n\n\n");  // scene_block's fixed characters
+    count += count_tokens(label_text(i + 1));
+    count += count_tokens(scene.title);
+    count += count_tokens(scene.id);
+    count += count_tokens(trim_white_space_end(stripped[i]));
+  }
+  return count.tokens();
+}
+
+// The scan of a long book is shared out, as the MCP server's search is.
+std::size_t scan_threads() { return std::min<std::size_t>(available_threads(), 16); }
+
 void try_add_text(TokenBudget& budget, std::vector<Piece>& pieces, std::string text) {
   if (budget_try_consume(budget, text)) pieces.push_back({Piece::Kind::text, std::move(text), 0});
 }
@@ -100,15 +119,12 @@ std::string build_whole_context(const AiProjectView& view) { return whole_contex
 ContextSections build_context_sections(const AiProjectView& view, const SceneMemoryMap& memories,
                                        std::uint32_t budget, std::string_view question) {
   const std::vector<std::string> stripped = stripped_scene_texts(view);
-  {
-    std::string whole = whole_context(view, stripped);
-    const std::uint32_t estimate = estimate_tokens(whole);
-    if (estimate <= budget) {
-      ContextSections out{std::move(whole), {}, {}, estimate, true};
-      for (const auto& scene : view.scenes) out.full_ids.push_back(scene.id);
-      out.labels = out.full_ids;
-      return out;
-    }
+  // The whole book is estimated first, and written only when it fits.
+  if (const std::uint32_t estimate = whole_context_tokens(view, stripped); estimate <= budget) {
+    ContextSections out{whole_context(view, stripped), {}, {}, estimate, true};
+    for (const auto& scene : view.scenes) out.full_ids.push_back(scene.id);
+    out.labels = out.full_ids;
+    return out;
   }
 
   TokenBudget counter{0, budget};
@@ -142,9 +158,10 @@ ContextSections build_context_sections(const AiProjectView& view, const SceneMem
 
   ContextSections out;
   if (!question.empty()) {  // an empty question has no token, so no hit
-    const RetrievalIndex index = build_retrieval_index(view, scene_memories);
-    const auto hits = retrieve_passages(index, question, std::set<PassageKind>{PassageKind::scene, PassageKind::memory},
-                                        view.scenes.size() + scene_memories.size());
+    // The index would be queried once: one pass counting only the question's terms answers the same.
+    const auto hits = scan_retrieval_corpus(view_retrieval_corpus(view, scene_memories), question,
+                                            std::set<PassageKind>{PassageKind::scene, PassageKind::memory},
+                                            view.scenes.size() + scene_memories.size(), scan_threads());
     std::unordered_set<std::size_t> met;
     for (const auto& hit : hits) {
       const auto found = scene_position.find(hit.id);

@@ -7,7 +7,7 @@
 
 namespace vorin {
 
-std::uint32_t estimate_tokens(std::string_view text) {
+TokenCount count_tokens(std::string_view text) {
   std::uint64_t dense = 0;
   std::uint64_t other = 0;
   std::size_t pos = 0;
@@ -27,9 +27,15 @@ std::uint32_t estimate_tokens(std::string_view text) {
     }
     pos += len;
   }
+  return {dense, other};
+}
+
+std::uint32_t TokenCount::tokens() const {
   const std::uint64_t total = dense + (other + 3) / 4;
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
   return static_cast<std::uint32_t>(total < kMax ? total : kMax);
 }
+
+std::uint32_t estimate_tokens(std::string_view text) { return count_tokens(text).tokens(); }
 
 }  // namespace vorin

@@ -46,6 +46,15 @@ TEST(ContextSections, WholeBookText) {
 }
 
 TEST(ContextSections, BudgetEdge) {
+  // Also with characters that count a token each, and counts that round up.
+  for (const char* extra : {"", "\xE6\xBC\xA2", "\xE6\xBC\xA2x", "xy", "\xEA\xB0\x80 \xF0\xA0\x80\x80 ab"}) {
+    AiProjectView view = whole_book_view();
+    view.scenes[1].title += extra;
+    view.scenes[0].text += extra;
+    const std::uint32_t whole = estimate_tokens(build_whole_context(view));
+    EXPECT_TRUE(build_context_sections(view, {}, whole, "").whole) << extra;
+    EXPECT_FALSE(build_context_sections(view, {}, whole - 1, "").whole) << extra;
+  }
   const AiProjectView view = whole_book_view();
   const std::uint32_t whole = estimate_tokens(build_whole_context(view));
   EXPECT_TRUE(build_context_sections(view, {}, whole, "").whole);
