@@ -9,6 +9,7 @@
 #include "core/documents/document.hpp"
 #include "core/editing/doc_operations.hpp"
 #include "core/files/read_within_cap.hpp"
+#include "core/parallel/parallel_for.hpp"
 #include "core/project/open_project.hpp"
 #include "core/values/value_to_one_line.hpp"
 
@@ -105,14 +106,19 @@ std::vector<std::optional<std::string>> ai_view_read_files(const Path& root, con
     names.push_back(path->filename().string());
     places.push_back(i);
   }
-  for (const auto& [folder, files] : by_folder) {
+  std::vector<const decltype(by_folder)::value_type*> folders;
+  for (const auto& folder : by_folder) folders.push_back(&folder);
+  // Folders are read on several threads, as the project's open reads them; each
+  // body has its own place.
+  parallel_for(folders.size(), std::min<std::size_t>(available_threads(), 16), [&](std::size_t f) {
+    const auto& [folder, files] = *folders[f];
     auto reads = fs.read_regular_stamped_in(folder, files.first, kDocumentReadCap);
     for (std::size_t k = 0; k < reads.size() && k < files.second.size(); ++k) {
       if (!reads[k]) continue;
       auto bytes = within_cap(std::move(reads[k]->bytes), folder / files.first[k], kDocumentReadCap);
       if (bytes) bodies[files.second[k]] = document_body(*bytes);
     }
-  }
+  });
   return bodies;
 }
 
