@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "core/ai/view_folder_walk.hpp"
+#include "core/codex/codex_index_operations.hpp"
 #include "core/files/disk_fs.hpp"
+#include "core/files/read_within_cap.hpp"
 #include "core/values/value_to_one_line.hpp"
 #include "support/project_fixture.hpp"
 #include "support/temp_dir.hpp"
@@ -114,6 +116,30 @@ TEST_F(AiProjectViewTest, ThroughTheProjectsOwnFileLayerNoLinkIsFollowed) {
   ASSERT_FALSE(view.scenes.empty());
   EXPECT_NE(view.scenes[0].id, "a1");  // the link is no scene
   EXPECT_TRUE(view.known_ids.count("a1"));
+}
+
+TEST_F(AiProjectViewTest, MentionsAgreeWithEachEntrysMentions) {
+  const AiProjectView view = build(kNestedBook);
+  for (const auto& entry : view.entries) {
+    std::vector<std::string> from_entry;
+    const auto found = mentions(*project_, entry.id);
+    ASSERT_TRUE(found.ok());
+    for (const Mention& mention : found.value()) from_entry.push_back(mention.doc);
+    std::vector<std::string> from_view;
+    for (const auto& scene : view.scenes) {
+      if (std::count(scene.entries.begin(), scene.entries.end(), entry.id)) from_view.push_back(scene.id);
+    }
+    EXPECT_EQ(from_view, from_entry) << entry.id;
+  }
+}
+
+TEST_F(AiProjectViewTest, AFileGrownPastTheDocumentCapIsNoScene) {
+  build(kNestedBook);
+  test::write_project(dir_.path(), {{"vorin.yaml", test::minimal_project_yaml()},
+                                    {"manuscript/a.md", "---\nid: a1\n---\n" + std::string(kDocumentReadCap, 'x')}});
+  const AiProjectView view = build_ai_project_view(*project_).value();
+  ASSERT_FALSE(view.scenes.empty());
+  EXPECT_EQ(view.scenes[0].id, "b1");
 }
 
 TEST_F(AiProjectViewTest, KnownIdsForTheMemoryBuild) {
