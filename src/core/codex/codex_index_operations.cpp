@@ -2,6 +2,8 @@
 
 #include "core/codex/codex_index.hpp"
 
+#include <unordered_set>
+
 #include "platform/unicode/normalization.hpp"
 
 namespace vorin {
@@ -26,6 +28,22 @@ Result<std::vector<Mention>> mentions_locked(const ProjectState& state, std::str
     const StoredNode& node = state.store.nodes.at(id);
     found.push_back(Mention{id, node_display_title(node), to_nfc(node.path), data->second.count,
                             data->second.first_start, data->second.first_end});
+  }
+  return found;
+}
+
+std::unordered_map<std::string, std::vector<std::string>> manuscript_mentions_locked(const ProjectState& state) {
+  const CodexIndex& index = codex_index_of(state);
+  std::unordered_set<std::string_view> listed;
+  for (const CodexEntry& entry : index.entries) listed.insert(entry.id);
+  std::unordered_map<std::string, std::vector<std::string>> found;
+  for (const std::string& id : store_manuscript_doc_ids(state.store)) {
+    const auto record = index.records.find(id);
+    if (record == index.records.end() || record->second.mentions.empty()) continue;
+    std::vector<std::string>& entries = found[id];
+    for (const auto& [entry_id, data] : record->second.mentions) {  // a map: byte order
+      if (listed.count(entry_id) != 0) entries.push_back(entry_id);
+    }
   }
   return found;
 }

@@ -4,6 +4,7 @@
 // given entries. Each takes the project state under a lock the caller holds.
 
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,10 @@ Result<CodexEntry> find_codex_entry(const ProjectState& state, std::string_view 
 // The manuscript documents that mention the entry, in binder order; an
 // unknown entry is `not_found`.
 Result<std::vector<Mention>> mentions_locked(const ProjectState& state, std::string_view entry_id);
+
+// For each manuscript document that mentions entries, the ids of those entries
+// (of the entry list) in byte order: every entry's `mentions` in one pass.
+std::unordered_map<std::string, std::vector<std::string>> manuscript_mentions_locked(const ProjectState& state);
 
 // The matcher's patterns, longest first.
 std::vector<CodexPattern> codex_patterns_locked(const ProjectState& state);
