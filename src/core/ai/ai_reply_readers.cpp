@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ai/ai_reply_blocks.hpp"
+#include "core/ai/name_index.hpp"
 #include "core/counts/count_text.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/normalization.hpp"
@@ -37,8 +38,6 @@ bool holds_critic_token(std::string_view text) {
 }
 
 std::uint64_t words_of(std::string_view text) { return count_text(text).words; }
-
-std::string folded_name(std::string_view name) { return to_lower_full(to_nfc(trim_white_space(name))); }
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -154,12 +153,12 @@ std::optional<ReplyIdeas> parse_codex_candidates(std::string_view answer, const 
   if (!items) return std::nullopt;
   std::vector<std::string> folded_candidates;
   folded_candidates.reserve(candidates.size());
-  for (const std::string& name : candidates) folded_candidates.push_back(folded_name(name));
+  for (const std::string& name : candidates) folded_candidates.push_back(fold_name(name));
   ReplyIdeas result{{}, items->dropped};
   std::vector<std::size_t> taken;
   for (const json& item : items->kept) {
     const auto candidate = std::find(folded_candidates.begin(), folded_candidates.end(),
-                                     folded_name(*text_member(item, "name")));
+                                     fold_name(*text_member(item, "name")));
     if (candidate == folded_candidates.end()) {
       ++result.dropped;
       continue;

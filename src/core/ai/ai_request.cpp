@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/ai/ai_message_parts.hpp"
-#include "core/ai/ai_token_estimate.hpp"
+#include "core/ai/token_estimate.hpp"
 #include "core/text/percent_encode.hpp"
 
 namespace vorin {

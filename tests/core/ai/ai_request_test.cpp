@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "core/ai/ai_message_parts.hpp"
-#include "core/ai/ai_token_estimate.hpp"
+#include "core/ai/token_estimate.hpp"
 #include "platform/json/json_value_writer.hpp"
 #include "support/temp_dir.hpp"
 
