@@ -4,6 +4,8 @@
 
 #include <openssl/crypto.h>
 
+#include "platform/tls/cpu_clones.hpp"
+
 namespace vorin {
 
 namespace {
@@ -110,7 +112,7 @@ struct Lanes {
 
 }  // namespace
 
-void keccak_f1600(std::array<std::uint64_t, 25>& lanes) {
+VORIN_CPU_CLONES void keccak_f1600(std::array<std::uint64_t, 25>& lanes) {
   Lanes a, e;
   for (int i = 0; i < 25; ++i) a.l[i] = lanes[i];
 #pragma GCC unroll 12
