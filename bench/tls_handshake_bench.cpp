@@ -61,8 +61,9 @@ struct Contexts {
   }
 };
 
-// One full handshake; false when it did not finish.
-bool handshake(SSL_CTX* client_ctx, SSL_CTX* server_ctx) {
+// One full handshake; false when it did not finish or settled on another group than `group`
+// (so that neither arm is timed doing something else, say a second hello).
+bool handshake(SSL_CTX* client_ctx, SSL_CTX* server_ctx, const char* group) {
   SSL* client = SSL_new(client_ctx);
   SSL* server = SSL_new(server_ctx);
   BIO *client_end = nullptr, *server_end = nullptr;
@@ -76,9 +77,11 @@ bool handshake(SSL_CTX* client_ctx, SSL_CTX* server_ctx) {
     if (!client_done) client_done = SSL_do_handshake(client) == 1;
     if (!server_done) server_done = SSL_do_handshake(server) == 1;
   }
+  const char* agreed = client_done && server_done ? SSL_group_to_name(server, SSL_get_negotiated_group(server)) : nullptr;
+  const bool as_asked = agreed != nullptr && OPENSSL_strcasecmp(agreed, group) == 0;
   SSL_free(client);
   SSL_free(server);
-  return client_done && server_done;
+  return as_asked;
 }
 
 void BM_TlsHandshakeHybridVsX25519(benchmark::State& state) {
@@ -87,11 +90,11 @@ void BM_TlsHandshakeHybridVsX25519(benchmark::State& state) {
   double x25519_seconds = 0;
   bool ok = true;
   for (auto _ : state) {
-    hybrid_seconds += cpu_seconds_of([&] { ok = handshake(contexts.hybrid_client, contexts.server) && ok; });
-    x25519_seconds += cpu_seconds_of([&] { ok = handshake(contexts.x25519_client, contexts.server) && ok; });
+    hybrid_seconds += cpu_seconds_of([&] { ok = handshake(contexts.hybrid_client, contexts.server, "X25519MLKEM768") && ok; });
+    x25519_seconds += cpu_seconds_of([&] { ok = handshake(contexts.x25519_client, contexts.server, "X25519") && ok; });
   }
   if (!ok) {
-    state.SkipWithError("a handshake did not finish");
+    state.SkipWithError("a handshake did not finish with the group asked for");
     return;
   }
   const double n = static_cast<double>(state.iterations());
