@@ -7,10 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <time.h>
 
 #include "platform/tls/hybrid_key_exchange.hpp"
+#include "platform/tls/keccak.hpp"
 #include "platform/tls/tls_provider.hpp"
 #include "support/throwaway_certificates.hpp"
 
@@ -59,8 +61,9 @@ struct Contexts {
   }
 };
 
-// One full handshake; false when it did not finish.
-bool handshake(SSL_CTX* client_ctx, SSL_CTX* server_ctx) {
+// One full handshake; false when it did not finish or settled on another group than `group`
+// (so that neither arm is timed doing something else, say a second hello).
+bool handshake(SSL_CTX* client_ctx, SSL_CTX* server_ctx, const char* group) {
   SSL* client = SSL_new(client_ctx);
   SSL* server = SSL_new(server_ctx);
   BIO *client_end = nullptr, *server_end = nullptr;
@@ -74,9 +77,11 @@ bool handshake(SSL_CTX* client_ctx, SSL_CTX* server_ctx) {
     if (!client_done) client_done = SSL_do_handshake(client) == 1;
     if (!server_done) server_done = SSL_do_handshake(server) == 1;
   }
+  const char* agreed = client_done && server_done ? SSL_group_to_name(server, SSL_get_negotiated_group(server)) : nullptr;
+  const bool as_asked = agreed != nullptr && OPENSSL_strcasecmp(agreed, group) == 0;
   SSL_free(client);
   SSL_free(server);
-  return client_done && server_done;
+  return as_asked;
 }
 
 void BM_TlsHandshakeHybridVsX25519(benchmark::State& state) {
@@ -85,11 +90,11 @@ void BM_TlsHandshakeHybridVsX25519(benchmark::State& state) {
   double x25519_seconds = 0;
   bool ok = true;
   for (auto _ : state) {
-    hybrid_seconds += cpu_seconds_of([&] { ok = handshake(contexts.hybrid_client, contexts.server) && ok; });
-    x25519_seconds += cpu_seconds_of([&] { ok = handshake(contexts.x25519_client, contexts.server) && ok; });
+    hybrid_seconds += cpu_seconds_of([&] { ok = handshake(contexts.hybrid_client, contexts.server, "X25519MLKEM768") && ok; });
+    x25519_seconds += cpu_seconds_of([&] { ok = handshake(contexts.x25519_client, contexts.server, "X25519") && ok; });
   }
   if (!ok) {
-    state.SkipWithError("a handshake did not finish");
+    state.SkipWithError("a handshake did not finish with the group asked for");
     return;
   }
   const double n = static_cast<double>(state.iterations());
@@ -113,13 +118,12 @@ void BM_HybridExchangeAloneVsItsX25519Part(benchmark::State& state) {
       (void)vorin::hybrid_kx_complete(**client, server_share, client_secret);
     });
     x25519_seconds += cpu_seconds_of([&] {
-      auto client = vorin::x25519_new_key();
-      auto server = vorin::x25519_new_key();
-      std::array<std::uint8_t, vorin::kX25519Size> client_public, server_public, secret;
-      vorin::x25519_public_bytes(client.get(), client_public);
-      vorin::x25519_public_bytes(server.get(), server_public);
-      vorin::x25519_shared_secret(server.get(), client_public, secret);
-      vorin::x25519_shared_secret(client.get(), server_public, secret);
+      vorin::X25519Key client, server;
+      std::array<std::uint8_t, vorin::kX25519Size> secret;
+      (void)vorin::x25519_new_key(client);
+      (void)vorin::x25519_new_key(server);
+      (void)vorin::x25519_shared_secret(server, client.public_key, secret);
+      (void)vorin::x25519_shared_secret(client, server.public_key, secret);
     });
   }
   const double n = static_cast<double>(state.iterations());
@@ -128,8 +132,42 @@ void BM_HybridExchangeAloneVsItsX25519Part(benchmark::State& state) {
   state.counters["ratio"] = hybrid_seconds / x25519_seconds;
 }
 
+// Our Keccak-f[1600] beside the TLS library's, both as a long SHAKE128 output (64 blocks, so
+// that a call's overhead is spread thin). Counters: nanoseconds per permutation of each and
+// "ratio" (ours / the library's).
+void BM_KeccakPermutationVsLibrary(benchmark::State& state) {
+  constexpr std::size_t kBlocks = 64;
+  std::array<std::uint8_t, 168 * kBlocks> out{};
+  std::array<std::uint8_t, 34> seed{};
+  EVP_MD* shake = EVP_MD_fetch(nullptr, "SHAKE128", nullptr);
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  double ours_seconds = 0;
+  double library_seconds = 0;
+  for (auto _ : state) {
+    ours_seconds += cpu_seconds_of([&] {
+      vorin::KeccakSponge xof = vorin::shake128();
+      xof.absorb(seed);
+      xof.squeeze(out);
+    });
+    benchmark::DoNotOptimize(out.data());
+    library_seconds += cpu_seconds_of([&] {
+      EVP_DigestInit_ex(ctx, shake, nullptr);
+      EVP_DigestUpdate(ctx, seed.data(), seed.size());
+      EVP_DigestFinalXOF(ctx, out.data(), out.size());
+    });
+    benchmark::DoNotOptimize(out.data());
+  }
+  EVP_MD_CTX_free(ctx);
+  EVP_MD_free(shake);
+  const double permutations = static_cast<double>(state.iterations()) * kBlocks;
+  state.counters["ours_ns"] = ours_seconds / permutations * 1e9;
+  state.counters["library_ns"] = library_seconds / permutations * 1e9;
+  state.counters["ratio"] = ours_seconds / library_seconds;
+}
+
 }  // namespace
 
 BENCHMARK(BM_TlsHandshakeHybridVsX25519)->MinTime(2.0);
 BENCHMARK(BM_HybridExchangeAloneVsItsX25519Part);
+BENCHMARK(BM_KeccakPermutationVsLibrary);
 BENCHMARK_MAIN();

@@ -36,9 +36,11 @@ vorin_layer(vorin_base base)
 target_link_libraries(vorin_base PUBLIC PkgConfig::SODIUM Threads::Threads)
 
 vorin_layer(vorin_platform platform)
-# The post-quantum key exchange runs in every TLS handshake: its arithmetic is vectorised.
+# The post-quantum key exchange runs in every TLS handshake: its arithmetic is vectorised and
+# its permutation unrolled.
 set_source_files_properties(
   ${PROJECT_SOURCE_DIR}/src/platform/tls/ml_kem_ring.cpp ${PROJECT_SOURCE_DIR}/src/platform/tls/ml_kem_encoding.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/tls/keccak.cpp ${PROJECT_SOURCE_DIR}/src/platform/tls/ml_kem.cpp
   TARGET_DIRECTORY vorin_platform PROPERTIES COMPILE_OPTIONS "-O3")
 target_link_libraries(vorin_platform PUBLIC vorin_base
   nlohmann_json::nlohmann_json PkgConfig::ICU PkgConfig::PCRE2 PkgConfig::YAMLCPP PkgConfig::IMAGES PkgConfig::LIBZIP

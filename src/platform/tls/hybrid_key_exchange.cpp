@@ -24,14 +24,13 @@ HybridKeyExchange::~HybridKeyExchange() { OPENSSL_cleanse(decapsulation_key.data
 
 Result<std::unique_ptr<HybridKeyExchange>, KeyExchangeError> hybrid_kx_start() {
   auto exchange = std::make_unique<HybridKeyExchange>();
-  exchange->x25519 = x25519_new_key();
-  if (!exchange->x25519) return KeyExchangeError::x25519_failed;
+  if (!x25519_new_key(exchange->x25519)) return KeyExchangeError::random_failed;
   WipedBytes<kMlKemSeedSize> d, z;
   if (!draw_random(d.bytes) || !draw_random(z.bytes)) return KeyExchangeError::random_failed;
   auto share = std::span(exchange->key_share);
   ml_kem_keygen(d.bytes, z.bytes, share.first<kMlKemEncapsulationKeySize>(), exchange->decapsulation_key,
                 &exchange->matrix);
-  if (!x25519_public_bytes(exchange->x25519.get(), share.last<kX25519Size>())) return KeyExchangeError::x25519_failed;
+  std::copy(exchange->x25519.public_key.begin(), exchange->x25519.public_key.end(), share.end() - kX25519Size);
   return exchange;
 }
 
@@ -40,9 +39,9 @@ Result<void, KeyExchangeError> hybrid_kx_complete(HybridKeyExchange& exchange, s
   if (server_share.size() != kHybridServerShareSize || exchange.completed) return KeyExchangeError::invalid_key_share;
   exchange.completed = true;
   WipedBytes<kX25519Size> x25519_secret;
-  bool x25519_ok = x25519_shared_secret(exchange.x25519.get(), server_share.subspan(kMlKemCiphertextSize),
+  bool x25519_ok = x25519_shared_secret(exchange.x25519, server_share.subspan(kMlKemCiphertextSize),
                                         x25519_secret.bytes);
-  exchange.x25519.reset();
+  exchange.x25519.wipe();
   if (!x25519_ok) {
     OPENSSL_cleanse(exchange.decapsulation_key.data(), exchange.decapsulation_key.size());
     return KeyExchangeError::x25519_failed;
@@ -63,11 +62,11 @@ Result<void, KeyExchangeError> hybrid_kx_start_and_complete(std::span<const std:
                                                             std::span<std::uint8_t, kHybridServerShareSize> server_share,
                                                             std::span<std::uint8_t, kHybridSecretSize> secret) {
   if (!hybrid_client_share_valid(client_share)) return KeyExchangeError::invalid_key_share;
-  PkeyHandle own = x25519_new_key();
-  if (!own || !x25519_public_bytes(own.get(), server_share.last<kX25519Size>()))
-    return KeyExchangeError::x25519_failed;
+  X25519Key own;
+  if (!x25519_new_key(own)) return KeyExchangeError::random_failed;
+  std::copy(own.public_key.begin(), own.public_key.end(), server_share.end() - kX25519Size);
   WipedBytes<kX25519Size> x25519_secret;
-  if (!x25519_shared_secret(own.get(), client_share.subspan(kMlKemEncapsulationKeySize), x25519_secret.bytes))
+  if (!x25519_shared_secret(own, client_share.subspan(kMlKemEncapsulationKeySize), x25519_secret.bytes))
     return KeyExchangeError::x25519_failed;
   WipedBytes<kMlKemSeedSize> m;
   if (!draw_random(m.bytes)) return KeyExchangeError::random_failed;

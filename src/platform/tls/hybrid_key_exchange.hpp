@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -36,7 +37,7 @@ struct HybridKeyExchange {
   ~HybridKeyExchange();
 
   std::array<std::uint8_t, kHybridClientShareSize> key_share{};
-  PkeyHandle x25519;
+  X25519Key x25519;
   std::array<std::uint8_t, kMlKemDecapsulationKeySize> decapsulation_key{};
   // The key's public matrix, kept from key generation for the decapsulation.
   MlKemMatrix matrix;

@@ -4,6 +4,8 @@
 
 #include <openssl/crypto.h>
 
+#include "platform/tls/cpu_clones.hpp"
+
 namespace vorin {
 
 namespace {
@@ -24,9 +26,18 @@ void xor_byte(std::array<std::uint64_t, 25>& lanes, std::size_t i, std::uint8_t 
   lanes[i / 8] ^= static_cast<std::uint64_t>(byte) << (8 * (i % 8));
 }
 
-// One round from `a` into `e`: theta, rho and pi, chi, iota, row by row of the output, so that
-// only a row's worth of values is live at a time.
-inline void keccak_round(const std::uint64_t* a, std::uint64_t* e, std::uint64_t rc) {
+// The 25 lanes live in local variables for the whole permutation, so that the compiler keeps
+// as many in registers as there are and never goes through the state's memory between rounds.
+// A round reads one set of lanes and writes the other (theta, rho and pi, chi and iota fused,
+// row by row of the output, so that only a row's worth of values is live at a time); two rounds
+// per step swap the sets back, and the twelve steps are unrolled.
+struct Lanes {
+  std::uint64_t l[25];
+};
+
+[[gnu::always_inline]] inline void keccak_round(const Lanes& in, Lanes& out, std::uint64_t rc) {
+  const std::uint64_t* a = in.l;
+  std::uint64_t* e = out.l;
   const std::uint64_t c0 = a[0] ^ a[5] ^ a[10] ^ a[15] ^ a[20];
   const std::uint64_t c1 = a[1] ^ a[6] ^ a[11] ^ a[16] ^ a[21];
   const std::uint64_t c2 = a[2] ^ a[7] ^ a[12] ^ a[17] ^ a[22];
@@ -101,12 +112,15 @@ inline void keccak_round(const std::uint64_t* a, std::uint64_t* e, std::uint64_t
 
 }  // namespace
 
-void keccak_f1600(std::array<std::uint64_t, 25>& lanes) {
-  std::uint64_t other[25];
+VORIN_CPU_CLONES void keccak_f1600(std::array<std::uint64_t, 25>& lanes) {
+  Lanes a, e;
+  for (int i = 0; i < 25; ++i) a.l[i] = lanes[i];
+#pragma GCC unroll 12
   for (std::size_t round = 0; round < kRoundConstants.size(); round += 2) {
-    keccak_round(lanes.data(), other, kRoundConstants[round]);
-    keccak_round(other, lanes.data(), kRoundConstants[round + 1]);
+    keccak_round(a, e, kRoundConstants[round]);
+    keccak_round(e, a, kRoundConstants[round + 1]);
   }
+  for (int i = 0; i < 25; ++i) lanes[i] = a.l[i];
 }
 
 KeccakSponge::KeccakSponge(std::size_t rate, std::uint8_t suffix) : rate_(rate), suffix_(suffix) {}

@@ -1,5 +1,7 @@
 #include "platform/tls/ml_kem_ring.hpp"
 
+#include "platform/tls/cpu_clones.hpp"
+
 namespace vorin::ml_kem_detail {
 
 namespace {
@@ -82,7 +84,7 @@ inline std::uint16_t reduce_once(std::uint32_t x) {
 
 }  // namespace
 
-void ntt(Poly& f) {
+VORIN_CPU_CLONES void ntt(Poly& f) {
   std::array<std::int16_t, kN> r;
   for (int i = 0; i < kN; ++i) r[i] = static_cast<std::int16_t>(f[i]);
   // No reduction between layers: each adds at most q, and 8q stays within 16 bits.
@@ -100,7 +102,7 @@ void ntt(Poly& f) {
   for (int i = 0; i < kN; ++i) f[i] = to_unsigned(barrett_reduce(r[i]));
 }
 
-void inverse_ntt(Poly& f) {
+VORIN_CPU_CLONES void inverse_ntt(Poly& f) {
   std::array<std::int16_t, kN> r;
   for (int i = 0; i < kN; ++i) r[i] = static_cast<std::int16_t>(f[i]);
   int k = 127;
@@ -117,7 +119,7 @@ void inverse_ntt(Poly& f) {
   for (int i = 0; i < kN; ++i) f[i] = to_unsigned(montgomery_multiply(r[i], kInverse128Montgomery));
 }
 
-void multiply_ntt_add(Poly& acc, const Poly& f, const Poly& g) {
+VORIN_CPU_CLONES void multiply_ntt_add(Poly& acc, const Poly& f, const Poly& g) {
   for (int i = 0; i < 128; ++i) {
     std::uint32_t a0 = f[2 * i], a1 = f[2 * i + 1], b0 = g[2 * i], b1 = g[2 * i + 1];
     std::uint32_t c0 = a0 * b0 + (a1 * b1 % kQ) * kGammas[i];

@@ -1,35 +1,50 @@
 #include "platform/tls/x25519_exchange.hpp"
 
+#include <algorithm>
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+#include <sodium.h>
+
 namespace vorin {
 
 namespace {
 
-// Ours is loaded beside the standard provider: X25519 always comes from the standard one.
-constexpr const char* kStandardProvider = "provider=default";
-
-struct PkeyCtxFree {
-  void operator()(EVP_PKEY_CTX* ctx) const { EVP_PKEY_CTX_free(ctx); }
-};
+// libsodium picks its fastest ladder for this processor when started; started once.
+void ensure_sodium_started() {
+  static const bool started = sodium_init() >= 0;
+  (void)started;
+}
 
 }  // namespace
 
-PkeyHandle x25519_new_key() { return PkeyHandle(EVP_PKEY_Q_keygen(nullptr, kStandardProvider, "X25519")); }
+X25519Key::~X25519Key() { wipe(); }
 
-bool x25519_public_bytes(EVP_PKEY* key, std::span<std::uint8_t, kX25519Size> out) {
-  std::size_t length = out.size();
-  return EVP_PKEY_get_raw_public_key(key, out.data(), &length) == 1 && length == out.size();
+void X25519Key::wipe() { OPENSSL_cleanse(secret.data(), secret.size()); }
+
+void x25519_key_from_secret(X25519Key& key, std::span<const std::uint8_t, kX25519Size> secret) {
+  ensure_sodium_started();
+  std::copy(secret.begin(), secret.end(), key.secret.begin());
+  crypto_scalarmult_curve25519_base(key.public_key.data(), key.secret.data());
 }
 
-bool x25519_shared_secret(EVP_PKEY* own, std::span<const std::uint8_t> peer_public,
+bool x25519_new_key(X25519Key& key) {
+  ensure_sodium_started();
+  if (RAND_priv_bytes(key.secret.data(), static_cast<int>(key.secret.size())) != 1) return false;
+  crypto_scalarmult_curve25519_base(key.public_key.data(), key.secret.data());
+  return true;
+}
+
+bool x25519_shared_secret(const X25519Key& own, std::span<const std::uint8_t> peer_public,
                           std::span<std::uint8_t, kX25519Size> secret) {
   if (peer_public.size() != kX25519Size) return false;
-  PkeyHandle peer(EVP_PKEY_new_raw_public_key_ex(nullptr, "X25519", kStandardProvider, peer_public.data(),
-                                                 peer_public.size()));
-  if (!peer) return false;
-  std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree> ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, own, kStandardProvider));
-  std::size_t length = secret.size();
-  return ctx && EVP_PKEY_derive_init(ctx.get()) == 1 && EVP_PKEY_derive_set_peer(ctx.get(), peer.get()) == 1 &&
-         EVP_PKEY_derive(ctx.get(), secret.data(), &length) == 1 && length == secret.size();
+  ensure_sodium_started();
+  // Non-zero when the secret is all zeros, which libsodium checks in constant time.
+  if (crypto_scalarmult_curve25519(secret.data(), own.secret.data(), peer_public.data()) != 0) {
+    OPENSSL_cleanse(secret.data(), secret.size());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vorin

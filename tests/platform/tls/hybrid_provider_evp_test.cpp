@@ -7,6 +7,7 @@
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/tls/hybrid_key_exchange.hpp"
@@ -16,6 +17,11 @@ namespace vorin {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+struct PkeyFree {
+  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+using PkeyHandle = std::unique_ptr<EVP_PKEY, PkeyFree>;
 
 struct CtxFree {
   void operator()(EVP_PKEY_CTX* ctx) const { EVP_PKEY_CTX_free(ctx); }
@@ -160,10 +166,9 @@ TEST(HybridKeyExchange, SharesAndSecretPutTheMlKemPartFirst) {
 
   std::array<std::uint8_t, kMlKemSecretSize> ml_kem_part;
   ml_kem_decapsulate(client.decapsulation_key, std::span(server_share).first<kMlKemCiphertextSize>(), ml_kem_part);
-  std::array<std::uint8_t, kX25519Size> x25519_part, own_public;
-  ASSERT_TRUE(x25519_shared_secret(client.x25519.get(), std::span(server_share).last<kX25519Size>(), x25519_part));
-  ASSERT_TRUE(x25519_public_bytes(client.x25519.get(), own_public));
-  EXPECT_TRUE(std::equal(own_public.begin(), own_public.end(), client.key_share.begin() + kMlKemEncapsulationKeySize));
+  std::array<std::uint8_t, kX25519Size> x25519_part;
+  ASSERT_TRUE(x25519_shared_secret(client.x25519, std::span(server_share).last<kX25519Size>(), x25519_part));
+  EXPECT_TRUE(std::equal(client.x25519.public_key.begin(), client.x25519.public_key.end(), client.key_share.begin() + kMlKemEncapsulationKeySize));
 
   ASSERT_TRUE(hybrid_kx_complete(client, server_share, client_secret).ok());
   EXPECT_EQ(client_secret, server_secret);
