@@ -47,6 +47,7 @@ export const english = {
   "binder.restore": "Restore",
   "binder.deleteForever": "Delete for good…",
   "binder.moreActions": "More actions for {title}",
+  "binder.hasConflict": "A sync conflict waits: compare the copy from the status line",
   "binder.untitledDocument": "Untitled scene",
   "binder.untitledFolder": "Untitled folder",
   "binder.toggle": "Show or hide the binder",

@@ -51,6 +51,7 @@ export const id: Language = {
     "binder.restore": "Pulihkan",
     "binder.deleteForever": "Hapus permanen…",
     "binder.moreActions": "Tindakan lain untuk {title}",
+    "binder.hasConflict": "Ada konflik sinkronisasi: bandingkan salinannya dari baris status",
     "binder.untitledDocument": "Adegan tanpa judul",
     "binder.untitledFolder": "Folder tanpa judul",
     "binder.toggle": "Tampilkan atau sembunyikan binder",
