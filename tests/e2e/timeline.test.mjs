@@ -124,6 +124,11 @@ describe("the timeline", { timeout: 180_000 }, () => {
       { timeout: STEP, what: "the scene on the axis or a notice" },
     );
     if (result !== "dated") assert.match(result, /available|can’t|could/);
+    else {
+      // The inspector beside the timeline shows the scene's new story date at once.
+      const shown = () => app.executeScript(`return document.querySelector('[data-testid="inspector-field-story_date"]')?.value ?? null`);
+      await waitFor(async () => /\d/.test((await shown()) ?? ""), { timeout: STEP, what: "the story date in the inspector" });
+    }
     // The writer dismisses what the window said.
     for (const close of await app.findAll('[data-testid="notice"] button:last-child')) await app.click(close);
     assert.ok(existsSync(join(root, "timeline.yaml")));

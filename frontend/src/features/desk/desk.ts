@@ -10,7 +10,8 @@ import { t } from "$shared/i18n/locale.svelte";
 import { installTestHook } from "$shared/automation/test-hook";
 import { task } from "$shared/notices/task";
 import type { ExternalChange, ImportKind, ImportReport, ProjectSnapshot } from "$shared/records";
-import { binder } from "$features/binder";
+import { binder, binderHooks } from "$features/binder";
+import { timelineHooks } from "$features/timeline";
 import { codex, mentions } from "$features/codex";
 import { conflictCenter, conflictHooks, conflicts } from "$features/conflicts";
 import { editor } from "$features/editor";
@@ -48,6 +49,12 @@ class Desk {
       for (const doc of result.changed) void editor.externalChange({ kind: "doc_modified", id: doc.id, hash: doc.hash });
     };
     conflictHooks.reloadProject = () => collections.start();
+    binderHooks.documentChosen = () => plotViews.hide();
+    // Dating a scene on the timeline writes its front matter: the binder and the inspector follow.
+    timelineHooks.scenesChanged = (ids) => {
+      project.refreshTreeSoon();
+      if (editor.current && ids.includes(editor.current.id)) void editor.metaChanged();
+    };
     void layout.load();
     installTestHook(
       () => editor.flush(),

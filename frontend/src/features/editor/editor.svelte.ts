@@ -163,6 +163,21 @@ class Editor {
     if (changed.includes(ed.id)) await this.takeFromDisk(ed);
   }
 
+  /**
+   * Another view (the timeline) changed documents' front matter: the open document's fields
+   * are read again; its text, which the change left alone, stays as the writer has it.
+   */
+  async metaChanged(): Promise<void> {
+    const ed = this.current;
+    if (!ed) return;
+    await task(async () => {
+      const read = await commands.docRead(ed.id);
+      if (this.current !== ed) return;
+      ed.meta = read.meta;
+      ed.title = read.meta.title ?? ed.title;
+    });
+  }
+
   /** Reads the open document again into the editor; false when the writer's text stayed. */
   private async takeFromDisk(ed: EditorSession): Promise<boolean> {
     return task(async () => {
