@@ -68,12 +68,15 @@ class Editor {
     return wanted;
   }
 
-  /** Opens a document, unless the selection moved on while it was read. */
-  async open(node: BinderNode): Promise<void> {
+  /**
+   * Opens a document, unless the selection moved on while it was read; a document outside
+   * the binder's tree (a codex entry) says itself when it is still wanted (`still`).
+   */
+  async open(node: Pick<BinderNode, "id">, still: () => boolean = () => project.selectedId === node.id): Promise<void> {
     this.loading = true;
     await task(async () => {
       const read = await commands.docRead(node.id);
-      if (project.selectedId !== node.id) return;
+      if (!still()) return;
       this.current = new EditorSession(node.id, read.meta, read.body, read.hash, {
         written: (id, counts) => {
           project.applyDocCounts(id, counts);

@@ -624,6 +624,7 @@ export const english = {
   "family.person": "Around",
   "family.choosePerson": "Choose a character…",
   "family.personGender": "Their gender",
+  "codex.choosePortrait": "Choose a picture…",
   "family.fromTitle": "“{title}” has no name parts of its own yet: the family reads them from the title, in the order of the culture chosen here.",
   "family.titleCulture": "The culture of their name",
   "family.gender.f": "Female",

@@ -621,6 +621,7 @@ export const id: Language = {
     "family.grow": "Kembangkan keluarga",
     "family.person": "Di sekitar",
     "family.choosePerson": "Pilih tokoh…",
+    "codex.choosePortrait": "Pilih gambar…",
     "family.fromTitle": "“{title}” belum punya bagian nama sendiri: keluarga membacanya dari judul, dalam urutan budaya yang dipilih di sini.",
     "family.titleCulture": "Budaya namanya",
     "family.personGender": "Jenis kelaminnya",
