@@ -17,7 +17,7 @@ import { conflictCenter, conflictHooks, conflicts } from "$features/conflicts";
 import { editor } from "$features/editor";
 import { followCommits, history } from "$features/history";
 import { search } from "$features/search";
-import { research } from "$features/research";
+import { research, researchHooks } from "$features/research";
 import { revisions } from "$features/revisions";
 import { collections } from "$features/collections";
 import { stats } from "$features/stats";
@@ -49,7 +49,11 @@ class Desk {
       for (const doc of result.changed) void editor.externalChange({ kind: "doc_modified", id: doc.id, hash: doc.hash });
     };
     conflictHooks.reloadProject = () => collections.start();
-    binderHooks.documentChosen = () => plotViews.hide();
+    binderHooks.documentChosen = () => {
+      plotViews.hide();
+      research.viewing = null;
+    };
+    researchHooks.viewerOpened = () => plotViews.hide();
     // Dating a scene on the timeline writes its front matter: the binder and the inspector follow.
     timelineHooks.scenesChanged = (ids) => {
       project.refreshTreeSoon();
