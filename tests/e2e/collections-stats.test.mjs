@@ -83,7 +83,7 @@ describe("collections and statistics", { timeout: 180_000 }, () => {
   test("the statistics view shows the chart and keeps the goals", async () => {
     await app.click(await app.find('[data-testid="stats-open"]', { timeout: STEP }));
     await app.find('[data-testid="stats-chart"]', { timeout: STEP });
-    await waitFor(async () => /Writing streak: \d+ days/.test(await textOf(app, "stats-streaks")), {
+    await waitFor(async () => /Writing streak: (?:1 day|(?!1 )\d+ days) /.test(await textOf(app, "stats-streaks")), {
       timeout: STEP,
       what: "the streaks",
     });

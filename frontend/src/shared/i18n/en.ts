@@ -366,7 +366,7 @@ export const english = {
   "stats.refresh": "Refresh",
   "stats.chart": "Words written on each of the last {days} days",
   "stats.dayWords": "{date}: {words} words",
-  "stats.streak": "Writing streak: {current} days (longest {longest})",
+  "stats.streak": { one: "Writing streak: {count} day (longest {longest})", other: "Writing streak: {count} days (longest {longest})" },
   "stats.session": "This session",
   "stats.sessionMode": "Session begins",
   "stats.sinceMidnight": "at midnight",

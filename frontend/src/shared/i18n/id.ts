@@ -348,7 +348,7 @@ export const id: Language = {
     "stats.refresh": "Muat ulang",
     "stats.chart": "Kata yang ditulis pada {days} hari terakhir",
     "stats.dayWords": "{date}: {words} kata",
-    "stats.streak": "Rangkaian menulis: {current} hari (terpanjang {longest})",
+    "stats.streak": { other: "Rangkaian menulis: {count} hari (terpanjang {longest})" },
     "stats.session": "Sesi ini",
     "stats.sessionMode": "Sesi dimulai",
     "stats.sinceMidnight": "tengah malam",
