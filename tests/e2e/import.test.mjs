@@ -72,5 +72,10 @@ describe("import sheet", { timeout: 180_000 }, () => {
     const harbour = (await app.invoke("binder_tree")).value.manuscript.children[0].children[0];
     const read = await app.invoke("doc_read", { id: harbour.id });
     assert.equal(read.value.body, "The boats came in.\n");
+    // The project menu offers the import too, with a project open.
+    await app.click(await app.find('[data-testid="project-menu"]'));
+    await app.click(await app.find('[data-testid="row-menu"] [data-testid="project-menu-import"]', { timeout: STEP }));
+    await app.find('[data-testid="import-sheet"]', { timeout: STEP });
+    await app.click(await app.find('[data-testid="import-cancel"]', { timeout: STEP }));
   });
 });

@@ -126,6 +126,11 @@ class Desk {
     return true;
   }
 
+  /** "Import…": the import sheet, from the start screen or the project menu. */
+  showImport(): void {
+    start.importing = true;
+  }
+
   /** "New project": the open one closes and the start screen asks for the new title. */
   async newProject(): Promise<void> {
     if (!(await this.closeProject())) return;
