@@ -3,13 +3,15 @@
 // entry's file on disk.
 
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { STEP, createProject } from "./desk-helpers.mjs";
+import { STEP, createProject, typeInEditor, waitSaved } from "./desk-helpers.mjs";
 import { Keys, freshHome, start, waitFor } from "./harness.mjs";
+
+const ONE_PIXEL_PNG = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
 
 describe("codex entries from the binder", { timeout: 180_000 }, () => {
   const home = freshHome();
@@ -54,6 +56,41 @@ describe("codex entries from the binder", { timeout: 180_000 }, () => {
     assert.match(text, /kind: character\naliases: \[Annie\]\nsummary: A lighthouse keeper\n/);
     assert.match(text, /## Appearance/, "the body came from the character template");
     app.screenshot("codex-02-saved.png");
+  });
+
+  test("an entry opens as a document: its body in the editor, its fields written from the sheet beside it", async () => {
+    const file = join(root, "codex", "characters", "Ann Vale.md");
+    const id = readFileSync(file, "utf8").match(/\nid: (\w+)\n/)[1];
+    // The body, the template's sections, is the writer's text in the editor.
+    await app.find(`[data-testid="editor-host"][data-doc-id="${id}"]`, { timeout: STEP });
+    await waitFor(async () => (await app.executeScript(`return document.querySelector('[data-testid="editor-text"]').textContent`)).includes("Appearance"), {
+      timeout: STEP,
+      what: "the template's sections in the editor",
+    });
+    await typeInEditor(app, Keys.enter + "She keeps the light.");
+    await waitSaved(app, "the entry's body");
+    await waitFor(() => readFileSync(file, "utf8").includes("She keeps the light."), { timeout: STEP, what: "the body in the file" });
+
+    // The template's fields can be filled in on the sheet, which stands beside the text.
+    const field = await app.find('[data-testid="codex-sheet"] [data-testid="codex-field-occupation"]', { timeout: STEP });
+    await app.click(field);
+    await app.type(field, "Keeper" + Keys.enter);
+    await waitFor(() => /\nmeta:\n(?: {2}.*\n)* {2}occupation: Keeper\n/.test(readFileSync(file, "utf8")), { timeout: STEP, what: "the field in the front matter" });
+    assert.match(readFileSync(file, "utf8"), /\n## Notes\n\nShe keeps the light\.$/, "the body stays, the new paragraph after a blank line");
+    app.screenshot("codex-02b-entry-as-document.png");
+
+    // The portrait is chosen with the file chooser; it joins the project's pictures.
+    const picture = join(root, "..", "ann.png");
+    writeFileSync(picture, Buffer.from(ONE_PIXEL_PNG, "base64"));
+    await app.executeScript("window.__vorinTest.answerDialogs([arguments[0]])", [picture]);
+    await app.click(await app.find('[data-testid="codex-portrait-choose"]'));
+    await waitFor(async () => /^_assets\//.test(await app.executeScript(`return document.querySelector('[data-testid="codex-portrait"]').value`)), {
+      timeout: STEP,
+      what: "the chosen picture as the portrait",
+    });
+    await app.click(await app.find('[data-testid="codex-save"]'));
+    await waitFor(() => /\nportrait: _assets\/[^\n]+\.png\n/.test(readFileSync(file, "utf8")), { timeout: STEP, what: "the portrait in the entry's file" });
+    await app.find('[data-testid="codex-portrait-image"]', { timeout: STEP });
   });
 
   test("a kind of the writer's own, made from the codex's header, takes an entry in its own folder", async () => {

@@ -33,7 +33,7 @@ describe("names of codex entries in the editor", { timeout: 180_000 }, () => {
     mkdirSync(join(root, "codex", "characters"), { recursive: true });
     writeFileSync(
       join(root, "codex", "characters", "mira.md"),
-      "---\nid: mira1\ntitle: Mira\nsummary: Keeps the light.\naliases: [the keeper]\n---\n",
+      "---\nid: mira1\ntitle: Mira\nsummary: Keeps the light.\naliases: [the keeper]\ntint: koke\n---\n",
     );
     await app.executeScript("window.__vorinTest.answerDialogs([arguments[0]])", [root]);
     await app.click(await app.find('[data-testid="start-open"]', { timeout: STEP }));
@@ -45,6 +45,20 @@ describe("names of codex entries in the editor", { timeout: 180_000 }, () => {
     const mark = await app.find(".cm-mention", { timeout: STEP });
     assert.equal(await app.text(mark), "Mira");
     assert.equal((await app.findAll(".cm-mention")).length, 1, "Miranda is another name");
+    // Underlined, dotted, in the entry's own colour, as the engine computes it.
+    const look = await app.executeScript(
+      `const mark = document.querySelector(".cm-mention");
+       const style = getComputedStyle(mark);
+       const probe = document.createElement("span");
+       probe.style.color = "var(--ink-koke)";
+       document.body.append(probe);
+       const ink = getComputedStyle(probe).color;
+       probe.remove();
+       return { line: style.textDecorationLine, style: style.textDecorationStyle, color: style.textDecorationColor, ink };`,
+    );
+    assert.equal(look.line, "underline");
+    assert.equal(look.style, "dotted");
+    assert.equal(look.color, look.ink, "the mark takes the entry's tint");
     await waitSaved(app, "the scene");
     app.screenshot("mentions-01-marked.png");
 

@@ -63,7 +63,11 @@ describe("collections and statistics", { timeout: 180_000 }, () => {
 
   test("a hand-made list takes the chosen document", async () => {
     await app.click(await app.find('[data-testid="collection-new-list"]'));
-    await retype(app, await app.find('[data-testid="collection-name"]', { timeout: STEP }), "Picks");
+    // The proposed name is selected in its field: what the writer types replaces it.
+    await app.find('[data-testid="collection-name"]', { timeout: STEP });
+    await waitFor(() => app.executeScript(`return document.activeElement?.dataset.testid === "collection-name"`), { timeout: STEP, what: "the name field to take the keys" });
+    await app.keystrokes("Picks");
+    assert.equal(await app.executeScript(`return document.querySelector('[data-testid="collection-name"]').value`), "Picks");
     await app.click(await app.find('[data-testid="collection-save"]'));
     await waitFor(async () => (await app.findAll('[data-testid="collection-item"]')).length === 2, {
       timeout: STEP,
@@ -83,7 +87,7 @@ describe("collections and statistics", { timeout: 180_000 }, () => {
   test("the statistics view shows the chart and keeps the goals", async () => {
     await app.click(await app.find('[data-testid="stats-open"]', { timeout: STEP }));
     await app.find('[data-testid="stats-chart"]', { timeout: STEP });
-    await waitFor(async () => /Writing streak: \d+ days/.test(await textOf(app, "stats-streaks")), {
+    await waitFor(async () => /Writing streak: (?:1 day|(?!1 )\d+ days) /.test(await textOf(app, "stats-streaks")), {
       timeout: STEP,
       what: "the streaks",
     });

@@ -97,6 +97,11 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
     const unseen = () => app.executeScript(`return document.querySelectorAll('[data-testid="conflict-acknowledge"]').length`);
     await waitFor(async () => (await unseen()) === 1, { timeout: STEP, what: "one notice marked as seen" });
     app.screenshot("conflict-list-01-listed.png");
+    const marked = await app.executeScript(
+      `return [...document.querySelectorAll('[data-testid="binder-row"]')].filter((r) => r.querySelector('[data-testid="binder-row-conflict"]')).map((r) => r.textContent.trim()).sort()`,
+    );
+    assert.equal(marked.length, 2, "the binder marks both scenes");
+    assert.ok(marked[0].startsWith("Pier") && marked[1].startsWith("Quay"), JSON.stringify(marked));
   });
 
   test("a merge begun on one scene stays with it", async () => {
@@ -114,6 +119,7 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
     // Merging starts from the file's own body, without its front matter.
     assert.equal((await app.executeScript(`return document.querySelector('[data-testid="conflict-merged"]').value`)).trim(), MINE);
     await retype(app, merged, MERGED);
+    assert.ok((await text("conflict-theirs")).includes(THEIRS), "the copy's text stays in view while merging");
     app.screenshot("conflict-list-02-merging.png");
     await app.click(await app.find('[data-testid="conflict-keep-merged"]'));
     await waitFor(() => body(readFileSync(file, "utf8")) === MERGED, { timeout: STEP, what: "the merged text in the file" });
@@ -129,6 +135,10 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
       app.executeScript(`return [...document.querySelectorAll('[data-testid="notice"][data-tone="warn"]')].map((n) => n.textContent).join("|")`);
     await waitFor(async () => !(await warnings()).includes("Quay"), { timeout: STEP, what: "the resolved scene's notice gone" });
     assert.ok((await warnings()).includes("Pier"), "the open conflict keeps its notice");
+    const quay = await app.executeScript(
+      `return [...document.querySelectorAll('[data-testid="binder-row"]')].find((r) => r.textContent.includes("Quay")).querySelector('[data-testid="binder-row-conflict"]') !== null`,
+    );
+    assert.equal(quay, false, "the resolved scene's mark goes");
     app.screenshot("conflict-list-03-resolved.png");
   });
 

@@ -271,14 +271,14 @@ describe("the desk for a new writer", { timeout: 240_000 }, () => {
     assert.equal((await nodeOnDisk(app, roots.harbour, id)).node.title, "Quick start");
   });
 
-  test("Enter starts a plain paragraph, Tab leaves the text, and nests only list items", async () => {
+  test("Enter starts a plain paragraph after a blank line, Tab leaves the text, and nests only list items", async () => {
     await openScene(app, ids.b);
     const text = await app.find('[data-testid="editor-text"]');
     await app.click(text);
     await app.keystrokes([Keys.control, "a"], Keys.backspace, "  Indented by hand", Keys.enter, "Next");
     const lines = () => app.executeScript(`return [...document.querySelectorAll('[data-testid="editor-text"] .cm-line')].map((l) => l.textContent)`);
     await waitFor(async () => (await lines()).at(-1) === "Next", { timeout: STEP, what: "the typed lines" });
-    assert.deepEqual(await lines(), ["  Indented by hand", "Next"], "the indent isn't carried");
+    assert.deepEqual(await lines(), ["  Indented by hand", "", "Next"], "the indent isn't carried");
     await app.press(Keys.tab);
     assert.notEqual(await focused(app), "editor", "Tab moves on from the text");
 

@@ -18,6 +18,17 @@ const FIRST = "The lighthouse keeper counted ships until dawn.";
 const SECOND = "The keeper slept through the storm.";
 
 describe("history of a scene", { timeout: 180_000 }, () => {
+  // The session's words in the status line are those the core counts now.
+  const sessionLineAgrees = async () => {
+    const core = await app.invoke("session_status", { mode: "app_opened" });
+    assert.equal(core.ok, true, JSON.stringify(core.value));
+    const words = core.value.session.words;
+    await waitFor(
+      async () => (await app.text(await app.find('[data-testid="session-count"]'))).startsWith(`${words} word`),
+      { timeout: STEP, what: `the status line to count ${words} words this session` },
+    );
+  };
+
   const home = freshHome();
   const root = join(mkdtempSync(join(tmpdir(), "vorin-e2e-history-")), "Lantern");
   let app;
@@ -103,6 +114,9 @@ describe("history of a scene", { timeout: 180_000 }, () => {
     await waitFor(async () => (await editorText()).includes(FIRST), { timeout: STEP, what: "the editor to show the restored text" });
     await waitSaved(app, "the restored text");
     assert.equal((await bodyOnDisk()).trim(), FIRST);
+    // The status line follows the restore: the document's count and the session's, as the core counts them.
+    assert.match(await app.text(await app.find('[data-testid="count-words"]')), /^7 words$/);
+    await sessionLineAgrees();
   });
 
   test("the whole project: a new version shows as it is made, and restoring the snapshot removes a later scene", async () => {
@@ -140,5 +154,6 @@ describe("history of a scene", { timeout: 180_000 }, () => {
       null,
       "the removed scene's editor is gone",
     );
+    await sessionLineAgrees();
   });
 });

@@ -19,7 +19,7 @@ describe("import sheet", { timeout: 180_000 }, () => {
 
   before(async () => {
     mkdirSync(join(source, "Part One"), { recursive: true });
-    writeFileSync(join(source, "Part One", "01 - Harbour.md"), "---\ntitle: Harbour\n---\nThe boats came in.\n");
+    writeFileSync(join(source, "Part One", "01 - Harbour.md"), "---\ntitle: Harbour\n---\n# Harbour\n\nThe boats came in.\n");
     writeFileSync(join(source, "Part One", "02 - Market.md"), "See [[Harbour]].\n");
     writeFileSync(join(source, "todo.txt"), "later");
     app = await start({ env: home });
@@ -68,5 +68,14 @@ describe("import sheet", { timeout: 180_000 }, () => {
     await app.click(await app.find('[data-testid="import-close"]'));
     await app.find('[data-testid="binder"]', { timeout: STEP });
     assert.deepEqual(await coreOutline(app), [{ "Part One": ["Harbour", "Market"] }]);
+    // The scene's own title heading went with the import: the compile sets the title once.
+    const harbour = (await app.invoke("binder_tree")).value.manuscript.children[0].children[0];
+    const read = await app.invoke("doc_read", { id: harbour.id });
+    assert.equal(read.value.body, "The boats came in.\n");
+    // The project menu offers the import too, with a project open.
+    await app.click(await app.find('[data-testid="project-menu"]'));
+    await app.click(await app.find('[data-testid="row-menu"] [data-testid="project-menu-import"]', { timeout: STEP }));
+    await app.find('[data-testid="import-sheet"]', { timeout: STEP });
+    await app.click(await app.find('[data-testid="import-cancel"]', { timeout: STEP }));
   });
 });

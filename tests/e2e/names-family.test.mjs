@@ -9,7 +9,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { STEP, createProject } from "./desk-helpers.mjs";
-import { freshHome, start, waitFor } from "./harness.mjs";
+import { Keys, freshHome, start, waitFor } from "./harness.mjs";
 
 /** Sets a <select> by its test id and lets the page hear the change. */
 function choose(app, testid, value) {
@@ -87,5 +87,30 @@ describe("names and families", { timeout: 240_000 }, () => {
     app.screenshot("family-03-tree.png");
     await app.click(await app.find(`[data-testid="family-node"][data-entry-id="${person}"]`));
     await app.find('[data-testid="codex-sheet"]', { timeout: STEP });
+  });
+
+  test("a family grows around a character made by hand: its name parts come from its title", async () => {
+    await app.click(await app.find('[data-testid="codex-shelf"][data-kind="character"] [data-testid="codex-new-entry"]', { timeout: STEP }));
+    await app.type(await app.find('[data-testid="codex-new-title"]', { timeout: STEP }), "Ann Vale" + Keys.enter);
+    const person = await waitFor(
+      () => app.executeScript(`return [...document.querySelectorAll('[data-testid="codex-entry"]')].find((e) => e.textContent.trim() === "Ann Vale")?.dataset.entryId ?? null`),
+      { timeout: STEP, what: "the hand-made character" },
+    );
+    if (!(await app.executeScript(`return document.querySelector('[data-testid="family-panel"]') !== null`))) {
+      await app.click(await app.find('[data-testid="open-family"]', { timeout: STEP }));
+    }
+    await app.find('[data-testid="family-person"]', { timeout: STEP });
+    await choose(app, "family-person", person);
+    await app.find('[data-testid="family-from-title"]', { timeout: STEP });
+    await waitFor(() => app.executeScript(`return document.querySelector('[data-testid="family-culture"]')?.options.length > 0`), {
+      timeout: STEP,
+      what: "the cultures to choose from",
+    });
+    await choose(app, "family-role", "sibling");
+    await app.click(await app.find('[data-testid="family-suggest"]'));
+    await app.find('[data-testid="family-pick"]', { timeout: STEP });
+    const errors = await app.executeScript(`return [...document.querySelectorAll('[data-testid="notice"][data-tone="error"]')].map((n) => n.textContent).join("|")`);
+    assert.equal(errors, "", "no refusal for a missing name");
+    app.screenshot("family-04-hand-made.png");
   });
 });

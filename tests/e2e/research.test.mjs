@@ -70,6 +70,15 @@ describe("the research panel", { timeout: 180_000 }, () => {
       () => app.executeScript(`return document.querySelectorAll('[data-testid="pdf-pages"] canvas').length > 0`),
       { timeout: STEP, what: "a page drawn by the PDF viewer" },
     );
+    // Read in the centre pane at a readable size, not in the inspector's column.
+    const drawn = await app.executeScript(
+      `const viewer = document.querySelector('[data-testid="research-viewer"]');
+       const page = viewer.querySelector('[data-testid="pdf-pages"] canvas');
+       return { inCentre: !!viewer.closest(".centre"), width: page.getBoundingClientRect().width };`,
+    );
+    assert.equal(drawn.inCentre, true, "the viewer fills the centre pane");
+    assert.ok(drawn.width >= 500, `the page is drawn ${drawn.width} px wide`);
+    app.screenshot("research-02-pdf-centre.png");
   });
 
   test("a new note opens in the editor and lists by its title", async () => {

@@ -36,6 +36,9 @@ describe("revision rounds", { timeout: 180_000 }, () => {
 
     await app.click(await app.find('[data-testid="revision-start"]', { timeout: STEP }));
     await waitFor(async () => (await app.findAll('[data-testid="round"]')).length === 1, { timeout: STEP, what: "round 1 listed" });
+    // Its start is written as the history writes its versions: "19 Dec 2026, 04:15".
+    const facts = await app.executeScript(`return document.querySelector('[data-testid="round"] .facts').textContent`);
+    assert.match(facts, /^\d{1,2} \w{3} \d{4}, \d\d:\d\d ·/, "one date form across the views");
     assert.ok(existsSync(join(root, ".vorin", "revisions", "r1", "round.yaml")));
 
     const editor = await app.find('[data-testid="editor-text"]', { timeout: STEP });

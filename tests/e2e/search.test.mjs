@@ -44,7 +44,10 @@ describe("search and replace across scenes", { timeout: 180_000 }, () => {
     await typeInEditor(app, "No cat came home.");
 
     await app.click(await app.find('[data-testid="open-search"]', { timeout: STEP }));
-    await app.type(await app.find('[data-testid="search-text"]', { timeout: STEP }), "cat");
+    // The keyboard starts on the find field: the writer types at once.
+    await app.find('[data-testid="search-text"]', { timeout: STEP });
+    await waitFor(() => app.executeScript(`return document.activeElement?.dataset.testid === "search-text"`), { timeout: STEP, what: "the find field to take the keys" });
+    await app.keystrokes("cat");
     await app.click(await app.find('[data-testid="search-run"]'));
     await waitFor(async () => (await count("search-hit")) === 3, { timeout: STEP, what: "three hits" });
     assert.equal(await count("search-doc"), 2);

@@ -11,7 +11,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { STEP, createProject, newNode } from "./desk-helpers.mjs";
-import { freshHome, start, waitFor } from "./harness.mjs";
+import { freshHome, sleep, start, waitFor } from "./harness.mjs";
 
 // Chooses an option of a drop-down as the writer's pick does: the value, then its change.
 function choose(app, testid, pick) {
@@ -124,6 +124,11 @@ describe("the timeline", { timeout: 180_000 }, () => {
       { timeout: STEP, what: "the scene on the axis or a notice" },
     );
     if (result !== "dated") assert.match(result, /available|can’t|could/);
+    else {
+      // The inspector beside the timeline shows the scene's new story date at once.
+      const shown = () => app.executeScript(`return document.querySelector('[data-testid="inspector-field-story_date"]')?.value ?? null`);
+      await waitFor(async () => /\d/.test((await shown()) ?? ""), { timeout: STEP, what: "the story date in the inspector" });
+    }
     // The writer dismisses what the window said.
     for (const close of await app.findAll('[data-testid="notice"] button:last-child')) await app.click(close);
     assert.ok(existsSync(join(root, "timeline.yaml")));
@@ -132,6 +137,13 @@ describe("the timeline", { timeout: 180_000 }, () => {
   test("a ready-made calendar names the years, with the Gregorian one kept beside it", async () => {
     await app.click(await app.find('[data-testid="timeline-calendars"]', { timeout: STEP }));
     assert.equal(await choose(app, "calendar-primary-system", "custom"), true);
+    // A calendar just begun has a month without a name yet: no mistake is shown for it.
+    await sleep(800);
+    assert.equal(
+      await app.executeScript(`return document.querySelector('[data-testid="calendar-primary-example"] .refusal')?.textContent ?? null`),
+      null,
+      "nothing red before anything is typed",
+    );
     await waitFor(() => choose(app, "calendar-primary-preset", "Reckoning of Aster"), { timeout: STEP, what: "the presets" });
     await app.click(await app.find('[data-testid="calendar-has-second"]'));
     await app.click(await app.find('[data-testid="calendar-save"]'));

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { addRelative, familyPlan, markedParts, MAX_RELATIVES, type PlannedRelative } from "$features/families/family-plan";
-import type { FamilyRole, FamilySide, GeneratedName } from "$shared/records";
+import { addRelative, familyPlan, hasNameParts, markedParts, MAX_RELATIVES, partsFromTitle, personOf, type PlannedRelative } from "$features/families/family-plan";
+import type { CodexEntry, FamilyRole, FamilySide, GeneratedName } from "$shared/records";
 
 function name(given: string, family = "Lee"): GeneratedName {
   return {
@@ -72,5 +72,32 @@ describe("the plan sent and the parts shown", () => {
       { text: "Ann", derived: false },
       { text: "Lee", derived: true },
     ]);
+  });
+});
+
+describe("a character made by hand takes its name parts from its title", () => {
+  const parts = (title: string, order: "given-family" | "family-given" | "single") =>
+    partsFromTitle(title, "xx", order).map((p) => `${p.kind}:${p.text}`);
+
+  it.each([
+    ["Ann Vale", "given-family", ["given:Ann", "family:Vale"]],
+    ["Mary Ann  Vale ", "given-family", ["given:Mary Ann", "family:Vale"]],
+    ["Tanaka Hiro", "family-given", ["family:Tanaka", "given:Hiro"]],
+    ["Mira", "given-family", ["single:Mira"]],
+    ["Old Tom", "single", ["single:Old Tom"]],
+    ["  ", "given-family", []],
+  ] as const)("%s (%s)", (title, order, expected) => {
+    expect(parts(title, order)).toEqual(expected);
+  });
+
+  const handMade = { id: "c1", kind: "character", title: "Ann Vale", aliases: [], summary: null, tint: null, meta: {}, path: "codex/characters/ann.md", link: false, family: [], name: null } as CodexEntry;
+
+  it("asks for the culture only of a character without name parts, and takes the parts in it", () => {
+    expect(hasNameParts(handMade)).toBe(false);
+    const person = personOf(handMade, "f", { code: "en", order: "given-family" });
+    expect(person.parts.map((p) => [p.kind, p.text, p.culture])).toEqual([["given", "Ann", "en"], ["family", "Vale", "en"]]);
+    const named = { ...handMade, name: { culture: "ja", given: "Hiro", family: "Tanaka", single: null, patronym: null, native: null } };
+    expect(hasNameParts(named)).toBe(true);
+    expect(personOf(named, "m", { code: "en", order: "given-family" }).parts.map((p) => p.culture)).toEqual(["ja", "ja"]);
   });
 });

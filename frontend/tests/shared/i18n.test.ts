@@ -67,6 +67,12 @@ describe("counts in words", () => {
 });
 
 describe("texts", () => {
+  it("counts a writing streak's days by the streak, not the longest", () => {
+    expect(translate("en", "stats.streak", { count: 1, longest: 4 })).toBe("Writing streak: 1 day (longest 4)");
+    expect(translate("en", "stats.streak", { count: 3, longest: 3 })).toBe("Writing streak: 3 days (longest 3)");
+    expect(translate("id", "stats.streak", { count: 1, longest: 4 })).toBe("Rangkaian menulis: 1 hari (terpanjang 4)");
+  });
+
   it("fills placeholders and leaves unknown ones visible", () => {
     expect(translate("en", "status.selection", { words: "2 words" })).toBe("2 words, {chars} selected");
     expect(translate("id", "status.failed", { reason: "disk penuh" })).toBe("Belum tersimpan: disk penuh");

@@ -4,7 +4,7 @@ import type { TimelineSnapshot } from "$shared/records";
 import { timeline } from "$features/timeline/timeline.svelte";
 import { DatePreview } from "$features/timeline/date-preview.svelte";
 import { blankEvent, eventFormOf, eventPatch, listOf, newEvent } from "$features/timeline/event-form";
-import { configOf, formOf, sampleWhens, withCustom } from "$features/timeline/calendar-form";
+import { awaitsMonthNames, configOf, formOf, sampleWhens, withCustom } from "$features/timeline/calendar-form";
 import { sceneFormOf, scenePatch } from "$features/timeline/scene-form";
 import { dropFakeCore, fakeCore } from "../support/fake-core";
 
@@ -281,6 +281,15 @@ describe("the calendar form", () => {
     form = { ...form, system: "custom", weekdays: "Moonday, , Tideday" };
     expect(configOf(form)).toEqual({ system: "custom", anchor: null, custom: { ...aster, weekdays: ["Moonday", "Tideday"] } });
     expect(configOf({ ...form, system: "hebrew" })).toEqual({ system: "hebrew", anchor: null, custom: null });
+  });
+
+  it("waits for the months' names before it shows an example, but only for a calendar of its own", () => {
+    const begun = { ...formOf(null), system: "custom" as const };
+    expect(awaitsMonthNames(begun)).toBe(true);
+    const named = withCustom(begun, aster);
+    expect(awaitsMonthNames(named)).toBe(false);
+    expect(awaitsMonthNames({ ...named, custom: { ...named.custom, months: [...named.custom.months, { name: " ", days: 30 }] } })).toBe(true);
+    expect(awaitsMonthNames(formOf(null))).toBe(false);
   });
 
   it("does not change the preset it was taken from, even one the page watches", () => {

@@ -155,6 +155,19 @@ void add_keyword(DocMeta& meta, std::string_view piece) {
   meta.keywords.emplace_back(trimmed);
 }
 
+// A body that opens with its own title as a top-level heading would print the title twice
+// where the compile sets each scene's title: that heading gives way to the title it repeats.
+void drop_title_heading(std::string& body, std::string_view title) {
+  if (!body.starts_with("# ")) return;
+  const std::size_t end = body.find('\n');
+  const std::string_view heading =
+      std::string_view(body).substr(2, end == std::string::npos ? std::string::npos : end - 2);
+  if (trim_white_space(heading) != trim_white_space(title)) return;
+  std::size_t next = end == std::string::npos ? body.size() : end + 1;
+  while (next < body.size() && body[next] == '\n') ++next;
+  body.erase(0, next);
+}
+
 // The front-matter keys onto the document's metadata; the title candidate.
 std::optional<std::string> read_front_matter_keys(const YamlNode& mapping, DocMeta& meta) {
   std::optional<std::string> title;
@@ -444,6 +457,7 @@ std::optional<ImportedNode> md_import_file(MdImport& run, std::string_view rel, 
   }
   const std::size_t first = body.find_first_not_of('\n');
   body.erase(0, first == std::string::npos ? body.size() : first);
+  drop_title_heading(body, node.title);
   replace_markdown_pictures(run, item, body);
   replace_wiki_pictures(run, item, body);
   if (const std::size_t links = count_wiki_links(body); links > 0) {

@@ -13,6 +13,11 @@ import { editor } from "$features/editor";
 import { creationPoint, type MoveTarget } from "./binder-ops";
 import { EarlyKeys } from "./early-keys";
 
+/** What the desk does when the writer chooses a document; set by the desk. */
+export const binderHooks = {
+  documentChosen: (_id: string): void => {},
+};
+
 class Binder {
   expanded = new SvelteSet<string>();
   renamingId = $state<string | null>(null);
@@ -44,6 +49,8 @@ class Binder {
 
   /** Selects a node; a document opens in the editor once the current one let go. */
   async select(id: string | null): Promise<void> {
+    // A document chosen is shown, also over a tool view in the centre.
+    if (id !== null && project.node(id)?.kind === "doc") binderHooks.documentChosen(id);
     if (id === project.selectedId) return;
     if (id !== null && editor.current?.id === id) {
       project.selectedId = id;

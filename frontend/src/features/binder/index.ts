@@ -2,4 +2,4 @@
 // Other features reach it through what is named here, never through its files.
 
 export { default as Binder } from "./Binder.svelte";
-export { binder } from "./binder.svelte";
+export { binder, binderHooks } from "./binder.svelte";

@@ -64,11 +64,29 @@ class Codex {
     this.sheetId = null;
   }
 
-  /** Opens an entry's sheet, once the open document let go. */
+  /**
+   * Opens an entry as a document, once the open document let go: its body in the editor, its
+   * sheet beside it. Without `id` the entry's document goes too.
+   */
   async show(id: string | null): Promise<void> {
-    if (id && editor.current && !(await editor.close())) return;
+    if (editor.current && (id !== null || editor.current.id === this.sheetId) && !(await editor.close())) return;
     if (id) project.selectedId = null;
     this.sheetId = id;
+    if (id) await editor.open({ id }, () => this.sheetId === id && project.selectedId === null);
+  }
+
+  /** Sets one of an entry's fields (null removes it); answers whether it was written. */
+  async setField(id: string, key: string, value: string | null): Promise<boolean> {
+    return task(async () => {
+      await call("doc_set_meta", { id, patch: { meta: { [key]: value } } });
+      this.useEntries(await call("codex_list"));
+      return true;
+    }, false);
+  }
+
+  /** Whether an entry is open as a document (its body in the editor). */
+  get entryOpen(): boolean {
+    return this.sheetId !== null && project.selectedId === null && editor.current?.id === this.sheetId;
   }
 
   /** Makes an entry and opens its sheet; answers its id. */

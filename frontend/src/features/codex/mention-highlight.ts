@@ -12,6 +12,7 @@ import {
   type ViewUpdate,
 } from "@codemirror/view";
 import type { CodexEntry, Mention } from "$shared/records";
+import { inkColour } from "$shared/tags";
 import { findNames, type NameFinder, type NameRange } from "./mention-find";
 
 export interface MentionSource {
@@ -31,12 +32,21 @@ export interface MentionTexts {
 
 const finderChanged = StateEffect.define<null>();
 
-function decorations(ranges: NameRange[]): DecorationSet {
-  return Decoration.set(
-    ranges.map((r) =>
-      Decoration.mark({ class: "cm-mention", attributes: { "data-entry": r.entryId } }).range(r.from, r.to),
-    ),
-  );
+// Each name is underlined in its entry's colour (the accent where the entry has none).
+function decorations(ranges: NameRange[], source: MentionSource): DecorationSet {
+  const marks = new Map<string, Decoration>();
+  const mark = (entryId: string) => {
+    let made = marks.get(entryId);
+    if (!made) {
+      const tint = source.entry(entryId)?.tint;
+      const attributes: Record<string, string> = { "data-entry": entryId };
+      if (tint) attributes.style = `--mention-ink: ${inkColour(tint)}`;
+      made = Decoration.mark({ class: "cm-mention", attributes });
+      marks.set(entryId, made);
+    }
+    return made;
+  };
+  return Decoration.set(ranges.map((r) => mark(r.entryId).range(r.from, r.to)));
 }
 
 function element(tag: string, className: string, text?: string): HTMLElement {
@@ -71,7 +81,10 @@ function popover(entry: CodexEntry, places: Mention[], texts: MentionTexts, open
 
 const look = EditorView.baseTheme({
   ".cm-mention": {
-    textDecoration: "underline dotted var(--accent)",
+    // Long-hand only: this engine drops the whole short-hand "underline dotted <colour>".
+    textDecorationLine: "underline",
+    textDecorationStyle: "dotted",
+    textDecorationColor: "var(--mention-ink, var(--accent))",
     textUnderlineOffset: "3px",
     cursor: "help",
   },
@@ -121,7 +134,7 @@ export function mentionHighlights(source: MentionSource, texts: MentionTexts, op
       private live = true;
       constructor(view: EditorView) {
         this.ranges = findNames(source.finder(), view.state.doc.toString());
-        this.decorations = decorations(this.ranges);
+        this.decorations = decorations(this.ranges, source);
         this.stop = source.onFinderChange(() =>
           queueMicrotask(() => {
             if (this.live) view.dispatch({ effects: finderChanged.of(null) });
@@ -132,7 +145,7 @@ export function mentionHighlights(source: MentionSource, texts: MentionTexts, op
         const refind = u.docChanged || u.transactions.some((tr) => tr.effects.some((e) => e.is(finderChanged)));
         if (!refind) return;
         this.ranges = findNames(source.finder(), u.state.doc.toString());
-        this.decorations = decorations(this.ranges);
+        this.decorations = decorations(this.ranges, source);
       }
       destroy() {
         this.live = false;

@@ -49,6 +49,11 @@ export class ConflictCenter {
     if (this.list?.conflicts.some((c) => c.id === id)) await this.compare(id);
   }
 
+  /** The documents with a conflict waiting, by node id. */
+  get docIds(): Set<string> {
+    return new Set((this.list?.conflicts ?? []).flatMap((c) => (c.doc_id ? [c.doc_id] : [])));
+  }
+
   get count(): number {
     return this.list?.conflicts.length ?? 0;
   }

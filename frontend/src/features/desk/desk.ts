@@ -10,13 +10,14 @@ import { t } from "$shared/i18n/locale.svelte";
 import { installTestHook } from "$shared/automation/test-hook";
 import { task } from "$shared/notices/task";
 import type { ExternalChange, ImportKind, ImportReport, ProjectSnapshot } from "$shared/records";
-import { binder } from "$features/binder";
+import { binder, binderHooks } from "$features/binder";
+import { timelineHooks } from "$features/timeline";
 import { codex, mentions } from "$features/codex";
 import { conflictCenter, conflictHooks, conflicts } from "$features/conflicts";
 import { editor } from "$features/editor";
 import { followCommits, history } from "$features/history";
 import { search } from "$features/search";
-import { research } from "$features/research";
+import { research, researchHooks } from "$features/research";
 import { revisions } from "$features/revisions";
 import { collections } from "$features/collections";
 import { stats } from "$features/stats";
@@ -48,6 +49,16 @@ class Desk {
       for (const doc of result.changed) void editor.externalChange({ kind: "doc_modified", id: doc.id, hash: doc.hash });
     };
     conflictHooks.reloadProject = () => collections.start();
+    binderHooks.documentChosen = () => {
+      plotViews.hide();
+      research.viewing = null;
+    };
+    researchHooks.viewerOpened = () => plotViews.hide();
+    // Dating a scene on the timeline writes its front matter: the binder and the inspector follow.
+    timelineHooks.scenesChanged = (ids) => {
+      project.refreshTreeSoon();
+      if (editor.current && ids.includes(editor.current.id)) void editor.metaChanged();
+    };
     void layout.load();
     installTestHook(
       () => editor.flush(),
@@ -113,6 +124,11 @@ class Desk {
     conflictCenter.reset();
     mentions.clear();
     return true;
+  }
+
+  /** "Import…": the import sheet, from the start screen or the project menu. */
+  showImport(): void {
+    start.importing = true;
   }
 
   /** "New project": the open one closes and the start screen asks for the new title. */

@@ -3,11 +3,12 @@
 
 import { EditorSelection, EditorState, Prec, type Extension } from "@codemirror/state";
 import { EditorView, keymap, drawSelection, highlightActiveLine, placeholder as placeholderExt } from "@codemirror/view";
-import { defaultKeymap, history, historyKeymap, indentLess, indentMore, insertNewline, temporarilySetTabFocusMode } from "@codemirror/commands";
+import { defaultKeymap, history, historyKeymap, indentLess, indentMore, temporarilySetTabFocusMode } from "@codemirror/commands";
 import { insertNewlineContinueMarkup, markdown } from "@codemirror/lang-markdown";
 import { HighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { search, searchKeymap, highlightSelectionMatches } from "@codemirror/search";
 import { tags } from "@lezer/highlight";
+import { insertLineBreak, insertParagraphBreak, paragraphs } from "./paragraphs";
 
 export interface EditorHandlers {
   onChange(text: string): void;
@@ -111,11 +112,13 @@ function inList(view: EditorView): boolean {
   return state.selection.ranges.every((r) => /^\s*(?:[-*+]|\d+[.)])\s/.test(state.doc.lineAt(r.from).text));
 }
 
-// Prose keys: Enter continues a list or a quote and otherwise starts a plain paragraph (no
-// indentation carried, which Markdown would read as code); Tab nests list items and elsewhere
-// moves on to the next control, as in any field; Escape, then Tab, always leaves.
+// Prose keys: Enter continues a list or a quote and otherwise ends the paragraph with a blank
+// line (no indentation carried, which Markdown would read as code); Shift+Enter breaks the
+// line inside the paragraph; Tab nests list items and elsewhere moves on to the next control,
+// as in any field; Escape, then Tab, always leaves.
 const proseKeys = [
-  { key: "Enter", run: (v: EditorView) => insertNewlineContinueMarkup(v) || insertNewline(v) },
+  { key: "Enter", run: (v: EditorView) => insertNewlineContinueMarkup(v) || insertParagraphBreak(v) },
+  { key: "Shift-Enter", run: insertLineBreak },
   { key: "Tab", run: (v: EditorView) => inList(v) && indentMore(v) },
   { key: "Shift-Tab", run: (v: EditorView) => inList(v) && indentLess(v) },
   { key: "Escape", run: (v: EditorView) => (temporarilySetTabFocusMode(v), false) },
@@ -153,6 +156,7 @@ export function createProseEditor(
     Prec.high(keymap.of(proseKeys)),
     keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap]),
     markdown(),
+    paragraphs(),
     syntaxHighlighting(prose),
     EditorView.lineWrapping,
     look,

@@ -68,12 +68,15 @@ class Editor {
     return wanted;
   }
 
-  /** Opens a document, unless the selection moved on while it was read. */
-  async open(node: BinderNode): Promise<void> {
+  /**
+   * Opens a document, unless the selection moved on while it was read; a document outside
+   * the binder's tree (a codex entry) says itself when it is still wanted (`still`).
+   */
+  async open(node: Pick<BinderNode, "id">, still: () => boolean = () => project.selectedId === node.id): Promise<void> {
     this.loading = true;
     await task(async () => {
       const read = await commands.docRead(node.id);
-      if (project.selectedId !== node.id) return;
+      if (!still()) return;
       this.current = new EditorSession(node.id, read.meta, read.body, read.hash, {
         written: (id, counts) => {
           project.applyDocCounts(id, counts);
@@ -161,6 +164,21 @@ class Editor {
       return;
     }
     if (changed.includes(ed.id)) await this.takeFromDisk(ed);
+  }
+
+  /**
+   * Another view (the timeline) changed documents' front matter: the open document's fields
+   * are read again; its text, which the change left alone, stays as the writer has it.
+   */
+  async metaChanged(): Promise<void> {
+    const ed = this.current;
+    if (!ed) return;
+    await task(async () => {
+      const read = await commands.docRead(ed.id);
+      if (this.current !== ed) return;
+      ed.meta = read.meta;
+      ed.title = read.meta.title ?? ed.title;
+    });
   }
 
   /** Reads the open document again into the editor; false when the writer's text stayed. */

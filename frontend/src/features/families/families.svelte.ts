@@ -6,6 +6,7 @@ import { call } from "$shared/backend";
 import { task } from "$shared/notices/task";
 import type {
   CodexEntry,
+  CultureInfo,
   FamilyRelation,
   FamilyRole,
   FamilyRules,
@@ -17,7 +18,7 @@ import type {
 } from "$shared/records";
 import { codex } from "$features/codex";
 import { plotViews } from "$features/plot";
-import { addRelative, familyPlan, knownMembers, needsSide, personOf, type PlannedRelative } from "./family-plan";
+import { addRelative, familyPlan, hasNameParts, knownMembers, needsSide, personOf, type PlannedRelative } from "./family-plan";
 
 /** A father is drawn from men's names and a mother from women's; other relatives as the writer asks. */
 export function roleGender(role: FamilyRole): GenderFilter | null {
@@ -47,10 +48,19 @@ class Families {
   plan = $state<PlannedRelative[]>([]);
   /** The plan could take no more relatives. */
   full = $state(false);
+  /** The cultures the names data offers (read when a character without name parts is chosen). */
+  cultures = $state<CultureInfo[]>([]);
+  /** Whether the chosen character has no name parts of its own (made by hand). */
+  get needsCulture(): boolean {
+    const entry = codex.entry(this.personId);
+    return !!entry && !hasNameParts(entry);
+  }
 
   person(): GeneratedName | null {
     const entry = codex.entry(this.personId);
-    return entry ? personOf(entry, this.personGender) : null;
+    if (!entry) return null;
+    const culture = this.cultures.find((c) => c.code === this.culture) ?? null;
+    return personOf(entry, this.personGender, culture);
   }
 
   choosePerson(id: string | null): void {
@@ -59,6 +69,16 @@ class Families {
     this.plan = [];
     this.suggestion = null;
     this.full = false;
+    // A character made by hand gets its name parts from its title, in a culture the writer
+    // chooses (the first the data offers until then).
+    if (this.needsCulture) void this.loadCultures();
+  }
+
+  private async loadCultures(): Promise<void> {
+    await task(async () => {
+      if (!this.cultures.length) this.cultures = (await call("names_info")).cultures;
+      if (this.needsCulture && !this.cultures.some((c) => c.code === this.culture)) this.culture = this.cultures[0]?.code ?? "";
+    });
   }
 
   async suggest(): Promise<void> {

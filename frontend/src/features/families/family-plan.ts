@@ -11,6 +11,7 @@ import type {
   FamilySide,
   GeneratedName,
   NameGender,
+  NameOrder,
   NamePart,
   NamePartKind,
 } from "$shared/records";
@@ -59,8 +60,36 @@ export function markedParts(name: GeneratedName, derived: readonly NamePartKind[
   return name.parts.map((p) => ({ text: p.text, derived: derived.includes(p.kind) }));
 }
 
-/** The person of a plan grown around an existing character, from its structured name. */
-export function personOf(entry: CodexEntry, gender: NameGender): GeneratedName {
+/**
+ * Name parts read from a title, as a culture orders them: one word (or a culture of single
+ * names) is a single name; otherwise the family name stands last, or first where the culture
+ * puts it first, and the other words are the given name.
+ */
+export function partsFromTitle(title: string, culture: string, order: NameOrder): NamePart[] {
+  const words = title.trim().split(/\s+/).filter(Boolean);
+  if (!words.length) return [];
+  const part = (kind: NamePartKind, text: string): NamePart => ({ kind, text, native: null, culture });
+  if (words.length === 1 || order === "single") return [part("single", words.join(" "))];
+  if (order === "family-given") return [part("family", words[0]), part("given", words.slice(1).join(" "))];
+  return [part("given", words.slice(0, -1).join(" ")), part("family", words[words.length - 1])];
+}
+
+/** Whether a character carries name parts of its own (one made by hand has none). */
+export function hasNameParts(entry: CodexEntry): boolean {
+  const n = entry.name;
+  return !!n && !!(n.given || n.family || n.single);
+}
+
+/**
+ * The person of a plan grown around an existing character, from its structured name; a
+ * character without one takes its parts from its title in `fallback`, the culture the writer
+ * chose for it.
+ */
+export function personOf(entry: CodexEntry, gender: NameGender, fallback?: { code: string; order: NameOrder } | null): GeneratedName {
+  if (!hasNameParts(entry) && fallback) {
+    const parts = partsFromTitle(entry.title, fallback.code, fallback.order);
+    return { display: entry.title, culture: fallback.code, order: parts.length === 1 ? "single" : fallback.order, gender, parts };
+  }
   const culture = entry.name?.culture ?? "";
   const parts: NamePart[] = [];
   const add = (kind: NamePartKind, text: string | null | undefined) => {

@@ -6,6 +6,7 @@ import { commands, events } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { dateLocale, t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
+import { momentText } from "$shared/moment";
 import type { Version } from "$shared/records";
 import { project } from "$features/project";
 import { editor } from "$features/editor";
@@ -14,9 +15,7 @@ import { restoreQuestion } from "./history-view";
 
 /** When a version was made, in the interface's language: "18 Dec 2026, 14:05". */
 export function versionTime(v: Version): string {
-  const d = new Date(v.at);
-  if (Number.isNaN(d.getTime())) return v.at;
-  return d.toLocaleString(dateLocale(), { day: "numeric", month: "short", year: "numeric", hour: "2-digit", minute: "2-digit" });
+  return momentText(v.at);
 }
 
 /** The hour a version was made, for the list under its day's heading. */

@@ -16,6 +16,11 @@ import { editor } from "$features/editor";
 import { project } from "$features/project";
 import { dataUrlOf, importBatches, skipsByReason, viewOf } from "./research-items";
 
+/** What the desk does when a research item opens in the centre pane; set by the desk. */
+export const researchHooks = {
+  viewerOpened: (): void => {},
+};
+
 class Research {
   items = $state<ResearchItem[]>([]);
   loaded = $state(false);
@@ -106,6 +111,7 @@ class Research {
       case "pdf":
       case "image":
         this.viewing = item;
+        researchHooks.viewerOpened();
         return;
       case "desktop":
         await task(() => commands.researchOpen(item.path));
@@ -138,6 +144,7 @@ class Research {
 
   /** A research note in the editor: notes are documents outside the binder's tree. */
   async openNote(id: string): Promise<void> {
+    this.viewing = null;
     if (editor.current?.id === id) return;
     if (editor.current && !(await editor.close())) return;
     project.selectedId = id;

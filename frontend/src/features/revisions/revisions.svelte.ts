@@ -6,6 +6,7 @@ import { commands, events } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { Follow } from "$shared/follow";
 import { t } from "$shared/i18n/locale.svelte";
+import { momentText } from "$shared/moment";
 import { notices } from "$shared/notices/notices.svelte";
 import { task } from "$shared/notices/task";
 import type { RevisionStatus } from "$shared/records";
@@ -67,7 +68,7 @@ class Revisions {
       this.comparing = null;
       notices.notify(
         ended.checkpoint
-          ? t("revisions.endedWithVersion", { at: new Date(ended.checkpoint.at).toLocaleString() })
+          ? t("revisions.endedWithVersion", { at: momentText(ended.checkpoint.at) })
           : t("revisions.ended"),
       );
     });

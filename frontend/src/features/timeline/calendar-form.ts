@@ -37,6 +37,14 @@ export function withCustom(form: CalendarForm, custom: CustomCalendar): Calendar
 }
 
 /** The setting a form stands for: only the parts its system uses. */
+/**
+ * Whether a calendar of the writer's own still waits for its months' names (a month just
+ * added, a calendar just begun): the example waits too, rather than call it a mistake.
+ */
+export function awaitsMonthNames(form: CalendarForm): boolean {
+  return form.system === "custom" && form.custom.months.some((m) => m.name.trim() === "");
+}
+
 export function configOf(form: CalendarForm): CalendarConfig {
   if (form.system === "relative") return { system: "relative", anchor: form.anchor.trim() || null, custom: null };
   if (form.system === "custom") {

@@ -2,3 +2,4 @@
 // Other features reach it through what is named here, never through its files.
 
 export { default as Timeline } from "./Timeline.svelte";
+export { timelineHooks } from "./timeline.svelte";

@@ -18,6 +18,11 @@ export function refusalText(e: BackendError): string {
   return e.message.replace(/^invalid request: /, "");
 }
 
+/** What the desk does when the timeline wrote scenes' front matter; set by the desk. */
+export const timelineHooks = {
+  scenesChanged: (_ids: string[]): void => {},
+};
+
 class TimelineView {
   snapshot = $state.raw<TimelineSnapshot | null>(null);
   sheet = $state<TimelineSheet>(null);
@@ -107,12 +112,18 @@ class TimelineView {
   }
 
   setScene(id: string, patch: TimelineScenePatch): Promise<boolean> {
-    return this.edit(() => commands.timelineSceneSet(id, patch), true);
+    return this.sceneEdited(id, this.edit(() => commands.timelineSceneSet(id, patch), true));
   }
 
   /** A scene dropped on the axis takes the day it was dropped on. */
   placeScene(id: string, day: number): Promise<boolean> {
-    return this.edit(() => commands.timelineSceneSet(id, { when: storedDay(day) }), false);
+    return this.sceneEdited(id, this.edit(() => commands.timelineSceneSet(id, { when: storedDay(day) }), false));
+  }
+
+  private async sceneEdited(id: string, edit: Promise<boolean>): Promise<boolean> {
+    const done = await edit;
+    if (done) timelineHooks.scenesChanged([id]);
+    return done;
   }
 
   setCalendar(calendar: CalendarConfig, secondary: CalendarConfig | null): Promise<boolean> {
