@@ -28,6 +28,7 @@ const CommandTable& app_command_table() {
     add_compile_commands(t);
     add_timeline_commands(t);
     add_conflict_commands(t);
+    add_ai_commands(t);
     return t;
   }();
   return table;

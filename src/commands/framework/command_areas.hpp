@@ -30,6 +30,7 @@ void add_board_commands(CommandTable& table);
 void add_compile_commands(CommandTable& table);
 void add_timeline_commands(CommandTable& table);
 void add_conflict_commands(CommandTable& table);
+void add_ai_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

@@ -2,6 +2,11 @@
 // Refresh with scripts/generate-frontend-types.
 
 import type {
+  AiPlaceItem,
+  AiPlaced,
+  AiRange,
+  AiResolved,
+  AiUnmarked,
   Alias,
   AppCapabilities,
   AssetAdded,
@@ -396,6 +401,10 @@ export interface CommandArgs {
   research_remove: { path: string };
   research_open: { path: string };
   research_reveal: { path: string };
+  ai_place: { doc: string; baseHash: string; items: AiPlaceItem[]; title: string; range?: AiRange | null };
+  ai_resolve: { doc: string; baseHash: string; body: string; accepted: boolean; title: string };
+  ai_commit: { title: string };
+  ai_unmark: { ids: string[]; title: string };
 }
 
 /** What each built command answers; null for a command without a value. */
@@ -511,6 +520,10 @@ export interface CommandResults {
   research_remove: ResearchRemoved;
   research_open: null;
   research_reveal: null;
+  ai_place: AiPlaced;
+  ai_resolve: AiResolved;
+  ai_commit: Version | null;
+  ai_unmark: AiUnmarked;
 }
 
 /** A command the core has built. */
