@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   parse_reply_blocks(text);
-  const auto edits = parse_edit_list(text, [](const std::vector<AiPlaceEdit>& list) { return list.size() % 3 == 0; });
+  const auto edits = parse_edit_list(text, [](const std::vector<AiEdit>& list) { return list.size() % 3 == 0; });
   if (edits && edits->edits.size() > 12) __builtin_trap();
   const std::vector<std::string> candidates = {"Mara", "\xC3\x89lise"};
   const auto ideas = parse_codex_candidates(text, candidates, [](std::string_view name) -> std::optional<std::string> {

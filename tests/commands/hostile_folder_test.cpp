@@ -731,6 +731,16 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      true,
      {{"family_create", {{"plan", {{"person", {{"name", kShortlistName}}}, {"members", {kSiblingMember}}}}}, "ok"}},
      true, {}, {}, false},
+    // The assistant's edits read and write scenes only through the store: every document
+    // below the manuscript is read, none outside it, and a stale base hash writes nothing.
+    {"the assistant's edits over the whole manuscript", [](const Places&) {}, true,
+     {{"ai_unmark", {{"ids", {"{root}"}}, {"title", "Remove AI notes"}}, "ok"},
+      {"ai_place", {{"doc", "prologue"}, {"baseHash", "stale"}, {"title", "t"},
+                    {"items", {{{"kind", "note"}, {"text", "n"}}}}}, "conflict"},
+      {"ai_resolve", {{"doc", "prologue"}, {"baseHash", "stale"}, {"body", "x"}, {"accepted", true},
+                      {"title", "t"}}, "conflict"},
+      {"ai_unmark", {{"ids", {"outa"}}, {"title", "t"}}, "not_found"},
+      {"ai_commit", {{"title", "AI changes"}}, "ok"}}},
     {"the family record linked to a file outside",
      [](const Places& p) {
        test::write_file(p.outside / "family-create.json", std::string(kOutsideText) + "\n");

@@ -4,6 +4,9 @@
 #include "commands/app/app_capabilities.hpp"
 #include "commands/app/recent_store.hpp"
 #include "commands/app/startup_project.hpp"
+#include "core/ai/ai_edit_records.hpp"
+#include "core/ai/ai_place_item.hpp"
+#include "core/ai/ai_range.hpp"
 #include "core/binder/binder_records.hpp"
 #include "core/codex/codex_entry.hpp"
 #include "core/collections/collection_records.hpp"
@@ -214,6 +217,13 @@ constexpr RecordLine kFrontendRecords[] = {
     received<CompileResult>,
     sent<TimelineScenePatch>,
     sent<TimelineCodexPatch>,
+    sent<AiRange>,
+    sent<AiPlaceItem>,
+    received<AiPlaceOutcome>,
+    received<AiPlacedItem>,
+    received<AiPlaced>,
+    received<AiUnmarked>,
+    received<AiResolved>,
 };
 
 }  // namespace

@@ -302,6 +302,12 @@ export const commands = {
   timelineEventRestore: (id: string) => call("timeline_event_restore", { id }),
   timelineSceneSet: (id: string, patch: TimelineScenePatch) => call("timeline_scene_set", { id, patch }),
 
+  aiPlace: (args: CommandArgs["ai_place"]) => call("ai_place", args),
+  aiUnmark: (ids: string[], title: string) => call("ai_unmark", { ids, title }),
+  aiResolve: (doc: string, baseHash: string, body: string, accepted: boolean, title: string) =>
+    call("ai_resolve", { doc, baseHash, body, accepted, title }),
+  aiCommit: (title: string) => call("ai_commit", { title }),
+
   compileConfig: () => call("compile_config", {}),
   compileConfigSet: (config: CompileConfig) => call("compile_config_set", { config }),
   compile: (preset: CompilePreset, path: string) => call("compile", { preset, path }),

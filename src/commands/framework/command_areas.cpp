@@ -29,6 +29,7 @@ const CommandTable& app_command_table() {
     add_timeline_commands(t);
     add_conflict_commands(t);
     add_clip_commands(t);
+    add_ai_commands(t);
     return t;
   }();
   return table;

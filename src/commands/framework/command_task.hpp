@@ -20,6 +20,8 @@
 //   shared_project_command(op, args...) op(OpenProject&, T...), the slot released and the
 //                                      project's handle held while it runs
 //   blocking_project_command(op, args...) the same on the blocking pool
+//   blocking_slot_command(op, args...) op(OpenProject&, T...) on the blocking pool, the slot
+//                                      held for the whole operation
 //   history_command(op, args...)       op(HistoryContext&, T...) of the open project, as
 //                                      shared_project_command runs it
 // each returning Result<R, AppError>, Result<R, IpcError> or, where it cannot fail, the value
@@ -211,6 +213,17 @@ ContractedTask blocking_project_command(Op op, Arg<T>... declared) {
   return blocking_command(
       [op](AppState& app, T... values) {
         return with_shared_project(app, op, std::move(values)...);
+      },
+      declared...);
+}
+
+// op(OpenProject&, T...) on the blocking pool with the open-project slot held for the whole
+// operation: no other command that needs the project runs meanwhile.
+template <class Op, class... T>
+ContractedTask blocking_slot_command(Op op, Arg<T>... declared) {
+  return blocking_command(
+      [op](AppState& app, T... values) {
+        return app.with_open_project([&](OpenProject& project) { return op(project, std::move(values)...); });
       },
       declared...);
 }

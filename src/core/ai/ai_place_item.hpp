@@ -1,7 +1,7 @@
 #pragma once
-// AiPlaceItem: one suggestion for a document, tagged on "kind": a note for
-// the writer (about the `anchor` words, or at position `at` when it has none)
-// or an edit replacing `old` by `new`, with its reason.
+// One suggestion of the assistant for a document: a note for the writer (at a
+// passage, or at a position when it has no passage) or an edit replacing a
+// passage, with its reason.
 
 #include <cstdint>
 #include <optional>
@@ -12,31 +12,31 @@
 
 namespace vorin {
 
-struct AiPlaceNote {
+struct AiNote {
   std::optional<std::string> anchor;
   std::string text;
-  std::optional<std::uint32_t> at;  // UTF-16 position
-  bool operator==(const AiPlaceNote&) const = default;
+  std::optional<std::uint32_t> at;  // UTF-16 position, used without an anchor
+  bool operator==(const AiNote&) const = default;
 };
 
-constexpr auto json_form(JsonFormOf<AiPlaceNote>) {
-  return json_record("AiPlaceItem::Note", json_field("anchor", &AiPlaceNote::anchor),
-                     json_field("text", &AiPlaceNote::text), json_field("at", &AiPlaceNote::at));
+constexpr auto json_form(JsonFormOf<AiNote>) {
+  return json_record("AiPlaceItem::Note", json_field("anchor", &AiNote::anchor), json_field("text", &AiNote::text),
+                     json_field("at", &AiNote::at));
 }
 
-struct AiPlaceEdit {
+struct AiEdit {
   std::string old_text;
   std::string new_text;
   std::string why;
-  bool operator==(const AiPlaceEdit&) const = default;
+  bool operator==(const AiEdit&) const = default;
 };
 
-constexpr auto json_form(JsonFormOf<AiPlaceEdit>) {
-  return json_record("AiPlaceItem::Edit", json_field("old", &AiPlaceEdit::old_text),
-                     json_field("new", &AiPlaceEdit::new_text), json_field("why", &AiPlaceEdit::why));
+constexpr auto json_form(JsonFormOf<AiEdit>) {
+  return json_record("AiPlaceItem::Edit", json_field("old", &AiEdit::old_text), json_field("new", &AiEdit::new_text),
+                     json_field("why", &AiEdit::why));
 }
 
-using AiPlaceItem = std::variant<AiPlaceNote, AiPlaceEdit>;
+using AiPlaceItem = std::variant<AiNote, AiEdit>;
 
 constexpr auto json_form(JsonFormOf<AiPlaceItem>) { return json_tagged<AiPlaceItem>("AiPlaceItem", "note", "edit"); }
 

@@ -4,6 +4,7 @@
 
 #include "core/ai/ai_reply_blocks.hpp"
 #include "core/ai/name_index.hpp"
+#include "core/ai/place_edits.hpp"
 #include "core/counts/count_text.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/normalization.hpp"
@@ -39,12 +40,6 @@ bool holds_critic_token(std::string_view text) {
 
 std::uint64_t words_of(std::string_view text) { return count_text(text).words; }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 }  // namespace
 
 std::optional<std::string> parse_synopsis_reply(std::string_view answer) {
@@ -78,7 +73,7 @@ std::optional<ReplyNotes> parse_feedback_notes(std::string_view answer, std::uin
   if (!items) return std::nullopt;
   ReplyNotes result{{}, items->dropped};
   for (const json& item : items->kept) {
-    AiPlaceNote note;
+    AiNote note;
     const std::string* quote = text_member(item, "quote");
     if (quote && !quote->empty()) note.anchor = *quote;
     note.text = *text_member(item, "note");
@@ -98,7 +93,7 @@ AiPlaceItem continuity_item_note(const json& item, const EntryNameOf& entry_name
       if (name && std::find(names.begin(), names.end(), *name) == names.end()) names.push_back(std::move(*name));
     }
   }
-  AiPlaceNote note;
+  AiNote note;
   const std::string* problem = text_member(item, "problem");
   note.text = problem ? std::string(trim_white_space(*problem)) : std::string();
   if (!names.empty()) {
@@ -122,9 +117,9 @@ std::optional<ReplyEdits> parse_edit_list(std::string_view answer, const LastEdi
   auto items = read_edit_items(answer, no_item_cap);
   if (!items) return std::nullopt;
   ReplyEdits result{{}, items->dropped};
-  std::vector<AiPlaceEdit> accepted;
+  std::vector<AiEdit> accepted;
   for (const json& item : items->kept) {
-    AiPlaceEdit edit{*text_member(item, "old"), *text_member(item, "new"), *text_member(item, "why")};
+    AiEdit edit{*text_member(item, "old"), *text_member(item, "new"), *text_member(item, "why")};
     const bool too_long = words_of(edit.new_text) > 2 * words_of(edit.old_text) + 20;
     const bool unsafe = holds_critic_token(edit.old_text) || holds_critic_token(edit.new_text) ||
                         edit.new_text.find_first_of("\n\r") != std::string::npos;
@@ -143,7 +138,7 @@ std::optional<ReplyEdits> parse_edit_list(std::string_view answer, const LastEdi
       continue;
     }
   }
-  for (AiPlaceEdit& edit : accepted) result.edits.emplace_back(std::move(edit));
+  for (AiEdit& edit : accepted) result.edits.emplace_back(std::move(edit));
   return result;
 }
 
@@ -181,16 +176,10 @@ std::optional<ReplyIdeas> parse_codex_candidates(std::string_view answer, const 
   return result;
 }
 
-std::string ai_note_comment(std::string_view text) {
-  std::string line = collapse_white_space(text);
-  replace_all(line, "<<}", "<< }");
-  return line.empty() ? "{>>@ai:<<}" : "{>>@ai: " + line + "<<}";
-}
-
 bool ai_item_text_found(std::string_view text, const AiPlaceItem& item) {
-  const auto* note = std::get_if<AiPlaceNote>(&item);
+  const auto* note = std::get_if<AiNote>(&item);
   if (!note || !note->anchor) return false;
-  const std::string marks = "{==" + std::string(trim_white_space(*note->anchor)) + "==}" + ai_note_comment(note->text);
+  const std::string marks = "{==" + std::string(trim_white_space(*note->anchor)) + "==}" + ai_comment(note->text);
   return text.find(marks) != std::string_view::npos;
 }
 

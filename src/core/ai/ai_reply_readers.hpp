@@ -49,7 +49,7 @@ struct ReplyEdits {
 
 // Whether the last of these edits, placed in that order into the scene's
 // current text (without writing), overlaps an earlier one.
-using LastEditOverlaps = std::function<bool(const std::vector<AiPlaceEdit>& edits)>;
+using LastEditOverlaps = std::function<bool(const std::vector<AiEdit>& edits)>;
 
 // At most 12 edits. Refused (and counted): a `new` of more than twice the
 // words of `old` plus 20; a CriticMarkup token in `old`, or in `new`, or a
@@ -70,8 +70,6 @@ using EntryIdOf = std::function<std::optional<std::string>(std::string_view name
 std::optional<ReplyIdeas> parse_codex_candidates(std::string_view answer, const std::vector<std::string>& candidates,
                                                  const EntryIdOf& entry_id_of);
 
-// The comment a note is written as: "{>>@ai: " + the text on one line + "<<}".
-std::string ai_note_comment(std::string_view text);
 
 // Whether the highlight and comment a note with an anchor is placed as already
 // stand in the text (an earlier run placed it).

@@ -7,7 +7,7 @@
 #include "core/ai/ai_orders.hpp"
 #include "core/ai/context_sections.hpp"
 #include "core/ai/name_index.hpp"
-#include "core/ai/strip_marks.hpp"
+#include "core/ai/ai_scene_text.hpp"
 #include "core/ai/task_texts.hpp"
 #include "core/ai/token_estimate.hpp"
 #include "core/ai/view_folder_walk.hpp"

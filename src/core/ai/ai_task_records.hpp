@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json_form.hpp"
+#include "core/ai/ai_range.hpp"
 
 namespace vorin {
 
@@ -18,17 +19,6 @@ enum class AiTaskKind : std::uint8_t { synopsis = 0, continuity = 1, feedback = 
 
 constexpr auto json_form(JsonFormOf<AiTaskKind>) {
   return json_enum<AiTaskKind>("synopsis", "continuity", "feedback", "edit", "ask", "codex");
-}
-
-// A span of a scene's stored body in UTF-16 code units, marks included.
-struct AiRange {
-  std::uint32_t start = 0;
-  std::uint32_t end = 0;
-  bool operator==(const AiRange&) const = default;
-};
-
-constexpr auto json_form(JsonFormOf<AiRange>) {
-  return json_record("AiRange", json_field("start", &AiRange::start), json_field("end", &AiRange::end));
 }
 
 struct AiTaskSynopsis {

@@ -7,7 +7,7 @@
 #include "base/utf8.hpp"
 #include "core/ai/ai_orders.hpp"
 #include "core/ai/name_index.hpp"
-#include "core/ai/strip_marks.hpp"
+#include "core/ai/ai_scene_text.hpp"
 #include "core/files/read_within_cap.hpp"
 #include "platform/json/json_io.hpp"
 #include "platform/unicode/case_mapping.hpp"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/ai/strip_marks.hpp"
+#include "core/ai/ai_scene_text.hpp"
 #include "core/ai/token_estimate.hpp"
 #include "core/ai/view_retrieval.hpp"
 #include "core/parallel/parallel_for.hpp"

@@ -456,6 +456,8 @@ bool read_kept_key(S& src, T& record, const JsonRecordForm<T, F...>& form, const
 template <class S, class T, class... F>
 bool read_record_elements(S& src, T& record, const JsonRecordForm<T, F...>& form) {
   const auto meta = record_meta(form);
+  // A variant of a tagged enum read from an array has an element for every field, optional ones too.
+  const bool every_element = record_kind_text(form) == "struct variant";
   std::size_t read = 0;
   auto element = [&](const auto& field) -> bool {
     if constexpr (is_json_kept_keys<std::decay_t<decltype(field)>>) {
@@ -464,7 +466,7 @@ bool read_record_elements(S& src, T& record, const JsonRecordForm<T, F...>& form
       bool has = false;
       if (!src.next_element(has)) return false;
       if (!has) {
-        if (!field.required) return true;
+        if (!field.required && !every_element) return true;
         src.fail(invalid_length_message(
             read, elements_expecting(record_kind_text(form), form.name, meta.field_count)));
         return src.settle_array();

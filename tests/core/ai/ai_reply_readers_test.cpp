@@ -135,8 +135,8 @@ TEST(ReplyReaders, FeedbackNotes) {
   ASSERT_TRUE(notes);
   EXPECT_EQ(notes->dropped, 1u);
   ASSERT_EQ(notes->notes.size(), 2u);
-  EXPECT_EQ(std::get<AiPlaceNote>(notes->notes[0]), (AiPlaceNote{std::nullopt, "Slow start.", 120}));
-  EXPECT_EQ(std::get<AiPlaceNote>(notes->notes[1]), (AiPlaceNote{"the sea", " Lovely line. ", std::nullopt}));
+  EXPECT_EQ(std::get<AiNote>(notes->notes[0]), (AiNote{std::nullopt, "Slow start.", 120}));
+  EXPECT_EQ(std::get<AiNote>(notes->notes[1]), (AiNote{"the sea", " Lovely line. ", std::nullopt}));
   EXPECT_EQ(parse_feedback_notes("no notes", 0).has_value(), false);
 }
 
@@ -156,7 +156,7 @@ TEST(ReplyReaders, ContinuityNotes) {
   struct Case {
     const char* what;
     const char* item;
-    AiPlaceNote note;
+    AiNote note;
   };
   const std::vector<Case> cases = {
       {"one entry named three ways", R"({"quote":"  her eyes ","problem":" Eyes were green. ","entries":["c1","Mara Vell"," MARA "]})",
@@ -172,7 +172,7 @@ TEST(ReplyReaders, ContinuityNotes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(std::get<AiPlaceNote>(continuity_item_note(json::parse(c.item), entry_name_of)), c.note);
+    EXPECT_EQ(std::get<AiNote>(continuity_item_note(json::parse(c.item), entry_name_of)), c.note);
   }
 
   std::string thirteen = "[";
@@ -198,7 +198,7 @@ std::string edit_json(const std::string& old_text, const std::string& new_text) 
 
 TEST(ReplyReaders, EditList) {
   // Edits overlap when their old texts are the same words.
-  const LastEditOverlaps same_old = [](const std::vector<AiPlaceEdit>& edits) {
+  const LastEditOverlaps same_old = [](const std::vector<AiEdit>& edits) {
     for (std::size_t i = 0; i + 1 < edits.size(); ++i) {
       if (edits[i].old_text == edits.back().old_text) return true;
     }
@@ -236,7 +236,7 @@ TEST(ReplyReaders, EditList) {
     EXPECT_EQ(edits->dropped, c.dropped);
   }
   const auto first = parse_edit_list(R"([{"old":"grey","new":"gray","why":"spelling"}])", same_old);
-  EXPECT_EQ(std::get<AiPlaceEdit>(first->edits.at(0)), (AiPlaceEdit{"grey", "gray", "spelling"}));
+  EXPECT_EQ(std::get<AiEdit>(first->edits.at(0)), (AiEdit{"grey", "gray", "spelling"}));
   EXPECT_FALSE(parse_edit_list(R"([{"new":"x"}])", same_old));
 }
 
@@ -274,7 +274,7 @@ TEST(ReplyReaders, CodexIdeas) {
 }
 
 TEST(ReplyReaders, PlacedNoteIsFound) {
-  const AiPlaceItem note = AiPlaceNote{" the sea ", "Too  calm\nhere <<} ok", std::nullopt};
+  const AiPlaceItem note = AiNote{" the sea ", "Too  calm\nhere <<} ok", std::nullopt};
   struct Case {
     const char* what;
     const char* text;
@@ -289,9 +289,9 @@ TEST(ReplyReaders, PlacedNoteIsFound) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ai_item_text_found(c.text, note), c.found);
   }
-  EXPECT_TRUE(ai_item_text_found("{==x==}{>>@ai:<<}", AiPlaceNote{"x", " \n", std::nullopt}));
-  EXPECT_FALSE(ai_item_text_found("{==x==}{>>@ai:<<}", AiPlaceNote{std::nullopt, "", 3}));
-  EXPECT_FALSE(ai_item_text_found("x", AiPlaceEdit{"x", "y", ""}));
+  EXPECT_TRUE(ai_item_text_found("{==x==}{>>@ai:<<}", AiNote{"x", " \n", std::nullopt}));
+  EXPECT_FALSE(ai_item_text_found("{==x==}{>>@ai:<<}", AiNote{std::nullopt, "", 3}));
+  EXPECT_FALSE(ai_item_text_found("x", AiEdit{"x", "y", ""}));
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // Refresh with scripts/generate-frontend-types.
 
 import type {
+  AiPlaceItem,
+  AiPlaced,
+  AiRange,
+  AiResolved,
+  AiUnmarked,
   Alias,
   AppCapabilities,
   AssetAdded,
@@ -400,6 +405,10 @@ export interface CommandArgs {
   web_clip: { url: string; images: boolean; job: number };
   web_clip_cancel: { job: number };
   web_clip_text: { url: string; title: string; text: string };
+  ai_place: { doc: string; baseHash: string; items: AiPlaceItem[]; title: string; range?: AiRange | null };
+  ai_resolve: { doc: string; baseHash: string; body: string; accepted: boolean; title: string };
+  ai_commit: { title: string };
+  ai_unmark: { ids: string[]; title: string };
 }
 
 /** What each built command answers; null for a command without a value. */
@@ -518,6 +527,10 @@ export interface CommandResults {
   web_clip: WebClipResult;
   web_clip_cancel: null;
   web_clip_text: WebClipResult;
+  ai_place: AiPlaced;
+  ai_resolve: AiResolved;
+  ai_commit: Version | null;
+  ai_unmark: AiUnmarked;
 }
 
 /** A command the core has built. */

@@ -1411,3 +1411,44 @@ export interface TimelineCodexPatch {
   date?: string | null;
   date_end?: string | null;
 }
+
+export interface AiRange {
+  start: number;
+  end: number;
+}
+
+export type AiPlaceItem =
+  | { kind: "note"; anchor?: string | null; text: string; at?: number | null }
+  | { kind: "edit"; old: string; new: string; why: string };
+
+export type AiPlaceOutcome = "placed" | "stale" | "ambiguous" | "inside_markup" | "overlap" | "unsafe_text";
+export const AI_PLACE_OUTCOME_VALUES = [
+  "placed",
+  "stale",
+  "ambiguous",
+  "inside_markup",
+  "overlap",
+  "unsafe_text",
+] as const;
+
+export interface AiPlacedItem {
+  index: number;
+  outcome: AiPlaceOutcome;
+}
+
+export interface AiPlaced {
+  change: DocChange | null;
+  version: Version | null;
+  items: AiPlacedItem[];
+}
+
+export interface AiUnmarked {
+  changes: DocChange[];
+  removed: number;
+  version: Version | null;
+}
+
+export interface AiResolved {
+  change: DocChange | null;
+  version: Version | null;
+}

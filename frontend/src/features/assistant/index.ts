@@ -1,0 +1,7 @@
+// The assistant: its marks in the editor, their review, taking its notes out of scenes and
+// committing its changes. Other features reach it through what is named here, never through
+// its files.
+
+export { default as AiReview } from "./AiReview.svelte";
+export { aiMarks } from "./ai-marks-view";
+export { assistant, type ReviewedText } from "./assistant.svelte";
