@@ -138,6 +138,31 @@ struct PlannedChange {
   std::optional<std::string> current;
 };
 
+// Whether files are there, told by one listing of each folder they are in.
+class ListedFolders {
+ public:
+  explicit ListedFolders(const ProjectFiles& files) : files_(files) {}
+
+  // Whether the folder's listing holds the file's name; none where the folder did
+  // not list (missing, a link, unreadable) or is the project's own.
+  std::optional<bool> lists(const std::string& path) {
+    const std::string folder = folder_part(path);
+    if (folder.empty()) return std::nullopt;
+    auto [at, fresh] = names_.try_emplace(folder);
+    if (fresh) {
+      if (auto names = project_files_taken_names(files_, folder); names.ok()) {
+        at->second.emplace(std::make_move_iterator(names->begin()), std::make_move_iterator(names->end()));
+      }
+    }
+    if (!at->second) return std::nullopt;
+    return at->second->contains(path.substr(folder.size() + 1));
+  }
+
+ private:
+  const ProjectFiles& files_;
+  std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> names_;
+};
+
 // The files to write, then the files to remove, with the log line of each file
 // the restore leaves alone.
 Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const std::vector<VersionFile>& wanted,
@@ -146,12 +171,18 @@ Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const
   std::vector<PlannedChange> plan;
   std::unordered_set<std::string> wanted_paths;
   for (const VersionFile& file : wanted) wanted_paths.insert(file.path);
+  ListedFolders folders(files);
   for (const VersionFile& file : wanted) {
     // The latest version (the checkpoint just made) holds these bytes too: the file is
-    // left as it is, read or not, unless it is missing.
+    // left as it is, read or not, unless it is missing. (A file taken for missing is
+    // read and compared below, never written unseen.)
     if (same_blob(latest, file) && !is_reserved_path(file.path)) {
-      auto there = project_files_stat(files, file.path);
-      if (there.ok() && there.value()) continue;
+      const std::optional<bool> listed = folders.lists(file.path);
+      if (listed.value_or(false)) continue;
+      if (!listed) {
+        auto there = project_files_stat(files, file.path);
+        if (there.ok() && there.value()) continue;
+      }
     }
     if (!TRY(may_touch(files, file.path, "restored"))) continue;
     std::optional<std::string> current = TRY(project_files_read_opt(files, file.path));

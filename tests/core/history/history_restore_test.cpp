@@ -136,19 +136,22 @@ TEST(HistoryRestore, TheWholeProjectWhereOneDocumentDiffersReadsOnlyThatOne) {
   HistoryProject p;
   auto fs = std::make_shared<FaultFs>();
   const Version old = one_document_differs(p, fs, doc("a1", "alpha two\n"));
-  const std::size_t reads_before = fs->calls_of(FsOp::Read).size();
-  const std::size_t lists_before = fs->calls_of(FsOp::ListDir).size();
+  const std::size_t calls_before = fs->calls().size();
   const auto restored = restore_version(p.history(), old.id, std::nullopt);
   ASSERT_TRUE(restored.ok()) << restored.error().display();
   EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "alpha\n"));
-  const auto reads = fs->calls_of(FsOp::Read);
-  for (std::size_t i = reads_before; i < reads.size(); ++i) {
-    const std::string name = reads[i].path.filename().string();
-    EXPECT_TRUE(name != "b.md" && name != "c.md") << reads[i].path;
+  // Nor read to bring the store up to date: it follows the document from the
+  // bytes the restore wrote, as after a save.
+  const auto calls = fs->calls();
+  for (std::size_t i = calls_before; i < calls.size(); ++i) {
+    const FsOp op = calls[i].op;
+    if (op != FsOp::Read && op != FsOp::ReadCapped && op != FsOp::ReadRegularCapped &&
+        op != FsOp::ReadRegularStamped) {
+      continue;
+    }
+    const std::string name = calls[i].path.filename().string();
+    EXPECT_TRUE(name != "b.md" && name != "c.md") << calls[i].path;
   }
-  // The store follows the document from the bytes the restore wrote, as after a
-  // save: no folder is listed again.
-  EXPECT_EQ(fs->calls_of(FsOp::ListDir).size(), lists_before);
   ASSERT_EQ(restored->changed.size(), 1u);
   EXPECT_EQ(restored->changed[0].id, "a1");
   auto guard = project_lock(*p.project);
