@@ -8,6 +8,7 @@
 #include "core/files/path_component.hpp"
 #include "core/files/project_files_batch.hpp"
 #include "core/codex/codex_after_edit.hpp"
+#include "core/editing/doc_load.hpp"
 #include "core/editing/doc_operations.hpp"
 #include "core/documents/document.hpp"
 #include "core/history/history_listing.hpp"
@@ -111,20 +112,17 @@ bool same_blob(const std::unordered_map<std::string, git_oid>& latest, const Ver
   return found != latest.end() && git_oid_equal(&found->second, &file.blob) != 0;
 }
 
-// The version's bytes of every file the write pass may write, read before the
-// project is locked, so that no read of the repository holds it: the files the
-// latest version holds otherwise, and those missing now. (Where the latest
-// version holds the same bytes and the file is there, the pass writes nothing.)
+// The version's bytes of every file the latest version holds otherwise, read
+// before the project is locked, so that no read of the repository holds it.
+// Where the latest version holds the same bytes the pass writes nothing unless
+// the file is missing when the project is locked (plan_restore looks then, and
+// the write pass reads those few blobs late): no file is looked at twice.
 Result<std::unordered_map<std::string, std::string>> read_ahead(ProjectHistory& history,
                                                                  const std::vector<VersionFile>& wanted,
                                                                  const std::unordered_map<std::string, git_oid>& latest) {
   std::unordered_map<std::string, std::string> out;
   for (const VersionFile& file : wanted) {
-    if (is_reserved_path(file.path)) continue;
-    if (same_blob(latest, file)) {
-      auto entry = history.fs->stat(history.root / file.path);
-      if (entry.ok() && entry.value()) continue;
-    }
+    if (is_reserved_path(file.path) || same_blob(latest, file)) continue;
     auto blob = read_blob(history, file.blob);
     if (!blob.ok()) return history_store_error(blob.error(), history.git_dir);
     out.emplace(file.path, std::move(blob).value());
@@ -140,6 +138,31 @@ struct PlannedChange {
   std::optional<std::string> current;
 };
 
+// Whether files are there, told by one listing of each folder they are in.
+class ListedFolders {
+ public:
+  explicit ListedFolders(const ProjectFiles& files) : files_(files) {}
+
+  // Whether the folder's listing holds the file's name; none where the folder did
+  // not list (missing, a link, unreadable) or is the project's own.
+  std::optional<bool> lists(const std::string& path) {
+    const std::string folder = folder_part(path);
+    if (folder.empty()) return std::nullopt;
+    auto [at, fresh] = names_.try_emplace(folder);
+    if (fresh) {
+      if (auto names = project_files_taken_names(files_, folder); names.ok()) {
+        at->second.emplace(std::make_move_iterator(names->begin()), std::make_move_iterator(names->end()));
+      }
+    }
+    if (!at->second) return std::nullopt;
+    return at->second->contains(path.substr(folder.size() + 1));
+  }
+
+ private:
+  const ProjectFiles& files_;
+  std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> names_;
+};
+
 // The files to write, then the files to remove, with the log line of each file
 // the restore leaves alone.
 Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const std::vector<VersionFile>& wanted,
@@ -148,12 +171,18 @@ Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const
   std::vector<PlannedChange> plan;
   std::unordered_set<std::string> wanted_paths;
   for (const VersionFile& file : wanted) wanted_paths.insert(file.path);
+  ListedFolders folders(files);
   for (const VersionFile& file : wanted) {
     // The latest version (the checkpoint just made) holds these bytes too: the file is
-    // left as it is, read or not, unless it is missing.
+    // left as it is, read or not, unless it is missing. (A file taken for missing is
+    // read and compared below, never written unseen.)
     if (same_blob(latest, file) && !is_reserved_path(file.path)) {
-      auto there = project_files_stat(files, file.path);
-      if (there.ok() && there.value()) continue;
+      const std::optional<bool> listed = folders.lists(file.path);
+      if (listed.value_or(false)) continue;
+      if (!listed) {
+        auto there = project_files_stat(files, file.path);
+        if (there.ok() && there.value()) continue;
+      }
     }
     if (!TRY(may_touch(files, file.path, "restored"))) continue;
     std::optional<std::string> current = TRY(project_files_read_opt(files, file.path));
@@ -200,16 +229,16 @@ void remove_journal_logged(ProjectFiles& files) {
 }
 
 // The write and removal passes over the project, with roll-back on failure;
-// the paths of the files another program changed meanwhile go into `kept`.
+// what each file written or removed held before and after goes into `journal`,
+// the paths of the files another program changed meanwhile into `kept`.
 Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJournal journal_on_disk,
                      const std::vector<PlannedChange>& plan,
                      const std::unordered_map<std::string, std::string>& ahead,
-                     std::unordered_set<std::string>& kept) {
+                     std::vector<JournalEntry>& journal, std::unordered_set<std::string>& kept) {
   ProjectFiles& files = state.files;
   if (plan.empty()) return {};
   for (const PlannedChange& change : plan) journal_on_disk.paths.push_back(change.path);
   TRY(write_restore_journal(files, journal_on_disk));
-  std::vector<JournalEntry> journal;
   std::vector<std::string> removed;
 
   auto passes = [&]() -> Status {
@@ -256,6 +285,40 @@ Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJourna
   // The journal stays until the restore's version is made: a kill before that leaves the
   // next open to finish the restore and make the version.
   return {};
+}
+
+// The store brought to the files a whole restore changed. Where each one is a
+// document's file that was there before and now holds that same document, its
+// record is made from the bytes written, as a save makes it, and nothing else is
+// read; any other change (a file made or removed, a folder file, the project
+// file, a document whose id changed, a file another program changed meanwhile)
+// takes the full rescan.
+void refresh_restored(ProjectState& state, const std::vector<JournalEntry>& journal,
+                      const std::unordered_set<std::string>& kept) {
+  if (journal.empty() && kept.empty()) return;
+  auto full = [&] { (void)project_rescan(state); };
+  if (!kept.empty()) return full();
+  std::unordered_map<std::string_view, std::string_view> doc_at;
+  for (const auto& [id, node] : state.store.nodes) {
+    if (node.doc() != nullptr) doc_at.emplace(node.path, id);
+  }
+  struct Load {
+    std::string id;
+    DocRecord record;
+    std::string_view bytes;
+  };
+  std::vector<Load> loads;
+  for (const JournalEntry& entry : journal) {
+    if (!entry.before || !entry.written) return full();
+    const auto found = doc_at.find(entry.path);
+    if (found == doc_at.end()) return full();
+    std::optional<DocRecord> record = doc_record_of_bytes(entry.path, *entry.written);
+    if (!record || record->data.meta.id != found->second) return full();
+    loads.push_back(Load{std::string(found->second), std::move(*record), *entry.written});
+  }
+  for (Load& load : loads) {
+    if (!doc_load_record(state, load.id, std::move(load.record), load.bytes).ok()) return full();
+  }
 }
 
 Result<std::vector<VersionFile>> listed_files(ProjectHistory& history, const git_oid& commit) {
@@ -414,10 +477,11 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
     const std::vector<PlannedChange> plan = TRY(plan_restore(state->files, wanted, latest, latest_files));
     RestoreJournal journal{oid_text(commit), std::nullopt, {}};
     if (const auto head = history_head_commit(*history)) journal.latest = oid_text(*head);
+    std::vector<JournalEntry> done;
     std::unordered_set<std::string> kept;
-    TRY(restore_files(*state, *history, std::move(journal), plan, ahead, kept));
+    TRY(restore_files(*state, *history, std::move(journal), plan, ahead, done, kept));
     journaled = !plan.empty();
-    (void)project_rescan(*state);
+    refresh_restored(*state, done, kept);
     for (const std::string& id : store_doc_ids_in_binder_order(state->store)) {
       const StoredNode& node = state->store.nodes.at(id);
       // What another program saved meanwhile is its change, not the restore's.

@@ -1,8 +1,9 @@
 #include "core/history/version_making.hpp"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/log_line.hpp"
 #include "core/history/commit_version.hpp"
@@ -28,31 +29,38 @@ std::optional<std::string> trimmed_title(const std::optional<std::string>& title
   return std::string(trimmed);
 }
 
-// The ids of the documents the new version changed against the previous one.
+// The ids of the documents the new version changed against the previous one:
+// those of the new version in its order, then those it no longer holds by id.
+// Both lists stay in the history's cache while this runs, so views into them do.
 GitResult<std::vector<std::string>> changed_docs(ProjectHistory& history, const std::optional<git_oid>& before,
                                                  const git_oid& after) {
-  std::map<std::string, std::pair<std::string, OidKey>> old_docs;
+  std::shared_ptr<const std::vector<DocAtVersion>> old_list;
+  std::unordered_map<std::string_view, const DocAtVersion*> old_docs;
   if (before) {
     const git_oid tree = TRY(commit_tree(history, *before));
-    const auto docs = TRY(version_docs(history, tree));
-    for (const DocAtVersion& doc : *docs) {
-      old_docs.emplace(doc.id, std::make_pair(doc.path, oid_key(doc.blob)));
-    }
+    old_list = TRY(version_docs(history, tree));
+    old_docs.reserve(old_list->size());
+    for (const DocAtVersion& doc : *old_list) old_docs.emplace(doc.id, &doc);
   }
   std::vector<std::string> out;
   const git_oid tree = TRY(commit_tree(history, after));
-  std::set<std::string> present;
   const auto docs = TRY(version_docs(history, tree));
+  std::unordered_set<std::string_view> present;
+  present.reserve(docs->size());
   for (const DocAtVersion& doc : *docs) {
     present.insert(doc.id);
     const auto found = old_docs.find(doc.id);
-    if (found == old_docs.end() || found->second.first != doc.path || found->second.second != oid_key(doc.blob)) {
+    if (found == old_docs.end() || found->second->path != doc.path ||
+        git_oid_equal(&found->second->blob, &doc.blob) == 0) {
       out.push_back(doc.id);
     }
   }
-  for (const auto& [id, place] : old_docs) {
-    if (!present.contains(id)) out.push_back(id);
+  std::vector<std::string> gone;
+  for (const auto& [id, doc] : old_docs) {
+    if (!present.contains(id)) gone.emplace_back(id);
   }
+  std::sort(gone.begin(), gone.end());
+  out.insert(out.end(), std::make_move_iterator(gone.begin()), std::make_move_iterator(gone.end()));
   return out;
 }
 

@@ -35,6 +35,17 @@ void rescan(HistoryProject& p) {
   (void)project_rescan(*guard);
 }
 
+// The book opened on `fs` with a version made, then a.md given `a_now` and a
+// version made again: the first version, which differs from the latest in a.md.
+Version one_document_differs(HistoryProject& p, std::shared_ptr<FaultFs> fs, const std::string& a_now) {
+  p.open(kBook, std::move(fs));
+  const Version old = version_now(p);
+  p.touch("manuscript/a.md", a_now);
+  rescan(p);
+  (void)version_now(p);
+  return old;
+}
+
 TEST(HistoryRestore, ADocumentComesBackWithItsFrontMatterAsItIsNow) {
   HistoryProject p;
   p.open(kBook);
@@ -124,19 +135,65 @@ TEST(HistoryRestore, TheWholeProjectAsTheVersionHeldIt) {
 TEST(HistoryRestore, TheWholeProjectWhereOneDocumentDiffersReadsOnlyThatOne) {
   HistoryProject p;
   auto fs = std::make_shared<FaultFs>();
-  p.open(kBook, fs);
-  const Version old = version_now(p);
-  p.touch("manuscript/a.md", doc("a1", "alpha two\n"));
-  rescan(p);
-  (void)version_now(p);
-  const std::size_t reads_before = fs->calls_of(FsOp::Read).size();
-  ASSERT_TRUE(restore_version(p.history(), old.id, std::nullopt).ok());
+  const Version old = one_document_differs(p, fs, doc("a1", "alpha two\n"));
+  const std::size_t calls_before = fs->calls().size();
+  const auto restored = restore_version(p.history(), old.id, std::nullopt);
+  ASSERT_TRUE(restored.ok()) << restored.error().display();
   EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "alpha\n"));
-  const auto reads = fs->calls_of(FsOp::Read);
-  for (std::size_t i = reads_before; i < reads.size(); ++i) {
-    const std::string name = reads[i].path.filename().string();
-    EXPECT_TRUE(name != "b.md" && name != "c.md") << reads[i].path;
+  // Nor read to bring the store up to date: it follows the document from the
+  // bytes the restore wrote, as after a save.
+  const auto calls = fs->calls();
+  for (std::size_t i = calls_before; i < calls.size(); ++i) {
+    const FsOp op = calls[i].op;
+    if (op != FsOp::Read && op != FsOp::ReadCapped && op != FsOp::ReadRegularCapped &&
+        op != FsOp::ReadRegularStamped) {
+      continue;
+    }
+    const std::string name = calls[i].path.filename().string();
+    EXPECT_TRUE(name != "b.md" && name != "c.md") << calls[i].path;
   }
+  ASSERT_EQ(restored->changed.size(), 1u);
+  EXPECT_EQ(restored->changed[0].id, "a1");
+  auto guard = project_lock(*p.project);
+  EXPECT_EQ(guard->store.nodes.at("a1").doc()->body, "alpha\n");
+}
+
+// A file that held another document before the restore is read by the full pass:
+// the store holds the document the version put there, under its own id.
+TEST(HistoryRestore, AFileThatHeldAnotherDocumentIsReadAgainWhole) {
+  HistoryProject p;
+  const Version old = one_document_differs(p, std::make_shared<FaultFs>(), doc("z9", "zeta\n"));
+  const auto restored = restore_version(p.history(), old.id, std::nullopt);
+  ASSERT_TRUE(restored.ok()) << restored.error().display();
+  EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "alpha\n"));
+  auto guard = project_lock(*p.project);
+  EXPECT_FALSE(guard->store.nodes.contains("z9"));
+  ASSERT_TRUE(guard->store.nodes.contains("a1"));
+  EXPECT_EQ(guard->store.nodes.at("a1").doc()->body, "alpha\n");
+}
+
+// A file the latest version holds as the restored one does, removed by another
+// program once the project is locked (as the restore reads the file before it),
+// is written back from the version.
+TEST(HistoryRestore, AFileRemovedWhileRestoringComesBack) {
+  HistoryProject p;
+  auto fs = std::make_shared<FaultFs>();
+  const Version old = one_document_differs(p, fs, doc("a1", "alpha two\n"));
+  const Path a = p.root() / "manuscript/a.md";
+  const Path b = p.root() / "manuscript/b.md";
+  bool removed = false;  // once, at the first read of a.md, whichever call reads it
+  for (const FsOp read : {FsOp::Read, FsOp::ReadCapped, FsOp::ReadRegularCapped, FsOp::ReadRegularStamped}) {
+    fs->before_next_at(
+        read, [&](const Path& path) { return path == a; },
+        [&] {
+          if (!std::exchange(removed, true)) std::filesystem::remove(b);
+        });
+  }
+  const auto restored = restore_version(p.history(), old.id, std::nullopt);
+  ASSERT_TRUE(restored.ok()) << restored.error().display();
+  EXPECT_TRUE(removed);
+  EXPECT_EQ(read_file(b), doc("b1", "beta\n"));
+  EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "alpha\n"));
 }
 
 TEST(HistoryRestore, FilesTheHistoryDoesNotHoldAsTheyAreNowStay) {
