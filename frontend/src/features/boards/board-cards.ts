@@ -45,13 +45,13 @@ export function freshBoardId(taken: readonly { id: string }[], prefix: string): 
   }
 }
 
-/** A new card of a kind at a place, with the kind's text left empty. */
-export function newCard(nodes: readonly BoardNode[], type: BoardNode["type"], x: number, y: number): BoardNode {
+/** A new card of a kind at a place, with the kind's text left empty; a file card shows `file`. */
+export function newCard(nodes: readonly BoardNode[], type: BoardNode["type"], x: number, y: number, file = ""): BoardNode {
   const card: BoardNode = { id: freshBoardId(nodes, "n"), type, x: Math.round(x), y: Math.round(y), width: 240, height: 120 };
   if (type === "text") card.text = "";
   if (type === "group") card.label = "";
   if (type === "link") card.url = "https://";
-  if (type === "file") card.file = "";
+  if (type === "file") card.file = file;
   return card;
 }
 
