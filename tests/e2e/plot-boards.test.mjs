@@ -128,5 +128,6 @@ describe("the plan and the pin boards", { timeout: 180_000 }, () => {
     }, { timeout: STEP, what: "the connection saved" });
     const files = saved.nodes.filter((n) => n.type === "file");
     assert.deepEqual(files.map((n) => n.file), [scene.path]);
+    app.screenshot("boards-connected.png");
   });
 });
