@@ -12,6 +12,7 @@
 #include "core/app/browser_url.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/app/open_in_browser.hpp"
+#include "shell/logic/chooser_folder.hpp"
 #include "shell/shell_dispatch.hpp"
 #include "shell/window_state_service.hpp"
 
@@ -129,7 +130,39 @@ bool window_query(Shell& s, const std::string& op, const ReplyFn& reply) {
 struct DialogCall {
   ReplyFn reply;
   bool multiple = false;
+  std::optional<std::filesystem::path> remember_in;  // the file keeping the last folder used
 };
+
+// The file keeping the folder of the last pick, in the app config folder.
+std::optional<std::filesystem::path> chooser_folder_file(const Shell& s) {
+  auto dir = app_config_dir(process_env());
+  if (!dir) return std::nullopt;
+  return *dir / profiled_store_file_name("chooser-folder", s.profile);
+}
+
+std::optional<std::filesystem::path> user_dir(const gchar* dir) {
+  if (dir == nullptr) return std::nullopt;
+  return std::filesystem::path(dir);
+}
+
+// The last folder used, else the documents folder, else home.
+std::optional<std::filesystem::path> start_folder(const std::optional<std::filesystem::path>& remembered_in) {
+  const auto is_folder = [](const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_directory(p, ec);
+  };
+  return chooser_start_folder(remembered_in ? read_chooser_folder(*remembered_in) : std::nullopt,
+                              user_dir(g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)),
+                              user_dir(g_get_home_dir()), is_folder);
+}
+
+void remember_pick(const DialogCall& call, const gchar* picked) {
+  if (!call.remember_in || picked == nullptr) return;
+  const auto folder = folder_of_pick(picked);
+  if (!folder) return;
+  if (auto written = write_chooser_folder(*call.remember_in, *folder); !written)
+    log_line("the chooser's last folder was not kept: " + written.error().display());
+}
 
 void add_filters(GtkFileChooser* chooser, const Json& filters) {
   if (!filters.is_array()) return;
@@ -151,12 +184,14 @@ void on_file_dialog_response(GtkNativeDialog* dialog, gint response, gpointer da
     if (call->multiple) {
       result = Json::array();
       GSList* names = gtk_file_chooser_get_filenames(chooser);
+      if (names != nullptr) remember_pick(*call, static_cast<const gchar*>(names->data));
       for (GSList* n = names; n != nullptr; n = n->next) {
         result.push_back(static_cast<char*>(n->data));
         g_free(n->data);
       }
       g_slist_free(names);
     } else if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
+      remember_pick(*call, name);
       result = name;
       g_free(name);
     }
@@ -182,6 +217,12 @@ void file_dialog(Shell& s, const std::string& op, const Json& args, const ReplyF
   if (!save) gtk_file_chooser_set_select_multiple(chooser, multiple.value_or(false));
   if (save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   if (auto f = args.find("filters"); f != args.end()) add_filters(chooser, *f);
+  const std::optional<std::filesystem::path> remember_in = chooser_folder_file(s);
+  // A chooser the page places in no folder of its own starts where the writer last was.
+  const bool placed = default_path && g_path_is_absolute(default_path->c_str());
+  if (!placed) {
+    if (auto folder = start_folder(remember_in)) gtk_file_chooser_set_current_folder(chooser, folder->c_str());
+  }
   if (default_path && !default_path->empty()) {
     if (g_file_test(default_path->c_str(), G_FILE_TEST_IS_DIR)) {
       gtk_file_chooser_set_current_folder(chooser, default_path->c_str());
@@ -196,7 +237,7 @@ void file_dialog(Shell& s, const std::string& op, const Json& args, const ReplyF
       gtk_file_chooser_set_filename(chooser, default_path->c_str());
     }
   }
-  auto* call = new DialogCall{reply, !save && multiple.value_or(false)};
+  auto* call = new DialogCall{reply, !save && multiple.value_or(false), remember_in};
   g_signal_connect(dialog, "response", G_CALLBACK(on_file_dialog_response), call);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }

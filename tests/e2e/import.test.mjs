@@ -63,6 +63,11 @@ describe("import sheet", { timeout: 180_000 }, () => {
       `return [...document.querySelectorAll('[data-testid="import-issues"]')].map((s) => s.dataset.kind);`,
     );
     assert.deepEqual(kinds, ["skipped", "wiki_links"]);
+    // A file left out is listed by its name, with the reason in words.
+    const skipped = await app.executeScript(
+      `return [...document.querySelectorAll('[data-testid="import-issues"][data-kind="skipped"] li')].map((li) => li.textContent);`,
+    );
+    assert.deepEqual(skipped, ["todo.txt: not a Markdown file"]);
     assert.ok(existsSync(join(dest, ".vorin", "import-report.md")));
     app.screenshot("import-01-report.png");
     await app.click(await app.find('[data-testid="import-close"]'));

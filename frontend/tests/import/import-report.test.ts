@@ -20,14 +20,17 @@ describe("import report", () => {
       { kind: "unsupported", item: "snapshots", detail: null },
       { kind: "skipped", item: "a.txt", detail: "txt" },
       { kind: "unsupported", item: "other", detail: null },
+      { kind: "skipped", item: "Drafts/old", detail: "link" },
     ];
     const sections = issueSections({ issues });
     expect(sections.map((s) => s.kind)).toEqual(["skipped", "unsupported"]);
     expect(sections[1].issues.map((i) => i.item)).toEqual(["snapshots", "other"]);
     const label = (key: string) => (key === "snapshots" ? "Snapshots" : null);
-    expect(issueLine(issues[0], label)).toBe("Snapshots");
-    expect(issueLine(issues[1], label)).toBe("a.txt: txt");
-    expect(issueLine(issues[2], label)).toBe("other");
+    const reason = (isLink: boolean) => (isLink ? "a link" : "not Markdown");
+    expect(issueLine(issues[0], label, reason)).toBe("Snapshots");
+    expect(issueLine(issues[1], label, reason)).toBe("a.txt: not Markdown");
+    expect(issueLine(issues[2], label, reason)).toBe("other");
+    expect(issueLine(issues[3], label, reason)).toBe("Drafts/old: a link");
   });
 
   it("suggests the source's name for the new project", () => {

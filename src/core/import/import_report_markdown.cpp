@@ -42,6 +42,13 @@ constexpr FeatureLabel kFeatureLabels[] = {
     {"bookmarks", {"Bookmarks", "Bookmark"}},
 };
 
+// Why a file was left out, in words: the readers note a link as "link" and any other file by
+// its extension, which alone tells a writer nothing.
+std::string_view skipped_reason(std::string_view lang, std::string_view detail) {
+  if (detail == "link") return pick(lang, {"a link, not followed", "tautan, nggak diikuti"});
+  return pick(lang, {"not a Markdown file", "bukan file Markdown"});
+}
+
 }  // namespace
 
 std::string_view import_report_text(std::string_view lang, ImportIssueKind kind) {
@@ -114,7 +121,12 @@ std::string import_report_markdown(const ImportReport& report, std::string_view 
       }
       out += "- ";
       out += item;
-      if (issue.detail) out += ": " + *issue.detail;
+      if (kind == ImportIssueKind::skipped) {
+        out += ": ";
+        out += skipped_reason(lang, issue.detail.value_or(""));
+      } else if (issue.detail) {
+        out += ": " + *issue.detail;
+      }
       out += "\n";
     }
     if (n > kListedPerKind) {

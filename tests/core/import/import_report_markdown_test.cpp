@@ -18,6 +18,7 @@ ImportReport sample_report() {
   report.issues = {
       ImportIssue{ImportIssueKind::unsupported, "snapshots", std::nullopt},
       ImportIssue{ImportIssueKind::skipped, "notes.txt", "txt"},
+      ImportIssue{ImportIssueKind::skipped, "Drafts/old", "link"},
       ImportIssue{ImportIssueKind::unsupported, "shiny_feature", std::nullopt},
   };
   return report;
@@ -31,8 +32,9 @@ TEST(ImportReportMarkdown, EnglishReportByteForByte) {
             "## What came across\n\n"
             "- 1 scene\n- 0 folders\n- 3 images\n- 0 in the trash\n- 1 research file\n\n"
             "## What needs a look\n\n"
-            "### Files not imported (1)\n\n"
-            "- notes.txt: txt\n\n"
+            "### Files not imported (2)\n\n"
+            "- notes.txt: not a Markdown file\n"
+            "- Drafts/old: a link, not followed\n\n"
             "### Scrivener features Vorin doesn't carry over (2)\n\n"
             "- Snapshots\n- shiny_feature\n\n");
 }
@@ -45,8 +47,9 @@ TEST(ImportReportMarkdown, IndonesianReportByteForByte) {
             "## Yang terbawa\n\n"
             "- 1 adegan\n- 0 folder\n- 3 gambar\n- 0 di Sampah\n- 1 file riset\n\n"
             "## Yang perlu diperiksa\n\n"
-            "### File yang nggak diimpor (1)\n\n"
-            "- notes.txt: txt\n\n"
+            "### File yang nggak diimpor (2)\n\n"
+            "- notes.txt: bukan file Markdown\n"
+            "- Drafts/old: tautan, nggak diikuti\n\n"
             "### Fitur Scrivener yang nggak dibawa Vorin (2)\n\n"
             "- Snapshot\n- shiny_feature\n\n");
 }

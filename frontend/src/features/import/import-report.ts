@@ -32,9 +32,13 @@ export function issueSections(report: Pick<ImportReport, "issues">): IssueSectio
   return sections;
 }
 
-/** The line of one issue: its item, and its detail after a colon when there is one. */
-export function issueLine(issue: ImportIssue, featureLabel: (key: string) => string | null): string {
+/** Why a file was left out, in words: the readers note a link as "link", other files by extension. */
+export type SkipReason = (isLink: boolean) => string;
+
+/** The line of one issue: its item, and its detail (a skipped file's reason) after a colon. */
+export function issueLine(issue: ImportIssue, featureLabel: (key: string) => string | null, skipReason: SkipReason): string {
   const item = issue.kind === "unsupported" ? featureLabel(issue.item) ?? issue.item : issue.item;
+  if (issue.kind === "skipped") return `${item}: ${skipReason(issue.detail === "link")}`;
   return issue.detail ? `${item}: ${issue.detail}` : item;
 }
 

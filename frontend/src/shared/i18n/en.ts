@@ -295,6 +295,8 @@ export const english = {
   "import.everything": "Everything came across.",
   "import.savedTo": "The report is kept in the project as {path}.",
   "import.issue.skipped": "Files not imported",
+  "import.skipped.notMarkdown": "not a Markdown file",
+  "import.skipped.link": "a link, not followed",
   "import.issue.unreadable": "Files that couldn't be read",
   "import.issue.malformed": "Text read only in part",
   "import.issue.encoding": "Text in another encoding (converted)",

@@ -293,6 +293,8 @@ export const id: Language = {
     "import.everything": "Semuanya terbawa utuh.",
     "import.savedTo": "Laporannya disimpan di proyek sebagai {path}.",
     "import.issue.skipped": "File yang nggak diimpor",
+    "import.skipped.notMarkdown": "bukan file Markdown",
+    "import.skipped.link": "tautan, nggak diikuti",
     "import.issue.unreadable": "File yang nggak bisa dibaca",
     "import.issue.malformed": "Teks yang hanya terbaca sebagian",
     "import.issue.encoding": "Teks dengan pengodean lain (sudah dikonversi)",
