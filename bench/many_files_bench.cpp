@@ -5,7 +5,8 @@
 // - BM_ReplaceApply: `replace_apply` of a common word (whole words) against
 //   `rg -l -w` + `sed -i` over those files + `git add -A && git commit` on a copy
 //   (ratio_replace; goal at most 3). It also reports the resident size after
-//   opening, after the replace and after the restore (rss_*_mib, and the growth
+//   opening, after the checkpoint made before the replace, after the replace and
+//   after the restore (rss_*_mib, and the growth
 //   over the size after opening in rss_after_replace_pct, rss_after_restore_pct;
 //   goal at most 10 at the large size).
 // - the whole-project `history_restore` undoing that replace, against
@@ -87,7 +88,7 @@ void BM_ReplaceApply(benchmark::State& state) {
   Book book = make_book(documents);
   auto project = open_with_history(book);
   const double rss_open = static_cast<double>(vorin::bench::resident_bytes());
-  double rss_replace = 0, rss_restore = 0;
+  double rss_checkpoint = 0, rss_replace = 0, rss_restore = 0;
   std::vector<double> replace, git_replace, restore_all, git_restore_all;
   std::uint32_t replaced_docs = 0;
   vorin::SearchQuery query;
@@ -96,6 +97,7 @@ void BM_ReplaceApply(benchmark::State& state) {
   for (auto _ : state) {
     // The replace and the restore that undoes it.
     const std::string before = newest_version(*project);
+    rss_checkpoint = std::max(rss_checkpoint, static_cast<double>(vorin::bench::resident_bytes()));
     query.text = "lamp";
     replace.push_back(ms_of([&] {
       auto done = vorin::replace_apply(*project, query, "lantern", std::nullopt);
@@ -126,6 +128,7 @@ void BM_ReplaceApply(benchmark::State& state) {
   state.counters["ratio_restore_all"] = median(restore_all) / median(git_restore_all);
   constexpr double kMib = 1024.0 * 1024.0;
   state.counters["rss_open_mib"] = rss_open / kMib;
+  state.counters["rss_checkpoint_mib"] = rss_checkpoint / kMib;
   state.counters["rss_replace_mib"] = rss_replace / kMib;
   state.counters["rss_restore_mib"] = rss_restore / kMib;
   state.counters["rss_after_replace_pct"] = (rss_replace - rss_open) / rss_open * 100;
