@@ -10,7 +10,8 @@
 // row before the changes; the memory case reports the resident size after the first move and
 // after sixteen (rss_growth_pct). The tree's answer (the JSON text the command
 // layer writes after a change, not part of the change) is reported beside them,
-// against the hand move.
+// against the hand move. BM_MoveAgainstShortSave sets a move against a save of a
+// short scene of the same book, by turns (ratio_to_doc_write; goal at most 5).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -23,11 +24,13 @@
 
 #include "commands/ipc/ipc_reply.hpp"
 #include "core/editing/binder_operations.hpp"
+#include "core/editing/doc_operations.hpp"
 #include "core/files/disk_fs.hpp"
 #include "core/project/open_project.hpp"
 #include "core/trash/trash_operations.hpp"
 #include "support/project_generator.hpp"
 #include "support/bare_write.hpp"
+#include "support/resident_size.hpp"
 
 namespace {
 
@@ -245,6 +248,46 @@ void BM_Rename(benchmark::State& state) {
                nothing_to_undo);
 }
 
+// A move against a save of a short scene in the same book, one before the other by
+// turns: a move writes two folder files and renames one, a save writes one file.
+// Counters: move_ms, doc_write_ms and ratio_to_doc_write (median over median).
+void BM_MoveAgainstShortSave(benchmark::State& state) {
+  Book& b = book(static_cast<std::size_t>(state.range(0)));
+  const std::string scene = b.trashed;
+  auto read = vorin::doc_read(*b.project, scene);
+  if (!read.ok()) {
+    state.SkipWithError("the scene could not be read");
+    return;
+  }
+  std::string base = read->hash;
+  const std::string bodies[2] = {"A short scene, first take.\n", "A short scene, second take.\n"};
+  std::vector<double> moves, saves;
+  int round = 0;
+  const auto save = [&] {
+    const auto start = Clock::now();
+    auto written = vorin::doc_write(*b.project, scene, bodies[round % 2], base);
+    saves.push_back(seconds_since(start));
+    if (!written.ok() || !std::holds_alternative<vorin::WriteWritten>(written.value())) return false;
+    base = std::get<vorin::WriteWritten>(written.value()).hash;
+    return true;
+  };
+  for (auto _ : state) {
+    ++round;
+    bool done = round % 2 == 0 ? save() : true;
+    const auto start = Clock::now();
+    done = vorin::node_move(*b.project, b.mover, round % 2 ? b.part2 : b.part1, 0).ok() && done;
+    moves.push_back(seconds_since(start));
+    if (round % 2 == 1) done = save() && done;
+    if (!done) {
+      state.SkipWithError("the move or the save failed");
+      return;
+    }
+  }
+  state.counters["move_ms"] = median(moves) * 1e3;
+  state.counters["doc_write_ms"] = median(saves) * 1e3;
+  state.counters["ratio_to_doc_write"] = median(moves) / median(saves);
+}
+
 // The reply text of the tree a move answers.
 void BM_TreeAnswer(benchmark::State& state) {
   Book& b = book(static_cast<std::size_t>(state.range(0)));
@@ -266,12 +309,7 @@ void BM_TreeAnswer(benchmark::State& state) {
   state.counters["reply_kib"] = static_cast<double>(bytes) / 1024;
 }
 
-std::size_t resident_bytes() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
+using vorin::bench::resident_bytes;
 
 // Sixteen moves: the resident size after the last against the size after the first.
 void BM_MoveMemory(benchmark::State& state) {
@@ -297,6 +335,7 @@ void sizes(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK(BM_Move)->Apply(sizes)->Iterations(30);
+BENCHMARK(BM_MoveAgainstShortSave)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Create)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Trash)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Rename)->Apply(sizes)->Iterations(30);

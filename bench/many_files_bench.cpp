@@ -4,7 +4,11 @@
 //
 // - BM_ReplaceApply: `replace_apply` of a common word (whole words) against
 //   `rg -l -w` + `sed -i` over those files + `git add -A && git commit` on a copy
-//   (ratio_replace; goal at most 3).
+//   (ratio_replace; goal at most 3). It also reports the resident size after
+//   opening, after the checkpoint made before the replace, after the replace and
+//   after the restore (rss_*_mib, and the growth
+//   over the size after opening in rss_after_replace_pct, rss_after_restore_pct;
+//   goal at most 10 at the large size).
 // - the whole-project `history_restore` undoing that replace, against
 //   `git restore -SW --source=HEAD~1 . && git commit` (ratio_restore_all; goal 3),
 //   and the same where one document differs
@@ -30,6 +34,7 @@
 #include "support/bare_write.hpp"
 #include "support/history_book.hpp"
 #include "support/project_generator.hpp"
+#include "support/resident_size.hpp"
 
 namespace {
 
@@ -82,6 +87,8 @@ void BM_ReplaceApply(benchmark::State& state) {
   const auto documents = static_cast<std::size_t>(state.range(0));
   Book book = make_book(documents);
   auto project = open_with_history(book);
+  const double rss_open = static_cast<double>(vorin::bench::resident_bytes());
+  double rss_checkpoint = 0, rss_replace = 0, rss_restore = 0;
   std::vector<double> replace, git_replace, restore_all, git_restore_all;
   std::uint32_t replaced_docs = 0;
   vorin::SearchQuery query;
@@ -90,6 +97,7 @@ void BM_ReplaceApply(benchmark::State& state) {
   for (auto _ : state) {
     // The replace and the restore that undoes it.
     const std::string before = newest_version(*project);
+    rss_checkpoint = std::max(rss_checkpoint, static_cast<double>(vorin::bench::resident_bytes()));
     query.text = "lamp";
     replace.push_back(ms_of([&] {
       auto done = vorin::replace_apply(*project, query, "lantern", std::nullopt);
@@ -99,12 +107,14 @@ void BM_ReplaceApply(benchmark::State& state) {
       }
       replaced_docs = static_cast<std::uint32_t>(done->changed.size());
     }));
+    rss_replace = std::max(rss_replace, static_cast<double>(vorin::bench::resident_bytes()));
     git_replace.push_back(ms_of([&] {
       if (shell(git_replace_line(book, "lamp", "lantern")) != 0) state.SkipWithError("git replace failed");
     }));
     restore_all.push_back(ms_of([&] {
       if (!vorin::history_restore(*project, std::nullopt, before).ok()) state.SkipWithError("restore failed");
     }));
+    rss_restore = std::max(rss_restore, static_cast<double>(vorin::bench::resident_bytes()));
     git_restore_all.push_back(ms_of([&] {
       if (shell(git_restore_line(book)) != 0) state.SkipWithError("git restore failed");
     }));
@@ -116,6 +126,13 @@ void BM_ReplaceApply(benchmark::State& state) {
   state.counters["restore_all_ms"] = median(restore_all);
   state.counters["git_restore_all_ms"] = median(git_restore_all);
   state.counters["ratio_restore_all"] = median(restore_all) / median(git_restore_all);
+  constexpr double kMib = 1024.0 * 1024.0;
+  state.counters["rss_open_mib"] = rss_open / kMib;
+  state.counters["rss_checkpoint_mib"] = rss_checkpoint / kMib;
+  state.counters["rss_replace_mib"] = rss_replace / kMib;
+  state.counters["rss_restore_mib"] = rss_restore / kMib;
+  state.counters["rss_after_replace_pct"] = (rss_replace - rss_open) / rss_open * 100;
+  state.counters["rss_after_restore_pct"] = (rss_restore - rss_open) / rss_open * 100;
   project.reset();
   fs::remove_all(book.ours.root.parent_path());
 }

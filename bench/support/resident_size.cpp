@@ -1,0 +1,16 @@
+#include "support/resident_size.hpp"
+
+#include <unistd.h>
+
+#include <fstream>
+
+namespace vorin::bench {
+
+std::size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace vorin::bench
