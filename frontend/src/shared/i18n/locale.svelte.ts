@@ -3,6 +3,7 @@
 import type { MessageKey } from "./language";
 import { languageOf, type Locale } from "./languages";
 import { pickLocale, translate, type Params } from "./translate";
+import { labelIn, type LabelGroup } from "./labels";
 
 const state = $state<{ locale: Locale }>({
   locale: pickLocale(typeof navigator === "undefined" ? [] : (navigator.languages ?? [navigator.language])),
@@ -27,4 +28,9 @@ export function setLocale(l: Locale): void {
 
 export function t(key: MessageKey, params?: Params): string {
   return translate(state.locale, key, params);
+}
+
+/** The name the writer reads for an id of a group, in the interface language. */
+export function label(group: LabelGroup, id: string, given?: string | null): string {
+  return labelIn(state.locale, group, id, given);
 }
