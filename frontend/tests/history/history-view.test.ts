@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { foldUnchanged, groupByDay, restoreQuestion, signed, versionName, type ShownRun } from "$features/history/history-view";
+import { deviceTexts, foldUnchanged, groupByDay, restoreQuestion, signed, versionName, type ShownRun } from "$features/history/history-view";
 import type { DiffOp, Version } from "$shared/records";
 import { version } from "../support/versions";
 
@@ -90,5 +90,22 @@ describe("the question before a restore", () => {
     const whole = restoreQuestion("18 Dec 2026, 10:00", null);
     expect(whole.body).toEqual({ key: "history.restoreProjectBody", params: { when: "18 Dec 2026, 10:00" } });
     expect(whole.action.key).toBe("history.restoreProjectAction");
+  });
+});
+
+describe("the device of a version", () => {
+  const at = (n: number) => `2026-12-1${n}T09:00:00Z`;
+  it.each([
+    ["one computer shows none", [version({ id: "a", at: at(1), device: "device-dnpg" }), version({ id: "b", at: at(2), device: "device-dnpg" })], {}],
+    ["unknown devices show none", [version({ id: "a", at: at(1), device: null })], {}],
+    [
+      "several computers are numbered by their first version",
+      [version({ id: "c", at: at(3), device: "device-aaaa" }), version({ id: "b", at: at(2), device: "device-dnpg" }), version({ id: "a", at: at(1), device: "device-dnpg" })],
+      { "device-dnpg": 1, "device-aaaa": 2 },
+    ],
+  ] as const)("%s", (_name, list, want) => {
+    const shown = Object.fromEntries([...deviceTexts(list as readonly Version[])].map(([d, text]) => [d, text.params?.n]));
+    expect(shown).toEqual(want);
+    for (const [, text] of deviceTexts(list as readonly Version[])) expect(text.key).toBe("history.device");
   });
 });

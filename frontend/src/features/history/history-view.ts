@@ -147,3 +147,16 @@ export function restoreQuestion(when: string, doc: { title: string } | null): { 
     action: { key: "history.restoreProjectAction" },
   };
 }
+
+/** How each version's device reads in the list. The recorded device names are ids no writer
+ * chose, so they are never shown: a history made on one computer shows none, one made on
+ * several numbers them in the order they first appear, oldest version first. */
+export function deviceTexts(versions: readonly Version[]): Map<string, Text> {
+  const order: string[] = [];
+  const byTime = [...versions].sort((a, b) => Date.parse(a.at) - Date.parse(b.at));
+  for (const v of byTime) if (v.device && !order.includes(v.device)) order.push(v.device);
+  const texts = new Map<string, Text>();
+  if (order.length < 2) return texts;
+  order.forEach((device, i) => texts.set(device, { key: "history.device", params: { n: i + 1 } }));
+  return texts;
+}

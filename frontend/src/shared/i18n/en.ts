@@ -209,6 +209,7 @@ export const english = {
   "history.reason.before_research_remove": "Before removing research",
   "history.reason.before_apply": "Before applying suggestions",
   "history.reason.before_sync": "Before syncing",
+  "history.device": "Computer {n}",
   "history.totals": "{words} · {chars} in all",
   "history.against": "“{title}” then and now",
   "history.noDocChanges": "Every scene is the same now as in this version.",

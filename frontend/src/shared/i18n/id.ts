@@ -207,6 +207,7 @@ export const id: Language = {
     "history.reason.before_research_remove": "Sebelum menghapus riset",
     "history.reason.before_apply": "Sebelum menerapkan saran",
     "history.reason.before_sync": "Sebelum sinkronisasi",
+    "history.device": "Komputer {n}",
     "history.totals": "{words} · {chars} seluruhnya",
     "history.against": "“{title}” dulu dan sekarang",
     "history.noDocChanges": "Semua adegan sekarang sama dengan di versi ini.",
