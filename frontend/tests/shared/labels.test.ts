@@ -18,6 +18,10 @@ describe("names shown for the ids the project keeps", () => {
     ["id", "edge", "tension", null, "Ketegangan"],
     ["en", "edge", "custom", null, "Other"],
     ["xx", "edge", "secret", null, "Secret"],
+    ["en", "field", "pov", null, "Point of view"],
+    ["id", "field", "story_date", null, "Tanggal cerita"],
+    ["en", "field", "pov", "Narrator", "Narrator"],
+    ["en", "field", "weather_today", null, "Weather today"],
   ])("%s %s %s (given %s) reads %s", (locale, group, id, given, want) => {
     expect(labelIn(locale, group, id, given)).toBe(want);
   });

@@ -1,5 +1,5 @@
 // Names the writer reads for the ids the project files keep: inks, beat sheets, beats,
-// kinds of connection. An id the catalogue does not know is made readable
+// kinds of connection, the keys of fields. An id the catalogue does not know is made readable
 // ("plot-point-3" reads "Plot point 3"); a name the writer gave wins over both.
 
 import { english } from "./en";
@@ -7,13 +7,14 @@ import type { MessageKey } from "./language";
 import type { Locale } from "./languages";
 import { translate } from "./translate";
 
-export type LabelGroup = "ink" | "structure" | "beat" | "edge";
+export type LabelGroup = "ink" | "structure" | "beat" | "edge" | "field";
 
 const PREFIX: Record<LabelGroup, string> = {
   ink: "plot.ink.",
   structure: "plot.structure.",
   beat: "plot.beat.",
   edge: "boards.edge.",
+  field: "fields.known.",
 };
 
 /** An id written as words: dashes, dots and underscores become spaces, the first letter upper case. */
