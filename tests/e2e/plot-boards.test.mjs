@@ -86,6 +86,12 @@ describe("the plan and the pin boards", { timeout: 180_000 }, () => {
     await waitFor(async () => (await focused(app)) === "input#board-rename", { timeout: STEP, what: "the focus in the name field" });
     await app.press(Keys.escape);
 
+    // The tools name what they add and the kinds of connection in words, not by their ids.
+    assert.equal(await app.text(await app.find('[data-testid="board-add-text"]')), "Add a text card");
+    assert.deepEqual(
+      await app.executeScript(`return [...document.querySelectorAll('select[aria-label="Kind of connection"] option')].map((o) => o.textContent.trim())`),
+      ["Ally", "Secret", "Tension", "Other"],
+    );
     await app.click(await app.find('[data-testid="board-add-text"]'));
     await app.type(await app.find('[data-testid="boards"] .card.text textarea', { timeout: STEP }), "Ann the keeper");
     await app.click(await app.find('[data-testid="board-add-file"]'));
