@@ -1,7 +1,7 @@
 // The tool views in the desk's own look: Plan, Plot, Boards, Names, Family and Timeline, each
 // in the light and the dark theme at 1440 x 900 and at 800 px wide, with a screenshot of each
 // in build/test-artifacts/. No button or list box keeps the toolkit's own look, and the beat
-// ruler's labels stay apart and inside the ruler.
+// ruler's labels stay apart and inside the ruler; an empty plot grid takes the chapters as columns.
 
 import assert from "node:assert/strict";
 import { mkdtempSync } from "node:fs";
@@ -92,6 +92,12 @@ describe("the tool views' look", { timeout: 300_000 }, () => {
         s.dispatchEvent(new Event("change", { bubbles: true }));`);
       await showView(app, "plot", "plot-grid");
       await app.find('[data-testid="plot-beat"]', { timeout: STEP });
+      // The empty grid offers the chapters as its columns.
+      await app.click(await app.find('[data-testid="plot-use-chapters"]', { timeout: STEP }));
+      await waitFor(
+        () => app.executeScript(`return [...document.querySelectorAll('[data-testid="plot-grid"] thead th')].some((th) => th.textContent.includes("Chapter one"))`),
+        { timeout: STEP, what: "the chapter as a column" },
+      );
 
       for (const width of [1440, 800]) {
         await resize(app, width, 900);
