@@ -4,6 +4,7 @@ import {
   addPlotline,
   beatSpan,
   buildPlotGrid,
+  chapterColumns,
   movedPlotlines,
   recolourPlotline,
   renamePlotline,
@@ -36,6 +37,20 @@ const lines: PlotlineDef[] = [
 ];
 
 describe("plot grid", () => {
+  it("offers the manuscript's chapters, the folders at its top, as new columns in binder order", () => {
+    const manuscript = node("root", "folder", [
+      node("one", "folder", [node("inner", "folder")]),
+      node("loose", "doc"),
+      node("two", "folder"),
+    ]);
+    const columns = chapterColumns(manuscript);
+    expect(columns).toEqual([
+      { id: "", title: null, parent: "one", after: null },
+      { id: "", title: null, parent: "two", after: null },
+    ]);
+    expect(buildPlotGrid(manuscript, lines, { structure: null, columns }).columns.map((c) => c.title)).toEqual(["ONE", "TWO"]);
+  });
+
   it("places scenes by their folder and plot lines; scenes on no known line get the last row", () => {
     const manuscript = node("root", "folder", [
       node("one", "folder", [

@@ -75,6 +75,11 @@ export function buildPlotGrid(manuscript: BinderNode, plotlines: readonly Plotli
   };
 }
 
+/** The manuscript's chapters (its folders at the top) as the grid's columns, in binder order. */
+export function chapterColumns(manuscript: BinderNode): PlotColumn[] {
+  return manuscript.children.filter((c) => c.kind === "folder").map((c) => ({ id: "", title: null, parent: c.id, after: null }));
+}
+
 /** A beat's place on the ruler, in percent of its width: left edge and width (a point beat has width 0). */
 export function beatSpan(beat: BeatDef): { left: number; width: number } {
   const clamp = (n: number) => Math.min(100, Math.max(0, n));

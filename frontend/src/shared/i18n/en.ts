@@ -491,6 +491,8 @@ export const english = {
   "plot.saveBeats": "Keep these beats",
   "plot.ruler": "Beats",
   "plot.addColumn": "Add a column…",
+  "plot.noColumns": "The grid has no columns yet.",
+  "plot.useChapters": "Use the chapters as columns",
   "plot.noPlotline": "On no plot line",
   "plot.details": "Details",
   "plot.close": "Close",

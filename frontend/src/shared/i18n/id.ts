@@ -489,6 +489,8 @@ export const id: Language = {
     "plot.saveBeats": "Simpan beat ini",
     "plot.ruler": "Beat",
     "plot.addColumn": "Tambah kolom…",
+    "plot.noColumns": "Kisi ini belum punya kolom.",
+    "plot.useChapters": "Pakai bab sebagai kolom",
     "plot.noPlotline": "Tanpa alur",
     "plot.details": "Rincian",
     "plot.close": "Tutup",
