@@ -5,6 +5,7 @@
 
 import { SvelteSet } from "svelte/reactivity";
 import { call, isBackendError } from "$shared/backend";
+import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import { task } from "$shared/notices/task";
 import type {
@@ -126,7 +127,11 @@ class Codex {
   async rename(id: string, title: string): Promise<boolean> {
     const clean = title.trim();
     const entry = this.entry(id);
-    if (!entry || clean === "" || clean === entry.title) return false;
+    if (!entry || clean === entry.title) return false;
+    if (clean === "") {
+      notices.notify(t("notice.titleEmpty", { title: entry.title }), "warn");
+      return false;
+    }
     return task(async () => {
       project.setTree(await call("node_rename", { id, title: clean }));
       if (editor.current?.id === id) editor.current.title = clean;
