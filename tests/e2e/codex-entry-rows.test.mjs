@@ -52,10 +52,10 @@ describe("an entry's row in the codex", { timeout: 180_000 }, () => {
     await app.contextClick(await app.find(`[data-testid="codex-entry"][data-entry-id="${id}"]`, { timeout: STEP }));
     await app.click(await app.find('[data-testid="row-menu"] [data-testid="codex-menu-rename"]', { timeout: STEP }));
     const input = await app.find('[data-testid="codex-rename-input"]', { timeout: STEP });
-    await app.executeScript("arguments[0].select()", [input]);
-    await app.type(input, "Anna Vale" + Keys.enter);
-    await waitFor(async () => JSON.stringify(await titles()) === '["Anna Vale","Bo Lind"]', { timeout: STEP, what: "the new title in the list" });
-    await waitFor(() => /\ntitle: Anna Vale\n/.test(readFileSync(file, "utf8")), { timeout: STEP, what: "the new title in the file" });
+    await app.executeScript(`document.querySelector('[data-testid="codex-rename-input"]').select()`);
+    await app.type(input, "keeper ann" + Keys.enter);
+    await waitFor(async () => JSON.stringify(await titles()) === '["Bo Lind","keeper ann"]', { timeout: STEP, what: "the new title in the list" });
+    await waitFor(() => /\ntitle: keeper ann\n/.test(readFileSync(file, "utf8")), { timeout: STEP, what: "the new title in the file" });
     app.screenshot("codex-rows-01-renamed.png");
   });
 
@@ -68,7 +68,7 @@ describe("an entry's row in the codex", { timeout: 180_000 }, () => {
     const labels = await app.executeScript(`return [...document.querySelectorAll('[data-testid="row-menu"] button')].map((b) => b.dataset.testid)`);
     assert.deepEqual(labels, ["codex-menu-open", "codex-menu-rename", "codex-menu-trash"]);
     await app.click(await app.find('[data-testid="codex-menu-trash"]'));
-    await waitFor(async () => JSON.stringify(await titles()) === '["Anna Vale"]', { timeout: STEP, what: "the entry gone from the list" });
+    await waitFor(async () => JSON.stringify(await titles()) === '["keeper ann"]', { timeout: STEP, what: "the entry gone from the list" });
     await waitFor(() => !existsSync(file), { timeout: STEP, what: "the file gone from the codex folder" });
     const trashed = readdirSync(join(root, "trash"), { recursive: true }).filter((name) => String(name).endsWith(".md"));
     assert.ok(
@@ -79,8 +79,7 @@ describe("an entry's row in the codex", { timeout: 180_000 }, () => {
   });
 
   test("a double click opens the entry with its text taking the keyboard", async () => {
-    const id = await entryRow("Anna Vale");
-    await app.click(await app.find('[data-testid="codex-sheet-close"]', { timeout: STEP })).catch(() => {});
+    const id = await entryRow("keeper ann");
     await app.doubleClick(await app.find(`[data-testid="codex-entry"][data-entry-id="${id}"]`, { timeout: STEP }));
     await app.find(`[data-testid="editor-host"][data-doc-id="${id}"]`, { timeout: STEP });
     await waitFor(async () => app.executeScript(`return !!document.activeElement?.closest('[data-testid="editor-text"]')`), {
