@@ -1,9 +1,11 @@
 // The codex of the open project as the page holds it: the entries, the templates,
 // the entry whose sheet is open, and what the writer does with them (make an entry
-// of a kind, from a template; change it; make, rename and delete a kind of their own).
+// of a kind, from a template; change, rename or trash it; make, rename and delete a kind of
+// their own).
 
 import { SvelteSet } from "svelte/reactivity";
 import { call, isBackendError } from "$shared/backend";
+import { t } from "$shared/i18n/locale.svelte";
 import { notices } from "$shared/notices/notices.svelte";
 import { task } from "$shared/notices/task";
 import type {
@@ -24,6 +26,8 @@ class Codex {
   templates = $state<TemplateInfo[]>([]);
   /** The entry whose sheet fills the writing column, if any. */
   sheetId = $state<string | null>(null);
+  /** The entry whose row is being renamed in place, if any. */
+  renamingId = $state<string | null>(null);
   /** The kinds whose groups are open in the binder, by shelf key. */
   open = new SvelteSet<string>();
 
@@ -115,6 +119,34 @@ class Codex {
           ? this.entries.map((e) => (e.id === id ? changed : e))
           : [...this.entries, changed],
       );
+      return true;
+    }, false);
+  }
+
+  /** Gives an entry a new title, as a scene is renamed: its front matter changes, its file stays. */
+  async rename(id: string, title: string): Promise<boolean> {
+    const clean = title.trim();
+    const entry = this.entry(id);
+    if (!entry || clean === entry.title) return false;
+    if (clean === "") {
+      notices.notify(t("notice.titleEmpty", { title: entry.title }), "warn");
+      return false;
+    }
+    return task(async () => {
+      project.setTree(await call("node_rename", { id, title: clean }));
+      if (editor.current?.id === id) editor.current.title = clean;
+      await this.reread();
+      return true;
+    }, false);
+  }
+
+  /** Moves an entry to the trash, once its document let go; its sheet closes with it. */
+  async trash(id: string): Promise<boolean> {
+    if (editor.current?.id === id && !(await editor.close())) return false;
+    return task(async () => {
+      project.setTree(await call("node_trash", { id }));
+      if (this.sheetId === id) this.sheetId = null;
+      await this.reread();
       return true;
     }, false);
   }

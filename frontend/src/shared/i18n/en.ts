@@ -254,6 +254,7 @@ export const english = {
   "codex.kind.lore": "Lore",
   "codex.newEntry": "New entry in {kind}",
   "codex.entryTitle": "Name of the new entry",
+  "codex.open": "Open",
   "codex.empty": "No entries yet.",
   "codex.template": "Template",
   "codex.noTemplate": "No template",

@@ -252,6 +252,7 @@ export const id: Language = {
     "codex.kind.lore": "Pakem",
     "codex.newEntry": "Entri baru di {kind}",
     "codex.entryTitle": "Nama entri baru",
+    "codex.open": "Buka",
     "codex.empty": "Belum ada entri.",
     "codex.template": "Templat",
     "codex.noTemplate": "Tanpa templat",
