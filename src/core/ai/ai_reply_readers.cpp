@@ -6,8 +6,6 @@
 #include "core/ai/name_index.hpp"
 #include "core/ai/place_edits.hpp"
 #include "core/counts/count_text.hpp"
-#include "platform/unicode/case_mapping.hpp"
-#include "platform/unicode/normalization.hpp"
 #include "platform/unicode/collapse_white_space.hpp"
 #include "platform/unicode/trim.hpp"
 
