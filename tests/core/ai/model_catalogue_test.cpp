@@ -130,6 +130,14 @@ TEST(ModelCatalogue, RowsReadAndLookedUpByTheirForm) {
             std::string::npos);
   EXPECT_NE(bad(R"({"models": [{"provider": "ollama", "id": "x", "label": "X", "context": 4294967296}]})"), "read");
   EXPECT_NE(bad(R"({"models": []} x)"), "read");
+  EXPECT_NE(bad(R"({"models": [{"provider": "ollama", "id": "x", "id": "y", "label": "X", "context": 1}]})")
+                .find("duplicate field `id`"),
+            std::string::npos);
+  EXPECT_NE(bad("[]").find("struct CatFile with 1 element"), std::string::npos);
+  EXPECT_EQ(bad("[[]]"), "read");
+  EXPECT_EQ(bad(R"({"models": [{"provider": "ollama", "id": null, "prefix": "p", "label": "P", "context": 1,
+                               "usd_in": null, "max_output": null, "efforts": null, "other": [1]}]})"),
+            "read");
 }
 
 TEST(ModelCatalogue, ContextWindowOfAModel) {
