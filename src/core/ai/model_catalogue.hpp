@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/json_form.hpp"
-#include "core/ai/ai_custom_model.hpp"
+#include "core/ai/ai_model_ref.hpp"
 #include "core/ai/ai_model_records.hpp"
 #include "core/ai/ai_provider_id.hpp"
 #include "core/ai/reasoning_rules.hpp"

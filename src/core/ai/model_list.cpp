@@ -114,11 +114,11 @@ std::optional<AiModel> model_of_entry(AiProviderId provider, const json& entry) 
 
 }  // namespace
 
-Result<std::vector<AiModel>, AiError> parse_model_list(AiProviderId provider, const nlohmann::json& reply) {
+AiResult<std::vector<AiModel>> parse_model_list(AiProviderId provider, const nlohmann::json& reply) {
   using P = AiProviderId;
   const bool under_models = provider == P::gemini || provider == P::chatgpt || provider == P::ollama;
   const json* list = reply_array(reply, under_models ? "models" : "data");
-  if (list == nullptr) return AiError{AiFailure::bad_response, "unexpected model list"};
+  if (list == nullptr) return ai_error(AiFailure::bad_response, "unexpected model list");
   std::vector<AiModel> models;
   for (const json& entry : *list) {
     if (provider == P::custom && models.size() == custom_model_list_cap) break;
@@ -130,7 +130,7 @@ Result<std::vector<AiModel>, AiError> parse_model_list(AiProviderId provider, co
   return models;
 }
 
-AiModelList merge_model_list(AiProviderId provider, const Result<std::vector<AiModel>, AiError>& parsed,
+AiModelList merge_model_list(AiProviderId provider, const AiResult<std::vector<AiModel>>& parsed,
                              const std::vector<AiCustomModel>& custom_models) {
   AiModelList list{provider, {}, std::nullopt};
   if (parsed) {

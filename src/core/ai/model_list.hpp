@@ -7,8 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/result.hpp"
-#include "core/ai/ai_custom_model.hpp"
+#include "core/ai/ai_model_ref.hpp"
 #include "core/ai/ai_error.hpp"
 #include "core/ai/ai_model_records.hpp"
 #include "core/ai/ai_provider_id.hpp"
@@ -22,9 +21,9 @@ inline constexpr std::size_t custom_model_list_cap = 2000;
 // id). Entries without a usable id, and models that cannot answer a chat
 // (embeddings, speech, pictures, ...), are left out. A reply without its list
 // fails with `bad_response` "unexpected model list".
-Result<std::vector<AiModel>, AiError> parse_model_list(AiProviderId provider, const nlohmann::json& reply);
+AiResult<std::vector<AiModel>> parse_model_list(AiProviderId provider, const nlohmann::json& reply);
 
-AiModelList merge_model_list(AiProviderId provider, const Result<std::vector<AiModel>, AiError>& parsed,
+AiModelList merge_model_list(AiProviderId provider, const AiResult<std::vector<AiModel>>& parsed,
                              const std::vector<AiCustomModel>& custom_models);
 
 }  // namespace vorin

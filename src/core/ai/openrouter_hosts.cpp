@@ -15,11 +15,11 @@ std::string_view tag_host(const json& entry) {
 
 }  // namespace
 
-Result<std::vector<AiOpenrouterHost>, AiError> parse_openrouter_endpoints(const nlohmann::json& reply,
+AiResult<std::vector<AiOpenrouterHost>> parse_openrouter_endpoints(const nlohmann::json& reply,
                                                                           const std::optional<ZdrHostSet>& zdr) {
   const json* data = reply_member(reply, "data");
   const json* endpoints = data == nullptr ? nullptr : reply_array(*data, "endpoints");
-  if (endpoints == nullptr) return AiError{AiFailure::bad_response, "unexpected host list"};
+  if (endpoints == nullptr) return ai_error(AiFailure::bad_response, "unexpected host list");
   std::vector<AiOpenrouterHost> hosts;
   ZdrHostSet seen;
   for (const json& entry : *endpoints) {

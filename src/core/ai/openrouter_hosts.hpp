@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/result.hpp"
 #include "core/ai/ai_error.hpp"
 #include "core/ai/ai_model_records.hpp"
 
@@ -22,7 +21,7 @@ using ZdrHostSet = std::set<std::string, std::less<>>;
 // The hosts of a model's "/endpoints" reply, each once, in the reply's order;
 // `zdr` only when the retention set is known and holds the host. A reply
 // without data.endpoints fails with `bad_response` "unexpected host list".
-Result<std::vector<AiOpenrouterHost>, AiError> parse_openrouter_endpoints(const nlohmann::json& reply,
+AiResult<std::vector<AiOpenrouterHost>> parse_openrouter_endpoints(const nlohmann::json& reply,
                                                                           const std::optional<ZdrHostSet>& zdr);
 
 // The hosts the retention list names for `model`; none when the reply has no

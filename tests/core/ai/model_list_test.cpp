@@ -145,7 +145,7 @@ TEST(ModelList, MergeTakesTheCatalogueWhenTheListFailedAndAddsCustomModels) {
                                                    {"mine", "mine", 8192u, S::custom},
                                                    {"bare", "bare", std::nullopt, S::custom}}));
 
-  const Result<std::vector<AiModel>, AiError> offline = AiError{AiFailure::network, "no connection"};
+  const AiResult<std::vector<AiModel>> offline = AiError{AiFailure::network, "no connection"};
   const AiModelList cloud = merge_model_list(P::gemini, offline, {});
   EXPECT_EQ(cloud.failure, AiFailure::network);
   ASSERT_EQ(cloud.models.size(), 2u);
