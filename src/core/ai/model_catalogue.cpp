@@ -57,8 +57,7 @@ std::optional<CatPrices> catalogue_prices(AiProviderId provider, std::string_vie
   return CatPrices{*row->usd_in, *row->usd_out};
 }
 
-CatReasoning catalogue_reasoning(AiProviderId provider, std::string_view model) {
-  const CatRow* row = catalogue_row(provider, model);
+CatReasoning cat_row_reasoning(const CatRow* row) {
   if (row == nullptr) return {};
   CatReasoning reasoning{{}, row->max_output};
   if (!row->efforts) return reasoning;
@@ -70,6 +69,10 @@ CatReasoning catalogue_reasoning(AiProviderId provider, std::string_view model) 
   reasoning.support.efforts = *row->efforts;
   reasoning.support.mandatory = std::find(row->efforts->begin(), row->efforts->end(), "none") == row->efforts->end();
   return reasoning;
+}
+
+CatReasoning catalogue_reasoning(AiProviderId provider, std::string_view model) {
+  return cat_row_reasoning(catalogue_row(provider, model));
 }
 
 std::vector<AiModel> catalogue_models(AiProviderId provider) {

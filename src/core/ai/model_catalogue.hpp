@@ -76,8 +76,10 @@ const CatRow* catalogue_row(AiProviderId provider, std::string_view model);
 // Both prices of the model's row, or none.
 std::optional<CatPrices> catalogue_prices(AiProviderId provider, std::string_view model);
 
-// What the model's row says of reasoning: no "efforts" is unknown, an empty
-// list none, else the efforts, mandatory when none of them is "none".
+// What a row says of reasoning: no "efforts" is unknown, an empty list none,
+// else the efforts, mandatory when none of them is "none"; without a row,
+// unknown and no output limit.
+CatReasoning cat_row_reasoning(const CatRow* row);
 CatReasoning catalogue_reasoning(AiProviderId provider, std::string_view model);
 
 // The provider's exact-id rows in file order, as models of the catalogue.

@@ -116,7 +116,12 @@ TEST(ModelCatalogue, RowsReadAndLookedUpByTheirForm) {
   EXPECT_EQ(catalogue_row_in(rows, P::ollama, "mistral"), &rows[1]);  // first prefix in file order
   EXPECT_EQ(catalogue_row_in(rows, P::ollama, "pure:1b"), &rows[3]);
   EXPECT_EQ(rows[4].usd_out, 2.5);
-  EXPECT_EQ(rows[1].max_output, 4096u);
+  using State = ReasoningSupport::State;
+  EXPECT_EQ(cat_row_reasoning(&rows[0]), CatReasoning{});
+  EXPECT_EQ(cat_row_reasoning(&rows[1]), (CatReasoning{{State::listed, false, {"none", "low"}}, 4096u}));
+  EXPECT_EQ(cat_row_reasoning(&rows[2]), (CatReasoning{{State::listed, true, {"low", "high"}}, std::nullopt}));
+  EXPECT_EQ(cat_row_reasoning(&rows[3]), (CatReasoning{{State::none, false, {}}, std::nullopt}));
+  EXPECT_EQ(cat_row_reasoning(nullptr), CatReasoning{});
 
   const auto bad = [](const char* text) {
     const auto file = read_json_text<CatFile>(text);
