@@ -2,19 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/ascii.hpp"
 #include "base/utf8.hpp"
 #include "core/ai/answer_parsers.hpp"
+#include "core/ai/messages_text_delta.hpp"
 
 namespace vorin {
 namespace {
 
 AiError too_large() { return ai_error(AiFailure::bad_response, "the answer is too large"); }
 AiError not_json() { return ai_error(AiFailure::bad_response, "not JSON"); }
-
-std::string line_text(std::string_view bytes) {
-  if (bytes.ends_with('\r')) bytes.remove_suffix(1);
-  return is_valid_utf8(bytes) ? std::string(bytes) : lossy_utf8(bytes);
-}
 
 bool is_blank(std::string_view text) {
   for (const char c : text) {
@@ -39,35 +36,27 @@ AiParse parse_event(AiStreamContext& context, const nlohmann::json& value) {
   return parse_chat_event(answer, value);
 }
 
-// Every line in order; true when reading stops.
-AiResult<bool> read_lines(AiStreamContext& context, std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (TRY(read_answer_stream(context, line))) return true;
-  }
-  lines.clear();
-  return false;
-}
-
 }  // namespace
 
+namespace answer_stream_detail {
+std::string_view line_text(std::string_view bytes, std::string& lossy) {
+  if (bytes.ends_with('\r')) bytes.remove_suffix(1);
+  if (is_ascii(bytes) || is_valid_utf8(bytes)) return bytes;
+  lossy = lossy_utf8(bytes);
+  return lossy;
+}
+}  // namespace answer_stream_detail
+
 void split_lines(LineBuffer& buffer, std::string_view bytes, std::vector<std::string>& lines) {
-  for (;;) {
-    const std::size_t end = bytes.find('\n');
-    if (end == std::string_view::npos) break;
-    if (buffer.unfinished.empty()) {
-      lines.push_back(line_text(bytes.substr(0, end)));
-    } else {
-      buffer.unfinished.append(bytes.data(), end);
-      lines.push_back(line_text(buffer.unfinished));
-      buffer.unfinished.clear();
-    }
-    bytes.remove_prefix(end + 1);
-  }
-  buffer.unfinished.append(bytes);
+  for_each_line(buffer, bytes, [&lines](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  });
 }
 
 void flush_lines(LineBuffer& buffer, std::vector<std::string>& lines) {
-  if (!buffer.unfinished.empty()) lines.push_back(line_text(buffer.unfinished));
+  std::string lossy;
+  if (!buffer.unfinished.empty()) lines.emplace_back(answer_stream_detail::line_text(buffer.unfinished, lossy));
   buffer.unfinished.clear();
 }
 
@@ -75,9 +64,13 @@ std::optional<SseEvent> sse_dispatch(SseState& state) {
   std::optional<SseEvent> event;
   if (!state.data_lines.empty()) {
     SseEvent made;
-    for (std::size_t i = 0; i < state.data_lines.size(); ++i) {
-      if (i > 0) made.data += '\n';
-      made.data += state.data_lines[i];
+    if (state.data_lines.size() == 1) {
+      made.data = std::move(state.data_lines.front());
+    } else {
+      for (std::size_t i = 0; i < state.data_lines.size(); ++i) {
+        if (i > 0) made.data += '\n';
+        made.data += state.data_lines[i];
+      }
     }
     made.name = std::move(state.event_name);
     event = std::move(made);
@@ -114,6 +107,15 @@ AiResult<bool> read_answer_stream(AiStreamContext& context, std::string_view lin
     answer.done = true;
     return true;
   }
+  const bool messages = context.provider == AiProviderId::anthropic ||
+                        (context.provider == AiProviderId::custom &&
+                         context.format == AiEndpointFormat::anthropic_messages);
+  if (messages) {
+    if (const auto text = messages_text_delta(event->data)) {
+      append_answer_text(answer, *text);
+      return false;
+    }
+  }
   const auto value = nlohmann::json::parse(event->data.begin(), event->data.end(), nullptr, false);
   if (value.is_discarded()) return not_json();
   TRY(parse_event(context, value));
@@ -122,19 +124,35 @@ AiResult<bool> read_answer_stream(AiStreamContext& context, std::string_view lin
 
 AiResult<void> stream_answer(AiHttpPending& pending, const std::atomic<bool>& cancel, AiStreamContext& context) {
   LineBuffer buffer;
-  std::vector<std::string> lines;
+  std::optional<AiError> failure;
+  bool stop = false;
+  auto read_line = [&](std::string_view line) {
+    auto outcome = read_answer_stream(context, line);
+    if (!outcome.ok()) failure = std::move(outcome).error();
+    else stop = *outcome;
+    return !failure && !stop;
+  };
   std::size_t received = 0;
   for (;;) {
     auto piece = TRY(ai_http_next_chunk(pending, cancel));
     if (!piece) break;
     received += piece->size();
-    split_lines(buffer, *piece, lines);
-    if (received > ai_stream_body_cap || buffer.unfinished.size() > ai_stream_line_cap) return too_large();
-    if (TRY(read_lines(context, lines))) return {};
+    // The caps are judged on what the piece leaves, before any of its lines is read.
+    const std::size_t last_end = piece->rfind('\n');
+    const std::size_t unfinished = last_end == std::string::npos ? buffer.unfinished.size() + piece->size()
+                                                                 : piece->size() - last_end - 1;
+    if (received > ai_stream_body_cap || unfinished > ai_stream_line_cap) return too_large();
+    for_each_line(buffer, *piece, read_line);
+    if (failure) return std::move(*failure);
+    if (stop) return {};
   }
-  flush_lines(buffer, lines);
-  lines.emplace_back();
-  TRY(read_lines(context, lines));
+  std::vector<std::string> last;
+  flush_lines(buffer, last);
+  last.emplace_back();
+  for (const std::string& line : last) {
+    if (!read_line(line)) break;
+  }
+  if (failure) return std::move(*failure);
   return {};
 }
 

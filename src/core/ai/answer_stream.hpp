@@ -48,6 +48,11 @@ struct AiStreamContext {
 
 // Lines end at "\n" (one "\r" before it goes too); invalid UTF-8 becomes U+FFFD.
 void split_lines(LineBuffer& buffer, std::string_view bytes, std::vector<std::string>& lines);
+// The same, each complete line handed to `on_line` as it is found (a view of
+// the bytes when they are valid UTF-8); stops when `on_line` answers false,
+// leaving the rest unread.
+template <class OnLine>
+bool for_each_line(LineBuffer& buffer, std::string_view bytes, OnLine&& on_line);
 // The unfinished line, when not empty, as a last line.
 void flush_lines(LineBuffer& buffer, std::vector<std::string>& lines);
 
@@ -58,6 +63,33 @@ std::optional<SseEvent> sse_dispatch(SseState& state);
 
 // One line; true when reading stops here.
 AiResult<bool> read_answer_stream(AiStreamContext& context, std::string_view line);
+
+namespace answer_stream_detail {
+// The line without its one trailing "\r": a view of `bytes`, or of `lossy`
+// holding it with invalid UTF-8 replaced.
+std::string_view line_text(std::string_view bytes, std::string& lossy);
+}  // namespace answer_stream_detail
+
+template <class OnLine>
+bool for_each_line(LineBuffer& buffer, std::string_view bytes, OnLine&& on_line) {
+  std::string lossy;
+  for (;;) {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) break;
+    const std::string_view whole = bytes.substr(0, end);
+    bytes.remove_prefix(end + 1);
+    if (!buffer.unfinished.empty()) {
+      buffer.unfinished.append(whole);
+      const std::string joined = std::move(buffer.unfinished);
+      buffer.unfinished.clear();
+      if (!on_line(answer_stream_detail::line_text(joined, lossy))) return false;
+    } else if (!on_line(answer_stream_detail::line_text(whole, lossy))) {
+      return false;
+    }
+  }
+  buffer.unfinished.append(bytes);
+  return true;
+}
 
 AiResult<void> stream_answer(AiHttpPending& pending, const std::atomic<bool>& cancel, AiStreamContext& context);
 
