@@ -143,6 +143,22 @@ bool ScriptedHttpServer::sleep_unless_stopped(std::chrono::milliseconds duration
   return !stopping_;
 }
 
+bool ScriptedHttpServer::hold_until_peer_closes(int socket, std::chrono::milliseconds duration) const {
+  const auto end = std::chrono::steady_clock::now() + duration;
+  char byte = 0;
+  while (std::chrono::steady_clock::now() < end && !stopping_) {
+    pollfd waiting{socket, POLLIN, 0};
+    if (::poll(&waiting, 1, 5) <= 0) continue;
+    if (::recv(socket, &byte, 1, MSG_DONTWAIT) <= 0) return false;  // the client closed or reset
+  }
+  return true;
+}
+
+std::size_t ScriptedHttpServer::peer_closes() const {
+  std::lock_guard lock(mutex_);
+  return peer_closes_;
+}
+
 void ScriptedHttpServer::accept_loop() {
   while (!stopping_) {
     pollfd waiting{listener_, POLLIN, 0};
@@ -229,7 +245,11 @@ void ScriptedHttpServer::serve(int socket) {
     if (!sleep_unless_stopped(piece.delay)) return;
     if (!send_all(socket, piece.bytes)) return;
   }
-  sleep_unless_stopped(response.hold_open);
+  if (!hold_until_peer_closes(socket, response.hold_open)) {
+    std::lock_guard lock(mutex_);
+    ++peer_closes_;
+    return;
+  }
   ::shutdown(socket, SHUT_WR);
 }
 

@@ -36,7 +36,8 @@ struct ScriptedResponse {
   bool announce_length = true;
   // False: no status line or headers, only the pieces (raw bytes), then the close.
   bool send_head = true;
-  // Held open this long after the last piece before the close (a server that stalls).
+  // Held open this long after the last piece before the close (a server that stalls), or
+  // until the client closes.
   std::chrono::milliseconds hold_open{0};
 
   static ScriptedResponse ok(std::string body, std::string content_type = "text/html; charset=utf-8");
@@ -71,11 +72,15 @@ class ScriptedHttpServer {
   void enqueue(ScriptedResponse response);
   std::vector<RecordedRequest> requests() const;
   std::size_t request_count() const;
+  // Responses whose client closed the connection while it was held open.
+  std::size_t peer_closes() const;
 
  private:
   void accept_loop();
   void serve(int socket);
   bool sleep_unless_stopped(std::chrono::milliseconds duration) const;
+  // False when the client closes the connection first.
+  bool hold_until_peer_closes(int socket, std::chrono::milliseconds duration) const;
 
   std::string address_;
   int listener_ = -1;
@@ -84,6 +89,7 @@ class ScriptedHttpServer {
   mutable std::mutex mutex_;
   std::deque<ScriptedResponse> queue_;
   std::vector<RecordedRequest> requests_;
+  std::size_t peer_closes_ = 0;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };

@@ -1,5 +1,6 @@
 #include "core/ai/ai_http.hpp"
 
+#include <system_error>
 #include <thread>
 
 #include "base/ascii.hpp"
@@ -49,8 +50,13 @@ AiHttpPending ai_http_start(const AiHttp& transport, AiHttpRequest request, std:
   pending.idle_limit = idle;
   pending.poll = transport.limits.poll;
   ExchangeJob job{is_loopback_host(request.url) ? transport.loopback : transport.main, std::move(request), total,
-                  AiHttpSender(std::move(channel))};
-  std::thread(ai_http_worker, std::move(job)).detach();
+                  AiHttpSender(channel)};
+  try {
+    std::thread(ai_http_worker, std::move(job)).detach();
+  } catch (const std::system_error&) {
+    // No thread to run it: the job's end of the channel has closed with it.
+    channel->send(ai_error(AiFailure::network, "request failed"));
+  }
   return pending;
 }
 

@@ -209,6 +209,24 @@ TEST(AiHttp, ACancelEndsTheWaitWithinOnePoll) {
   EXPECT_LT(ended - cancelled_at, 20ms + 60ms);  // one poll and the scheduler's slack
 }
 
+// A dropped exchange does not keep its thread and connection while the server
+// says nothing: the transfer stops within about a second.
+TEST(AiHttp, AnAbandonedStreamLetsItsConnectionGo) {
+  ScriptedHttpServer server;
+  ScriptedResponse stalled = ScriptedResponse::ok("data: 1\n\n", "text/event-stream");
+  stalled.announce_length = false;
+  stalled.hold_open = 20s;
+  server.enqueue(stalled);
+  const AiHttp http = transport_for_tests();
+  {
+    AiHttpPending pending = start(http, get(server.url()), {60s, 60s, 60s});
+    ASSERT_EQ(*ai_http_wait_head(pending, no_cancel), 200);
+  }
+  const auto deadline = Clock::now() + 5s;
+  while (server.peer_closes() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(server.peer_closes(), 1u);
+}
+
 TEST(AiHttp, ACloudHostGoesThroughTheSystemProxyALoopbackOneNever) {
   test::ProxyEnvironment environment;
   ScriptedHttpServer proxy;

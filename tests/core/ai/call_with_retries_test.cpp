@@ -133,6 +133,15 @@ TEST_F(CallWithRetries, AStreamWithoutItsEndMark) {
   EXPECT_EQ(call(context(P::openrouter)).error(), ai_error(F::bad_response, "the stream ended early"));
 }
 
+TEST_F(CallWithRetries, DoneEndsTheCallThoughTheConnectionStaysOpen) {
+  ScriptedResponse open = stream_of("data: {\"choices\":[{\"delta\":{\"content\":\"fin\"}}]}\n\ndata: [DONE]\n\n");
+  open.hold_open = 5s;
+  server.enqueue(open);
+  const auto begun = Clock::now();
+  EXPECT_EQ(call(context(P::openrouter))->text, "fin");
+  EXPECT_LT(Clock::now() - begun, 2s);
+}
+
 TEST_F(CallWithRetries, ACustomEndpointMayAnswerInOneJsonBody) {
   server.enqueue(ScriptedResponse::ok(
       R"({"choices":[{"message":{"content":"<think>x</think>Whole","reasoning_content":"r"},"finish_reason":"stop"}],)"
