@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/loopback_listener.hpp"
+
 namespace vorin::test {
 
 struct ScriptedPiece {
@@ -64,7 +66,7 @@ class ScriptedHttpServer {
   ScriptedHttpServer(const ScriptedHttpServer&) = delete;
   ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
 
-  std::uint16_t port() const { return port_; }
+  std::uint16_t port() const { return listener_.port(); }
   const std::string& address() const { return address_; }
   // "http://<address>:<port>" + path.
   std::string url(std::string_view path = "/") const;
@@ -76,22 +78,17 @@ class ScriptedHttpServer {
   std::size_t peer_closes() const;
 
  private:
-  void accept_loop();
   void serve(int socket);
   bool sleep_unless_stopped(std::chrono::milliseconds duration) const;
   // False when the client closes the connection first.
   bool hold_until_peer_closes(int socket, std::chrono::milliseconds duration) const;
 
   std::string address_;
-  int listener_ = -1;
-  std::uint16_t port_ = 0;
-  std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::deque<ScriptedResponse> queue_;
   std::vector<RecordedRequest> requests_;
   std::size_t peer_closes_ = 0;
-  std::vector<std::thread> connections_;
-  std::thread acceptor_;
+  LoopbackListener listener_;  // last: it stops and joins the connections first
 };
 
 }  // namespace vorin::test

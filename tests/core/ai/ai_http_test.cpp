@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "core/ai/ai_http_worker.hpp"
+#include "support/connect_proxy.hpp"
+#include "support/loopback_tls_server.hpp"
 #include "support/proxy_environment.hpp"
 #include "support/scripted_http_server.hpp"
 
@@ -250,6 +252,26 @@ TEST(AiHttp, ACloudHostGoesThroughTheSystemProxyALoopbackOneNever) {
   EXPECT_EQ(proxy.requests()[0].target, "http://anthropic.test/v1/models");
   EXPECT_EQ(local.request_count(), 2u);
   EXPECT_EQ(local.requests()[0].target, "/api/tags");
+}
+
+// Through a proxy's CONNECT tunnel the head is the provider's, not the proxy's answer.
+TEST(AiHttp, ATunnelledHeadIsTheProvidersOwn) {
+  test::ProxyEnvironment environment;
+  test::LoopbackTlsServer provider;
+  test::ConnectProxy proxy(static_cast<std::uint16_t>(provider.port()));
+  environment.set("https_proxy", proxy.url());
+  AiHttpLimits limits;
+  limits.connect = 5s;
+  const AiHttp http = MUST(ai_http_new({"https://provider.test", "", "", "", "", ""}, limits, true,
+                                       provider.ca_file().string()));
+  AiHttpPending pending = start(http, get(http.origins.anthropic + "/v1/models"));
+  const auto status = ai_http_wait_head(pending, no_cancel);
+  ASSERT_TRUE(status.ok()) << status.error().detail.value_or("");
+  EXPECT_EQ(*status, 200);
+  EXPECT_EQ(ai_http_header(pending, "x-proxy"), std::nullopt);
+  EXPECT_EQ(ai_http_header(pending, "content-length"), "2");
+  EXPECT_EQ(*ai_http_read_body(pending, no_cancel, 100), "ok");
+  EXPECT_EQ(proxy.targets(), (std::vector<std::string>{"provider.test:443"}));
 }
 
 }  // namespace
