@@ -149,6 +149,13 @@ TEST(AiHttp, WaitingRule) {
   EXPECT_GE(Clock::now() - begun, 200ms);
   EXPECT_LT(Clock::now() - begun, 1500ms);
 
+  SCOPED_TRACE("a simple exchange: its one limit bounds the head too");
+  server.enqueue(ScriptedResponse::silent(2s));
+  begun = Clock::now();
+  AiHttpPending simple = ai_http_start_simple(http, get(server.url()), 200ms);
+  EXPECT_EQ(ai_http_wait_head(simple, no_cancel).error(), timeout);
+  EXPECT_LT(Clock::now() - begun, 1500ms);
+
   SCOPED_TRACE("silence just over the idle limit");
   server.enqueue(streamed(900ms));
   AiHttpPending over = start(http, get(server.url()), {10s, 600ms, 10s});
