@@ -100,6 +100,19 @@ TEST(AiHttp, SendsTheRequestAsGiven) {
   EXPECT_EQ(requests[2].body, "");
 }
 
+// A prompt holding bytes that are not UTF-8 (a document read as it is) is sent
+// with them replaced; the exchange thread does not stop the program.
+TEST(AiHttp, ABodyWithBrokenUtf8IsSentReplaced) {
+  ScriptedHttpServer server;
+  server.enqueue(ScriptedResponse::ok("{}", "application/json"));
+  const AiHttp http = transport_for_tests();
+  AiHttpPending pending = start(http, AiHttpRequest{server.url("/v1/messages"), {},
+                                                    nlohmann::json{{"prompt", "caf\xC3 au lait"}}, true});
+  ASSERT_EQ(*ai_http_wait_head(pending, no_cancel), 200);
+  ASSERT_EQ(server.request_count(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(server.requests()[0].body)["prompt"], "caf\xEF\xBF\xBD au lait");
+}
+
 TEST(AiHttp, HeadsBodiesAndStatusesArriveAsTheyAre) {
   ScriptedHttpServer server;
   ScriptedResponse error = ScriptedResponse::with_status(500);
