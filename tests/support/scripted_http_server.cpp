@@ -1,13 +1,9 @@
 #include "support/scripted_http_server.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <stdexcept>
 
 namespace vorin::test {
 namespace {
@@ -24,14 +20,6 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-bool send_all(int socket, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
-  return true;
-}
 
 const char* default_reason(int status) {
   switch (status) {
@@ -85,37 +73,13 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
   return std::nullopt;
 }
 
-ScriptedHttpServer::ScriptedHttpServer(std::string address) : address_(std::move(address)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listener_ < 0) throw std::runtime_error("socket");
-  const int one = 1;
-  ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in where{};
-  where.sin_family = AF_INET;
-  where.sin_port = 0;
-  if (::inet_pton(AF_INET, address_.c_str(), &where.sin_addr) != 1) throw std::runtime_error("address");
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) throw std::runtime_error("bind");
-  if (::listen(listener_, 16) != 0) throw std::runtime_error("listen");
-  socklen_t length = sizeof where;
-  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&where), &length);
-  port_ = ntohs(where.sin_port);
-  acceptor_ = std::thread([this] { accept_loop(); });
-}
+ScriptedHttpServer::ScriptedHttpServer(std::string address)
+    : address_(std::move(address)), listener_(address_, [this](int socket) { serve(socket); }) {}
 
-ScriptedHttpServer::~ScriptedHttpServer() {
-  stopping_ = true;
-  acceptor_.join();
-  ::close(listener_);
-  std::vector<std::thread> connections;
-  {
-    std::lock_guard lock(mutex_);
-    connections.swap(connections_);
-  }
-  for (std::thread& connection : connections) connection.join();
-}
+ScriptedHttpServer::~ScriptedHttpServer() = default;
 
 std::string ScriptedHttpServer::url(std::string_view path) const {
-  return "http://" + address_ + ":" + std::to_string(port_) + std::string(path);
+  return "http://" + address_ + ":" + std::to_string(listener_.port()) + std::string(path);
 }
 
 void ScriptedHttpServer::enqueue(ScriptedResponse response) {
@@ -136,25 +100,27 @@ std::size_t ScriptedHttpServer::request_count() const {
 bool ScriptedHttpServer::sleep_unless_stopped(std::chrono::milliseconds duration) const {
   const auto end = std::chrono::steady_clock::now() + duration;
   while (std::chrono::steady_clock::now() < end) {
-    if (stopping_) return false;
+    if (listener_.stopping()) return false;
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
         std::chrono::milliseconds(5), end - std::chrono::steady_clock::now()));
   }
-  return !stopping_;
+  return !listener_.stopping();
 }
 
-void ScriptedHttpServer::accept_loop() {
-  while (!stopping_) {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, 20) <= 0) continue;
-    const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (socket < 0) continue;
-    std::lock_guard lock(mutex_);
-    connections_.emplace_back([this, socket] {
-      serve(socket);
-      ::close(socket);
-    });
+bool ScriptedHttpServer::hold_until_peer_closes(int socket, std::chrono::milliseconds duration) const {
+  const auto end = std::chrono::steady_clock::now() + duration;
+  char byte = 0;
+  while (std::chrono::steady_clock::now() < end && !listener_.stopping()) {
+    pollfd waiting{socket, POLLIN, 0};
+    if (::poll(&waiting, 1, 5) <= 0) continue;
+    if (::recv(socket, &byte, 1, MSG_DONTWAIT) <= 0) return false;  // the client closed or reset
   }
+  return true;
+}
+
+std::size_t ScriptedHttpServer::peer_closes() const {
+  std::lock_guard lock(mutex_);
+  return peer_closes_;
 }
 
 void ScriptedHttpServer::serve(int socket) {
@@ -164,7 +130,7 @@ void ScriptedHttpServer::serve(int socket) {
   char buffer[16384];
   while (head_end == std::string::npos) {
     pollfd waiting{socket, POLLIN, 0};
-    if (stopping_) return;
+    if (listener_.stopping()) return;
     if (::poll(&waiting, 1, 20) <= 0) continue;
     const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
     if (got <= 0) return;
@@ -194,7 +160,7 @@ void ScriptedHttpServer::serve(int socket) {
     at = next + 2;
   }
   request.body = data.substr(head_end + 4);
-  while (request.body.size() < content_length && !stopping_) {
+  while (request.body.size() < content_length && !listener_.stopping()) {
     const ssize_t got = ::recv(socket, buffer, sizeof buffer, 0);
     if (got <= 0) break;
     request.body.append(buffer, static_cast<std::size_t>(got));
@@ -223,13 +189,17 @@ void ScriptedHttpServer::serve(int socket) {
       out += "Content-Length: " + std::to_string(response.announced_length.value_or(total)) + "\r\n";
     }
     out += "Connection: close\r\n\r\n";
-    if (!send_all(socket, out)) return;
+    if (!send_all_bytes(socket, out)) return;
   }
   for (const ScriptedPiece& piece : response.body) {
     if (!sleep_unless_stopped(piece.delay)) return;
-    if (!send_all(socket, piece.bytes)) return;
+    if (!send_all_bytes(socket, piece.bytes)) return;
   }
-  sleep_unless_stopped(response.hold_open);
+  if (!hold_until_peer_closes(socket, response.hold_open)) {
+    std::lock_guard lock(mutex_);
+    ++peer_closes_;
+    return;
+  }
   ::shutdown(socket, SHUT_WR);
 }
 

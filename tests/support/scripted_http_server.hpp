@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/loopback_listener.hpp"
+
 namespace vorin::test {
 
 struct ScriptedPiece {
@@ -36,7 +38,8 @@ struct ScriptedResponse {
   bool announce_length = true;
   // False: no status line or headers, only the pieces (raw bytes), then the close.
   bool send_head = true;
-  // Held open this long after the last piece before the close (a server that stalls).
+  // Held open this long after the last piece before the close (a server that stalls), or
+  // until the client closes.
   std::chrono::milliseconds hold_open{0};
 
   static ScriptedResponse ok(std::string body, std::string content_type = "text/html; charset=utf-8");
@@ -63,7 +66,7 @@ class ScriptedHttpServer {
   ScriptedHttpServer(const ScriptedHttpServer&) = delete;
   ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
 
-  std::uint16_t port() const { return port_; }
+  std::uint16_t port() const { return listener_.port(); }
   const std::string& address() const { return address_; }
   // "http://<address>:<port>" + path.
   std::string url(std::string_view path = "/") const;
@@ -71,21 +74,21 @@ class ScriptedHttpServer {
   void enqueue(ScriptedResponse response);
   std::vector<RecordedRequest> requests() const;
   std::size_t request_count() const;
+  // Responses whose client closed the connection while it was held open.
+  std::size_t peer_closes() const;
 
  private:
-  void accept_loop();
   void serve(int socket);
   bool sleep_unless_stopped(std::chrono::milliseconds duration) const;
+  // False when the client closes the connection first.
+  bool hold_until_peer_closes(int socket, std::chrono::milliseconds duration) const;
 
   std::string address_;
-  int listener_ = -1;
-  std::uint16_t port_ = 0;
-  std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::deque<ScriptedResponse> queue_;
   std::vector<RecordedRequest> requests_;
-  std::vector<std::thread> connections_;
-  std::thread acceptor_;
+  std::size_t peer_closes_ = 0;
+  LoopbackListener listener_;  // last: it stops and joins the connections first
 };
 
 }  // namespace vorin::test

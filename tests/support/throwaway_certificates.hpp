@@ -1,6 +1,7 @@
 #pragma once
-// A throwaway certificate authority and a server certificate it signed, for 127.0.0.1 and
-// "localhost", both with P-256 keys, valid from an hour ago for a day: for tests and
+// A throwaway certificate authority and a server certificate it signed, for 127.0.0.1,
+// "localhost" and "provider.test" (a host reached only through a test's proxy), both with
+// P-256 keys, valid from an hour ago for a day: for tests and
 // benchmarks that run their own TLS servers.
 
 #include <string>

@@ -62,6 +62,7 @@ struct ReasoningStep {
 struct ReasoningRefusals {
   std::vector<ReasoningPlan> refused_plans;  // plans the provider refused
   bool no_allowance = false;                 // the allowance must not be reserved
+  friend bool operator==(const ReasoningRefusals&, const ReasoningRefusals&) = default;
 };
 
 // The level names of the think byte: "none", "low", "medium", "high".

@@ -11,6 +11,7 @@
 #include "core/clipping/clip_address.hpp"
 #include "core/clipping/clip_content.hpp"
 #include "core/clipping/clip_proxy.hpp"
+#include "platform/http/http_head_lines.hpp"
 #include "platform/http/https_handle.hpp"
 
 namespace vorin {
@@ -102,20 +103,8 @@ struct Transfer {
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::string_view line(data, size * count);
-  if (line.starts_with("HTTP/")) {
-    transfer.headers.clear();
-    const std::size_t space = line.find(' ');
-    transfer.status = space == std::string_view::npos ? 0 : std::strtol(std::string(line.substr(space + 1, 3)).c_str(), nullptr, 10);
-    return line.size();
-  }
-  if (trim(line).empty()) {
-    if (transfer.status < 200) return line.size();  // an interim answer (100 Continue)
-    return transfer.accept_head() ? line.size() : 0;
-  }
-  const std::size_t colon = line.find(':');
-  if (colon != std::string_view::npos)
-    transfer.headers.emplace_back(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
-  return line.size();
+  if (read_head_line(line, transfer.status, transfer.headers) == HeadLine::more) return line.size();
+  return transfer.accept_head() ? line.size() : 0;
 }
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {

@@ -2,39 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/clipping/clip_fetcher.hpp"
+#include "support/proxy_environment.hpp"
 #include "support/scripted_http_server.hpp"
 
 namespace vorin {
 namespace {
 
-// Sets proxy variables for one test and puts the earlier values back.
-class ProxyEnvironment {
- public:
-  ProxyEnvironment() {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-  }
-  ~ProxyEnvironment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) setenv(name, value->c_str(), 1);
-      else unsetenv(name);
-    }
-  }
-  void set(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
-
- private:
-  static constexpr const char* kNames[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                                           "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
+using test::ProxyEnvironment;
 
 std::optional<std::string> proxy_for(const char* address) { return environment_proxy_for(*parse_url(address)); }
 
