@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/log_line.hpp"
+#include "core/ai/ai_log_warning.hpp"
 #include "base/utf8.hpp"
 #include "core/ai/scene_memory_file.hpp"
 #include "core/ai/text_shape.hpp"
@@ -131,9 +131,9 @@ void remove_orphan_memories(ProjectFs& fs, const Path& root, const std::set<std:
       continue;
     }
     if (auto removed = fs.remove_file(folder / entry.name); removed.ok()) {
-      log_line("memory build: removed an orphan memory file");
+      log_warning("memory build: removed an orphan memory file");
     } else {
-      log_line("memory build: orphan not removed: " + removed.error().text);
+      log_warning("memory build: orphan not removed: " + removed.error().text);
     }
   }
 }
