@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { STEP, createProject, newNode, onTop } from "./desk-helpers.mjs";
+import { STEP, createProject, newNode, onTop, row, rowMenu } from "./desk-helpers.mjs";
 import { freshHome, start, waitFor } from "./harness.mjs";
 
 // Where the element with this test id lies, and the window's own size.
@@ -75,5 +75,26 @@ describe("the desk's columns at 1440 x 900", { timeout: 120_000 }, () => {
        return ["research", "collections", "rounds"].filter((id) => aside?.querySelector('[data-testid="' + id + '"]'));`,
     );
     assert.deepEqual(left, ["research", "collections", "rounds"]);
+  });
+
+  test("a binder longer than its room scrolls, and every row's menu button can still be pressed", async () => {
+    let last;
+    for (let i = 1; i <= 22; i++) last = await newNode(app, "doc", `Tide ${i}`);
+    const overflows = await app.executeScript(`const s = document.querySelector('aside.binder .scroll'); return s.scrollHeight > s.clientHeight;`);
+    assert.ok(overflows, "the tree is longer than the binder's room");
+    await app.click(await row(app, last));
+    const covered = await app.executeScript(
+      `const scroll = document.querySelector('aside.binder .scroll');
+       const box = scroll.getBoundingClientRect();
+       return [...scroll.querySelectorAll('[data-testid="binder-row"]')]
+         .filter((r) => { const b = r.getBoundingClientRect(); return b.top >= box.top && b.bottom <= box.bottom; })
+         .filter((r) => { const m = r.querySelector('[data-testid="binder-row-menu"]').getBoundingClientRect();
+                          const hit = document.elementFromPoint(m.left + m.width / 2, m.top + m.height / 2);
+                          return !hit || !r.contains(hit); })
+         .map((r) => r.textContent.trim());`,
+    );
+    assert.deepEqual(covered, [], "no row's menu button lies under the scroll bar");
+    await rowMenu(app, last, "menu-rename");
+    await app.find('[data-testid="binder-rename-input"]', { timeout: STEP });
   });
 });
