@@ -135,7 +135,25 @@ describe("the timeline", { timeout: 180_000 }, () => {
   });
 
   test("a ready-made calendar names the years, with the Gregorian one kept beside it", async () => {
+    // An event with an end: the calendar sheet's example shows where it ends too.
+    await app.click(await app.find('[data-testid="timeline-new-event"]'));
+    await app.type(await app.find('[data-testid="timeline-event-title-input"]', { timeout: STEP }), "Harbour rebuilt");
+    await app.type(await app.find('[data-testid="timeline-event-when"]'), "1 April 1850");
+    await app.type(await app.find('[data-testid="timeline-event-end"]'), "9 May 1851");
+    await waitFor(async () => /1851/.test(await app.text(await app.find('[data-testid="timeline-event-end-preview"]'))), { timeout: STEP, what: "the end read back" });
+    await app.click(await app.find('[data-testid="timeline-event-save"]'));
+    await waitFor(async () => (await drawn(app, "event")).includes("Harbour rebuilt"), { timeout: STEP, what: "the event on the axis" });
+
     await app.click(await app.find('[data-testid="timeline-calendars"]', { timeout: STEP }));
+    const stored = await waitFor(
+      async () => {
+        const list = await app.executeScript(`return [...document.querySelectorAll('[data-testid="calendar-primary-example"] .stored')].map((s) => s.textContent.trim())`);
+        return list.length > 0 ? list : null;
+      },
+      { timeout: STEP, what: "the example's dates" },
+    );
+    for (const when of ["1850-03-05", "1850-04-01", "1851-05-09"]) assert.ok(stored.includes(when), `${when} in the example (${stored.join(", ")})`);
+    assert.deepEqual(stored, [...stored].sort(), "earliest first");
     assert.equal(await choose(app, "calendar-primary-system", "custom"), true);
     // A calendar just begun has a month without a name yet: no mistake is shown for it.
     await sleep(800);
