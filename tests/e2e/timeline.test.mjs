@@ -177,4 +177,29 @@ describe("the timeline", { timeout: 180_000 }, () => {
     assert.ok(years.length > 0);
     assert.ok((await rulerLabels(app, "timeline-second-ruler")).some((l) => l.includes("1850")), "the Gregorian years beside it");
   });
+
+  test("zoomed in, the days between the months' marks are numbered, none over another", async () => {
+    const inView = () =>
+      app.executeScript(
+        `const axis = document.querySelector('[data-testid="timeline-axis"]').getBoundingClientRect();
+         const marks = [...document.querySelectorAll('.ruler.months .mark:not(.pinned)')]
+           .map((m) => ({ day: m.classList.contains("day"), box: m.getBoundingClientRect(), text: m.textContent.trim() }))
+           .filter((m) => m.box.right > axis.left && m.box.left < axis.right);
+         const sorted = [...marks].sort((a, b) => a.box.left - b.box.left);
+         // A mark's box holds its text and the padding after it.
+         const overlaps = sorted.filter((m, i) => i > 0 && m.box.left < sorted[i - 1].box.right - 4);
+         return { days: marks.filter((m) => m.day).map((m) => m.text), overlaps: overlaps.length };`,
+      );
+    assert.deepEqual((await inView()).days, [], "the whole timeline in view: no day numbers");
+    let seen;
+    for (let i = 0; i < 8; i++) {
+      await app.click(await app.find('[data-testid="timeline-zoom-in"]'));
+      seen = await waitFor(async () => ((await inView()).days.length >= 4 ? await inView() : null), { timeout: 1500, what: "day numbers" }).catch(() => null);
+      if (seen) break;
+    }
+    assert.ok(seen, "zoomed in, the ruler numbers days");
+    assert.ok(seen.days.every((d) => /^\d+$/.test(d)), seen.days.join(" "));
+    assert.equal(seen.overlaps, 0, "no number runs into another mark");
+    app.screenshot("timeline-03-zoomed.png");
+  });
 });
