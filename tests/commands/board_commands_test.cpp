@@ -119,6 +119,32 @@ TEST_F(BoardCommands, RevisionsGuardEverySave) {
   EXPECT_FALSE(fs::exists(boards() / "None.canvas"));
 }
 
+// A file card that names no file is refused by a save and by a new board, and nothing is
+// written; a card that names one is kept.
+TEST_F(BoardCommands, FileCardsMustNameAFile) {
+  const json made = make("Plot");
+  const std::string before = file("codex/boards/Plot.canvas");
+  const auto card = [](json file) {
+    json node = {{"id", "c1"}, {"type", "file"}, {"x", 0}, {"y", 0}, {"width", 200}, {"height", 80}};
+    if (!file.is_null()) node["file"] = file;
+    return node;
+  };
+  for (const json& file_value : {json(""), json("   "), json()}) {
+    SCOPED_TRACE(file_value.dump());
+    const Answer saved = call("board_save", {{"id", "Plot"}, {"nodes", {card(file_value)}}, {"edges", json::array()},
+                                             {"expectedRev", made.at("info").at("rev")}});
+    EXPECT_EQ(kind_of(saved), "invalid");
+    EXPECT_NE(message_of(saved).find("the file card c1 names no file"), std::string::npos) << saved;
+    EXPECT_EQ(kind_of(call("board_create", {{"name", "Other"}, {"nodes", {card(file_value)}}, {"edges", json::array()}})),
+              "invalid");
+  }
+  EXPECT_EQ(file("codex/boards/Plot.canvas"), before);
+  EXPECT_FALSE(fs::exists(boards() / "Other.canvas"));
+  const json saved = ok(call("board_save", {{"id", "Plot"}, {"nodes", {card("manuscript/Storm.md")}},
+                                            {"edges", json::array()}, {"expectedRev", made.at("info").at("rev")}}));
+  EXPECT_EQ(saved.at("nodes").at(0).at("file"), "manuscript/Storm.md");
+}
+
 TEST_F(BoardCommands, RenamesNeverTakeAnotherFile) {
   make("plot");
   make("Other");

@@ -79,7 +79,8 @@ TEST_F(ConflictCommands, CompareThenChooseWithTheRevision) {
   const std::string instance = list["instance"];
   // (Answers show node ids by their labels: the copy's own name is taken from the store.)
   std::string id;
-  for (const auto& entry : std::filesystem::directory_iterator(root() / ".vorin/conflicts")) id = entry.path().filename();
+  for (const auto& entry : std::filesystem::directory_iterator(root() / ".vorin/conflicts"))
+    if (entry.path().extension() == ".md") id = entry.path().filename();
   EXPECT_EQ(list["conflicts"][0]["id"], "Scene.{scene}.1700000000.theirs.md");
   EXPECT_EQ(ok("conflicts_open", {{"instance", instance}})["conflicts"], list["conflicts"]);
   EXPECT_EQ(call("conflicts_open", {{"instance", "an older open"}}).json,
@@ -117,6 +118,66 @@ TEST_F(ConflictCommands, CompareThenChooseWithTheRevision) {
   EXPECT_EQ(chosen["result"]["version"]["kind"], "resolve");
   EXPECT_EQ(read_file(root() / "manuscript/Scene.md"), "---\nid: " + scene + "\ntitle: Scene\n---\nBoth texts.\n");
   EXPECT_EQ(ok("conflicts_list")["conflicts"].size(), 0u);
+}
+
+// A save that met a changed file kept the disk's text as the copy and the writer's text in
+// recovery. After the project opens again the comparison still offers the writer's text,
+// read through the link the save left beside the copy; a link naming anything but a
+// recovery copy is not followed, and the link goes with the conflict.
+TEST_F(ConflictCommands, ASavesOwnCopyOffersTheTypedTextAfterTheProjectOpensAgain) {
+  open_the_history();
+  const std::string scene = create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Scene"}});
+  const auto read = ok("doc_read", {{"id", scene}});
+  const std::string other = "---\nid: " + scene + "\ntitle: Scene\n---\nOn the other laptop.\n";
+  write_file(root() / "manuscript/Scene.md", other);
+  ASSERT_EQ(ok("doc_write", {{"id", scene}, {"body", "Typed here.\n"}, {"baseHash", read["hash"]}})["kind"], "conflict");
+
+  ASSERT_TRUE(call("project_close").ok);
+  ASSERT_TRUE(call("project_open", {{"path", root().string()}}).ok);
+  const std::string instance = ok("conflicts_list")["instance"];
+  const auto listed = ok("conflicts_open", {{"instance", instance}})["conflicts"];
+  ASSERT_EQ(listed.size(), 1u);
+  const std::string id = "Scene." + scene + ".1700000000.theirs.md";
+  const std::string link = ".vorin/conflicts/" + id + ".kept";
+  const auto detail = ok("conflict_read", {{"instance", instance}, {"id", id}, {"granularity", "word"}});
+  EXPECT_EQ(detail["kept"], "Typed here.\n") << detail.dump();
+  EXPECT_EQ(detail["mine"], "On the other laptop.\n");
+  EXPECT_EQ(detail["theirs"], "On the other laptop.\n");
+  EXPECT_EQ(ok("conflict_compare", {{"instance", instance}, {"id", id}, {"granularity", "word"}})["detail"], detail);
+
+  // The link is a file the folder's owner can change: only a recovery copy is read through it.
+  const std::string named = file(link);
+  for (const std::string& elsewhere : {std::string("manuscript/Scene.md"), std::string(".vorin/recovery/../../vorin.yaml"),
+                                       std::string(".vorin/recovery/.hidden.md"), std::string("")}) {
+    write_file(root() / link, elsewhere);
+    EXPECT_FALSE(ok("conflict_read", {{"instance", instance}, {"id", id}, {"granularity", "word"}}).contains("kept"))
+        << elsewhere;
+  }
+  write_file(root() / link, named);
+
+  const auto compared = ok("conflict_compare", {{"instance", instance}, {"id", id}, {"granularity", "word"}});
+  const auto chosen = ok("conflict_choose", {{"instance", instance}, {"id", id}, {"revision", compared["revision"]},
+                                             {"resolution", {{"kind", "merged"}, {"text", "Typed here.\n"}}},
+                                             {"preparedOnly", false}});
+  ASSERT_EQ(chosen["kind"], "applied") << chosen.dump();
+  EXPECT_FALSE(std::filesystem::exists(root() / link));
+  EXPECT_EQ(file("manuscript/Scene.md"), "---\nid: " + scene + "\ntitle: Scene\n---\nTyped here.\n");
+}
+
+// A copy kept before saves left a link still reads, without a text of the writer's.
+TEST_F(ConflictCommands, CopiesWithoutALinkReadWithoutTheTypedText) {
+  open_the_history();
+  const std::string scene = create("scene", {{"parent", root_id_}, {"kind", "doc"}, {"title", "Scene"}});
+  const std::string text = "---\nid: " + scene + "\ntitle: Scene\n---\nElsewhere.\n";
+  std::filesystem::create_directories(root() / ".vorin/conflicts");
+  std::filesystem::create_directories(root() / ".vorin/recovery");
+  write_file(root() / (".vorin/conflicts/Scene." + scene + ".1600000000.theirs.md"), text);
+  write_file(root() / (".vorin/recovery/Scene." + scene + ".1600000000.md"), "Typed long ago.\n");
+  const std::string instance = ok("conflicts_list")["instance"];
+  const auto detail = ok("conflict_read", {{"instance", instance}, {"id", "Scene." + scene + ".1600000000.theirs.md"},
+                                           {"granularity", "word"}});
+  EXPECT_FALSE(detail.contains("kept")) << detail.dump();
+  EXPECT_EQ(detail["theirs"], "Elsewhere.\n");
 }
 
 TEST(ConflictResolvedForm, LeavesOutWhatIsAbsentAndASequenceOfZero) {

@@ -574,6 +574,25 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"conflict_read", {{"instance", "{instance}"}, {"id", "ghost.prologue.1714558500.theirs.md"},
                          {"granularity", "word"}}, "not_found"}},
      true, {}, {}, false},
+    {"the links from a save's conflict copies to the writer's text: a link file that is a link outside, "
+     "and one naming a recovery copy in a recovery folder linked outside",
+     [](const Places& p) {
+       const fs::path store = p.project / ".vorin" / "conflicts";
+       const fs::path recovery = p.project / ".vorin" / "recovery";
+       if (!is_free_place(store / "kept1.prologue.1714558500.theirs.md") || !is_free_place(recovery)) return;
+       fs::create_directories(store);
+       test::write_file(store / "kept1.prologue.1714558500.theirs.md", "---\nid: prologue\n---\ntheirs\n");
+       link_to(p.outside / "plain.md", store / "kept1.prologue.1714558500.theirs.md.kept");
+       test::write_file(store / "kept2.prologue.1714558500.theirs.md", "---\nid: prologue\n---\ntheirs\n");
+       test::write_file(store / "kept2.prologue.1714558500.theirs.md.kept", ".vorin/recovery/plain.md");
+       link_to(p.outside, recovery);
+     },
+     true,
+     {{"conflict_read", {{"instance", "{instance}"}, {"id", "kept1.prologue.1714558500.theirs.md"},
+                         {"granularity", "word"}}, "ok"},
+      {"conflict_read", {{"instance", "{instance}"}, {"id", "kept2.prologue.1714558500.theirs.md"},
+                         {"granularity", "word"}}, "ok"}},
+     true, {}, {}, false},
     {"a codex entry whose front matter is never closed",
      [](const Places& p) {
        const fs::path entry = p.project / "codex" / "characters" / "open.md";

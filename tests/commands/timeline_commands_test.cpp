@@ -63,6 +63,24 @@ TEST_F(TimelineCommands, ScenesCharactersAndContinuity) {
     if (item["id"] == "{b}") EXPECT_EQ(item["display_long"], "Rab, 1 Jan 1851");
 }
 
+// Month marks stand for every year a month-precise scene runs through, not only the year
+// it starts in; a day-precise scene of one year gives that year's months alone.
+TEST_F(TimelineCommands, MonthMarksCoverTheYearsASpanRunsThrough) {
+  const std::string a = create("a", {{"parent", root_id_}, {"kind", "doc"}, {"title", "A"}});
+  const std::string b = create("b", {{"parent", root_id_}, {"kind", "doc"}, {"title", "B"}});
+  ASSERT_TRUE(call("doc_set_meta", {{"id", a}, {"patch", {{"meta", {{"when", "1850-03-05"}, {"when_end", "1852-02-01"}}}}}}).ok);
+  ASSERT_TRUE(call("doc_set_meta", {{"id", b}, {"patch", {{"meta", {{"when", "1860-07-01"}}}}}}).ok);
+  const ojson snap = ok_json(call("timeline_snapshot", json::object()));
+  std::vector<std::string> starts;
+  for (const ojson& mark : snap["months"]) starts.push_back(mark["label"]);
+  ASSERT_EQ(starts.size(), 48u) << snap["months"].dump();
+  EXPECT_EQ(starts.front(), "Jan");
+  EXPECT_EQ(starts.back(), "Dec");
+  // 1850, 1851, 1852, then 1860: the marks rise through the years.
+  EXPECT_EQ(snap["months"][24]["day"].get<std::int64_t>() - snap["months"][12]["day"].get<std::int64_t>(), 365);
+  EXPECT_GT(snap["months"][36]["day"].get<std::int64_t>() - snap["months"][35]["day"].get<std::int64_t>(), 365 * 7);
+}
+
 TEST_F(TimelineCommands, ParseComposeAndFormat) {
   const ojson parsed = ok_json(call("timeline_parse", {{"text", "c. 5 March 1850 14:30"}}));
   EXPECT_EQ(parsed.dump(),

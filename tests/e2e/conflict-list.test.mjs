@@ -3,9 +3,10 @@
 // scene does not follow the writer to the other, and a text merged by hand becomes the
 // scene's body; the status line then counts one conflict less and its notice goes. A save
 // that met a change made elsewhere keeps the text on disk as its copy: the list (opened
-// from the project menu) shows what the writer typed as their side, and keeping it writes
-// it. Both the save's dialog and the list mark what the writer typed against the text on disk
-// by the core's diff, token for token. Each step leaves a screenshot in build/test-artifacts/.
+// from the project menu) shows what the writer typed as their side, also after the program
+// started again, and keeping it writes it. Both the save's dialog and the list mark what the
+// writer typed against the text on disk by the core's diff, token for token. Each step leaves
+// a screenshot in build/test-artifacts/.
 
 import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync, renameSync, writeFileSync } from "node:fs";
@@ -172,6 +173,19 @@ describe("the list of sync conflicts", { timeout: 180_000 }, () => {
     assert.ok((await text("conflict-theirs")).includes(DISK));
     assert.deepEqual(await marksWithin('[data-testid="conflict-compare"]'), CORE_MARKS, "the list marks the core's tokens");
     app.screenshot("conflict-list-04-own-copy.png");
+
+    // The program starts again: the typed text, kept only in the recovery store, is still the
+    // writer's side, read back by the core.
+    await app.stop();
+    app = await start({ env: home });
+    await app.find('[data-testid="binder"]', { timeout: STEP });
+    await app.click(await app.find('[data-testid="project-menu"]', { timeout: STEP }));
+    await app.click(await app.find('[data-testid="project-menu-conflicts"]', { timeout: STEP }));
+    await app.find('[data-testid="conflict-item"]', { timeout: STEP });
+    await pick("Lighthouse");
+    await waitFor(async () => (await text("conflict-mine")).includes(TYPED), { timeout: STEP, what: "the typed text as the writer's side after a restart" });
+    assert.ok((await text("conflict-theirs")).includes(DISK));
+    app.screenshot("conflict-list-05-own-copy-after-restart.png");
     await app.click(await app.find('[data-testid="conflict-keep-mine"]'));
     await waitFor(() => body(readFileSync(path, "utf8")) === TYPED, { timeout: STEP, what: "the typed text in the file" });
   });

@@ -135,7 +135,25 @@ describe("the timeline", { timeout: 180_000 }, () => {
   });
 
   test("a ready-made calendar names the years, with the Gregorian one kept beside it", async () => {
+    // An event with an end: the calendar sheet's example shows where it ends too.
+    await app.click(await app.find('[data-testid="timeline-new-event"]'));
+    await app.type(await app.find('[data-testid="timeline-event-title-input"]', { timeout: STEP }), "Harbour rebuilt");
+    await app.type(await app.find('[data-testid="timeline-event-when"]'), "1 April 1850");
+    await app.type(await app.find('[data-testid="timeline-event-end"]'), "9 May 1851");
+    await waitFor(async () => /1851/.test(await app.text(await app.find('[data-testid="timeline-event-end-preview"]'))), { timeout: STEP, what: "the end read back" });
+    await app.click(await app.find('[data-testid="timeline-event-save"]'));
+    await waitFor(async () => (await drawn(app, "event")).includes("Harbour rebuilt"), { timeout: STEP, what: "the event on the axis" });
+
     await app.click(await app.find('[data-testid="timeline-calendars"]', { timeout: STEP }));
+    const stored = await waitFor(
+      async () => {
+        const list = await app.executeScript(`return [...document.querySelectorAll('[data-testid="calendar-primary-example"] .stored')].map((s) => s.textContent.trim())`);
+        return list.length > 0 ? list : null;
+      },
+      { timeout: STEP, what: "the example's dates" },
+    );
+    for (const when of ["1850-03-05", "1850-04-01", "1851-05-09"]) assert.ok(stored.includes(when), `${when} in the example (${stored.join(", ")})`);
+    assert.deepEqual(stored, [...stored].sort(), "earliest first");
     assert.equal(await choose(app, "calendar-primary-system", "custom"), true);
     // A calendar just begun has a month without a name yet: no mistake is shown for it.
     await sleep(800);
@@ -158,5 +176,30 @@ describe("the timeline", { timeout: 180_000 }, () => {
     }, { timeout: STEP, what: "the ruler in the new calendar" });
     assert.ok(years.length > 0);
     assert.ok((await rulerLabels(app, "timeline-second-ruler")).some((l) => l.includes("1850")), "the Gregorian years beside it");
+  });
+
+  test("zoomed in, the days between the months' marks are numbered, none over another", async () => {
+    const inView = () =>
+      app.executeScript(
+        `const axis = document.querySelector('[data-testid="timeline-axis"]').getBoundingClientRect();
+         const marks = [...document.querySelectorAll('.ruler.months .mark:not(.pinned)')]
+           .map((m) => ({ day: m.classList.contains("day"), box: m.getBoundingClientRect(), text: m.textContent.trim() }))
+           .filter((m) => m.box.right > axis.left && m.box.left < axis.right);
+         const sorted = [...marks].sort((a, b) => a.box.left - b.box.left);
+         // A mark's box holds its text and the padding after it.
+         const overlaps = sorted.filter((m, i) => i > 0 && m.box.left < sorted[i - 1].box.right - 4);
+         return { days: marks.filter((m) => m.day).map((m) => m.text), overlaps: overlaps.length };`,
+      );
+    assert.deepEqual((await inView()).days, [], "the whole timeline in view: no day numbers");
+    let seen;
+    for (let i = 0; i < 8; i++) {
+      await app.click(await app.find('[data-testid="timeline-zoom-in"]'));
+      seen = await waitFor(async () => ((await inView()).days.length >= 4 ? await inView() : null), { timeout: 1500, what: "day numbers" }).catch(() => null);
+      if (seen) break;
+    }
+    assert.ok(seen, "zoomed in, the ruler numbers days");
+    assert.ok(seen.days.every((d) => /^\d+$/.test(d)), seen.days.join(" "));
+    assert.equal(seen.overlaps, 0, "no number runs into another mark");
+    app.screenshot("timeline-03-zoomed.png");
   });
 });

@@ -51,8 +51,16 @@ describe("the resolution a button sends", () => {
     const ours = compare({}, { source: "vorin" });
     expect(mineText(ours, "What I typed.")).toBe("What I typed.");
     expect(resolutionFor("mine", ours, "What I typed.")).toEqual({ kind: "merged", text: "What I typed." });
-    // Without the typed text (another session), the file's own text is mine.
+    // Without the typed text and nothing kept, the file's own text is mine.
     expect(resolutionFor("mine", ours)).toEqual({ kind: "mine" });
+    // After a relaunch the core gives back the text the save kept.
+    const withKept = (c: ReturnType<typeof compare>) => ({ ...c, detail: { ...c.detail, kept: "Kept for me." } });
+    const kept = withKept(compare({}, { source: "vorin" }));
+    expect(mineText(kept, undefined)).toBe("Kept for me.");
+    expect(resolutionFor("mine", kept)).toEqual({ kind: "merged", text: "Kept for me." });
+    expect(mineText(kept, "Typed just now.")).toBe("Typed just now.");
+    // Only a save's own copy has a kept text of the writer's.
+    expect(mineText(withKept(compare()), undefined)).toBe("The lamp was lit.");
     // A sync tool's copy: mine is the file.
     expect(mineText(compare(), "What I typed.")).toBe("The lamp was lit.");
     expect(resolutionFor("merged", compare(), undefined, "Both.")).toEqual({ kind: "merged", text: "Both." });

@@ -6,6 +6,8 @@ import {
   MAX_DAY_WIDTH,
   axisWidth,
   coveredRange,
+  dayMarks,
+  longestMonth,
   dayAt,
   dayX,
   fitScale,
@@ -151,6 +153,45 @@ describe("rulers", () => {
   });
 });
 
+describe("the days numbered between the months' marks", () => {
+  const months = [
+    { day: 0, label: "Mar" },
+    { day: 31, label: "Apr" },
+    { day: 61, label: "May" },
+  ];
+  const labels = (dayWidth: number, left = 0, right = 100_000) =>
+    dayMarks(months, { origin: 0, dayWidth }, left, right, 92).map((m) => m.label);
+
+  it.each([
+    ["far out: none", 2, []],
+    ["every 10th day, where a number has room", 3, ["20", "20", "20"]],
+    ["every 5th day", 8, ["5", "10", "15", "20", "25", "5", "10", "15", "20", "25", "5", "10", "15", "20", "25"]],
+  ])("%s", (_name, dayWidth, want) => {
+    expect(labels(dayWidth as number)).toEqual(want);
+  });
+
+  it("numbers every day when each has room, leaving the month's own name alone", () => {
+    const april = labels(30, 31 * 30, 61 * 30 - 1).filter((l, i, all) => all.indexOf(l) === i);
+    expect(april[0]).toBe("3");
+    expect(april.at(-1)).toBe("30");
+    expect(april).toHaveLength(28);
+  });
+
+  it("leaves a month unnumbered when its end is not known: the marks stop for years after it", () => {
+    // March to May of one year, then March of a year far later.
+    const apart = [...months, { day: 92, label: "Jun" }, { day: 3000, label: "Mar" }, { day: 3031, label: "Apr" }];
+    const placed = dayMarks(apart, { origin: 0, dayWidth: 8 }, 0, 100_000, 3061);
+    expect(placed.some((m) => m.day > 122 && m.day < 3000)).toBe(false);
+    expect(placed.some((m) => m.day > 3000 && m.day < 3031)).toBe(true);
+    expect(longestMonth(apart)).toBe(46.5);
+  });
+
+  it("draws only the days within the window", () => {
+    const placed = dayMarks(months, { origin: 0, dayWidth: 30 }, 1000, 1300, 92);
+    expect(placed.map((m) => m.label)).toEqual(["3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"]);
+  });
+});
+
 describe("the mark pinned at the window's left edge", () => {
   const years = [
     { day: 0, label: "1850" },
@@ -161,6 +202,15 @@ describe("the mark pinned at the window's left edge", () => {
 
   it("names the year the window starts in when its mark has scrolled out of sight", () => {
     expect(pinnedMark(years, scale, 4000)).toEqual({ day: 365, x: 4000, label: "1851" });
+  });
+
+  it("does not carry a month's name into the years after it that have no marks", () => {
+    const months = [
+      { day: 0, label: "Nov" },
+      { day: 30, label: "Dec" },
+    ];
+    expect(pinnedMark(months, scale, 400, 64, 46)).toEqual({ day: 30, x: 400, label: "Dec" });
+    expect(pinnedMark(months, scale, 800, 64, 46)).toBeNull();
   });
 
   it("is left out when a mark stands at or just after the edge, or before the first mark", () => {

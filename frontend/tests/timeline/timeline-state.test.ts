@@ -4,7 +4,7 @@ import type { TimelineSnapshot } from "$shared/records";
 import { timeline } from "$features/timeline/timeline.svelte";
 import { DatePreview } from "$features/timeline/date-preview.svelte";
 import { blankEvent, eventFormOf, eventPatch, listOf, newEvent } from "$features/timeline/event-form";
-import { awaitsMonthNames, configOf, formOf, sampleWhens, withCustom } from "$features/timeline/calendar-form";
+import { awaitsMonthNames, configOf, formOf, sampleWhens, timelineWhens, withCustom } from "$features/timeline/calendar-form";
 import { sceneFormOf, scenePatch } from "$features/timeline/scene-form";
 import { dropFakeCore, fakeCore } from "../support/fake-core";
 
@@ -299,10 +299,23 @@ describe("the calendar form", () => {
     expect(aster.months).toHaveLength(1);
   });
 
-  it("samples the timeline's dates across it for the example", () => {
-    const snap = (whens: string[]) => ({ items: whens.map((when) => ({ when })) }) as never;
-    expect(sampleWhens(null)).toHaveLength(2);
-    expect(sampleWhens(snap(["a", "a", "b"]))).toEqual(["a", "b"]);
-    expect(sampleWhens(snap(["a", "b", "c", "d", "e", "f", "g"]), 4)).toEqual(["a", "c", "e", "g"]);
+  it("samples the timeline's dates across it for the example, and counts what it leaves out", () => {
+    const snap = (whens: string[]) => ({ items: whens.map((when, day) => ({ when, start: { day } })), lives: [] }) as never;
+    expect(sampleWhens(null)).toEqual({ whens: ["0001-01-01", "2024-03-05"], more: 0 });
+    expect(sampleWhens(snap(["a", "a", "b"]))).toEqual({ whens: ["a", "b"], more: 0 });
+    expect(sampleWhens(snap(["a", "b", "c", "d", "e"]))).toEqual({ whens: ["a", "b", "c", "d", "e"], more: 0 });
+    expect(sampleWhens(snap(["a", "b", "c", "d", "e", "f", "g"]), 4)).toEqual({ whens: ["a", "c", "e", "g"], more: 3 });
+  });
+
+  it("takes every date of the timeline: ends, births and deaths too, earliest first", () => {
+    const at = (day: number) => ({ day });
+    const snap = {
+      items: [
+        { when: "1850-06-20", start: at(20), when_end: "1850-07-01", end: at(31) },
+        { when: "1850-03-05", start: at(5), when_end: null, end: null },
+      ],
+      lives: [{ born_when: "1820-01-01", born: at(-100), died_when: null, died: null }],
+    } as never;
+    expect(timelineWhens(snap)).toEqual(["1820-01-01", "1850-03-05", "1850-06-20", "1850-07-01"]);
   });
 });

@@ -25,6 +25,17 @@ std::string board_path_of(std::string_view file_name) {
   return std::string(kBoardsFolder) + "/" + std::string(file_name);
 }
 
+// A file card stands for a file of the project: one that names none (or only blanks)
+// would be a card without anything behind it, so the board is not written.
+Status check_file_cards(const std::vector<BoardNode>& nodes) {
+  for (const BoardNode& node : nodes) {
+    if (node.type != BoardNodeKind::file) continue;
+    if (!node.file || node.file->find_first_not_of(" \t\r\n") == std::string::npos)
+      return AppError::invalid("the file card " + node.id + " names no file: choose a scene, a research item or a picture");
+  }
+  return {};
+}
+
 std::uint32_t capped_count(std::size_t n) {
   return n > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
                                                        : static_cast<std::uint32_t>(n);
@@ -120,6 +131,7 @@ Result<BoardData> board_read_locked(ProjectState& state, std::string_view id) {
 Result<BoardData> board_create_locked(ProjectState& state, std::string_view name, std::vector<BoardNode> nodes,
                                       std::vector<BoardEdge> edges) {
   const std::string title = TRY(nonblank_title(name));
+  TRY(check_file_cards(nodes));
   const std::string stem = board_stem_from_title(title);
   TRY(project_files_create_dir_all(state.files, kBoardsFolder));
   const std::vector<std::string> names = TRY(project_files_taken_names(state.files, kBoardsFolder));
@@ -139,6 +151,7 @@ Result<BoardData> board_save_locked(ProjectState& state, std::string_view id, st
   if (expected_rev && *expected_rev != content_hash(on_disk)) return AppError::conflict(path);
   // A file that does not read as a board is the writer's to mend: it is never replaced.
   TRY(read_board_file(path, on_disk));
+  TRY(check_file_cards(nodes));
   const std::string bytes = write_board_file(nodes, edges);
   if (bytes != on_disk) TRY(project_files_write_recorded(state.files, path, bytes));
   return written_board(checked, path, bytes, std::move(nodes), std::move(edges), conflicted_paths(state));

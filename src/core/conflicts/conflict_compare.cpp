@@ -12,7 +12,9 @@
 #include "core/conflicts/sidecar.hpp"
 #include "core/documents/doc_id_stamp.hpp"
 #include "core/documents/document.hpp"
+#include "core/editing/safety_copy_names.hpp"
 #include "core/history/history_restore.hpp"
+#include "core/files/read_within_cap.hpp"
 #include "core/history/text_diff.hpp"
 #include "core/values/content_hash.hpp"
 #include "platform/json/json_io.hpp"
@@ -65,6 +67,20 @@ Result<std::optional<Sidecar>> read_case_sidecar(const ProjectFiles& files, std:
   auto sidecar = read_sidecar(*text);
   if (!sidecar.ok()) return std::optional<Sidecar>();
   return std::optional<Sidecar>(std::move(sidecar).value());
+}
+
+// The writer's text from the save that kept this copy, through the link the save left
+// beside it. A link that names anything but a recovery copy is not followed; a link or a
+// copy that does not read leaves the text out, the conflict reads as before.
+std::optional<std::string> read_kept_text(const ProjectFiles& files, std::string_view id) {
+  constexpr std::uint64_t kLinkCap = 4096;
+  auto named = project_files_read_regular_opt(files, kept_text_link_path(kept_copy_path(id)), kLinkCap);
+  if (!named.ok() || !named.value()) return std::nullopt;
+  const std::string& path = *named.value();
+  if (!is_recovery_copy_path(path)) return std::nullopt;
+  auto text = project_files_read_regular_opt(files, path, kDocumentReadCap);
+  if (!text.ok()) return std::nullopt;
+  return std::move(text).value();
 }
 
 // Reads the target and decides whether it may be written.
@@ -159,6 +175,7 @@ Result<ConflictCase> compare_conflict_copy(ProjectState& state, std::string_view
   conflict.copy_is_link = copy_is_link;
   if (!copy_is_link) conflict.theirs = TRY(project_files_read_regular_opt(state.files, kept_copy_path(id)));
   const std::optional<Sidecar> sidecar = TRY(read_case_sidecar(state.files, id));
+  if (!sidecar && conflict.info.source == ConflictSource::Vorin) conflict.kept = read_kept_text(state.files, id);
   if (sidecar) conflict.info.path = sidecar_target_path(nodes, *sidecar);
   TRY(read_target(state, conflict, sidecar));
   TRY(read_folder_view(state, conflict));
@@ -172,6 +189,7 @@ ConflictDetail read_conflict_detail(const ConflictCase& conflict, DiffGranularit
   if (conflict.mine) detail.mine = comparison_text(conflict, *conflict.mine);
   detail.theirs = conflict.theirs ? comparison_text(conflict, *conflict.theirs) : std::string();
   detail.diff = diff_for_history(detail.mine.value_or(""), detail.theirs, granularity);
+  detail.kept = conflict.kept;
   return detail;
 }
 

@@ -21,6 +21,9 @@ struct ConflictCase {
   std::string fingerprint;
   std::optional<std::string> mine;    // the target's text
   std::optional<std::string> theirs;  // the kept copy's text
+  // For a copy a save of this program kept: the writer's text from that save, kept in
+  // recovery; none for other copies, or when the link or the recovery copy is gone.
+  std::optional<std::string> kept;
   // The kept copy is a link: never read or followed, only ever removed itself.
   bool copy_is_link = false;
   std::optional<Progress> progress;   // a saved resolution

@@ -91,12 +91,15 @@ struct ConflictDetail {
   std::optional<std::string> mine;  // null when the target is missing or may not be read
   std::string theirs;
   Diff diff;  // mine compared with theirs
+  // The writer's own text from the save that kept this copy (which holds what was on
+  // disk then); left out for every other copy.
+  std::optional<std::string> kept;
   bool operator==(const ConflictDetail&) const = default;
 };
 constexpr auto json_form(JsonFormOf<ConflictDetail>) {
   return json_record("ConflictDetail", json_field("info", &ConflictDetail::info),
                      json_field("mine", &ConflictDetail::mine), json_field("theirs", &ConflictDetail::theirs),
-                     json_field("diff", &ConflictDetail::diff));
+                     json_field("diff", &ConflictDetail::diff), json_field("kept", &ConflictDetail::kept).omit_when_absent());
 }
 
 struct ConflictCompare {

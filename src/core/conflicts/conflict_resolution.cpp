@@ -10,6 +10,7 @@
 #include "core/conflicts/conflict_refusal.hpp"
 #include "core/conflicts/conflict_store_names.hpp"
 #include "core/documents/document.hpp"
+#include "core/editing/safety_copy_names.hpp"
 #include "core/project/open_project.hpp"
 #include "core/history/history_restore.hpp"
 #include "core/history/version_making.hpp"
@@ -113,6 +114,7 @@ class Resolver {
   Result<ConflictOutcome> drop_linked_copy(const ConflictCase& conflict) {
     const std::string kept = kept_copy_path(id_);
     TRY(remove_if_present(files(), kept + ".json"));
+    TRY(remove_if_present(files(), kept_text_link_path(kept)));
     TRY(project_files_remove_link(files(), kept));
     TRY(remove_if_present(files(), join_rel_path(kConflictStore, notice_name(id_))));
     TRY(project_files_sync_dir(files(), kConflictStore));
@@ -241,6 +243,7 @@ class Resolver {
     if (auto text = TRY(project_files_read_regular_opt(files(), kept)); text && content_hash(*text) != progress.saved)
       return stale_comparison();
     TRY(remove_if_present(files(), kept + ".json"));
+    TRY(remove_if_present(files(), kept_text_link_path(kept)));
     TRY(remove_if_present(files(), kept));
     TRY(remove_if_present(files(), join_rel_path(kConflictStore, notice_name(id_))));
     TRY(remove_if_present(files(), resolve_data_path(id_)));

@@ -65,12 +65,26 @@ Result<std::string> keep_disk_version(ProjectState& state, const DiskDoc& disk, 
 }
 
 // The submitted text exists nowhere else until the writer resolves what stopped the save.
-void keep_unsaved_text(ProjectState& state, std::string_view id, std::string_view title, std::string_view body,
-                       std::int64_t seconds) {
+// Answers the recovery copy's path, or none when it could not be written.
+std::optional<std::string> keep_unsaved_text(ProjectState& state, std::string_view id, std::string_view title,
+                                             std::string_view body, std::int64_t seconds) {
   auto kept = recovery_copy_save(state.files, id, title, body, seconds);
   if (!kept.ok()) {
     log_line("unsaved text of " + id_text(state.files, id) +
              " not kept in recovery: " + app_error_text(state.files, kept.error()));
+    return std::nullopt;
+  }
+  return std::move(kept).value();
+}
+
+// Links the disk version a save kept to the writer's text from that save, so that the
+// conflict shows that text as the writer's own even after the program starts again.
+// Without the link the conflict still reads; only the writer's text is then not offered.
+void link_kept_text(ProjectState& state, const std::string& copy, const std::string& kept) {
+  auto linked = project_files_write_recorded(state.files, kept_text_link_path(copy), kept);
+  if (!linked.ok()) {
+    log_line("conflict copy " + project_files_display_path(copy) +
+             " not linked to the unsaved text: " + app_error_text(state.files, linked.error()));
   }
 }
 
@@ -103,8 +117,9 @@ Result<WriteResult> doc_write_locked(ProjectState& state, std::string_view id, s
     if (base_hash != disk.hash) {
       const std::int64_t seconds = unix_seconds(state.clock->now_system());
       const StoredNode* node = TRY(store_find_node(state.store, id));
-      keep_unsaved_text(state, id, node_display_title(*node), body, seconds);
+      const std::optional<std::string> kept = keep_unsaved_text(state, id, node_display_title(*node), body, seconds);
       const std::string copy = TRY(keep_disk_version(state, disk, id, seconds));
+      if (kept) link_kept_text(state, copy, *kept);
       TRY(doc_load_bytes(state, id, disk.path, disk.bytes));
       return WriteResult{WriteConflict{disk.hash, copy}};
     }

@@ -18,4 +18,16 @@ std::string recovery_copy_base(std::string_view title, std::string_view id, std:
   return file_stem_from_title(title) + "." + title_slug(id) + "." + std::to_string(seconds);
 }
 
+std::string kept_text_link_path(std::string_view conflict_copy_path) {
+  return std::string(conflict_copy_path) + ".kept";
+}
+
+bool is_recovery_copy_path(std::string_view path) {
+  const std::string prefix = std::string(kRecoveryFolder) + "/";
+  if (!path.starts_with(prefix)) return false;
+  const std::string_view name = path.substr(prefix.size());
+  return !name.empty() && !name.starts_with('.') && name.find('/') == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos;
+}
+
 }  // namespace vorin

@@ -23,4 +23,13 @@ std::string conflict_copy_base(std::string_view doc_path, std::string_view id, s
 // "<file stem of the title>.<slug of the id>.<seconds>".
 std::string recovery_copy_base(std::string_view title, std::string_view id, std::int64_t seconds);
 
+// Beside the disk version a save kept, the file that names the recovery copy of the
+// writer's own text from that save: the copy's path followed by ".kept". Its whole
+// text is the recovery copy's project-relative path.
+std::string kept_text_link_path(std::string_view conflict_copy_path);
+
+// Whether `path` names a file directly inside ".vorin/recovery" (no deeper folder,
+// no name beginning with ".").
+bool is_recovery_copy_path(std::string_view path);
+
 }  // namespace vorin

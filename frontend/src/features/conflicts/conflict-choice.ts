@@ -46,11 +46,13 @@ export function choiceOffer(compare: ConflictCompare): ChoiceOffer {
 
 /**
  * A copy a save of this program kept (source "vorin") holds the text that was on disk, and the
- * writer's own text went to the recovery store: the text they typed is "mine" for them.
+ * writer's own text went to the recovery store: the text they typed is "mine" for them. Typed
+ * in this session it is at hand; after the program started again the core reads it back
+ * from the recovery store (`kept`).
  */
 export function mineText(compare: ConflictCompare, typed: string | undefined): string | null {
-  if (compare.detail.info.source === "vorin" && typed !== undefined) return typed;
-  return compare.detail.mine;
+  if (compare.detail.info.source !== "vorin") return compare.detail.mine;
+  return typed ?? compare.detail.kept ?? compare.detail.mine;
 }
 
 /** The resolution a button means; "mine" keeps the typed text of a save's own copy. */

@@ -51,9 +51,13 @@ class Desk {
     conflictHooks.reloadProject = () => collections.start();
     binderHooks.documentChosen = () => {
       plotViews.hide();
+      stats.hide();
       research.viewing = null;
     };
-    researchHooks.viewerOpened = () => plotViews.hide();
+    researchHooks.viewerOpened = () => {
+      plotViews.hide();
+      stats.hide();
+    };
     // Dating a scene on the timeline writes its front matter: the binder and the inspector follow.
     timelineHooks.scenesChanged = (ids) => {
       project.refreshTreeSoon();

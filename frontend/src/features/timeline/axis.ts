@@ -197,11 +197,67 @@ export function rulerMarks(marks: readonly TimelineMark[], scale: Scale, left: n
 }
 
 /**
+ * The most days a month of these marks may run: half as long again as the middle one of the
+ * gaps between them. Marks come for the years that hold dated things, so a longer gap is a
+ * stretch of years without marks, not a month.
+ */
+export function longestMonth(months: readonly TimelineMark[]): number {
+  const gaps: number[] = [];
+  for (let i = 1; i < months.length; i++) if (months[i].day > months[i - 1].day) gaps.push(months[i].day - months[i - 1].day);
+  if (gaps.length === 0) return 0;
+  gaps.sort((a, b) => a - b);
+  return gaps[Math.floor(gaps.length / 2)] * 1.5;
+}
+
+/** Steps between the numbered days of a month, closest first. */
+const DAY_STEPS = [1, 2, 5, 10] as const;
+
+/**
+ * Zoomed in past what the month marks alone can name, the days between them, numbered from
+ * each month's first day (which its month's mark names): every day when there is room for
+ * it, else every 2nd, 5th or 10th; none while even every 10th day would stand closer than
+ * `gap` pixels. A number never runs into its month's name or the next month's mark. `end` is
+ * the day after the last month's last day. A month whose end is not known (the next mark
+ * lies further than `longestMonth`) is not numbered.
+ */
+export function dayMarks(
+  months: readonly TimelineMark[],
+  scale: Scale,
+  left: number,
+  right: number,
+  end: number,
+  gap = 28,
+  longest = longestMonth(months),
+): PlacedMark[] {
+  const step = DAY_STEPS.find((s) => s * scale.dayWidth >= gap);
+  if (step === undefined) return [];
+  const out: PlacedMark[] = [];
+  for (let i = 0; i < months.length; i++) {
+    const first = months[i].day;
+    const next = i + 1 < months.length ? months[i + 1].day : end;
+    const nextX = dayX(scale, next);
+    if (nextX < left) continue;
+    const firstX = dayX(scale, first);
+    if (firstX > right) break;
+    if (next - first > longest) continue;
+    const named = firstX + markWidth(months[i].label);
+    for (let n = step === 1 ? 2 : step; first + n - 1 < next; n += step) {
+      const x = dayX(scale, first + n - 1);
+      const label = String(n);
+      if (x > right || x + markWidth(label) > nextX) break;
+      if (x >= named && x + markWidth(label) >= left) out.push({ day: first + n - 1, x, label });
+    }
+  }
+  return out;
+}
+
+/**
  * The mark that names where the window starts when no mark stands near its left edge (the
  * year the writer is looking into, zoomed in past its marks): the last mark at or before
- * `left`, placed at `left`; null when a mark stands within `room` pixels after it.
+ * `left`, placed at `left`; null when a mark stands within `room` pixels after it, or when
+ * the mark lies `lasts` days or more before the edge.
  */
-export function pinnedMark(marks: readonly TimelineMark[], scale: Scale, left: number, room = 64): PlacedMark | null {
+export function pinnedMark(marks: readonly TimelineMark[], scale: Scale, left: number, room = 64, lasts = Infinity): PlacedMark | null {
   let before: TimelineMark | null = null;
   for (const mark of marks) {
     const x = dayX(scale, mark.day);
@@ -211,7 +267,10 @@ export function pinnedMark(marks: readonly TimelineMark[], scale: Scale, left: n
     }
     before = mark;
   }
-  return before && dayX(scale, before.day) < left ? { day: before.day, x: left, label: before.label } : null;
+  if (!before || dayX(scale, before.day) >= left) return null;
+  // A month's name is not carried into the years after it that have no marks.
+  if (dayAt(scale, left) - before.day >= lasts) return null;
+  return { day: before.day, x: left, label: before.label };
 }
 
 /** A life's bar: from birth (or the axis's start) to death (or its end). */

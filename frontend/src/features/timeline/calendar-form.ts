@@ -57,12 +57,32 @@ export function configOf(form: CalendarForm): CalendarConfig {
   return { system: form.system, anchor: null, custom: null };
 }
 
-/** Up to `limit` different stored dates of the timeline, spread over it, for the example; a
- * timeline with none shows the first day of the common era and a day of the present age. */
-export function sampleWhens(snapshot: TimelineSnapshot | null, limit = 4): string[] {
-  const whens = [...new Set(snapshot?.items.map((i) => i.when) ?? [])];
-  if (whens.length === 0) return ["0001-01-01", "2024-03-05"];
-  if (whens.length <= limit) return whens;
+/** Every different stored date of the timeline, earliest first: where each thing starts and
+ * ends, and the births and deaths of the lives drawn beside them. */
+export function timelineWhens(snapshot: TimelineSnapshot | null): string[] {
+  const dated = new Map<string, number>();
+  const add = (when: string | null | undefined, day: number | undefined) => {
+    if (when && !dated.has(when)) dated.set(when, day ?? 0);
+  };
+  for (const item of snapshot?.items ?? []) {
+    add(item.when, item.start?.day);
+    add(item.when_end, item.end?.day);
+  }
+  for (const life of snapshot?.lives ?? []) {
+    add(life.born_when, life.born?.day);
+    add(life.died_when, life.died?.day);
+  }
+  return [...dated].sort((a, b) => a[1] - b[1]).map(([when]) => when);
+}
+
+/** The dates the sheet shows as its example: all of the timeline's when they are few,
+ * else `limit` of them spread over it, the first and the last among them; a timeline with
+ * none shows the first day of the common era and a day of the present age. `more` counts
+ * the dates left out, which the sheet says rather than drop them unseen. */
+export function sampleWhens(snapshot: TimelineSnapshot | null, limit = 6): { whens: string[]; more: number } {
+  const whens = timelineWhens(snapshot);
+  if (whens.length === 0) return { whens: ["0001-01-01", "2024-03-05"], more: 0 };
+  if (whens.length <= limit) return { whens, more: 0 };
   const step = (whens.length - 1) / (limit - 1);
-  return Array.from({ length: limit }, (_, k) => whens[Math.round(k * step)]);
+  return { whens: Array.from({ length: limit }, (_, k) => whens[Math.round(k * step)]), more: whens.length - limit };
 }

@@ -527,6 +527,7 @@ export interface ConflictDetail {
   mine: string | null;
   theirs: string;
   diff: Diff;
+  kept?: string;
 }
 
 export interface ConflictCompare {

@@ -658,6 +658,7 @@ export const english = {
   "timeline.weekdays": "Days of the week",
   "timeline.weekdaysHint": "Names, separated by commas (none: no weeks)",
   "timeline.example": "The timeline's dates in this calendar",
+  "timeline.exampleMore": { one: "and {count} more date", other: "and {count} more dates" },
   "timeline.fit": "Whole story",
   "timeline.zoomIn": "Closer",
   "timeline.zoomOut": "Farther",

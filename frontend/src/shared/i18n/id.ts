@@ -656,6 +656,7 @@ export const id: Language = {
     "timeline.weekdays": "Hari dalam seminggu",
     "timeline.weekdaysHint": "Nama, dipisahkan koma (kosong: tanpa minggu)",
     "timeline.example": "Tanggal linimasa dalam kalender ini",
+    "timeline.exampleMore": { other: "dan {count} tanggal lainnya" },
     "timeline.fit": "Seluruh cerita",
     "timeline.zoomIn": "Lebih dekat",
     "timeline.zoomOut": "Lebih jauh",
