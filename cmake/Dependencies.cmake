@@ -17,6 +17,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET libssl libcrypto)
 pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
+# The desktop credential store (Secret Service), for the assistant's keys.
+pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 
 if(NOT VORIN_FUZZ)
   find_package(GTest REQUIRED)

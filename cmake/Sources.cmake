@@ -18,8 +18,9 @@ function(vorin_layer_sources out)
     list(APPEND found ${part})
   endforeach()
   # The PDF layout and its typesetting layer are libraries of their own (below), so that
-  # only what writes PDF links pango and cairo.
-  list(FILTER found EXCLUDE REGEX ".*/src/(platform/typeset|core/pdf)/.*")
+  # only what writes PDF links pango and cairo; so is the credential store (libsecret and
+  # glib), which only the command layer links.
+  list(FILTER found EXCLUDE REGEX ".*/src/(platform/typeset|platform/secrets|core/pdf)/.*")
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
@@ -68,11 +69,18 @@ target_compile_options(vorin_mcp PRIVATE -Werror=return-type)
 add_executable(vorin-mcp ${PROJECT_SOURCE_DIR}/src/mcp/main.cpp)
 target_link_libraries(vorin-mcp PRIVATE vorin_mcp)
 
+# vorin_secrets: the desktop credential store over the Secret Service (libsecret, glib; no GTK).
+file(GLOB VORIN_SECRETS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/secrets/*.cpp)
+add_library(vorin_secrets STATIC ${VORIN_SECRETS_SOURCES})
+target_include_directories(vorin_secrets PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(vorin_secrets PUBLIC vorin_platform PkgConfig::SECRET)
+target_compile_options(vorin_secrets PRIVATE -Werror=return-type)
+
 # vorin_commands: the command layer and its dispatcher (no GUI); vorin-ipc drives it headless.
 vorin_layer_sources(VORIN_COMMAND_SOURCES commands)
 list(FILTER VORIN_COMMAND_SOURCES EXCLUDE REGEX ".*/src/commands/ipc/ipc_main\\.cpp$")
 add_library(vorin_commands STATIC ${VORIN_COMMAND_SOURCES})
-target_link_libraries(vorin_commands PUBLIC vorin_core vorin_pdf)
+target_link_libraries(vorin_commands PUBLIC vorin_core vorin_pdf vorin_secrets)
 target_compile_options(vorin_commands PRIVATE -Werror=return-type)
 add_executable(vorin-ipc ${PROJECT_SOURCE_DIR}/src/commands/ipc/ipc_main.cpp)
 target_link_libraries(vorin-ipc PRIVATE vorin_commands)

@@ -1,16 +1,92 @@
-// The assistant's edit commands: placing suggested edits and notes into a
+// The assistant's commands: its settings, provider keys and consents, the
+// codex suggestions and the text that sets up an AI client on the read-only
+// server; and its edit commands: placing suggested edits and notes into a
 // scene as review marks, taking its notes out of scenes, saving the text the
 // writer settled on, and recording the project as a version. Each runs on the
-// blocking pool with the open-project slot held for its whole body.
+// blocking pool; the edit commands hold the open-project slot for their whole
+// body, the others take it only to read what they need of the project.
 
+#include <filesystem>
+#include <system_error>
+
+#include "commands/app/ai_service_handle.hpp"
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
+#include "core/ai/ai_consent.hpp"
 #include "core/ai/ai_edit_operations.hpp"
+#include "core/ai/ai_provider_status.hpp"
+#include "core/ai/ai_settings_patch.hpp"
+#include "core/ai/codex_suggestion_operations.hpp"
+#include "core/ai/mcp_info.hpp"
+#include "core/codex/codex_index_operations.hpp"
+#include "core/files/disk_fs.hpp"
 
 namespace vorin {
 namespace {
 
+// The body run on the shared AI service, built on first use.
+template <class Op>
+auto on_ai_service(Op op) {
+  return [op](AppState& state, auto... args) -> std::invoke_result_t<Op, AiService&, decltype(args)...> {
+    auto service = TRY(ai_service_handle(state));
+    return op(*service, std::move(args)...);
+  };
+}
+
+Result<AiConsent> run_ai_consent(AppState& state, AiProviderId provider) {
+  const std::string project_id = TRY(open_project_id(state));
+  auto service = TRY(ai_service_handle(state));
+  return ai_consent(*service, project_id, provider);
+}
+
+Result<AiConsent> run_ai_consent_revoke(AppState& state, AiProviderId provider) {
+  const std::string project_id = TRY(open_project_id(state));
+  auto service = TRY(ai_service_handle(state));
+  return ai_consent_revoke(*service, project_id, provider);
+}
+
+// The lore flag comes from the open project's codex entries, read with its id
+// under the slot; the service is taken after the slot is released.
+Result<AiConsent> run_ai_consent_grant(AppState& state, AiProviderId provider, std::vector<AiSend> sends) {
+  std::string project_id;
+  bool with_lore = false;
+  {
+    auto slot = state.lock_project_slot();
+    if (slot.empty()) return AppError::no_project();
+    OpenProject& project = *slot.project();
+    for (const CodexEntry& entry : codex_list(project)) with_lore = with_lore || entry.kind == CodexKind::Lore;
+    project_id = project_lock(project)->config.id;
+  }
+  auto service = TRY(ai_service_handle(state));
+  return ai_consent_grant(*service, project_id, provider, sends, with_lore);
+}
+
+// The running program's path; none when it cannot be read.
+std::optional<std::filesystem::path> own_executable() {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  return path;
+}
+
+AiMcpInfo run_ai_mcp_info(AppState& state) {
+  const auto fs = make_disk_fs();
+  return ai_mcp_info(*fs, own_executable(), state.current_project_root());
+}
+
 const CommandDef kAiCommands[] = {
+    {"ai_overview", blocking_command(on_ai_service(ai_overview))},
+    {"ai_settings_set", blocking_command(on_ai_service(ai_settings_set), arg<AiSettingsPatch>("patch"))},
+    {"ai_key_set",
+     blocking_command(on_ai_service(ai_key_set), arg<AiProviderId>("provider"), arg<std::string>("key"))},
+    {"ai_key_clear", blocking_command(on_ai_service(ai_key_clear), arg<AiProviderId>("provider"))},
+    {"ai_consent", blocking_command(run_ai_consent, arg<AiProviderId>("provider"))},
+    {"ai_consent_grant",
+     blocking_command(run_ai_consent_grant, arg<AiProviderId>("provider"), arg<std::vector<AiSend>>("sends"))},
+    {"ai_consent_revoke", blocking_command(run_ai_consent_revoke, arg<AiProviderId>("provider"))},
+    {"ai_mcp_info", blocking_command(run_ai_mcp_info)},
+    {"ai_codex_candidates", blocking_project_command(ai_codex_candidates)},
+    {"ai_codex_dismiss", blocking_project_command(ai_codex_dismiss, arg<std::vector<std::string>>("names"))},
     {"ai_place", blocking_slot_command(ai_place, arg<std::string>("doc"), arg<std::string>("baseHash"),
                                        arg<std::vector<AiPlaceItem>>("items"), arg<std::string>("title"),
                                        arg<std::optional<AiRange>>("range"))},

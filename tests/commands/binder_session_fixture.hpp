@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -34,7 +35,13 @@ class ProjectSession : public ::testing::Test {
  protected:
   static constexpr std::int64_t kNow = 1700000000;  // 2023-11-14 22:13:20 UTC
 
-  ProjectSession() {
+  ProjectSession() { open_book(); }
+  // With the app's services made for the session's temporary folder (its data folders, a key store).
+  explicit ProjectSession(const std::function<AppServices(const std::filesystem::path& temp)>& services)
+      : state_(std::make_shared<AppState>(services(dir_.path()))) {
+    open_book();
+  }
+  void open_book() {
     ProjectLoadOptions options;
     options.clock = clock_;
     SyncDetectOptions detect{[](std::string_view) -> std::optional<std::string> { return std::nullopt; }};

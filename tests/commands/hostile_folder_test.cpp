@@ -768,6 +768,27 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      true,
      {{"family_create", {{"plan", {{"person", {{"name", kShortlistName}}}, {"members", {kSiblingMember}}}}}, "ok"}},
      true, {}, {}, false},
+    // The codex suggestions read the memories and the dismissed names only inside the
+    // project: a linked folder is read as empty and never written through.
+    {"the assistant's folder linked outside",
+     [](const Places& p) {
+       if (!fs::is_symlink(p.project / ".vorin")) link_folder_outside(p, ".vorin/ai");
+     },
+     true,
+     {{"ai_codex_candidates", json::object(), "ok"}, {"ai_codex_dismiss", {{"names", {"Ann"}}}, "io"}}},
+    {"the dismissed names as a FIFO", [](const Places& p) { make_fifo(p.project / ".vorin/ai/codex-dismissed.json"); },
+     true,
+     {{"ai_codex_candidates", json::object(), "ok"}, {"ai_codex_dismiss", {{"names", {"Ann"}}}, "ok"}}, true, {}, {},
+     false},
+    {"the dismissed names linked to a file outside",
+     [](const Places& p) {
+       test::write_file(p.outside / "dismissed.json",
+                        "{\"v\": 1, \"names\": [\"" + std::string(kOutsideText) + "\"]}\n");
+       link_to(p.outside / "dismissed.json", p.project / ".vorin/ai/codex-dismissed.json");
+     },
+     true,
+     {{"ai_codex_candidates", json::object(), "ok"}, {"ai_codex_dismiss", {{"names", {"Ann"}}}, "ok"}}, true, {}, {},
+     false},
 });
 
 // Every row's traps in one project, with every row's pinned calls and nodes; the

@@ -1,5 +1,5 @@
 // Views follow what the writer chooses: a document chosen in the binder while a tool view
-// (Plan, Plot, Boards, Timeline, Names, Family) fills the centre takes its place, also when
+// (Plan, Plot, Boards, Timeline, Names, Family, AI) fills the centre takes its place, also when
 // it was the document chosen before the view opened.
 
 import assert from "node:assert/strict";
@@ -11,7 +11,7 @@ import { after, before, describe, test } from "node:test";
 import { STEP, createProject, newNode, openScene, row } from "./desk-helpers.mjs";
 import { freshHome, start, waitFor } from "./harness.mjs";
 
-const VIEWS = ["plan", "plot", "boards", "timeline", "names", "family"];
+const VIEWS = ["plan", "plot", "boards", "timeline", "names", "family", "assistant"];
 
 describe("views follow the writer's choice", { timeout: 180_000 }, () => {
   const root = join(mkdtempSync(join(tmpdir(), "vorin-e2e-views-")), "Harbour");

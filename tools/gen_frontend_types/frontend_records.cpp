@@ -7,6 +7,11 @@
 #include "core/ai/ai_edit_records.hpp"
 #include "core/ai/ai_place_item.hpp"
 #include "core/ai/ai_range.hpp"
+#include "core/ai/ai_consent.hpp"
+#include "core/ai/ai_provider_status.hpp"
+#include "core/ai/ai_settings_patch.hpp"
+#include "core/ai/codex_candidates.hpp"
+#include "core/ai/mcp_info.hpp"
 #include "core/binder/binder_records.hpp"
 #include "core/codex/codex_entry.hpp"
 #include "core/collections/collection_records.hpp"
@@ -224,6 +229,20 @@ constexpr RecordLine kFrontendRecords[] = {
     received<AiPlaced>,
     received<AiUnmarked>,
     received<AiResolved>,
+    received<AiProviderId>,
+    received<AiSend>,
+    received<AiModelRef>,
+    received<AiCustomModel>,
+    received<AiOpenrouterPin>,
+    received<AiOpenrouterRoute>,
+    received<AiEndpointInput>,
+    sent<AiSettingsPatch>,
+    received<AiEndpointFormat>,
+    received<AiProviderStatus>,
+    received<AiOverview>,
+    received<AiConsent>,
+    received<AiMcpInfo>,
+    received<AiCodexCandidate>,
 };
 
 }  // namespace

@@ -12,6 +12,9 @@ import {
 import type { ProjectEventPayloads } from "./generated/events";
 import {
   ERROR_KIND_VALUES,
+  type AiProviderId,
+  type AiSend,
+  type AiSettingsPatch,
   type AiStepProgress,
   type BoardEdge,
   type BoardNode,
@@ -307,6 +310,14 @@ export const commands = {
   aiResolve: (doc: string, baseHash: string, body: string, accepted: boolean, title: string) =>
     call("ai_resolve", { doc, baseHash, body, accepted, title }),
   aiCommit: (title: string) => call("ai_commit", { title }),
+  aiOverview: () => call("ai_overview", {}),
+  aiSettingsSet: (patch: AiSettingsPatch) => call("ai_settings_set", { patch }),
+  aiKeySet: (provider: AiProviderId, key: string) => call("ai_key_set", { provider, key }),
+  aiKeyClear: (provider: AiProviderId) => call("ai_key_clear", { provider }),
+  aiConsent: (provider: AiProviderId) => call("ai_consent", { provider }),
+  aiConsentGrant: (provider: AiProviderId, sends: AiSend[]) => call("ai_consent_grant", { provider, sends }),
+  aiConsentRevoke: (provider: AiProviderId) => call("ai_consent_revoke", { provider }),
+  aiMcpInfo: () => call("ai_mcp_info", {}),
 
   compileConfig: () => call("compile_config", {}),
   compileConfigSet: (config: CompileConfig) => call("compile_config_set", { config }),

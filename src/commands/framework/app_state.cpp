@@ -3,11 +3,13 @@
 #include <utility>
 
 #include "commands/app/open_in_os.hpp"
+#include "core/ai/ai_service.hpp"
 #include "core/app/open_in_browser.hpp"
 
 namespace vorin {
 
-AppState::AppState(AppServices services) : services_(std::move(services)) {}
+AppState::AppState(AppServices services)
+    : services_(std::move(services)), ai_service_slot_(std::make_shared<AiServiceSlot>()) {}
 
 AppState::~AppState() { runtime_.shutdown(); }
 
@@ -17,6 +19,10 @@ Status AppState::open_in_desktop(const std::filesystem::path& path, bool reveal)
 
 Result<void, std::string> AppState::open_url(const std::string& url) const {
   return services_.url_opener ? services_.url_opener(url) : open_in_browser(url);
+}
+
+std::shared_ptr<KeyStore> AppState::key_store(const std::string& service_name) const {
+  return services_.key_store ? services_.key_store(service_name) : nullptr;
 }
 
 AppState::SlotGuard AppState::lock_project_slot() {

@@ -23,6 +23,9 @@
 
 namespace vorin {
 
+class AiServiceSlot;
+class KeyStore;
+
 struct AppServices {
   EnvLookup env = process_env();
   SendEvent send_event;  // none: events are dropped
@@ -30,6 +33,8 @@ struct AppServices {
   std::function<Status(const std::filesystem::path&, bool reveal)> opener;
   // Shows a web address in the desktop's browser; none: open_in_browser.
   std::function<Result<void, std::string>(const std::string& url)> url_opener;
+  // The AI service's credential store for a service name; none: the desktop's Secret Service.
+  std::function<std::shared_ptr<KeyStore>(const std::string& service_name)> key_store;
 };
 
 class AppState {
@@ -91,6 +96,10 @@ class AppState {
   // Through the services' URL opener.
   Result<void, std::string> open_url(const std::string& url) const;
   CompiledFiles& compiled_files() { return compiled_files_; }
+  // Through the services' key store; null when they name none.
+  std::shared_ptr<KeyStore> key_store(const std::string& service_name) const;
+  // Where the AI service is kept once built (commands/app/ai_service_handle.hpp).
+  AiServiceSlot& ai_service_slot() { return *ai_service_slot_; }
 
  private:
   AppServices services_;
@@ -98,6 +107,7 @@ class AppState {
   OrderedMutex slot_mutex_{LockRank::AppSlot};
   std::shared_ptr<OpenProject> slot_;
   CompiledFiles compiled_files_;
+  std::shared_ptr<AiServiceSlot> ai_service_slot_;
   Runtime runtime_;
 };
 

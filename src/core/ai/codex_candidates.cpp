@@ -6,6 +6,7 @@
 
 #include "base/utf8.hpp"
 #include "core/ai/ai_orders.hpp"
+#include "core/ai/dismissed_names.hpp"
 #include "core/ai/name_index.hpp"
 #include "core/ai/ai_scene_text.hpp"
 #include "core/files/read_within_cap.hpp"
@@ -18,15 +19,6 @@
 namespace vorin {
 
 namespace {
-
-struct DismissedNames {
-  std::optional<std::uint32_t> v;
-  std::vector<std::string> names;
-};
-
-constexpr auto json_form(JsonFormOf<DismissedNames>) {
-  return json_record("Dismissed", json_field("v", &DismissedNames::v), json_field("names", &DismissedNames::names));
-}
 
 // What one name gathers over the scenes.
 struct CandidateWork {
@@ -75,12 +67,10 @@ const std::string& chosen_form(const CandidateWork& work) {
 
 }  // namespace
 
-Path dismissed_names_path(const Path& root) { return root / ".vorin" / "ai" / "codex-dismissed.json"; }
-
 std::set<std::string, std::less<>> load_dismissed_names(ProjectFs& fs, const Path& root) {
   auto bytes = read_within_cap(fs, dismissed_names_path(root));
   if (!bytes) return {};
-  auto record = read_json_text<DismissedNames>(*bytes);
+  auto record = read_dismissed(*bytes);
   if (!record) return {};
   return {record.value().names.begin(), record.value().names.end()};
 }

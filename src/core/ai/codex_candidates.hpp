@@ -10,6 +10,7 @@
 
 #include "base/json_form.hpp"
 #include "core/ai/ai_project_view.hpp"
+#include "core/ai/dismissed_names.hpp"
 #include "core/ai/scene_memory_maps.hpp"
 #include "core/files/project_fs.hpp"
 
@@ -29,9 +30,6 @@ constexpr auto json_form(JsonFormOf<AiCodexCandidate>) {
 }
 
 inline constexpr std::size_t kMaxCodexCandidates = 30;
-
-// root/.vorin/ai/codex-dismissed.json
-Path dismissed_names_path(const Path& root);
 
 // The dismissed names' comparison keys; empty when the file is missing, does
 // not read or is not a record with a list of texts under "names".

@@ -1,7 +1,10 @@
-// The assistant: its marks in the editor, their review, taking its notes out of scenes and
+// The assistant: its settings (providers, keys, endpoints, consents, the setup text for AI
+// clients), its marks in the editor, their review, taking its notes out of scenes and
 // committing its changes. Other features reach it through what is named here, never through
 // its files.
 
 export { default as AiReview } from "./AiReview.svelte";
+export { default as AiSettings } from "./AiSettings.svelte";
+export { aiSettings } from "./ai-settings.svelte";
 export { aiMarks } from "./ai-marks-view";
 export { assistant, type ReviewedText } from "./assistant.svelte";

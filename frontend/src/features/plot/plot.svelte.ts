@@ -7,7 +7,7 @@ import { notices } from "$shared/notices/notices.svelte";
 import type { BookPatch, PlotConfig, PlotlineDef, ProjectInfo } from "$shared/records";
 import { project } from "$features/project";
 
-export type PlotView = "plan" | "plot" | "boards" | "timeline" | "names" | "family";
+export type PlotView = "plan" | "plot" | "boards" | "timeline" | "names" | "family" | "assistant";
 export type PlanField = "book" | "plotlines" | "plot";
 
 class PlotViews {

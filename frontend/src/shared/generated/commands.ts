@@ -2,10 +2,18 @@
 // Refresh with scripts/generate-frontend-types.
 
 import type {
+  AiCodexCandidate,
+  AiConsent,
+  AiMcpInfo,
+  AiOverview,
   AiPlaceItem,
   AiPlaced,
+  AiProviderId,
+  AiProviderStatus,
   AiRange,
   AiResolved,
+  AiSend,
+  AiSettingsPatch,
   AiUnmarked,
   Alias,
   AppCapabilities,
@@ -405,10 +413,20 @@ export interface CommandArgs {
   web_clip: { url: string; images: boolean; job: number };
   web_clip_cancel: { job: number };
   web_clip_text: { url: string; title: string; text: string };
+  ai_overview: Record<string, never>;
+  ai_settings_set: { patch: AiSettingsPatch };
+  ai_key_set: { provider: AiProviderId; key: string };
+  ai_key_clear: { provider: AiProviderId };
+  ai_consent: { provider: AiProviderId };
+  ai_consent_grant: { provider: AiProviderId; sends: AiSend[] };
+  ai_consent_revoke: { provider: AiProviderId };
+  ai_mcp_info: Record<string, never>;
   ai_place: { doc: string; baseHash: string; items: AiPlaceItem[]; title: string; range?: AiRange | null };
   ai_resolve: { doc: string; baseHash: string; body: string; accepted: boolean; title: string };
   ai_commit: { title: string };
   ai_unmark: { ids: string[]; title: string };
+  ai_codex_candidates: Record<string, never>;
+  ai_codex_dismiss: { names: string[] };
 }
 
 /** What each built command answers; null for a command without a value. */
@@ -527,10 +545,20 @@ export interface CommandResults {
   web_clip: WebClipResult;
   web_clip_cancel: null;
   web_clip_text: WebClipResult;
+  ai_overview: AiOverview;
+  ai_settings_set: AiOverview;
+  ai_key_set: AiProviderStatus;
+  ai_key_clear: AiProviderStatus;
+  ai_consent: AiConsent;
+  ai_consent_grant: AiConsent;
+  ai_consent_revoke: AiConsent;
+  ai_mcp_info: AiMcpInfo;
   ai_place: AiPlaced;
   ai_resolve: AiResolved;
   ai_commit: Version | null;
   ai_unmark: AiUnmarked;
+  ai_codex_candidates: AiCodexCandidate[];
+  ai_codex_dismiss: null;
 }
 
 /** A command the core has built. */

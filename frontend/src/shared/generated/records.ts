@@ -1453,3 +1453,102 @@ export interface AiResolved {
   change: DocChange | null;
   version: Version | null;
 }
+
+export type AiProviderId = "anthropic" | "openai" | "gemini" | "openrouter" | "chatgpt" | "ollama" | "custom";
+export const AI_PROVIDER_ID_VALUES = [
+  "anthropic",
+  "openai",
+  "gemini",
+  "openrouter",
+  "chatgpt",
+  "ollama",
+  "custom",
+] as const;
+
+export type AiSend = "scene_titles" | "scene_text" | "synopses" | "codex_entries" | "lore_entries";
+export const AI_SEND_VALUES = ["scene_titles", "scene_text", "synopses", "codex_entries", "lore_entries"] as const;
+
+export interface AiModelRef {
+  provider: AiProviderId;
+  model: string;
+}
+
+export interface AiCustomModel {
+  provider: AiProviderId;
+  id: string;
+  context: number | null;
+}
+
+export interface AiOpenrouterPin {
+  model: string;
+  host: string;
+  label: string;
+}
+
+export interface AiOpenrouterRoute {
+  private: boolean;
+  pin: AiOpenrouterPin | null;
+}
+
+export interface AiEndpointInput {
+  name: string;
+  base_url: string;
+  format: AiEndpointFormat;
+}
+
+export type AiEndpointFormat = "openai_chat" | "anthropic_messages";
+export const AI_ENDPOINT_FORMAT_VALUES = ["openai_chat", "anthropic_messages"] as const;
+
+export interface AiSettingsPatch {
+  model?: AiModelRef | null;
+  ollama_endpoint?: string | null;
+  keep_fresh?: boolean | null;
+  add_custom?: AiCustomModel | null;
+  remove_custom?: AiModelRef | null;
+  openrouter?: AiOpenrouterRoute | null;
+  set_endpoint?: AiEndpointInput | null;
+  remove_endpoint?: boolean | null;
+}
+
+export interface AiProviderStatus {
+  id: AiProviderId;
+  cloud: boolean;
+  connected: boolean;
+  account: string | null;
+  plan_usage: boolean | null;
+  available: boolean;
+  endpoint: string | null;
+  name?: string;
+  format?: AiEndpointFormat;
+  key_saved?: boolean;
+  request_url?: string;
+}
+
+export interface AiOverview {
+  providers: AiProviderStatus[];
+  model: AiModelRef | null;
+  keep_fresh: boolean;
+  custom: AiCustomModel[];
+  openrouter: AiOpenrouterRoute;
+}
+
+export interface AiConsent {
+  provider: AiProviderId;
+  needed: boolean;
+  granted: AiProviderId[];
+}
+
+export interface AiMcpInfo {
+  exe: string;
+  exists: boolean;
+  project: string | null;
+  claude_desktop: string;
+  claude_code: string;
+  codex: string;
+}
+
+export interface AiCodexCandidate {
+  name: string;
+  scenes: number;
+  snippet: string;
+}

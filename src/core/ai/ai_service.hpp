@@ -1,0 +1,133 @@
+#pragma once
+// AiService: the one object through which every AI job reaches `ai.json`,
+// the credential store, the provider transport, the browser and the caches
+// and job tables of the AI features. Built once, on the first AI command
+// that needs it, and shared by all later ones.
+//
+// Two halves of the assistant are reached through seams here: the provider
+// transport (`AiHttp`, built by its own half and only held here) and the
+// model lists with the built-in catalogue (`AiModelListSeam`).
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "core/ai/ai_job_table.hpp"
+#include "core/ai/ai_provider_id.hpp"
+#include "core/ai/ai_settings_file.hpp"
+#include "core/ai/key_store.hpp"
+#include "core/files/project_fs.hpp"
+
+namespace vorin {
+
+// The provider transport: its two HTTP clients, origins and time limits.
+// Defined by the transport; the service only keeps it.
+struct AiHttp;
+
+// What the service asks of the model lists. Each member may be empty: no
+// live list, no catalogue row, nothing cached.
+struct AiModelListSeam {
+  // The context size of the model in the provider's live list last fetched
+  // (taken under the list cache's own lock).
+  std::function<std::optional<std::uint32_t>(AiProviderId, std::string_view model)> live_context;
+  // The built-in catalogue's context size for the model.
+  std::function<std::optional<std::uint32_t>(AiProviderId, std::string_view model)> catalogue_context;
+  // Drops the provider's cached model lists, model details and learned
+  // request steps.
+  std::function<void(AiProviderId)> forget_caches;
+  // Forgets every learned request step of every model (the OpenRouter
+  // route changed).
+  std::function<void()> forget_all_call_steps;
+};
+
+// Opens a URL in the desktop's browser; the error is the reason it could not.
+using AiBrowserOpener = std::function<Result<void, std::string>(const std::string& url)>;
+
+struct AiService {
+  std::filesystem::path data_dir;  // ai.json lies directly in it
+  std::shared_ptr<ProjectFs> files;
+  std::shared_ptr<KeyStore> keys;
+  std::shared_ptr<AiHttp> http;
+  AiBrowserOpener browser;
+  AiModelListSeam model_lists;
+
+  // Held for the whole of every load, change and save of ai.json, and
+  // around the credential store calls that must match the saved endpoint.
+  std::mutex settings_lock;
+
+  AiJobTable signin_jobs;
+  AiJobTable memory_jobs;
+  AiJobTable task_jobs;
+  std::mutex busy_projects_mutex;  // leaf: guards busy_projects
+  std::set<std::string> busy_projects;  // roots of projects with a running task
+
+  // Whether ChatGPT account sign-in is offered: false, and nothing sets it.
+  bool chatgpt_available = false;
+  // A memory build or clear is running (one at a time, service-wide).
+  std::atomic<bool> memory_busy{false};
+};
+
+struct AiServiceParts {
+  std::filesystem::path data_dir;
+  std::shared_ptr<ProjectFs> files;
+  std::shared_ptr<KeyStore> keys;
+  std::shared_ptr<AiHttp> http;
+  AiBrowserOpener browser;
+  AiModelListSeam model_lists;
+};
+
+// A service with empty caches, tables and sets and both switches off.
+std::shared_ptr<AiService> ai_service_new(AiServiceParts parts);
+
+// The once-filled slot of the shared service. Building runs without the
+// lock; when two first callers race, the one that finds the slot filled
+// drops its own.
+class AiServiceSlot {
+ public:
+  Result<std::shared_ptr<AiService>> get_or_build(const std::function<Result<std::shared_ptr<AiService>>()>& build);
+
+ private:
+  std::mutex mutex_;  // leaf: guards service_
+  std::shared_ptr<AiService> service_;
+};
+
+// ai.json loaded under the settings lock.
+Result<AiFile> read_ai_settings(AiService& service);
+
+// Loads ai.json, applies `change` and saves, all under the settings lock; a
+// failing change saves nothing.
+Status change_ai_settings(AiService& service, const std::function<Status(AiFile&)>& change);
+
+// Drops the provider's cached lists and other per-provider caches.
+void forget_provider_caches(AiService& service, AiProviderId provider);
+// Drops every learned request step (the streaming call's cache).
+void forget_all_call_steps(AiService& service);
+
+// Clears memory_busy when dropped.
+class MemoryJobGuard {
+ public:
+  explicit MemoryJobGuard(AiService& service) : service_(&service) {}
+  MemoryJobGuard(MemoryJobGuard&& other) noexcept : service_(std::exchange(other.service_, nullptr)) {}
+  MemoryJobGuard(const MemoryJobGuard&) = delete;
+  MemoryJobGuard& operator=(const MemoryJobGuard&) = delete;
+  MemoryJobGuard& operator=(MemoryJobGuard&&) = delete;
+  ~MemoryJobGuard() {
+    if (service_ != nullptr) service_->memory_busy.store(false);
+  }
+
+ private:
+  AiService* service_;
+};
+
+// Claims memory_busy; busy naming root/.vorin/ai while a build or a clear runs.
+Result<MemoryJobGuard> begin_memory_job(AiService& service, const std::filesystem::path& root);
+
+}  // namespace vorin
