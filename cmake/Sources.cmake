@@ -49,6 +49,7 @@ target_link_libraries(vorin_platform PUBLIC vorin_base
 vorin_layer(vorin_core core)
 target_link_libraries(vorin_core PUBLIC vorin_platform PkgConfig::LIBGIT2 PkgConfig::ZLIB PkgConfig::PUGIXML)
 include(${PROJECT_SOURCE_DIR}/cmake/NamesData.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/AiAssistant.cmake)
 
 # vorin_pdf: the PDF book layout (src/core/pdf), a core feature that alone needs the
 # typesetting layer (src/platform/typeset, cmake/PdfTypesetting.cmake).

@@ -19,6 +19,8 @@
 namespace vorin {
 
 inline constexpr std::string_view default_ollama_endpoint = "http://127.0.0.1:11434";
+// The Messages API version every Anthropic-dialect request names.
+inline constexpr std::string_view anthropic_version = "2023-06-01";
 // Ollama is never asked for a larger context than this.
 inline constexpr std::uint32_t ollama_context_cap = 32768;
 

@@ -7,8 +7,8 @@ const nlohmann::ordered_json& updater_settings() {
   static const nlohmann::ordered_json settings = {
       {"endpoints", nlohmann::ordered_json::array({"https://updates.vorin.app/alpha-ai.json"})},
       {"pubkey",
-       "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgRkQwMDVBMzYzQ0I1MDFDQQpSV1RLQWJVOE5sb0EvWWJxM1JHbUxTU2"
-       "1Vd0hjVURGRnZESXl1OHNvT1BQTmZqdUxFQWRCcjFlbwo="},
+       "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgRkM3QTE1QzVGODgzM0UyRQpSV1F1UG9QNHhSVjYvUGNsQVhDWjkzcm4rMlVJVlU5"
+       "QmtsWjFYUDg3V000MFNVSjRETVhvWEVWQQo="},
       {"requireSignedVersion", true},
       {"windows", {{"installMode", "passive"}}},
   };

@@ -361,28 +361,6 @@ void remove_settled_leftover(const HistorySetup& setup) {
   }
 }
 
-Status remove_tree(ProjectFs& fs, const Path& folder) {
-  auto entries = fs.list_dir(folder);
-  if (!entries.ok()) return AppError::io(folder.string(), entries.error());
-  for (const FsEntry& entry : entries.value()) {
-    const Path path = folder / entry.name;
-    auto link = fs.is_link(path);
-    if (!link.ok()) return AppError::io(path.string(), link.error());
-    FsStatus removed;
-    if (link.value()) {
-      removed = fs.remove_link(path);
-    } else if (entry.is_dir) {
-      TRY(remove_tree(fs, path));
-      continue;
-    } else {
-      removed = fs.remove_file(path);
-    }
-    if (!removed.ok()) return AppError::io(path.string(), removed.error());
-  }
-  if (auto gone = fs.remove_dir(folder); !gone.ok()) return AppError::io(folder.string(), gone.error());
-  return {};
-}
-
 Status copy_history_tree(ProjectFs& fs, const Path& from, const Path& to) {
   if (auto made = fs.create_dir_all(to); !made.ok()) return AppError::io(to.string(), made.error());
   auto entries = fs.list_dir(from);

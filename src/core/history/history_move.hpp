@@ -10,6 +10,7 @@
 
 #include "core/app/profile.hpp"
 #include "core/files/project_fs.hpp"
+#include "core/files/remove_tree.hpp"
 #include "core/history/git_error.hpp"
 #include "core/history/git_handles.hpp"
 #include "core/history/history_repository.hpp"
@@ -41,7 +42,6 @@ void settle_moved_history(const HistorySetup& setup, const Path& outside);
 // Removes what an earlier settling left in ".vorin/cache".
 void remove_settled_leftover(const HistorySetup& setup);
 
-Status remove_tree(ProjectFs& fs, const Path& folder);
 Status copy_history_tree(ProjectFs& fs, const Path& from, const Path& to);
 
 // Reference name to "40 hex digits" or "-> target".
