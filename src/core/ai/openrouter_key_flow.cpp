@@ -3,10 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ai/ai_error_classes.hpp"
-#include "core/ai/loopback_listener.hpp"
 #include "core/ai/post_auth_form.hpp"
 #include "core/ai/signin_secrets.hpp"
-#include "core/ai/wait_for_redirect.hpp"
 
 namespace vorin {
 namespace {
@@ -42,15 +40,8 @@ AiSigninEnd run_flow(const OpenrouterSigninSeams& seams, const std::atomic<bool>
   const std::string state = random_base64url(32);
   const PkcePair pkce = make_pkce_pair();
   const std::string url = openrouter_authorize_url(http.origins.openrouter, listener->port, pkce.challenge, state);
-  if (!seams.browser.open_url(url)) return ai_error(AiFailure::unavailable, "no browser");
-
-  RedirectWait wait;
-  wait.deadline = seams.browser.now() + http.limits.sign_in_wait;
-  wait.poll = http.limits.poll;
-  wait.expected_state = state;
-  wait.state_rule = RedirectState::absent_accepted;
-  wait.read_limit = seams.browser.read_limit;
-  const QueryPairs query = TRY(wait_for_redirect(*listener, wait, cancel));
+  const QueryPairs query = TRY(
+      open_and_wait_for_redirect(seams.browser, *listener, url, state, RedirectState::absent_accepted, cancel));
   *listener = LoopbackListener{};  // closed before the exchange
 
   const std::optional<std::string> code = find_query_value(query, "code");

@@ -6,13 +6,13 @@
 // leaves an earlier key as it was.
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "base/result.hpp"
 #include "core/ai/ai_http.hpp"
+#include "core/ai/browser_signin.hpp"
 #include "core/ai/ai_signin_result.hpp"
 #include "core/ai/oauth_query.hpp"
 
@@ -20,16 +20,6 @@ namespace vorin {
 
 // The exchange answer read at most: a longer one is "the answer is too large".
 inline constexpr std::size_t openrouter_key_answer_cap = 65536;
-
-// What the flow is handed by the service.
-struct BrowserSigninSeams {
-  const AiHttp* http = nullptr;  // the origins and limits with it
-  // Opens a URL in the system browser.
-  std::function<Status(std::string_view url)> open_url;
-  std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
-  // A connection's time to send its request head on the listener.
-  std::chrono::milliseconds read_limit{std::chrono::seconds(30)};
-};
 
 struct OpenrouterSigninSeams {
   BrowserSigninSeams browser;
