@@ -2,6 +2,11 @@
 
 namespace vorin {
 
+Status check_browser_signin_provider(AiProviderId provider) {
+  if (provider == AiProviderId::openrouter || provider == AiProviderId::chatgpt) return {};
+  return AppError::invalid(std::string(json_enum_text(provider)) + " has no browser sign-in");
+}
+
 AiResult<QueryPairs> open_and_wait_for_redirect(const BrowserSigninSeams& browser, const LoopbackListener& listener,
                                                 const std::string& url, const std::string& state,
                                                 RedirectState state_rule, const std::atomic<bool>& cancel) {

@@ -11,6 +11,7 @@
 
 #include "base/result.hpp"
 #include "core/ai/ai_http.hpp"
+#include "core/ai/ai_provider_id.hpp"
 #include "core/ai/loopback_listener.hpp"
 #include "core/ai/oauth_query.hpp"
 #include "core/ai/wait_for_redirect.hpp"
@@ -25,6 +26,10 @@ struct BrowserSigninSeams {
   // A connection's time to send its request head on the listener.
   std::chrono::milliseconds read_limit{std::chrono::seconds(30)};
 };
+
+// Only OpenRouter (a key) and ChatGPT (an account) sign in through the
+// browser: any other provider is Invalid "<provider> has no browser sign-in".
+Status check_browser_signin_provider(AiProviderId provider);
 
 // Opens `url` (failing `unavailable` "no browser") and waits on `listener`
 // until the sign-in's wait limit for the callback of `state`.

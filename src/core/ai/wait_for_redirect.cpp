@@ -22,13 +22,20 @@ struct Connection {
   bool done = false;
 };
 
-void accept_waiting(int listener, std::vector<Connection>& connections) {
-  if (listener < 0) return;
+// Accepts what waits on the listener; false when accepting failed for
+// another reason than an empty queue (out of descriptors, say), so that the
+// listener is left out of the next wait instead of waking it at once.
+bool accept_waiting(int listener, std::vector<Connection>& connections) {
+  if (listener < 0) return false;
   while (connections.size() < redirect_connection_cap) {
     const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;  // nothing waiting, or an error: tried again next round
-    connections.push_back(Connection{UniqueFd(fd), {}, Clock::now(), false});
+    if (fd >= 0) {
+      connections.push_back(Connection{UniqueFd(fd), {}, Clock::now(), false});
+      continue;
+    }
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED;
   }
+  return true;
 }
 
 void read_some(Connection& connection) {
@@ -92,12 +99,11 @@ AiResult<QueryPairs> wait_for_redirect(const LoopbackListener& listener, const R
     const Clock::time_point now = Clock::now();
     if (now >= wait.deadline) return ai_error(AiFailure::timeout);
 
-    accept_waiting(listener.ipv4.get(), connections);
-    accept_waiting(listener.ipv6.get(), connections);
-
     std::vector<pollfd> watched;
     for (const int fd : {listener.ipv4.get(), listener.ipv6.get()}) {
-      if (fd >= 0 && connections.size() < redirect_connection_cap) watched.push_back(pollfd{fd, POLLIN, 0});
+      if (accept_waiting(fd, connections) && connections.size() < redirect_connection_cap) {
+        watched.push_back(pollfd{fd, POLLIN, 0});
+      }
     }
     for (const Connection& connection : connections) watched.push_back(pollfd{connection.socket.get(), POLLIN, 0});
     ::poll(watched.data(), watched.size(), poll_timeout_ms(wait, connections, now));

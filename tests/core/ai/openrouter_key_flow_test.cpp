@@ -211,5 +211,18 @@ TEST(OpenrouterKeyFlow, ACancelSetBeforeTheStartEndsItAtOnce) {
   EXPECT_TRUE(flow.browser.opened().empty());
 }
 
+TEST(BrowserSignin, OnlyOpenRouterAndChatgptSignInThroughTheBrowser) {
+  EXPECT_TRUE(check_browser_signin_provider(AiProviderId::openrouter).ok());
+  EXPECT_TRUE(check_browser_signin_provider(AiProviderId::chatgpt).ok());
+  const Status gemini = check_browser_signin_provider(AiProviderId::gemini);
+  ASSERT_FALSE(gemini.ok());
+  EXPECT_EQ(gemini.error().kind(), ErrorKind::Invalid);
+  EXPECT_EQ(gemini.error().message(), "gemini has no browser sign-in");
+  for (const AiProviderId other : {AiProviderId::anthropic, AiProviderId::openai, AiProviderId::ollama,
+                                   AiProviderId::custom}) {
+    EXPECT_FALSE(check_browser_signin_provider(other).ok());
+  }
+}
+
 }  // namespace
 }  // namespace vorin
