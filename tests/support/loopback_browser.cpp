@@ -45,6 +45,7 @@ std::string raw_http_exchange(std::uint16_t port, const RawExchange& exchange) {
       if (!rest.empty()) std::this_thread::sleep_for(exchange.between_pieces);
     }
     if (exchange.close_sending) ::shutdown(fd, SHUT_WR);
+    std::this_thread::sleep_for(exchange.wait_before_reading);
     char block[4096];
     while (true) {
       const ssize_t n = ::recv(fd, block, sizeof block, 0);

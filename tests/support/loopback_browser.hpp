@@ -24,6 +24,7 @@ struct RawExchange {
   LoopbackFamily family = LoopbackFamily::ipv4;
   std::size_t piece = 0;                    // sent this many bytes at a time (0: all at once)
   std::chrono::milliseconds between_pieces{0};
+  std::chrono::milliseconds wait_before_reading{0};  // a client busy elsewhere before it reads
 };
 
 // What the server answered before it closed; empty when nothing could be

@@ -54,13 +54,6 @@ void write_http_response(int connection, std::uint16_t status, std::string_view 
     if (n <= 0) return;
     sent += static_cast<std::size_t>(n);
   }
-  // What the peer sent beyond the head is drained, so that closing does not
-  // reset the connection before the browser read the answer.
-  ::shutdown(connection, SHUT_WR);
-  char drain[redirect_read_block];
-  for (int i = 0; i < 64; ++i) {
-    if (::recv(connection, drain, sizeof drain, MSG_DONTWAIT) <= 0) break;
-  }
 }
 
 }  // namespace vorin

@@ -28,8 +28,8 @@ std::optional<std::string> redirect_target(std::string_view head);
 // The whole answer: status line, the four headers, the body.
 std::string http_response_bytes(std::uint16_t status, std::string_view content_type, std::string_view body);
 
-// Writes the answer on a connection (blocking, a few seconds at most) and
-// shuts the sending side; write failures are ignored.
+// Writes the answer on a connection (blocking, a few seconds at most);
+// write failures are ignored.
 void write_http_response(int connection, std::uint16_t status, std::string_view content_type, std::string_view body);
 
 }  // namespace vorin

@@ -137,6 +137,11 @@ TEST(WaitForRedirect, OversizedAndUnfinishedHeadsAreAnsweredFromWhatWasRead) {
   // A head past 16 KiB with no blank line: the first line still counts.
   EXPECT_EQ(waiting.send(RawExchange{"GET /favicon.ico HTTP/1.1\r\nX-Long: " + std::string(40000, 'a'), 0ms, false}),
             not_found);
+  // A client that sent more than is read, and reads the answer only later, still gets it:
+  // closing with its bytes unread would reset the connection and lose the answer.
+  RawExchange late_reader{"GET /favicon.ico HTTP/1.1\r\nX-Long: " + std::string(40000, 'a'), 0ms, false};
+  late_reader.wait_before_reading = 200ms;
+  EXPECT_EQ(waiting.send(late_reader), not_found);
   // A request line longer than the cap has no line end in what is read.
   EXPECT_EQ(waiting.send(RawExchange{"GET /auth/callback?state=S1&pad=" + std::string(40000, 'b'), 0ms, false}),
             bad_request);
