@@ -15,6 +15,9 @@ std::optional<std::string> oauth_error_code(std::string_view body) {
     if (!error.is_null()) {
       if (std::optional<std::string> code = provider_error_code(error)) return code;
     }
+    nlohmann::json rest = value;  // the body's own code, beside an "error" that had none
+    rest.erase("error");
+    return provider_error_code(rest);
   }
   return provider_error_code(value);
 }

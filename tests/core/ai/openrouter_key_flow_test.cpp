@@ -204,6 +204,13 @@ TEST(OpenrouterKeyFlow, CancelEndsTheWaitForTheBrowser) {
   EXPECT_EQ(answers[0], not_found);
 }
 
+TEST(OpenrouterKeyFlow, TheWaitEndsAtItsLimit) {
+  Flow flow([](const std::string&) { return std::vector<RawExchange>{}; });
+  flow.http.limits.sign_in_wait = 100ms;
+  EXPECT_EQ(flow.run().error(), ai_error(AiFailure::timeout));
+  EXPECT_EQ(flow.provider.request_count(), 0u);
+}
+
 TEST(OpenrouterKeyFlow, ACancelSetBeforeTheStartEndsItAtOnce) {
   Flow flow;
   flow.cancel = true;
