@@ -1,7 +1,7 @@
 #include "shell/logic/content_security_policy.hpp"
 
-#include <sodium.h>
-
+#include "platform/crypto/sha256.hpp"
+#include "platform/encoding/base64.hpp"
 #include "shell/logic/app_origins.hpp"
 
 namespace vorin {
@@ -19,11 +19,7 @@ std::string content_security_policy(std::span<const std::string_view> script_has
 }
 
 std::string script_hash_source(std::string_view script_bytes) {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(script_bytes.data()), script_bytes.size());
-  char b64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
-  sodium_bin2base64(b64, sizeof b64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
-  return "'sha256-" + std::string(b64) + "'";
+  return "'sha256-" + base64_encode(sha256_digest(script_bytes)) + "'";
 }
 
 }  // namespace vorin
