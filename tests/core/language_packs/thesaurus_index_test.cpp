@@ -131,9 +131,7 @@ TEST(ThesaurusIndex, MemberCapOnDeclaredAndActualSize) {
   lower_sizes(central, 24);
   auto read = read_thesaurus_archive(lying);
   ASSERT_FALSE(read.ok());
-  EXPECT_TRUE(read.error().message() == "thesaurus pack exceeds size limit" ||
-              read.error().message() == "could not read thesaurus data")
-      << read.error().message();
+  EXPECT_EQ(read.error().message(), "thesaurus pack exceeds size limit");
 }
 
 }  // namespace
