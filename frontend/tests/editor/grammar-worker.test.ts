@@ -179,6 +179,19 @@ describe("the page's grammar client", () => {
     expect(made).toHaveLength(0);
   });
 
+  it("says findings may have changed when a grammar pack comes or goes", async () => {
+    const { makeWorker } = inThreadWorkers(() => fakeEnglish(ENGLISH_FLAGS).engine);
+    const client = new GrammarClient({ makeWorker, wasmBytes: async () => "", grammarJson: async () => idJson });
+    const changed = vi.fn();
+    client.onChange(changed);
+    expect(await client.lint("gardn", "en")).toEqual({ checked: false, lints: [] });
+    client.sync(packs("3.2.0:100"));
+    expect(changed).toHaveBeenCalledTimes(1);
+    expect((await client.lint("gardn", "en")).checked).toBe(true);
+    client.sync(packs(null));
+    expect(await client.lint("gardn", "en")).toEqual({ checked: false, lints: [] });
+  });
+
   it("starts a new worker when another English engine is installed", async () => {
     const { made, makeWorker } = inThreadWorkers(() => fakeEnglish(ENGLISH_FLAGS).engine);
     const wasmBytes = vi.fn(async () => "");

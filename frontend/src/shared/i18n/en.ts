@@ -103,6 +103,7 @@ export const english = {
   "packs.open": "Language packs…",
   "packs.title": "Language packs",
   "packs.lead": "Thesauri and writing checks for English and Indonesian. Packs are signed; Vorin installs only packs whose signature it can verify.",
+  "packs.keys": "In the text: Shift+F7 looks up the word at the cursor; a click on an underline, or Ctrl+. at the cursor, shows its fixes.",
   "packs.name.enThesaurus": "English thesaurus",
   "packs.name.enGrammar": "English spelling and grammar",
   "packs.name.idThesaurus": "Indonesian thesaurus",

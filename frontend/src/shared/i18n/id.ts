@@ -107,6 +107,7 @@ export const id: Language = {
     "packs.open": "Paket bahasa…",
     "packs.title": "Paket bahasa",
     "packs.lead": "Tesaurus dan pemeriksaan tulisan untuk bahasa Inggris dan Indonesia. Paket bertanda tangan; Vorin hanya memasang paket yang tanda tangannya dapat diverifikasi.",
+    "packs.keys": "Di dalam teks: Shift+F7 mencari kata di kursor; klik garis bawah, atau Ctrl+. di kursor, untuk melihat perbaikannya.",
     "packs.name.enThesaurus": "Tesaurus bahasa Inggris",
     "packs.name.enGrammar": "Ejaan dan tata bahasa Inggris",
     "packs.name.idThesaurus": "Tesaurus bahasa Indonesia",

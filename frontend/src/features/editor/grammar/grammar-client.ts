@@ -44,6 +44,8 @@ export class GrammarClient {
   private nextId = 1;
   private waiting = new Map<number, (answer: LintAnswer) => void>();
   private listeners = new Set<() => void>();
+  // Messages go out in order, behind a payload still on its way from the core.
+  private pending: Promise<void> = Promise.resolve();
 
   constructor(private deps: GrammarClientDeps) {}
 
@@ -71,7 +73,8 @@ export class GrammarClient {
       this.engines.id = "none";
     }
     if (packs.en === null && this.engines.en !== "none") this.restart();
-    if (listsChanged) this.changed();
+    // A pack installed or removed changes the findings as much as a word added.
+    if (listsChanged || before.en !== packs.en || before.id !== packs.id) this.changed();
   }
 
   /** The findings for `text` in `lang`; engines start on first use. */
@@ -112,8 +115,6 @@ export class GrammarClient {
     );
   }
 
-  // Messages go out in order, behind a payload still on its way from the core.
-  private pending: Promise<void> = Promise.resolve();
   private post(message: ToWorker): void {
     const worker = this.ensureWorker();
     this.pending = this.pending.then(() => {

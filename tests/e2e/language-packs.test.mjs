@@ -1,0 +1,141 @@
+// Language packs in the real window: a writer imports a thesaurus and the English grammar
+// engine, both signed in the test with a key of its own (the app takes the public half from
+// VORIN_UPDATE_PUBKEY); looks up "running" and takes a synonym, one undo step; sees a
+// misspelling underlined by the engine and adds the word to the dictionary; and finds the
+// packs and the word again after a restart.
+
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { Keys, freshHome, repoRoot, start, waitFor } from "./harness.mjs";
+import { STEP, createProject, newNode, openScene, typeInEditor } from "./desk-helpers.mjs";
+
+const F7 = "\uE037";
+
+// The thesaurus the test installs: "running" finds "run" through the normaliser.
+const THESAURUS = {
+  v: 1,
+  s: [
+    ["v", ["run", "sprint", "dash"], "move fast on foot", ["walk"], [1]],
+    ["v", ["run", "scamper"], "run lightly", [], [], null, "playful, as a child runs"],
+    ["v", ["hurry", "hasten"], "move quickly"],
+  ],
+  i: { run: [1, 0], hurry: [2] },
+};
+
+/** A zip holding one member, written by Python's zipfile. */
+function zip(path, member, source) {
+  execFileSync("python3", [
+    "-c",
+    "import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z: z.write(sys.argv[3], sys.argv[2])",
+    path,
+    member,
+    source,
+  ]);
+}
+
+/** Signs an archive as make-pack does: "file:<name>" TAB "version:<version>". */
+function sign(dir, path, name, version) {
+  execFileSync("minisign", ["-S", "-s", join(dir, "test.key"), "-m", path, "-x", `${path}.sig`, "-t", `file:${name}\tversion:${version}`], {
+    stdio: "ignore",
+  });
+}
+
+function makePacks() {
+  const dir = mkdtempSync(join(tmpdir(), "vorin-packs-"));
+  execFileSync("minisign", ["-G", "-W", "-p", join(dir, "test.pub"), "-s", join(dir, "test.key")], { stdio: "ignore" });
+  const pubkey = Buffer.from(readFileSync(join(dir, "test.pub"), "utf8")).toString("base64");
+  const json = join(dir, "thesaurus.json");
+  writeFileSync(json, JSON.stringify(THESAURUS));
+  const thesaurus = join(dir, "en-thesaurus_2025.1.zip");
+  zip(thesaurus, "thesaurus.json", json);
+  sign(dir, thesaurus, "en-thesaurus_2025.1.zip", "2025.1");
+  const grammar = join(dir, "en-grammar_3.2.0.zip");
+  zip(grammar, "vorin_harper.wasm", join(repoRoot, "frontend", "node_modules", "harper.js", "dist", "harper_wasm_bg.wasm"));
+  sign(dir, grammar, "en-grammar_3.2.0.zip", "3.2.0");
+  return { dir, pubkey, thesaurus, grammar };
+}
+
+async function packState(app, id) {
+  const status = await app.invoke("packs_status");
+  assert.equal(status.ok, true, JSON.stringify(status.value));
+  return { info: status.value.packs.find((p) => p.id === id), words: status.value.custom_words };
+}
+
+async function importPack(app, id, path) {
+  await app.executeScript("window.__vorinTest.answerDialogs([arguments[0]])", [path]);
+  await app.click(await app.find(`[data-testid="pack-${id}-import"]`, { timeout: STEP }));
+  await waitFor(async () => (await app.executeScript(`return document.querySelector('[data-testid="pack-${id}"]')?.dataset.state`)) === "installed", {
+    timeout: STEP,
+    what: `${id} installed`,
+  });
+}
+
+const editorText = (app) => app.executeScript("return document.querySelector('.cm-content')?.innerText ?? null");
+
+test("a writer imports signed packs, uses the thesaurus and the spell check, and keeps them after a restart", async () => {
+  const packs = makePacks();
+  const home = freshHome();
+  const root = join(home.HOME, "Book");
+  let app = await start({ env: { ...home, VORIN_UPDATE_PUBKEY: packs.pubkey } });
+  try {
+    await createProject(app, root, "Packs");
+    const scene = await newNode(app, "doc", "Scene");
+    await openScene(app, scene);
+
+    // The sheet is in the project menu; both packs come in through the import's open dialog.
+    await app.click(await app.find('[data-testid="project-menu"]', { timeout: STEP }));
+    await app.click(await app.find('[data-testid="project-menu-packs"]', { timeout: STEP }));
+    await app.find('[data-testid="language-packs"]', { timeout: STEP });
+    await importPack(app, "en-thesaurus", packs.thesaurus);
+    await importPack(app, "en-grammar", packs.grammar);
+    assert.equal((await packState(app, "en-grammar")).info.version, "3.2.0");
+    await app.click(await app.find('[data-testid="language-packs-close"]'));
+
+    // The thesaurus of the word before the cursor: "running" is found under "run".
+    await typeInEditor(app, "She was running");
+    await app.press(Keys.shift, F7);
+    await app.find('[data-testid="thesaurus-popover"] [data-testid="thesaurus-synonym"]', { timeout: STEP });
+    const synonyms = await app.executeScript(
+      "return [...document.querySelectorAll('[data-testid=\"thesaurus-synonym\"]')].map((b) => b.textContent.trim())",
+    );
+    assert.deepEqual(synonyms, ["scamper", "sprint", "dash"], "the marked sense comes first");
+    const sprint = (await app.findAll('[data-testid="thesaurus-synonym"]'))[1];
+    await app.click(sprint);
+    await waitFor(async () => (await editorText(app))?.includes("She was sprint"), { timeout: STEP, what: "the synonym in the text" });
+    await app.press(Keys.control, "z");
+    await waitFor(async () => (await editorText(app))?.trim() === "She was running", { timeout: STEP, what: "one undo gives the word back" });
+
+    // The engine's spell check underlines a misspelled word once typing pauses.
+    await typeInEditor(app, " through the gardn of Vorlanth.");
+    const marked = () =>
+      app.executeScript("return [...document.querySelectorAll('[data-testid=\"lint-spelling\"]')].map((m) => m.textContent)");
+    await waitFor(async () => (await marked()).includes("Vorlanth"), { timeout: 60_000, what: "the spelling underline" });
+    assert.ok((await marked()).includes("gardn"));
+
+    // Its popover adds the word to the dictionary, and the underline goes.
+    const mark = (await app.findAll('[data-testid="lint-spelling"]')).at(-1);
+    await app.click(mark);
+    await app.click(await app.find('[data-testid="grammar-popover"] [data-testid="grammar-add-word"]', { timeout: STEP }));
+    await waitFor(async () => (await packState(app, "en-grammar")).words.includes("Vorlanth"), { timeout: STEP, what: "the word in the dictionary" });
+    await waitFor(async () => !(await marked()).includes("Vorlanth"), { timeout: STEP, what: "the underline gone" });
+    assert.ok((await marked()).includes("gardn"), "other misspellings stay marked");
+  } finally {
+    await app.stop();
+  }
+
+  // After a restart the packs are installed and the word is still the writer's.
+  app = await start({ env: { ...home, VORIN_UPDATE_PUBKEY: packs.pubkey } });
+  try {
+    const after = await packState(app, "en-thesaurus");
+    assert.equal(after.info.state, "installed");
+    assert.deepEqual(after.words, ["Vorlanth"]);
+    const lookup = await app.invoke("thesaurus_lookup", { word: "running", lang: "en" });
+    assert.equal(lookup.value.lemma, "run");
+  } finally {
+    await app.stop();
+  }
+});
