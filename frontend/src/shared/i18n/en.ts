@@ -79,7 +79,7 @@ export const english = {
   "grammar.title": "Writing check",
   "grammar.remove": "Remove",
   "grammar.addWord": "Add “{word}” to the dictionary",
-  "grammar.ignoreRule": "Ignore this rule",
+  "grammar.ignoreRule": "Ignore this rule ({rule})",
   "thesaurus.title": "Thesaurus: {word}",
   "thesaurus.lemma": "from “{lemma}”",
   "thesaurus.looking": "Looking it up…",

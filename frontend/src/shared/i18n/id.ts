@@ -83,7 +83,7 @@ export const id: Language = {
     "grammar.title": "Pemeriksaan tulisan",
     "grammar.remove": "Hapus",
     "grammar.addWord": "Tambahkan “{word}” ke kamus",
-    "grammar.ignoreRule": "Abaikan aturan ini",
+    "grammar.ignoreRule": "Abaikan aturan ini ({rule})",
     "thesaurus.title": "Tesaurus: {word}",
     "thesaurus.lemma": "dari “{lemma}”",
     "thesaurus.looking": "Mencari…",
