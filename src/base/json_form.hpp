@@ -227,6 +227,11 @@ constexpr auto json_tagged(std::string_view name, Values... values) {
   return JsonTaggedForm<V, sizeof...(Values)>{name, {std::string_view(values)...}};
 }
 
+// Maps keyed by a plain enum are written with their keys in byte order of the value strings,
+// unless the enum opts for the order of its enumerators.
+template <class E>
+inline constexpr bool json_map_keys_in_declared_order = false;
+
 // The value string of a plain enum ("" for a value outside the declaration).
 template <class E>
   requires(std::is_enum_v<E> && HasJsonForm<E>)

@@ -137,4 +137,10 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+std::size_t utf8_scalar_count(std::string_view text) {
+  std::size_t count = 0;
+  for (const char byte : text) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return count;
+}
+
 }  // namespace vorin

@@ -19,4 +19,7 @@ std::size_t decode_utf8(std::string_view bytes, std::size_t pos, char32_t& code_
 
 void append_utf8(std::string& out, char32_t code_point);
 
+// The number of code points of valid UTF-8 (the bytes that start one).
+std::size_t utf8_scalar_count(std::string_view text);
+
 }  // namespace vorin

@@ -367,6 +367,20 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"asset_import", {{"path", "{outside}/zero.png"}}, "io"},
       // Picked research files: each a skip, nothing stored, nothing blocks.
       {"research_import", {{"paths", {"{outside}/fifo.png", "/dev/zero", "{outside}/zero.png"}}}, "ok"}}},
+    {"a language pack picked outside: a FIFO, /dev/zero and a link to it; a FIFO and /dev/zero as its signature",
+     [](const Places& p) {
+       make_fifo(p.outside / "en-grammar_fifo.zip");
+       link_to("/dev/zero", p.outside / "en-grammar_zero.zip");
+       test::write_file(p.outside / "en-grammar_3.2.0.zip", "PK\x05\x06" + std::string(18, '\0'));
+       make_fifo(p.outside / "en-grammar_3.2.0.zip.sig");
+     },
+     true,
+     {{"pack_import", {{"id", "en-grammar"}, {"path", "{outside}/en-grammar_fifo.zip"}}, "io"},
+      {"pack_import", {{"id", "en-grammar"}, {"path", "/dev/zero"}}, "io"},
+      {"pack_import", {{"id", "en-grammar"}, {"path", "{outside}/en-grammar_zero.zip"}}, "io"},
+      {"pack_import", {{"id", "en-grammar"}, {"path", "{outside}/en-grammar_3.2.0.zip"}}, "invalid"},
+      {"pack_import", {{"id", "en-grammar"}, {"path", "{outside}/en-grammar_3.2.0.zip"}, {"signaturePath", "/dev/zero"}},
+       "invalid"}}},
     {"revision rounds: a round folder linked outside, a FIFO round file, a FIFO and a link as baselines",
      [](const Places& p) {
        if (is_free_place(p.project / ".vorin" / "revisions" / "r1")) link_folder_outside(p, ".vorin/revisions/r1");

@@ -25,6 +25,9 @@
 #include "core/history/diff_records.hpp"
 #include "core/history/history_records.hpp"
 #include "core/history/version_record.hpp"
+#include "core/language_packs/grammar_records.hpp"
+#include "core/language_packs/pack_records.hpp"
+#include "core/language_packs/thesaurus_records.hpp"
 #include "core/import/import_report.hpp"
 #include "core/project/plot_config.hpp"
 #include "core/values/external_change.hpp"
@@ -224,6 +227,16 @@ constexpr RecordLine kFrontendRecords[] = {
     received<AiPlaced>,
     received<AiUnmarked>,
     received<AiResolved>,
+    received<PackId>,
+    received<PackState>,
+    received<PackFailure>,
+    received<PackProgress>,
+    received<PackInfo>,
+    received<PacksStatus>,
+    received<ThesaurusSense>,
+    received<ThesaurusResult>,
+    // The text pack_grammar_json answers, as the front end parses it.
+    received<RawIdGrammar>,
 };
 
 }  // namespace

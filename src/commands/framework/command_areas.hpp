@@ -31,6 +31,7 @@ void add_compile_commands(CommandTable& table);
 void add_timeline_commands(CommandTable& table);
 void add_conflict_commands(CommandTable& table);
 void add_clip_commands(CommandTable& table);
+void add_language_pack_commands(CommandTable& table);
 void add_ai_commands(CommandTable& table);
 
 // Built once, on first use.

@@ -640,7 +640,8 @@ struct JsonMapKey<E> {
   }
 };
 
-// A map: a JSON object with its keys in ascending byte order. Reading, a
+// A map: a JSON object with its keys in ascending byte order (an enum's may keep its
+// declared order, json_map_keys_in_declared_order). Reading, a
 // repeated key is no error: the later entry wins.
 template <class K, class U>
 struct JsonCodec<std::map<K, U>, std::void_t<decltype(JsonMapKey<K>::text(std::declval<const K&>()))>> {
@@ -649,7 +650,7 @@ struct JsonCodec<std::map<K, U>, std::void_t<decltype(JsonMapKey<K>::text(std::d
     entries.reserve(map.size());
     for (const auto& [key, value] : map) entries.emplace_back(JsonMapKey<K>::text(key), &value);
     // Text keys are already in byte order (std::string compares as unsigned bytes).
-    if constexpr (!std::is_same_v<K, std::string>) {
+    if constexpr (!std::is_same_v<K, std::string> && !json_map_keys_in_declared_order<K>) {
       std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     w.begin_object();

@@ -61,6 +61,8 @@ import type {
   NameFilter,
   NamesInfo,
   NodeKind,
+  PackId,
+  PacksStatus,
   ParsedWhen,
   PlotConfig,
   PlotlineDef,
@@ -86,6 +88,7 @@ import type {
   StatsSeries,
   Targets,
   TemplateInfo,
+  ThesaurusResult,
   TimelineCodexPatch,
   TimelineEvent,
   TimelineEventPatch,
@@ -409,6 +412,18 @@ export interface CommandArgs {
   ai_resolve: { doc: string; baseHash: string; body: string; accepted: boolean; title: string };
   ai_commit: { title: string };
   ai_unmark: { ids: string[]; title: string };
+  packs_status: Record<string, never>;
+  pack_download: { id: PackId };
+  pack_cancel: { id: PackId };
+  pack_import: { id: PackId; path: string; signaturePath?: string | null };
+  pack_remove: { id: PackId };
+  pack_wasm_bytes: { id: PackId };
+  pack_grammar_json: { id: PackId };
+  pack_dict_add: { word: string };
+  pack_dict_remove: { word: string };
+  pack_rule_ignore: { rule: string };
+  pack_rule_restore: { rule: string };
+  thesaurus_lookup: { word: string; lang?: string | null };
 }
 
 /** What each built command answers; null for a command without a value. */
@@ -531,6 +546,18 @@ export interface CommandResults {
   ai_resolve: AiResolved;
   ai_commit: Version | null;
   ai_unmark: AiUnmarked;
+  packs_status: PacksStatus;
+  pack_download: PacksStatus;
+  pack_cancel: PacksStatus;
+  pack_import: PacksStatus;
+  pack_remove: PacksStatus;
+  pack_wasm_bytes: string;
+  pack_grammar_json: string;
+  pack_dict_add: PacksStatus;
+  pack_dict_remove: PacksStatus;
+  pack_rule_ignore: PacksStatus;
+  pack_rule_restore: PacksStatus;
+  thesaurus_lookup: ThesaurusResult;
 }
 
 /** A command the core has built. */

@@ -1452,3 +1452,75 @@ export interface AiResolved {
   change: DocChange | null;
   version: Version | null;
 }
+
+export type PackId = "en-thesaurus" | "en-grammar" | "id-thesaurus" | "id-grammar";
+export const PACK_ID_VALUES = ["en-thesaurus", "en-grammar", "id-thesaurus", "id-grammar"] as const;
+
+export type PackState = "not_installed" | "downloading" | "installed" | "failed";
+export const PACK_STATE_VALUES = ["not_installed", "downloading", "installed", "failed"] as const;
+
+export type PackFailure = "offline" | "server" | "bad_manifest" | "bad_signature" | "download" | "invalid_pack" | "io";
+export const PACK_FAILURE_VALUES = [
+  "offline",
+  "server",
+  "bad_manifest",
+  "bad_signature",
+  "download",
+  "invalid_pack",
+  "io",
+] as const;
+
+export interface PackProgress {
+  downloaded: number;
+  total: number | null;
+}
+
+export interface PackInfo {
+  id: PackId;
+  state: PackState;
+  version: string | null;
+  available_version: string | null;
+  installed_bytes: number | null;
+  download_bytes: number | null;
+  progress: PackProgress | null;
+  failure: PackFailure | null;
+}
+
+export interface PacksStatus {
+  packs: PackInfo[];
+  custom_words: string[];
+  ignored_rules: string[];
+}
+
+export interface ThesaurusSense {
+  pos: string;
+  gloss: string;
+  synonyms: string[];
+  antonyms: string[];
+  related: string[];
+  register: string | null;
+  nuance: string | null;
+}
+
+export interface ThesaurusResult {
+  query: string;
+  lemma: string | null;
+  installed: boolean;
+  lang: string | null;
+  senses: ThesaurusSense[];
+}
+
+export interface RawIdGrammar {
+  v: number;
+  kata_baku: Record<string, string>;
+  kata_baku_phrases: Record<string, string>;
+  di_locations: string[];
+  di_valid_words: string[];
+  di_verbs: string[];
+  pleonasms: [string, string][];
+  plural_quantifiers: string[];
+  lexical_reduplications: string[];
+  dialogue_tags: string[];
+  crutch_words: string[];
+  stopwords: string[];
+}
