@@ -43,7 +43,7 @@ class Packs {
 
   /** Starts following the core's status (once) and reads it. */
   start(): Promise<void> {
-    if (!this.following) this.following = listen("vorin://packs-changed", (payload) => this.take(payload as unknown as PacksStatus));
+    if (!this.following) this.following = listen("vorin://packs-changed", (payload) => this.take(payload));
     return this.refresh();
   }
 

@@ -2,23 +2,11 @@
 // pack: non-standard spellings (kata baku), "di" as preposition or prefix, pleonasms,
 // plurals said twice, dialogue tags, doubled words, crutch words and close repetition.
 
+import type { RawIdGrammar } from "$shared/records";
 import type { GrammarLint, LintFix, LintKind } from "./lints";
 
 /** The pack's data as the core hands it over (already checked against its bounds). */
-export interface IdGrammarData {
-  v: number;
-  kata_baku: Record<string, string>;
-  kata_baku_phrases: Record<string, string>;
-  di_locations: string[];
-  di_valid_words: string[];
-  di_verbs: string[];
-  pleonasms: Array<[string, string]>;
-  plural_quantifiers: string[];
-  lexical_reduplications: string[];
-  dialogue_tags: string[];
-  crutch_words: string[];
-  stopwords: string[];
-}
+export type IdGrammarData = RawIdGrammar;
 
 /** The rules' names, as the ignored-rules list keeps them. */
 export const ID_RULES = {
