@@ -68,9 +68,9 @@ async function packState(app, id) {
 async function importPack(app, id, path) {
   await app.executeScript("window.__vorinTest.answerDialogs([arguments[0]])", [path]);
   await app.click(await app.find(`[data-testid="pack-${id}-import"]`, { timeout: STEP }));
-  await waitFor(async () => (await app.executeScript(`return document.querySelector('[data-testid="pack-${id}"]')?.dataset.state`)) === "installed", {
-    timeout: STEP,
-    what: `${id} installed`,
+  const row = () => app.executeScript(`const r = document.querySelector('[data-testid="pack-${id}"]'); return r ? [r.dataset.state, r.innerText] : null`);
+  await waitFor(async () => (await row())?.[0] === "installed", { timeout: STEP, what: `${id} installed` }).catch(async (e) => {
+    throw new Error(`${e.message}; the pack's row: ${JSON.stringify(await row())}`);
   });
 }
 
@@ -105,7 +105,9 @@ test("a writer imports signed packs, uses the thesaurus and the spell check, and
     assert.deepEqual(synonyms, ["scamper", "sprint", "dash"], "the marked sense comes first");
     const sprint = (await app.findAll('[data-testid="thesaurus-synonym"]'))[1];
     await app.click(sprint);
-    await waitFor(async () => (await editorText(app))?.includes("She was sprint"), { timeout: STEP, what: "the synonym in the text" });
+    await waitFor(async () => (await editorText(app))?.includes("She was sprint"), { timeout: STEP, what: "the synonym in the text" }).catch(async (e) => {
+      throw new Error(`${e.message}: ${JSON.stringify(await editorText(app))}, popover ${await app.executeScript("return !!document.querySelector('[data-testid=\"thesaurus-popover\"]')")}`);
+    });
     await app.press(Keys.control, "z");
     await waitFor(async () => (await editorText(app))?.trim() === "She was running", { timeout: STEP, what: "one undo gives the word back" });
 

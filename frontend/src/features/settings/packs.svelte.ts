@@ -4,6 +4,7 @@
 
 import { isBackendError, listen, shell } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
+import { askNativeFiles } from "$shared/dialogs/native-dialog";
 import { t } from "$shared/i18n/locale.svelte";
 import { packCommands } from "./pack-commands";
 import type { PackId, PackInfo, PacksStatus } from "./pack-records";
@@ -108,7 +109,7 @@ class Packs {
    * when there is none there, the writer may pick the signature file.
    */
   async importFrom(id: PackId): Promise<boolean> {
-    const picked = await shell.openFiles(t("packs.importPick", { name: t(PACK_NAME_KEYS[id]) })).catch(() => null);
+    const picked = await askNativeFiles(() => shell.openFiles(t("packs.importPick", { name: t(PACK_NAME_KEYS[id]) })));
     const archive = picked?.[0];
     if (!archive) return false;
     try {
@@ -121,7 +122,7 @@ class Packs {
         return false;
       }
     }
-    const sig = await shell.openFiles(t("packs.importPickSignature")).catch(() => null);
+    const sig = await askNativeFiles(() => shell.openFiles(t("packs.importPickSignature")));
     const signature = sig?.[0];
     if (!signature) {
       this.problem = { id, text: t("packs.importFailure.noSignature") };
