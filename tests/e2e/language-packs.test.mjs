@@ -141,3 +141,38 @@ test("a writer imports signed packs, uses the thesaurus and the spell check, and
     await app.stop();
   }
 });
+
+// The packs scripts/make-pack builds: the WordNet thesaurus and our Indonesian thesaurus and
+// grammar data, signed with the test's key, install through the import and answer.
+test("the packs make-pack builds install and answer", async () => {
+  const dir = mkdtempSync(join(tmpdir(), "vorin-make-pack-"));
+  execFileSync("minisign", ["-G", "-W", "-p", join(dir, "test.pub"), "-s", join(dir, "test.key")], { stdio: "ignore" });
+  const pubkey = Buffer.from(readFileSync(join(dir, "test.pub"), "utf8")).toString("base64");
+  execFileSync(join(repoRoot, "scripts", "make-pack"), ["--out", dir, "--only", "en-thesaurus", "id-thesaurus", "id-grammar"], {
+    env: { ...process.env, VORIN_PACK_SECRET_KEY: join(dir, "test.key") },
+    stdio: "ignore",
+  });
+  const app = await start({ env: { VORIN_UPDATE_PUBKEY: pubkey } });
+  try {
+    for (const [id, file] of [
+      ["en-thesaurus", "en-thesaurus_2025.1.zip"],
+      ["id-thesaurus", "id-thesaurus_2026.1.zip"],
+      ["id-grammar", "id-grammar_1.0.0.zip"],
+    ]) {
+      const done = await app.invoke("pack_import", { id, path: join(dir, file) });
+      assert.equal(done.ok, true, `${id}: ${JSON.stringify(done.value)}`);
+    }
+    const running = await app.invoke("thesaurus_lookup", { word: "running", lang: "en" });
+    assert.equal(running.value.lemma, "running");
+    assert.ok(running.value.senses.some((s) => s.synonyms.includes("run")), "WordNet's senses of running");
+    const menulis = await app.invoke("thesaurus_lookup", { word: "menulis", lang: "id" });
+    assert.equal(menulis.value.lang, "id");
+    assert.equal(menulis.value.lemma, "tulis");
+    assert.ok(menulis.value.senses[0].synonyms.includes("catat"));
+    const grammar = await app.invoke("pack_grammar_json", { id: "id-grammar" });
+    assert.equal(grammar.ok, true);
+    assert.equal(JSON.parse(grammar.value).kata_baku.nasehat, "nasihat");
+  } finally {
+    await app.stop();
+  }
+});
