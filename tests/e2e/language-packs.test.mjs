@@ -2,7 +2,8 @@
 // engine, both signed in the test with a key of its own (the app takes the public half from
 // VORIN_UPDATE_PUBKEY); looks up "running" and takes a synonym, one undo step; sees a
 // misspelling underlined by the engine and adds the word to the dictionary; and finds the
-// packs and the word again after a restart.
+// packs and the word again after a restart. The packs scripts/make-pack builds install too, and
+// an Indonesian project is checked with our own rules.
 
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -26,6 +27,14 @@ const THESAURUS = {
   i: { run: [1, 0], hurry: [2] },
 };
 
+/** A folder with a new key pair of the test's own ("test.key", "test.pub", no password),
+ * and the public key as the app takes it: the Base64 of the .pub file's text. */
+function signingKey(prefix) {
+  const dir = mkdtempSync(join(tmpdir(), prefix));
+  execFileSync("minisign", ["-G", "-W", "-p", join(dir, "test.pub"), "-s", join(dir, "test.key")], { stdio: "ignore" });
+  return { dir, pubkey: Buffer.from(readFileSync(join(dir, "test.pub"), "utf8")).toString("base64") };
+}
+
 /** A zip holding one member, written by Python's zipfile. */
 function zip(path, member, source) {
   execFileSync("python3", [
@@ -45,9 +54,7 @@ function sign(dir, path, name, version) {
 }
 
 function makePacks() {
-  const dir = mkdtempSync(join(tmpdir(), "vorin-packs-"));
-  execFileSync("minisign", ["-G", "-W", "-p", join(dir, "test.pub"), "-s", join(dir, "test.key")], { stdio: "ignore" });
-  const pubkey = Buffer.from(readFileSync(join(dir, "test.pub"), "utf8")).toString("base64");
+  const { dir, pubkey } = signingKey("vorin-packs-");
   const json = join(dir, "thesaurus.json");
   writeFileSync(json, JSON.stringify(THESAURUS));
   const thesaurus = join(dir, "en-thesaurus_2025.1.zip");
@@ -145,9 +152,7 @@ test("a writer imports signed packs, uses the thesaurus and the spell check, and
 // The packs scripts/make-pack builds: the WordNet thesaurus and our Indonesian thesaurus and
 // grammar data, signed with the test's key, install through the import and answer.
 test("the packs make-pack builds install and answer", async () => {
-  const dir = mkdtempSync(join(tmpdir(), "vorin-make-pack-"));
-  execFileSync("minisign", ["-G", "-W", "-p", join(dir, "test.pub"), "-s", join(dir, "test.key")], { stdio: "ignore" });
-  const pubkey = Buffer.from(readFileSync(join(dir, "test.pub"), "utf8")).toString("base64");
+  const { dir, pubkey } = signingKey("vorin-make-pack-");
   execFileSync(join(repoRoot, "scripts", "make-pack"), ["--out", dir, "--only", "en-thesaurus", "id-thesaurus", "id-grammar"], {
     env: { ...process.env, VORIN_PACK_SECRET_KEY: join(dir, "test.key") },
     stdio: "ignore",
@@ -172,6 +177,42 @@ test("the packs make-pack builds install and answer", async () => {
     const grammar = await app.invoke("pack_grammar_json", { id: "id-grammar" });
     assert.equal(grammar.ok, true);
     assert.equal(JSON.parse(grammar.value).kata_baku.nasehat, "nasihat");
+  } finally {
+    await app.stop();
+  }
+});
+
+// An Indonesian project checks its text with our own rules over the id-grammar pack: the
+// underline's popover mends "dirumah" into "di rumah".
+test("an Indonesian project's text is checked with the Indonesian grammar pack", async () => {
+  const { dir, pubkey } = signingKey("vorin-id-grammar-");
+  execFileSync(join(repoRoot, "scripts", "make-pack"), ["--key", join(dir, "test.key"), "--out", dir, "--only", "id-grammar"], { stdio: "ignore" });
+  const home = freshHome();
+  const root = join(home.HOME, "Buku");
+  const env = { ...home, VORIN_UPDATE_PUBKEY: pubkey };
+  let app = await start({ env });
+  let scene;
+  try {
+    await createProject(app, root, "Buku");
+    scene = await newNode(app, "doc", "Bab");
+    const done = await app.invoke("pack_import", { id: "id-grammar", path: join(dir, "id-grammar_1.0.0.zip") });
+    assert.equal(done.ok, true, JSON.stringify(done.value));
+  } finally {
+    await app.stop();
+  }
+  // The project's language becomes Indonesian, as its settings file says.
+  const yaml = join(root, "vorin.yaml");
+  writeFileSync(yaml, readFileSync(yaml, "utf8").replace(/^lang: .*$/m, "lang: id"));
+  app = await start({ env });
+  try {
+    await app.find('[data-testid="binder"]', { timeout: STEP });
+    await openScene(app, scene);
+    await typeInEditor(app, "Dia tinggal dirumah.");
+    const marked = () => app.executeScript("return [...document.querySelectorAll('[data-testid=\"lint-grammar\"]')].map((m) => m.textContent)");
+    await waitFor(async () => (await marked()).includes("dirumah"), { timeout: STEP, what: "the Indonesian underline" });
+    await app.click((await app.findAll('[data-testid="lint-grammar"]'))[0]);
+    await app.click(await app.find('[data-testid="grammar-popover"] [data-testid="grammar-fix"]', { timeout: STEP }));
+    await waitFor(async () => (await editorText(app))?.trim() === "Dia tinggal di rumah.", { timeout: STEP, what: "the fix in the text" });
   } finally {
     await app.stop();
   }
