@@ -34,7 +34,8 @@ TEST(LanguagePackIpc, FreshProfileStatusWritesNothing) {
     EXPECT_EQ(status["packs"][3]["state"], "not_installed");
     EXPECT_EQ(s.call("thesaurus_lookup", {{"word", "run"}, {"lang", "en"}})["ok"]["installed"], false);
     EXPECT_EQ(s.call("pack_wasm_bytes", {{"id", "en-grammar"}})["err"]["kind"], "not_found");
-    EXPECT_EQ(s.call("pack_remove", {{"id", "fr-grammar"}})["err"]["kind"], "invalid");
+    EXPECT_NE(s.call("pack_remove", {{"id", "fr-grammar"}})["err"].get<std::string>().find("unknown variant"),
+              std::string::npos);
     s.end();
     EXPECT_EQ(everything_in(home.path()), std::vector<std::string>{});
   }

@@ -114,6 +114,7 @@ TEST(ThesaurusLookup, IntegrityCheckedAtFirstUse) {
   test::PackFixture packs;
   const auto path = packs.place_signed(PackId::en_thesaurus, "2025.1", test::thesaurus_archive());
   ASSERT_TRUE(pack_import(*packs.manager(), PackId::en_thesaurus, path.string(), std::nullopt).ok());
+  ASSERT_TRUE(thesaurus_lookup(*packs.manager(), "run", "en").ok());
   const auto installed = packs.packs_folder() / "en-thesaurus.zip";
   std::string bytes = test::read_file(installed);
   bytes[bytes.size() / 2] ^= 1;
