@@ -9,10 +9,11 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Keys, freshHome, repoRoot, start, waitFor } from "./harness.mjs";
-import { STEP, createProject, newNode, openScene, typeInEditor } from "./desk-helpers.mjs";
+import { STEP, createProject, newNode, onTop, openScene, typeInEditor } from "./desk-helpers.mjs";
 
 const F7 = "\uE037";
 
@@ -215,5 +216,52 @@ test("an Indonesian project's text is checked with the Indonesian grammar pack",
     await waitFor(async () => (await editorText(app))?.trim() === "Dia tinggal di rumah.", { timeout: STEP, what: "the fix in the text" });
   } finally {
     await app.stop();
+  }
+});
+
+// Downloads from a pack host on the loopback address (the manifest make-pack writes): the
+// sheet opens with Ctrl+, and shows the pack installed, a pack the host does not offer as a
+// failure in plain words, and a removal asked over the sheet.
+test("a writer downloads a pack, reads why another failed, and removes one", async () => {
+  const { dir, pubkey } = signingKey("vorin-pack-host-");
+  const server = createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname.slice(1));
+    if (!/^[\w.-]+$/.test(name)) return res.writeHead(404).end();
+    try {
+      const body = readFileSync(join(dir, name));
+      res.writeHead(200, { "content-length": body.length }).end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const base = `http://127.0.0.1:${server.address().port}`;
+  execFileSync(join(repoRoot, "scripts", "make-pack"), ["--key", join(dir, "test.key"), "--out", dir, "--only", "id-thesaurus", "--manifest-base", base], {
+    stdio: "ignore",
+  });
+  const app = await start({ env: { VORIN_UPDATE_PUBKEY: pubkey, VORIN_PACK_MANIFEST_URL: `${base}/packs.json` } });
+  const row = (id) => app.executeScript(`const r = document.querySelector('[data-testid="pack-${id}"]'); return r ? [r.dataset.state, r.innerText] : null`);
+  try {
+    await app.find('[data-testid="titlebar"]', { timeout: STEP });
+    await app.press(Keys.control, ",");
+    await app.click(await app.find('[data-testid="pack-id-thesaurus-download"]', { timeout: STEP }));
+    await waitFor(async () => (await row("id-thesaurus"))?.[0] === "installed", { timeout: STEP, what: "the download installed" });
+    assert.match((await row("id-thesaurus"))[1], /2026\.1/);
+
+    await app.click(await app.find('[data-testid="pack-en-grammar-download"]'));
+    const failure = await app.find('[data-testid="pack-en-grammar-failure"]', { timeout: STEP }).catch(async (e) => {
+      throw new Error(`${e.message}; row ${JSON.stringify(await row("en-grammar"))}; core ${JSON.stringify((await app.invoke("packs_status")).value.packs[1])}`);
+    });
+    assert.match(await app.text(failure), /list of packs is unusable/);
+    assert.equal((await row("en-grammar"))[0], "failed");
+
+    await app.click(await app.find('[data-testid="pack-id-thesaurus-remove"]'));
+    await app.find('[data-testid="confirm-accept"]', { timeout: STEP });
+    assert.equal(await onTop(app, "confirm-accept"), true, "the question shows over the sheet");
+    await app.click(await app.find('[data-testid="confirm-accept"]'));
+    await waitFor(async () => (await row("id-thesaurus"))?.[0] === "not_installed", { timeout: STEP, what: "the pack removed" });
+  } finally {
+    await app.stop();
+    server.close();
   }
 });

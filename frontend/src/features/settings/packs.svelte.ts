@@ -6,6 +6,7 @@ import { isBackendError, listen, shell } from "$shared/backend";
 import { confirmation } from "$shared/dialogs/confirm.svelte";
 import { askNativeFiles } from "$shared/dialogs/native-dialog";
 import { t } from "$shared/i18n/locale.svelte";
+import { LatestStatus } from "./latest-status";
 import { packCommands } from "./pack-commands";
 import type { PackId, PackInfo, PacksStatus } from "./pack-records";
 import { PACK_NAME_KEYS, importFailureKey, signaturePathFor, wantsSignatureFile } from "./pack-words";
@@ -31,6 +32,7 @@ class Packs {
   /** The last failed step, in plain words, with the pack it concerned (null: none). */
   problem = $state<{ id: PackId | null; text: string } | null>(null);
   private following: (() => void) | null = null;
+  private latest = new LatestStatus();
   private loading: Promise<void> | null = null;
 
   show(): void {
@@ -44,21 +46,30 @@ class Packs {
 
   /** Starts following the core's status (once) and reads it. */
   start(): Promise<void> {
-    if (!this.following) this.following = listen("vorin://packs-changed", (payload) => this.take(payload));
+    if (!this.following) this.following = listen("vorin://packs-changed", (payload) => {
+        this.latest.announced();
+        this.take(payload);
+      });
     return this.refresh();
   }
 
   refresh(): Promise<void> {
     if (!this.loading) {
+      const mark = this.latest.sent();
       this.loading = packCommands
         .status()
-        .then((s) => this.take(s))
+        .then((s) => this.answer(mark, s))
         .catch(() => {
           /* no core (a page without the shell): nothing is installed */
         })
         .finally(() => (this.loading = null));
     }
     return this.loading;
+  }
+
+  /** A command's answer, taken unless an announcement came meanwhile. */
+  private answer(mark: number, status: PacksStatus): void {
+    if (this.latest.answerIsNewest(mark)) this.take(status);
   }
 
   private take(status: PacksStatus | null | undefined): void {
@@ -81,7 +92,8 @@ class Packs {
   /** Runs a step that answers the new status; a failure is kept in plain words. */
   private async step(id: PackId | null, work: () => Promise<PacksStatus>): Promise<boolean> {
     try {
-      this.take(await work());
+      const mark = this.latest.sent();
+      this.answer(mark, await work());
       if (this.problem?.id === id) this.problem = null;
       return true;
     } catch (e) {
@@ -113,7 +125,8 @@ class Packs {
     const archive = picked?.[0];
     if (!archive) return false;
     try {
-      this.take(await packCommands.import(id, archive));
+      const mark = this.latest.sent();
+      this.answer(mark, await packCommands.import(id, archive));
       this.problem = null;
       return true;
     } catch (e) {
