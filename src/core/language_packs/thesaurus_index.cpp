@@ -3,6 +3,7 @@
 #include "core/language_packs/pack_member.hpp"
 #include "core/language_packs/thesaurus_records.hpp"
 #include "platform/json/json_io.hpp"
+#include "platform/json/json_object_entries_codec.hpp"
 #include "platform/unicode/case_mapping.hpp"
 #include "platform/unicode/trim.hpp"
 
@@ -45,7 +46,7 @@ Result<ThesaurusIndex> parse_thesaurus_json(std::string_view json) {
   auto parsed = read_json_text<RawPack>(json);
   if (!parsed.ok()) return AppError::invalid("thesaurus pack JSON could not be parsed");
   RawPack raw = std::move(parsed).value();
-  if ((raw.v != 1 && raw.v != 2) || raw.s.empty() || raw.i.empty()) {
+  if ((raw.v != 1 && raw.v != 2) || raw.s.empty() || raw.i.entries.empty()) {
     return AppError::invalid("unsupported or empty thesaurus pack format");
   }
   const std::size_t count = raw.s.size();
@@ -67,8 +68,8 @@ Result<ThesaurusIndex> parse_thesaurus_json(std::string_view json) {
     synset.register_name = *register_name;
     index.synsets.push_back(std::move(synset));
   }
-  index.index.reserve(raw.i.size());
-  for (auto& [key, ids] : raw.i) {
+  index.index.reserve(raw.i.entries.size());
+  for (auto& [key, ids] : raw.i.entries) {
     auto kept = existing_ids(std::move(ids), count);
     if (kept.empty()) continue;
     index.index.insert_or_assign(to_lower_full(key), std::move(kept));

@@ -1,14 +1,14 @@
 #pragma once
 // The records of a thesaurus pack: its file "thesaurus.json" (senses and the word index) and
-// the answer of a lookup.
+// the answer of a lookup. RawPack is read with platform/json/json_object_entries_codec.hpp.
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/json_form.hpp"
+#include "base/json_object_entries.hpp"
 
 namespace vorin {
 
@@ -36,7 +36,8 @@ constexpr auto json_form(JsonFormOf<RawSynset>) {
 struct RawPack {
   std::uint32_t v = 0;
   std::vector<RawSynset> s;
-  std::map<std::string, std::vector<std::uint32_t>> i;  // index word to sense numbers
+  // Index word to sense numbers, in file order: of two keys with one lower-case form the later counts.
+  JsonObjectEntries<std::vector<std::uint32_t>> i;
   bool operator==(const RawPack&) const = default;
 };
 

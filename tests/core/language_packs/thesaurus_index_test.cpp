@@ -74,6 +74,17 @@ TEST(ThesaurusIndex, RowsAsStored) {
   EXPECT_FALSE(t.index.contains("gone"));
 }
 
+// Of two index keys with one lower-case form, the later in the file counts.
+TEST(ThesaurusIndex, LaterKeyOfOneLowerCaseFormCounts) {
+  const std::string rows = R"(["n",["a"],""],["n",["b"],""])";
+  EXPECT_EQ(parse_thesaurus_json(pack_with(rows, R"({"Run":[0],"run":[1]})")).value().index.at("run"),
+            std::vector<std::uint32_t>{1});
+  EXPECT_EQ(parse_thesaurus_json(pack_with(rows, R"({"run":[1],"Run":[0]})")).value().index.at("run"),
+            std::vector<std::uint32_t>{0});
+  EXPECT_EQ(parse_thesaurus_json(pack_with(rows, R"({"run":[1],"run":[0]})")).value().index.at("run"),
+            std::vector<std::uint32_t>{0});
+}
+
 TEST(ThesaurusIndex, ArchiveChecks) {
   const std::string json = test::small_thesaurus_json();
   struct Case {
