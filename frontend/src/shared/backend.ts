@@ -40,6 +40,7 @@ import {
   type JsonValue,
   type MetaPatch,
   type OpenProgress,
+  type PacksStatus,
   type PlotConfig,
   type PlotlineDef,
   type SearchQuery,
@@ -70,7 +71,7 @@ export interface EventPayloads extends ProjectEventPayloads {
   "vorin://compile-progress": JobProgress;
   "vorin://ai-task-progress": AiStepProgress;
   "vorin://ai-memory-progress": AiStepProgress;
-  "vorin://packs-changed": JsonValue;
+  "vorin://packs-changed": PacksStatus;
   "vorin://update-changed": JsonValue;
 }
 
