@@ -105,26 +105,25 @@ void refresh_stale_index(ProjectHistory& history, git_index* index) {
   }
   if (!mostly_stale(history, files)) return;
 
-  struct Refreshed {
-    std::string path;
-    git_index_entry entry;
-  };
   const std::size_t tasks = (files.size() + kEntriesPerTask - 1) / kEntriesPerTask;
-  std::vector<std::vector<Refreshed>> found(tasks);
+  std::vector<std::vector<std::pair<std::size_t, git_index_entry>>> found(tasks);
   parallel_for(tasks, std::min(available_threads(), kRefreshThreads), [&](std::size_t task) {
     const std::size_t end = std::min(files.size(), (task + 1) * kEntriesPerTask);
     for (std::size_t i = task * kEntriesPerTask; i < end; ++i) {
-      if (auto entry = refreshed_entry(history, *files[i])) found[task].push_back(Refreshed{files[i]->path, *entry});
+      if (auto entry = refreshed_entry(history, *files[i])) found[task].emplace_back(i, *entry);
     }
   });
-  for (std::vector<Refreshed>& task : found) {
-    for (Refreshed& refreshed : task) {
-      refreshed.entry.path = refreshed.path.c_str();
-      // What is not refreshed is left to the comparison, which hashes it as before.
-      if (git_index_add(index, &refreshed.entry) < 0) {
-        git_error_clear();
-        return;
-      }
+  // Only the stat data change, in the index's own entries: their paths, blobs and
+  // order stay, so neither the entries' order nor the index's tree cache is touched.
+  // (git_index_add would read each blob from the store again to check it is there.)
+  // The index is written after the comparison, as when libgit2 refreshes an entry.
+  for (const auto& task : found) {
+    for (const auto& [i, fresh] : task) {
+      auto* entry = const_cast<git_index_entry*>(files[i]);
+      entry->ctime = fresh.ctime;
+      entry->mtime = fresh.mtime;
+      entry->ino = fresh.ino;
+      entry->file_size = fresh.file_size;
     }
   }
 }
