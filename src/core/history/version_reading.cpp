@@ -331,6 +331,17 @@ GitStatus learn_doc_facts(ProjectHistory& history, const git_oid& tree) {
 
 GitResult<DocFacts> doc_facts(ProjectHistory& history, const git_oid& blob) { return *TRY(facts_ref(history, blob)); }
 
+void forget_other_versions(ProjectHistory& history, const git_oid& tree) {
+  const OidKey key = oid_key(tree);
+  const auto kept = history.doc_lists.find(key);
+  if (kept == history.doc_lists.end()) return;
+  std::unordered_set<OidKey> blobs;
+  blobs.reserve(kept->second->size());
+  for (const DocAtVersion& doc : *kept->second) blobs.insert(oid_key(doc.blob));
+  std::erase_if(history.facts, [&](const auto& entry) { return !blobs.contains(entry.first); });
+  std::erase_if(history.doc_lists, [&](const auto& entry) { return entry.first != key; });
+}
+
 GitResult<std::shared_ptr<const std::vector<DocAtVersion>>> version_docs(ProjectHistory& history,
                                                                         const git_oid& tree) {
   const OidKey key = oid_key(tree);
