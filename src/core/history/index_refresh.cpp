@@ -86,9 +86,11 @@ bool mostly_stale(ProjectHistory& history, const std::vector<const git_index_ent
   std::size_t stale = 0;
   for (std::size_t k = 0; k < sampled; ++k) {
     const git_index_entry& entry = *files[k * files.size() / sampled];
-    const std::optional<FileStamp> now = stamp_of(*history.fs, history.root / entry.path);
-    if (!now) return false;  // a layer without stamps, or the tree moved under us: leave it to libgit2
-    if (!stat_data_matches(entry, *now)) ++stale;
+    auto looked = history.fs->stat(history.root / entry.path);
+    const bool file = looked.ok() && looked.value() && looked.value()->is_file;
+    if (file && !looked.value()->stamp) return false;  // a layer that keeps no stamps: nothing to match
+    // A file gone or no longer a regular file counts as changed.
+    if (!file || !stat_data_matches(entry, *looked.value()->stamp)) ++stale;
   }
   return sampled > 0 && stale * 2 > sampled;
 }
