@@ -1,10 +1,9 @@
 #include "mcp/mcp_handler.hpp"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <system_error>
 
+#include "base/freed_memory.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "mcp/codex_tools.hpp"
 #include "mcp/memory_tools.hpp"
@@ -91,7 +90,7 @@ void McpHandler::start_indexing(std::size_t threads) {
       RetrievalIndex index = build_view_index(loaded->view, loaded->search.memories, threads);
       // The load and the build leave freed memory spread over every thread's heap:
       // give it back, as the server may stay idle for long.
-      malloc_trim(0);
+      return_freed_memory();
       return index;
     });
   } catch (const std::system_error&) {

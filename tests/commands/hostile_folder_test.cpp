@@ -450,6 +450,28 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      {{"history_snapshot", json::object(), "io"},
       {"binder_tree", json::object(), "ok"},
       {"doc_read", {{"id", "prologue"}}, "ok"}}},
+    {"the history's work tree moved under it: every file touched, a kept document now a FIFO",
+     [](const Places& p) {
+       const fs::path moved = p.project / "manuscript" / "moved-away.md";
+       if (!is_free_place(moved)) return;
+       test::write_file(moved, "---\nid: movedaway\ntitle: Moved\n---\nGone since.\n");
+       if (!make_history(p)) return;
+       // Other times on every file than the index holds, as a copy of the folder leaves them:
+       // the checkpoint reads the files again to match them with the index.
+       const auto earlier = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+       for (auto it = fs::recursive_directory_iterator(p.project); it != fs::recursive_directory_iterator(); ++it) {
+         if (it->path().filename() == ".git") it.disable_recursion_pending();
+         if (fs::is_regular_file(fs::symlink_status(it->path()))) fs::last_write_time(it->path(), earlier);
+       }
+       fs::remove(moved);
+       make_fifo(moved);
+     },
+     true,
+     {{"history_checkpoint", {{"reason", "manual"}}, "ok"}},
+     true,
+     {},
+     {},
+     false},
     {"a fresh lock of another program in the history",
      [](const Places& p) {
        if (make_history(p)) test::write_file(p.project / ".git" / "index.lock", "");

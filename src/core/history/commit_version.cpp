@@ -7,6 +7,7 @@
 #include "base/log_line.hpp"
 #include "core/history/commit_message.hpp"
 #include "core/history/history_repository.hpp"
+#include "core/history/index_refresh.hpp"
 #include "core/history/version_reading.hpp"
 #include "core/project/project_log_text.hpp"
 
@@ -115,6 +116,7 @@ GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const 
   GitIndex index(index_raw);
 
   Staging staging;
+  refresh_stale_index(history, index.get());
   TRY(stage_work_tree(history, index.get(), staging));
   std::set<std::string> large(staging.large.begin(), staging.large.end());
   for (const std::string& path : large) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <unordered_set>
 
+#include "base/freed_memory.hpp"
 #include "base/log_line.hpp"
 #include "core/files/path_component.hpp"
 #include "core/files/project_files_batch.hpp"
@@ -595,6 +596,8 @@ Result<RestoreResult> history_restore(OpenProject& project, const std::optional<
                                       const std::string& version_id) {
   auto result = restore_version(*project.history, version_id, doc_id);
   refresh_codex_after_edit(project);
+  // A restore over many files read the version's bytes and the files' own: give back that peak.
+  if (result.ok() && result->changed.size() >= kLargeChangeFiles) return_freed_memory();
   return result;
 }
 

@@ -95,7 +95,8 @@ std::string oid_hex(const git_oid& oid) {
   return hex;
 }
 
-Path object_path(const ReaderState& state, const std::string& id) { return state.objects / id.substr(0, 2) / id.substr(2); }
+Path object_path(const Path& objects, const std::string& id) { return objects / id.substr(0, 2) / id.substr(2); }
+Path object_path(const ReaderState& state, const std::string& id) { return object_path(state.objects, id); }
 
 // Not there: the packs (or nobody) hold it; otherwise the read's error, named.
 int unreadable(const Path& path, const std::string& id, const OsError& error) {
@@ -207,6 +208,14 @@ Result<LooseHeader, ObjectDamage> loose_object_header(std::string_view start) {
     return ObjectDamage{"it is cut short"};
   }
   return header;
+}
+
+std::optional<LooseObject> read_loose_object(ProjectFs& fs, const Path& objects, const git_oid& id) {
+  auto stored = fs.read_regular_capped(object_path(objects, oid_hex(id)), kLargestObject);
+  if (!stored.ok() || stored.value().size() > kLargestObject) return std::nullopt;
+  auto object = inflate_loose_object(stored.value());
+  if (!object.ok()) return std::nullopt;
+  return std::move(object).value();
 }
 
 GitStatus install_loose_object_reader(git_repository* repo, std::shared_ptr<ProjectFs> fs, const Path& objects) {

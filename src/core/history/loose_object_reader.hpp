@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,12 @@ Result<LooseObject, ObjectDamage> inflate_loose_object(std::string_view stored, 
 // The type and size the header of a loose object file gives, from the start
 // of the file (its first kilobyte serves).
 Result<LooseHeader, ObjectDamage> loose_object_header(std::string_view start);
+
+// The loose object `id` of the objects folder, read through `fs` as the installed
+// reader reads it, without libgit2's object store (which reads one object at a
+// time): none where it is no loose object there or does not read whole (libgit2's
+// own read then says what is wrong).
+std::optional<LooseObject> read_loose_object(ProjectFs& fs, const Path& objects, const git_oid& id);
 
 // Makes the repository read its loose objects from `objects` (its objects
 // folder) through `fs` and inflate_loose_object; packed objects are read as before.

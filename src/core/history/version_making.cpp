@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/freed_memory.hpp"
 #include "base/log_line.hpp"
 #include "core/history/commit_version.hpp"
 #include "core/history/history_repository.hpp"
@@ -118,6 +119,9 @@ Result<std::optional<Version>> make_version(HistoryContext& context, VersionKind
   if (!version.ok()) return history_store_error(version.error(), history->git_dir);
   auto docs = changed_docs(*history, before, commit);
   if (!docs.ok()) return history_store_error(docs.error(), history->git_dir);
+  if (docs->size() >= kLargeChangeFiles) {
+    if (auto tree = commit_tree(*history, commit); tree.ok()) forget_other_versions(*history, tree.value());
+  }
   context.outbox.push_back(
       ProjectEvent::of<ProjectEventKind::Committed>(Committed{version.value(), std::move(docs).value()}));
   return std::optional<Version>(std::move(version).value());

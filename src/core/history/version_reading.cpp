@@ -9,6 +9,8 @@
 #include "core/counts/count_text.hpp"
 #include "core/documents/document.hpp"
 #include "core/history/commit_message.hpp"
+#include "core/history/loose_object_reader.hpp"
+#include "core/parallel/parallel_for.hpp"
 #include "core/values/content_hash.hpp"
 #include "core/values/object_id.hpp"
 
@@ -261,10 +263,7 @@ GitResult<std::string> read_blob(ProjectHistory& history, const git_oid& blob_id
 
 namespace {
 
-GitResult<const DocFacts*> facts_ref(ProjectHistory& history, const git_oid& blob) {
-  const OidKey key = oid_key(blob);
-  if (auto found = history.facts.find(key); found != history.facts.end()) return &found->second;
-  const std::string bytes = TRY(read_blob(history, blob));
+DocFacts facts_of(std::string_view bytes) {
   DocFacts facts;
   if (is_valid_utf8(bytes)) {
     if (auto parsed = read_document(bytes); parsed.ok()) {
@@ -275,18 +274,80 @@ GitResult<const DocFacts*> facts_ref(ProjectHistory& history, const git_oid& blo
       facts.hash = content_hash(doc.split.body);
     }
   }
-  return &history.facts.emplace(key, std::move(facts)).first->second;
+  return facts;
+}
+
+GitResult<const DocFacts*> facts_ref(ProjectHistory& history, const git_oid& blob) {
+  const OidKey key = oid_key(blob);
+  if (auto found = history.facts.find(key); found != history.facts.end()) return &found->second;
+  const std::string bytes = TRY(read_blob(history, blob));
+  return &history.facts.emplace(key, facts_of(bytes)).first->second;
+}
+
+// The document blobs below the tree whose facts are not known yet, each once.
+GitStatus unknown_doc_blobs(ProjectHistory& history, const git_oid& tree, const std::string& prefix,
+                            std::unordered_set<OidKey>& seen, std::vector<git_oid>& out) {
+  const auto listing = TRY(tree_listing(history, tree));
+  auto add = [&](const std::vector<TreeListing::Entry>& entries) {
+    for (const auto& entry : entries) {
+      OidKey key = oid_key(entry.id);
+      if (!history.facts.contains(key) && seen.insert(std::move(key)).second) out.push_back(entry.id);
+    }
+  };
+  add(listing->docs);
+  if (starts_with_research(prefix)) add(listing->other_md);
+  for (const auto& folder : listing->folders) {
+    TRY(unknown_doc_blobs(history, folder.id, prefix + folder.name + "/", seen, out));
+  }
+  return {};
+}
+
+// Fewer unknown documents than this are read one after another as they come.
+constexpr std::size_t kFactsWorthThreads = 64;
+constexpr std::size_t kFactsThreads = 8;
+
+// The facts of the tree's documents not known yet, their loose objects read and
+// counted on several threads: the first version looked at after opening reads
+// every document once. A blob not read here (packed, damaged) is left to
+// facts_ref, which reads it through libgit2 and reports what is wrong with it.
+GitStatus learn_doc_facts(ProjectHistory& history, const git_oid& tree) {
+  std::unordered_set<OidKey> seen;
+  std::vector<git_oid> unknown;
+  TRY(unknown_doc_blobs(history, tree, "", seen, unknown));
+  if (unknown.size() < kFactsWorthThreads) return {};
+  const Path objects = history.git_dir / "objects";
+  std::vector<std::optional<DocFacts>> learned(unknown.size());
+  parallel_for(unknown.size(), std::min(available_threads(), kFactsThreads), [&](std::size_t i) {
+    const std::optional<LooseObject> object = read_loose_object(*history.fs, objects, unknown[i]);
+    if (object && object->type == GIT_OBJECT_BLOB) learned[i] = facts_of(object->data);
+  });
+  for (std::size_t i = 0; i < unknown.size(); ++i) {
+    if (learned[i]) history.facts.emplace(oid_key(unknown[i]), std::move(*learned[i]));
+  }
+  return {};
 }
 
 }  // namespace
 
 GitResult<DocFacts> doc_facts(ProjectHistory& history, const git_oid& blob) { return *TRY(facts_ref(history, blob)); }
 
+void forget_other_versions(ProjectHistory& history, const git_oid& tree) {
+  const OidKey key = oid_key(tree);
+  const auto kept = history.doc_lists.find(key);
+  if (kept == history.doc_lists.end()) return;
+  std::unordered_set<OidKey> blobs;
+  blobs.reserve(kept->second->size());
+  for (const DocAtVersion& doc : *kept->second) blobs.insert(oid_key(doc.blob));
+  std::erase_if(history.facts, [&](const auto& entry) { return !blobs.contains(entry.first); });
+  std::erase_if(history.doc_lists, [&](const auto& entry) { return entry.first != key; });
+}
+
 GitResult<std::shared_ptr<const std::vector<DocAtVersion>>> version_docs(ProjectHistory& history,
                                                                         const git_oid& tree) {
   const OidKey key = oid_key(tree);
   if (auto found = history.doc_lists.find(key); found != history.doc_lists.end()) return found->second;
   std::vector<DocAtVersion> all;
+  TRY(learn_doc_facts(history, tree));
   TRY(collect_docs(history, tree, "", all));
   std::unordered_set<std::string> seen;
   auto out = std::make_shared<std::vector<DocAtVersion>>();

@@ -46,6 +46,10 @@ bool commit_exists(ProjectHistory& history, const git_oid& commit);
 GitResult<git_oid> commit_tree(ProjectHistory& history, const git_oid& commit);
 
 GitResult<DocFacts> doc_facts(ProjectHistory& history, const git_oid& blob);
+// What the history read of versions other than the tree's (the facts of blobs it
+// does not hold, the document lists of other trees) forgotten, to be read again
+// when asked: after a version that changed most of the book, which doubles them.
+void forget_other_versions(ProjectHistory& history, const git_oid& tree);
 GitResult<std::shared_ptr<const std::vector<DocAtVersion>>> version_docs(ProjectHistory& history,
                                                                         const git_oid& tree);
 GitResult<std::optional<FoundDoc>> history_find_doc(ProjectHistory& history, const git_oid& tree,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/freed_memory.hpp"
 #include "core/codex/codex_after_edit.hpp"
 #include "core/editing/doc_load.hpp"
 #include "core/documents/document.hpp"
@@ -224,7 +225,7 @@ Result<SearchResults> replace_preview(OpenProject& project, const SearchQuery& q
 
 Result<ReplaceResult> replace_apply(OpenProject& project, const SearchQuery& query, const std::string& replacement,
                                     const std::optional<std::vector<HitRef>>& hits) {
-  return with_history_then_codex(project, [&](HistoryContext& context) -> Result<ReplaceResult> {
+  auto applied = with_history_then_codex(project, [&](HistoryContext& context) -> Result<ReplaceResult> {
     ReplaceResult result;
     {
       ProjectGuard state = history_project_lock(context);
@@ -252,6 +253,9 @@ Result<ReplaceResult> replace_apply(OpenProject& project, const SearchQuery& que
     result.tree = binder_tree_now(context);
     return result;
   });
+  // Every document read, written and stored anew: the peak is the book several times over.
+  if (applied.ok() && applied->changed.size() >= kLargeChangeFiles) return_freed_memory();
+  return applied;
 }
 
 Result<ApplyOutcome> apply_new_bodies(OpenProject& project, std::span<const ApplyItem> items, const ApplyLabel& label) {

@@ -1,7 +1,8 @@
 // What a checkpoint reads of the work tree, and what it leaves free while it
 // commits: after the folder was copied (new inodes and change times) or every
-// file touched, one checkpoint reads the files again and the next reads only
-// what changed; a save made while a checkpoint commits does not wait for it.
+// file touched, the comparison hashes only what changed (the first checkpoint
+// matches the moved files' bytes itself, through the file layer, and keeps their
+// new stat data); a save made while a checkpoint commits does not wait for it.
 
 #include <gtest/gtest.h>
 
@@ -56,30 +57,36 @@ void touch_every_file(const fs::path& root) {
   for (int n = 0; n < kDocuments; ++n) fs::last_write_time(root / doc_path(n), earlier);
 }
 
+enum class Shift { None, CopiedWithCpA, EveryFileTouched };
+struct ShiftCase {
+  std::string name;
+  Shift shift;
+};
+const std::vector<ShiftCase> kShifts = {
+    {"in place", Shift::None},
+    {"copied with cp -a", Shift::CopiedWithCpA},
+    {"every file touched", Shift::EveryFileTouched},
+};
+
+// The project's folder as the shift leaves it, opened again where it was copied.
+void shift_folder(HistoryProject& p, Shift shift) {
+  if (shift == Shift::CopiedWithCpA) {
+    p.project.reset();
+    copy_folder_in_place(p.root());
+    p.reopen();
+  } else if (shift == Shift::EveryFileTouched) {
+    touch_every_file(p.root());
+  }
+}
+
 TEST(CheckpointWorkTree, AfterTheFolderChangedUnderneathOnlyChangedFilesAreReadAgain) {
   if (!git_available()) GTEST_SKIP() << "git is not installed";
-  enum class Shift { None, CopiedWithCpA, EveryFileTouched };
-  struct Case {
-    std::string name;
-    Shift shift;
-  };
-  const std::vector<Case> cases = {
-      {"in place", Shift::None},
-      {"copied with cp -a", Shift::CopiedWithCpA},
-      {"every file touched", Shift::EveryFileTouched},
-  };
-  for (const Case& c : cases) {
+  for (const ShiftCase& c : kShifts) {
     SCOPED_TRACE(c.name);
     HistoryProject p;
     p.open(book());
     expect_version(history_checkpoint(p.history(), CheckpointReason::Manual));
-    if (c.shift == Shift::CopiedWithCpA) {
-      p.project.reset();
-      copy_folder_in_place(p.root());
-      p.reopen();
-    } else if (c.shift == Shift::EveryFileTouched) {
-      touch_every_file(p.root());
-    }
+    shift_folder(p, c.shift);
 
     WorkTreeHashes hashes;
     // The first checkpoint after the shift may read every file once.
@@ -103,6 +110,40 @@ TEST(CheckpointWorkTree, AfterTheFolderChangedUnderneathOnlyChangedFilesAreReadA
     ASSERT_TRUE(unchanged.ok());
     EXPECT_FALSE(unchanged.value().has_value());
     for (const std::string& path : hashes.paths()) EXPECT_TRUE(allowed.contains(path)) << path << " was read again";
+  }
+}
+
+// Every file's modification time set a minute back, so that no entry of the
+// index written next is as new as the index itself (such an entry is always
+// hashed again).
+void age_every_file(const fs::path& root) { touch_every_file(root); }
+
+TEST(CheckpointWorkTree, TheFirstCheckpointAfterTheFolderChangedUnderneathReadsOnlyWhatChanged) {
+  if (!git_available()) GTEST_SKIP() << "git is not installed";
+  for (const ShiftCase& c : kShifts) {
+    if (c.shift == Shift::None) continue;
+    SCOPED_TRACE(c.name);
+    HistoryProject p;
+    p.open(book());
+    age_every_file(p.root());
+    expect_version(history_checkpoint(p.history(), CheckpointReason::Manual));
+    shift_folder(p, c.shift);
+    // A change of the same size, its time put back to what it was: only the
+    // bytes tell it from the files that merely moved.
+    const fs::path same_size = p.root() / doc_path(3);
+    const auto time_before = fs::last_write_time(same_size);
+    p.touch(doc_path(3), doc_text(3, "WORDS of scene 3\n"));
+    fs::last_write_time(same_size, time_before);
+
+    WorkTreeHashes hashes;
+    p.touch(doc_path(1), doc_text(1, "the first change\n"));
+    expect_version(history_checkpoint(p.history(), CheckpointReason::Manual));
+    for (const std::string& path : hashes.paths()) {
+      EXPECT_TRUE(path == doc_path(1) || path == doc_path(3)) << path << " was read again";
+    }
+    EXPECT_EQ(run_in(p.root(), "git show HEAD:" + doc_path(3)).out, doc_text(3, "WORDS of scene 3\n"));
+    EXPECT_EQ(run_in(p.root(), "git show HEAD:" + doc_path(1)).out, doc_text(1, "the first change\n"));
+    EXPECT_EQ(run_in(p.root(), "git status --porcelain").out, "");
   }
 }
 

@@ -126,61 +126,68 @@ void cut_object(const std::filesystem::path& object, std::uintmax_t size) {
 
 TEST(DamagedHistory, AnObjectCutShortIsNamedAndNothingHangs) {
   const std::string scene = doc("a1", "The lamp was lit before the tide came in, and the harbour lay dark below.\n");
-  for (const std::uintmax_t cut : {2u, 10u, 50u}) {
-    SCOPED_TRACE("cut to " + std::to_string(cut) + " bytes");
-    HistoryProject p;
-    p.open({{"manuscript/a.md", scene}, {"manuscript/b.md", doc("b1", "beta\n")}});
-    auto first = history_checkpoint(p.history(), CheckpointReason::Manual);
-    ASSERT_TRUE(first.ok() && first.value());
-    const std::string version = first.value()->id;
-    const auto object = object_file(p.root(), scene);
-    ASSERT_TRUE(std::filesystem::exists(object));
-    ASSERT_GT(std::filesystem::file_size(object), cut);
-    cut_object(object, cut);
-    p.reopen();
+  // With many documents the history reads a version's documents on several threads.
+  for (const int more : {0, 80}) {
+    for (const std::uintmax_t cut : {2u, 10u, 50u}) {
+      SCOPED_TRACE("cut to " + std::to_string(cut) + " bytes, " + std::to_string(more) + " more documents");
+      HistoryProject p;
+      FileList files = {{"manuscript/a.md", scene}, {"manuscript/b.md", doc("b1", "beta\n")}};
+      for (int n = 0; n < more; ++n) {
+        files.push_back({"manuscript/more-" + std::to_string(n) + ".md", doc("m" + std::to_string(n), "more\n")});
+      }
+      p.open(files);
+      auto first = history_checkpoint(p.history(), CheckpointReason::Manual);
+      ASSERT_TRUE(first.ok() && first.value());
+      const std::string version = first.value()->id;
+      const auto object = object_file(p.root(), scene);
+      ASSERT_TRUE(std::filesystem::exists(object));
+      ASSERT_GT(std::filesystem::file_size(object), cut);
+      cut_object(object, cut);
+      p.reopen();
 
-    auto named = [&](const AppError& error) {
-      EXPECT_EQ(error.kind(), ErrorKind::Io);
-      const std::string text = error.display();
-      EXPECT_NE(text.find(object.string()), std::string::npos) << text;
-      EXPECT_NE(text.find("is damaged (it is cut short)"), std::string::npos) << text;
-      EXPECT_NE(text.find("restore the history folder from a backup"), std::string::npos) << text;
-    };
-    const auto listed = within_bound("history_list", [&] { return history_list(p.history(), std::nullopt); });
-    EXPECT_TRUE(listed.ok());  // the versions' records hold their counts: no document is read
-    const auto compared = within_bound("history_compare", [&] {
-      return history_compare(p.history(), "a1", version, std::nullopt, DiffGranularity::Word);
-    });
-    ASSERT_FALSE(compared.ok());
-    named(compared.error());
-    const auto restored =
-        within_bound("history_restore", [&] { return restore_version(p.history(), version, std::string("a1")); });
-    ASSERT_FALSE(restored.ok());
-    named(restored.error());
-    p.touch("manuscript/b.md", doc("b1", "beta, later\n"));
-    const auto checkpointed =
-        within_bound("history_checkpoint", [&] { return history_checkpoint(p.history(), CheckpointReason::Manual); });
-    ASSERT_FALSE(checkpointed.ok());
-    named(checkpointed.error());
-    const auto status = within_bound("history_status", [&] { return history_status(p.history()); });
-    ASSERT_TRUE(status.ok());
-    EXPECT_NE(status->error.value_or("").find("is damaged"), std::string::npos);
+      auto named = [&](const AppError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::Io);
+        const std::string text = error.display();
+        EXPECT_NE(text.find(object.string()), std::string::npos) << text;
+        EXPECT_NE(text.find("is damaged (it is cut short)"), std::string::npos) << text;
+        EXPECT_NE(text.find("restore the history folder from a backup"), std::string::npos) << text;
+      };
+      const auto listed = within_bound("history_list", [&] { return history_list(p.history(), std::nullopt); });
+      EXPECT_TRUE(listed.ok());  // the versions' records hold their counts: no document is read
+      const auto compared = within_bound("history_compare", [&] {
+        return history_compare(p.history(), "a1", version, std::nullopt, DiffGranularity::Word);
+      });
+      ASSERT_FALSE(compared.ok());
+      named(compared.error());
+      const auto restored =
+          within_bound("history_restore", [&] { return restore_version(p.history(), version, std::string("a1")); });
+      ASSERT_FALSE(restored.ok());
+      named(restored.error());
+      p.touch("manuscript/b.md", doc("b1", "beta, later\n"));
+      const auto checkpointed =
+          within_bound("history_checkpoint", [&] { return history_checkpoint(p.history(), CheckpointReason::Manual); });
+      ASSERT_FALSE(checkpointed.ok());
+      named(checkpointed.error());
+      const auto status = within_bound("history_status", [&] { return history_status(p.history()); });
+      ASSERT_TRUE(status.ok());
+      EXPECT_NE(status->error.value_or("").find("is damaged"), std::string::npos);
 
-    // The project goes on: its tree answers and a document is saved.
-    const BinderTree tree = within_bound("binder_tree", [&] { return binder_tree(*p.project); });
-    EXPECT_FALSE(tree.manuscript.children.empty());
-    const auto read = within_bound("doc_read", [&] { return doc_read(*p.project, "a1"); });
-    ASSERT_TRUE(read.ok());
-    const auto wrote = within_bound("doc_write", [&] {
-      return doc_write(*p.project, "a1", "Typed after the damage.\n", read.value().hash);
-    });
-    ASSERT_TRUE(wrote.ok()) << wrote.error().display();
-    EXPECT_TRUE(std::holds_alternative<WriteWritten>(wrote.value()));
-    EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "Typed after the damage.\n"));
-    within_bound("the close checkpoint", [&] {
-      checkpoint_on_close(p.history());
-      return 0;
-    });
+      // The project goes on: its tree answers and a document is saved.
+      const BinderTree tree = within_bound("binder_tree", [&] { return binder_tree(*p.project); });
+      EXPECT_FALSE(tree.manuscript.children.empty());
+      const auto read = within_bound("doc_read", [&] { return doc_read(*p.project, "a1"); });
+      ASSERT_TRUE(read.ok());
+      const auto wrote = within_bound("doc_write", [&] {
+        return doc_write(*p.project, "a1", "Typed after the damage.\n", read.value().hash);
+      });
+      ASSERT_TRUE(wrote.ok()) << wrote.error().display();
+      EXPECT_TRUE(std::holds_alternative<WriteWritten>(wrote.value()));
+      EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "Typed after the damage.\n"));
+      within_bound("the close checkpoint", [&] {
+        checkpoint_on_close(p.history());
+        return 0;
+      });
+    }
   }
 }
 

@@ -175,6 +175,42 @@ TEST(HistoryVersions, DocumentListingFollowsAMove) {
   EXPECT_EQ((*third)[1].kind, VersionKind::Snapshot);
 }
 
+// A version that changes most of the book makes the history forget what it read
+// of the versions before: they read again, with the same counts.
+TEST(HistoryVersions, AfterAVersionOverTheWholeBookTheOlderOnesReadAgain) {
+  constexpr int kDocs = 300;
+  auto path = [](int n) { return "manuscript/d-" + std::to_string(n) + ".md"; };
+  auto id = [](int n) { return "d" + std::to_string(n); };
+  FileList files;
+  for (int n = 0; n < kDocs; ++n) files.push_back({path(n), doc(id(n), "one\n")});
+  HistoryProject p;
+  p.open(files);
+  const Version first = made(checkpoint_now(p, CheckpointReason::Idle));
+  for (int n = 0; n < kDocs; ++n) p.touch(path(n), doc(id(n), "one two\n"));
+  const Version second = made(checkpoint_now(p, CheckpointReason::Idle));
+  EXPECT_EQ(second.counts.words, 2u * kDocs);
+  { auto guard = project_lock(*p.project); (void)project_rescan(*guard); }
+
+  const auto listed = history_list(p.history(), id(7));
+  ASSERT_TRUE(listed.ok()) << listed.error().display();
+  ASSERT_EQ(listed->size(), 2u);
+  EXPECT_EQ((*listed)[0].id, second.id);
+  EXPECT_EQ((*listed)[0].counts.words, 2u);
+  EXPECT_EQ((*listed)[0].delta.words, 1);
+  EXPECT_EQ((*listed)[1].id, first.id);
+  EXPECT_EQ((*listed)[1].counts.words, 1u);
+  const auto body = [&](const std::string& version) {
+    auto commit = parse_version_id(version);
+    EXPECT_TRUE(commit.ok());
+    HistoryGuard guard(p.history());
+    auto read = doc_body_at(*p.history().history, commit.value(), id(7));
+    EXPECT_TRUE(read.ok());
+    return read.ok() ? read.value().value_or("") : std::string();
+  };
+  EXPECT_EQ(body(first.id), "one\n");
+  EXPECT_EQ(body(second.id), "one two\n");
+}
+
 TEST(HistoryVersions, CommittedNamesTheChangedDocuments) {
   HistoryProject p;
   p.open({{"manuscript/a.md", doc("a1", "a\n")}, {"manuscript/b.md", doc("b1", "b\n")},
