@@ -17,6 +17,7 @@
 #include "core/ai/ai_provider_status.hpp"
 #include "core/ai/ai_settings_patch.hpp"
 #include "core/ai/codex_suggestion_operations.hpp"
+#include "core/ai/memory_commands.hpp"
 #include "core/ai/mcp_info.hpp"
 #include "core/codex/codex_index_operations.hpp"
 #include "core/files/disk_fs.hpp"
@@ -74,6 +75,21 @@ AiMcpInfo run_ai_mcp_info(AppState& state) {
   return ai_mcp_info(*fs, own_executable(), state.current_project_root());
 }
 
+// Clearing claims the service's memory guard, so that it never runs beside a build.
+Result<AiMemoryStatus> run_ai_memory_clear(AppState& state) {
+  auto service = TRY(ai_service_handle(state));
+  auto slot = state.lock_project_slot();
+  if (slot.empty()) return AppError::no_project();
+  auto guard = TRY(begin_memory_job(*service, project_root(*slot.project())));
+  return clear_ai_memory(*slot.project());
+}
+
+Result<void> run_ai_memory_cancel(AppState& state, std::uint32_t job) {
+  auto service = TRY(ai_service_handle(state));
+  cancel_ai_job(service->memory_jobs, job);
+  return {};
+}
+
 const CommandDef kAiCommands[] = {
     {"ai_overview", blocking_command(on_ai_service(ai_overview))},
     {"ai_settings_set", blocking_command(on_ai_service(ai_settings_set), arg<AiSettingsPatch>("patch"))},
@@ -86,6 +102,10 @@ const CommandDef kAiCommands[] = {
     {"ai_consent_revoke", blocking_command(run_ai_consent_revoke, arg<AiProviderId>("provider"))},
     {"ai_mcp_info", blocking_command(run_ai_mcp_info)},
     {"ai_codex_candidates", blocking_project_command(ai_codex_candidates)},
+    {"ai_memory_status", blocking_project_command(ai_memory_status_now)},
+    {"ai_memory_read", blocking_project_command(ai_memory_read, arg<std::string>("id"))},
+    {"ai_memory_clear", blocking_command(run_ai_memory_clear)},
+    {"ai_memory_cancel", blocking_command(run_ai_memory_cancel, arg<std::uint32_t>("job"))},
     {"ai_codex_dismiss", blocking_project_command(ai_codex_dismiss, arg<std::vector<std::string>>("names"))},
     {"ai_place", blocking_slot_command(ai_place, arg<std::string>("doc"), arg<std::string>("baseHash"),
                                        arg<std::vector<AiPlaceItem>>("items"), arg<std::string>("title"),

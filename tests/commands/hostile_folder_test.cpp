@@ -811,7 +811,22 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
        if (!fs::is_symlink(p.project / ".vorin")) link_folder_outside(p, ".vorin/ai");
      },
      true,
-     {{"ai_codex_candidates", json::object(), "ok"}, {"ai_codex_dismiss", {{"names", {"Ann"}}}, "io"}}},
+     {{"ai_codex_candidates", json::object(), "ok"}, {"ai_codex_dismiss", {{"names", {"Ann"}}}, "io"},
+      {"ai_memory_status", json::object(), "ok"}, {"ai_memory_read", {{"id", "x"}}, "ok"}}},
+    // A scene's memory is read only as a regular file inside the project, and clearing
+    // removes a link as a link.
+    {"scene memories as a FIFO and linked to a file outside",
+     [](const Places& p) {
+       if (fs::is_symlink(p.project / ".vorin")) return;
+       fs::create_directories(p.project / ".vorin/ai/scenes");
+       make_fifo(p.project / ".vorin/ai/scenes/x.json");
+       test::write_file(p.outside / "memory.json", "{\"v\": 1, \"id\": \"y\"}\n");
+       link_to(p.outside / "memory.json", p.project / ".vorin/ai/scenes/y.json");
+     },
+     true,
+     {{"ai_memory_read", {{"id", "x"}}, "ok"}, {"ai_memory_read", {{"id", "y"}}, "ok"},
+      {"ai_memory_status", json::object(), "ok"}, {"ai_memory_clear", json::object(), "ok"}},
+     true, {}, {}, false},
     {"the dismissed names as a FIFO", [](const Places& p) { make_fifo(p.project / ".vorin/ai/codex-dismissed.json"); },
      true,
      {{"ai_codex_candidates", json::object(), "ok"}, {"ai_codex_dismiss", {{"names", {"Ann"}}}, "ok"}}, true, {}, {},

@@ -12,6 +12,8 @@
 #include "core/ai/ai_settings_patch.hpp"
 #include "core/ai/codex_candidates.hpp"
 #include "core/ai/mcp_info.hpp"
+#include "core/ai/memory_status.hpp"
+#include "core/ai/scene_memory.hpp"
 #include "core/binder/binder_records.hpp"
 #include "core/codex/codex_entry.hpp"
 #include "core/collections/collection_records.hpp"
@@ -246,6 +248,10 @@ constexpr RecordLine kFrontendRecords[] = {
     received<AiConsent>,
     received<AiMcpInfo>,
     received<AiCodexCandidate>,
+    received<AiMemoryRef>,
+    received<AiTokens>,
+    received<SceneMemory>,
+    received<AiMemoryStatus>,
     received<PackId>,
     received<PackState>,
     received<PackFailure>,

@@ -122,6 +122,8 @@ std::vector<std::optional<std::string>> ai_view_read_files(const Path& root, con
   return bodies;
 }
 
+std::shared_ptr<ProjectFs> project_fs(OpenProject& project) { return project_lock(project)->files.fs; }
+
 Result<AiProjectView> build_ai_project_view(OpenProject& project, ProjectFs& fs) {
   const bool ready_at_start = project_ready(project);
   const ProjectSnapshot snapshot = project_snapshot(project);

@@ -4,6 +4,7 @@
 // project's text from the view alone.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -81,6 +82,9 @@ std::vector<std::optional<std::string>> ai_view_read_files(const Path& root, con
 
 // Takes the project's lock for each of its calls only; the files are read without it.
 // Fails with the first error of the snapshot, the codex table or a mention count.
+// The project's own file layer, which follows no link below its root.
+std::shared_ptr<ProjectFs> project_fs(OpenProject& project);
+
 Result<AiProjectView> build_ai_project_view(OpenProject& project, ProjectFs& fs);
 // The same through the project's own file layer (no link followed below its root).
 Result<AiProjectView> build_ai_project_view(OpenProject& project);

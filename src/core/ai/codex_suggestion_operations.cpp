@@ -6,13 +6,6 @@
 
 namespace vorin {
 
-namespace {
-
-// The project's own file layer, which follows no link below its root.
-std::shared_ptr<ProjectFs> project_fs(OpenProject& project) { return project_lock(project)->files.fs; }
-
-}  // namespace
-
 Result<std::vector<AiCodexCandidate>> ai_codex_candidates(OpenProject& project) {
   const auto fs = project_fs(project);
   const AiProjectView view = TRY(build_ai_project_view(project, *fs));

@@ -5,6 +5,7 @@ import type {
   AiCodexCandidate,
   AiConsent,
   AiMcpInfo,
+  AiMemoryStatus,
   AiOverview,
   AiPlaceItem,
   AiPlaced,
@@ -87,6 +88,7 @@ import type {
   RevisionEnded,
   RevisionMarks,
   RevisionStatus,
+  SceneMemory,
   SearchQuery,
   SearchResults,
   SessionMode,
@@ -423,6 +425,10 @@ export interface CommandArgs {
   ai_consent: { provider: AiProviderId };
   ai_consent_grant: { provider: AiProviderId; sends: AiSend[] };
   ai_consent_revoke: { provider: AiProviderId };
+  ai_memory_status: Record<string, never>;
+  ai_memory_cancel: { job: number };
+  ai_memory_read: { id: string };
+  ai_memory_clear: Record<string, never>;
   ai_mcp_info: Record<string, never>;
   ai_place: { doc: string; baseHash: string; items: AiPlaceItem[]; title: string; range?: AiRange | null };
   ai_resolve: { doc: string; baseHash: string; body: string; accepted: boolean; title: string };
@@ -567,6 +573,10 @@ export interface CommandResults {
   ai_consent: AiConsent;
   ai_consent_grant: AiConsent;
   ai_consent_revoke: AiConsent;
+  ai_memory_status: AiMemoryStatus;
+  ai_memory_cancel: null;
+  ai_memory_read: SceneMemory | null;
+  ai_memory_clear: AiMemoryStatus;
   ai_mcp_info: AiMcpInfo;
   ai_place: AiPlaced;
   ai_resolve: AiResolved;

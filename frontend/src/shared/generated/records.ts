@@ -1553,6 +1553,44 @@ export interface AiCodexCandidate {
   snippet: string;
 }
 
+export interface AiMemoryRef {
+  id?: string;
+  name?: string;
+}
+
+export interface AiTokens {
+  input: number;
+  output: number;
+  cached: number;
+}
+
+export interface SceneMemory {
+  v: number;
+  id: string;
+  hash: string;
+  provider: AiProviderId;
+  model: string;
+  built: string;
+  summary: string;
+  who: AiMemoryRef[];
+  where: AiMemoryRef[];
+  when: string | null;
+  changes: string[];
+  entries: string[];
+  tokens: AiTokens;
+  shape?: string;
+}
+
+export interface AiMemoryStatus {
+  scenes: number;
+  built: number;
+  changed: number;
+  stale: number;
+  missing: number;
+  model: AiModelRef | null;
+  built_at: string | null;
+}
+
 export type PackId = "en-thesaurus" | "en-grammar" | "id-thesaurus" | "id-grammar";
 export const PACK_ID_VALUES = ["en-thesaurus", "en-grammar", "id-thesaurus", "id-grammar"] as const;
 
