@@ -30,6 +30,7 @@ const CommandTable& app_command_table() {
     add_conflict_commands(t);
     add_clip_commands(t);
     add_ai_commands(t);
+    add_guide_commands(t);
     return t;
   }();
   return table;

@@ -409,6 +409,7 @@ export interface CommandArgs {
   ai_resolve: { doc: string; baseHash: string; body: string; accepted: boolean; title: string };
   ai_commit: { title: string };
   ai_unmark: { ids: string[]; title: string };
+  guide_open: { lang: string };
 }
 
 /** What each built command answers; null for a command without a value. */
@@ -531,6 +532,7 @@ export interface CommandResults {
   ai_resolve: AiResolved;
   ai_commit: Version | null;
   ai_unmark: AiUnmarked;
+  guide_open: ProjectSnapshot;
 }
 
 /** A command the core has built. */
