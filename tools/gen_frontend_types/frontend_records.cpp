@@ -44,6 +44,7 @@
 #include "core/timeline/timeline_snapshot.hpp"
 #include "core/timeline/timeline_event_operations.hpp"
 #include "core/timeline/story_date_operations.hpp"
+#include "core/themes/theme_records.hpp"
 #include "ts_type_of.hpp"
 
 namespace vorin {
@@ -224,6 +225,8 @@ constexpr RecordLine kFrontendRecords[] = {
     received<AiPlaced>,
     received<AiUnmarked>,
     received<AiResolved>,
+    received<ThemeFile>,
+    received<ThemesListing>,
 };
 
 }  // namespace

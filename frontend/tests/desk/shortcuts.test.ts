@@ -14,6 +14,7 @@ describe("shortcuts", () => {
     [k("o", { ctrlKey: true }), "openProject"],
     [k("w", { ctrlKey: true }), "closeProject"],
     [k("q", { ctrlKey: true }), "quit"],
+    [k(",", { ctrlKey: true }), "settings"],
     [k("W", { ctrlKey: true, shiftKey: true }), null],
     [k("s"), null],
   ])("%s", (got, want) => expect(got).toBe(want));

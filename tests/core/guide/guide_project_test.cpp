@@ -20,10 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void plant(const fs::path& path, std::string_view bytes) {
-  fs::create_directories(path.parent_path());
-  test::write_file(path, bytes);
-}
 
 struct Built {
   std::vector<std::string> chapters;
@@ -134,7 +130,7 @@ TEST_F(GuideProject, RetiredFoldersTakeTheFirstFreeNumber) {
 
 TEST_F(GuideProject, StrayFoldersAreRetiredOrRemovedBeforeTheBuild) {
   // Files but no project file: retired.
-  plant(guide() / "notes.txt", "kept\n");
+  test::write_under(guide() / "notes.txt", "kept\n");
   ASSERT_TRUE(write().ok());
   EXPECT_EQ(test::read_file(data_.path() / "guide" / "en.old-1" / "notes.txt"), "kept\n");
 
@@ -146,7 +142,7 @@ TEST_F(GuideProject, StrayFoldersAreRetiredOrRemovedBeforeTheBuild) {
   // An empty guide folder is simply replaced; a leftover building folder is retired.
   fs::remove_all(guide());
   fs::create_directories(guide());
-  plant(data_.path() / "guide" / "en.building" / "half.md", "half\n");
+  test::write_under(data_.path() / "guide" / "en.building" / "half.md", "half\n");
   auto opened = write();
   ASSERT_TRUE(opened.ok()) << opened.error().display();
   EXPECT_TRUE(fs::exists(guide() / "vorin.yaml"));

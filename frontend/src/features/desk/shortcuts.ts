@@ -11,7 +11,8 @@ export type ShortcutAction =
   | "openProject"
   | "closeProject"
   | "quit"
-  | "search";
+  | "search"
+  | "settings";
 
 export interface KeyLike {
   key: string;
@@ -37,5 +38,6 @@ export function shortcutFor(e: KeyLike): ShortcutAction | null {
   if (key === "o") return "openProject";
   if (key === "w") return "closeProject";
   if (key === "q") return "quit";
+  if (key === ",") return "settings";
   return null;
 }

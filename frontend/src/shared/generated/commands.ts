@@ -86,6 +86,8 @@ import type {
   StatsSeries,
   Targets,
   TemplateInfo,
+  ThemeFile,
+  ThemesListing,
   TimelineCodexPatch,
   TimelineEvent,
   TimelineEventPatch,
@@ -410,6 +412,9 @@ export interface CommandArgs {
   ai_commit: { title: string };
   ai_unmark: { ids: string[]; title: string };
   guide_open: { lang: string };
+  themes_list: Record<string, never>;
+  theme_import: { path: string; replace: boolean };
+  theme_remove: { file: string };
 }
 
 /** What each built command answers; null for a command without a value. */
@@ -533,6 +538,9 @@ export interface CommandResults {
   ai_commit: Version | null;
   ai_unmark: AiUnmarked;
   guide_open: ProjectSnapshot;
+  themes_list: ThemesListing;
+  theme_import: ThemeFile;
+  theme_remove: ThemesListing;
 }
 
 /** A command the core has built. */

@@ -1452,3 +1452,18 @@ export interface AiResolved {
   change: DocChange | null;
   version: Version | null;
 }
+
+export interface ThemeFile {
+  file: string;
+  bytes: number;
+  text: string | null;
+  error: ThemeFileError | null;
+}
+
+export type ThemeFileError = "too_large" | "not_utf8" | "unreadable";
+export const THEME_FILE_ERROR_VALUES = ["too_large", "not_utf8", "unreadable"] as const;
+
+export interface ThemesListing {
+  dir: string;
+  files: ThemeFile[];
+}
