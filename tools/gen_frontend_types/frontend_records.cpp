@@ -45,6 +45,7 @@
 #include "core/timeline/timeline_event_operations.hpp"
 #include "core/timeline/story_date_operations.hpp"
 #include "core/themes/theme_records.hpp"
+#include "core/reports/report_records.hpp"
 #include "ts_type_of.hpp"
 
 namespace vorin {
@@ -227,6 +228,9 @@ constexpr RecordLine kFrontendRecords[] = {
     received<AiResolved>,
     received<ThemeFile>,
     received<ThemesListing>,
+    received<ReportDetails>,
+    sent<ReportDraft>,
+    received<ReportResult>,
 };
 
 }  // namespace

@@ -32,6 +32,7 @@ const CommandTable& app_command_table() {
     add_ai_commands(t);
     add_guide_commands(t);
     add_theme_commands(t);
+    add_report_commands(t);
     return t;
   }();
   return table;

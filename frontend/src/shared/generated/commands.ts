@@ -68,6 +68,9 @@ import type {
   ProjectSnapshot,
   RecentProject,
   ReplaceResult,
+  ReportDetails,
+  ReportDraft,
+  ReportResult,
   ResearchAdded,
   ResearchCreated,
   ResearchListing,
@@ -415,6 +418,8 @@ export interface CommandArgs {
   themes_list: Record<string, never>;
   theme_import: { path: string; replace: boolean };
   theme_remove: { file: string };
+  report_details: Record<string, never>;
+  report_send: { report: ReportDraft };
 }
 
 /** What each built command answers; null for a command without a value. */
@@ -541,6 +546,8 @@ export interface CommandResults {
   themes_list: ThemesListing;
   theme_import: ThemeFile;
   theme_remove: ThemesListing;
+  report_details: ReportDetails;
+  report_send: ReportResult;
 }
 
 /** A command the core has built. */

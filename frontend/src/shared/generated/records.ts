@@ -1467,3 +1467,35 @@ export interface ThemesListing {
   dir: string;
   files: ThemeFile[];
 }
+
+export interface ReportDetails {
+  version: string;
+  edition: string;
+  os: string;
+  os_version: string;
+  arch: string;
+  install_id: string;
+  crash_log?: string;
+}
+
+export interface ReportDraft {
+  story: string;
+  email?: string | null;
+  screenshot?: ReportScreenshot | null;
+  no_ai: boolean;
+  locale: string;
+  window?: string | null;
+  recent_errors: string[];
+  sync_states?: string[] | null;
+  crash_log?: string | null;
+}
+
+export interface ReportScreenshot {
+  media_type: string;
+  data: string;
+}
+
+export type ReportResult = { kind: "sent"; id: string } | { kind: "failed"; failure: ReportFailure };
+
+export type ReportFailure = "offline" | "rate" | "rejected" | "unavailable";
+export const REPORT_FAILURE_VALUES = ["offline", "rate", "rejected", "unavailable"] as const;
