@@ -139,13 +139,28 @@ export function invoke<T>(cmd: Exclude<CommandName, BuiltCommand> | ShellName, a
   return send<T>(cmd, args);
 }
 
+/** The last failed calls as "<command>:<kind>", oldest first (a bug report carries them). */
+const failures: string[] = [];
+const KEPT_FAILURES = 20;
+
+export function recentFailures(): string[] {
+  return [...failures];
+}
+
+function noteFailure(error: BackendError): void {
+  failures.push(`${error.command}:${error.kind}`);
+  if (failures.length > KEPT_FAILURES) failures.shift();
+}
+
 async function send<T>(cmd: CommandName | ShellName, args: object): Promise<T> {
   const b = bridge();
   if (!b) throw new BackendError(cmd, "unavailable", "the desktop shell is not connected");
   try {
     return (await b.invoke(cmd, args)) as T;
   } catch (reason) {
-    throw toBackendError(cmd, reason);
+    const error = toBackendError(cmd, reason);
+    noteFailure(error);
+    throw error;
   }
 }
 
