@@ -102,9 +102,9 @@ Result<std::string> checked_screenshot(const ReportScreenshot& shot) {
   if (const std::size_t marker = data.find("base64,"); marker != std::string_view::npos) {
     data.remove_prefix(marker + 7);
   }
-  const auto bytes = base64_decode(data);
+  const auto bytes = base64_decoded_size(data);
   if (!bytes) return AppError::invalid("the screenshot isn't readable");
-  if (bytes->size() > kMaxScreenshotBytes) return AppError::invalid("the screenshot is larger than 2 MB");
+  if (*bytes > kMaxScreenshotBytes) return AppError::invalid("the screenshot is larger than 2 MB");
   return std::string(data);
 }
 

@@ -1,11 +1,13 @@
 #include "core/reports/report_sending.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
 #include "base/log_line.hpp"
 #include "core/app/app_identity.hpp"
 #include "core/app/signed_release.hpp"
+#include "platform/encoding/base64.hpp"
 #include "platform/http/https_handle.hpp"
 #include "platform/url/url.hpp"
 
@@ -25,6 +27,34 @@ std::size_t keep_answer(char* data, std::size_t size, std::size_t count, void* u
 }
 
 ReportResult failed(ReportFailure failure) { return ReportFailed{failure}; }
+
+// The body as compact JSON. A screenshot's base64 text (checked when the body was built, so it
+// holds nothing that needs escaping) is put in as it stands rather than escaped letter by letter.
+
+std::string compact(const nlohmann::json& body) {
+  return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string body_text(nlohmann::json body) {
+  const auto shot = body.find("screenshot");
+  if (shot == body.end() || !shot->is_object() || !(*shot)["data"].is_string() ||
+      !is_base64_alphabet((*shot)["data"].get_ref<const std::string&>())) {
+    return compact(body);
+  }
+  std::string data = std::move((*shot)["data"].get_ref<std::string&>());
+  (*shot)["data"] = "";
+  std::string text = compact(body);
+  // Keys are in byte order, so the screenshot's object starts with its data; inside a string
+  // every quote is escaped, so this text is found nowhere else.
+  constexpr std::string_view kEmptyData = R"("screenshot":{"data":"")";
+  const std::size_t at = text.find(kEmptyData);
+  if (at == std::string::npos) {
+    (*shot)["data"] = std::move(data);
+    return compact(body);
+  }
+  text.insert(at + kEmptyData.size() - 1, data);
+  return text;
+}
 
 }  // namespace
 
@@ -51,7 +81,7 @@ ReportResult read_report_answer(std::uint16_t status, std::string_view answer) {
   }
 }
 
-ReportResult send_bug_report(const ReportEndpoint& endpoint, const nlohmann::json& body) {
+ReportResult send_bug_report(const ReportEndpoint& endpoint, nlohmann::json body) {
   const auto url = parse_url(endpoint.url);
   if (!url || !is_service_url_allowed(*url)) {
     log_line("report: the report address is neither https nor a local test server; nothing was sent");
@@ -69,7 +99,7 @@ ReportResult send_bug_report(const ReportEndpoint& endpoint, const nlohmann::jso
   headers = curl_slist_append(headers, "Expect:");
   if (!endpoint.key.empty()) headers = curl_slist_append(headers, ("X-Vorin-Report-Key: " + endpoint.key).c_str());
   const std::unique_ptr<curl_slist, void (*)(curl_slist*)> header_list(headers, curl_slist_free_all);
-  const std::string text = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string text = body_text(std::move(body));
   std::string answer;
   curl_easy_setopt(handle, CURLOPT_URL, endpoint.url.c_str());
   curl_easy_setopt(handle, CURLOPT_POST, 1L);

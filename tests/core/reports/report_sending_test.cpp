@@ -25,7 +25,9 @@ std::string outcome(const ReportResult& result) {
 TEST(ReportSending, PostsTheBodyWithItsKey) {
   ScriptedHttpServer server;
   server.enqueue(ScriptedResponse::ok(R"({"id":"r-17"})", "application/json"));
-  const json body = {{"story", "It stopped."}, {"details", {{"os", "linux"}}}};
+  const json body = {{"story", R"(It stopped. "screenshot":{"data":"")"},
+                     {"details", {{"os", "linux"}}},
+                     {"screenshot", {{"type", "image/png"}, {"data", "QUJD"}}}};
   EXPECT_EQ(outcome(send_bug_report(endpoint_of(server), body)), "sent r-17");
   ASSERT_EQ(server.request_count(), 1u);
   const auto request = server.requests()[0];
