@@ -46,6 +46,8 @@
 #include "core/timeline/story_date_operations.hpp"
 #include "core/themes/theme_records.hpp"
 #include "core/reports/report_records.hpp"
+#include "core/app/update_file.hpp"
+#include "core/app/update_status.hpp"
 #include "ts_type_of.hpp"
 
 namespace vorin {
@@ -231,6 +233,9 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ReportDetails>,
     sent<ReportDraft>,
     received<ReportResult>,
+    received<UpdateStatus>,
+    sent<UpdateSettingsPatch>,
+    received<RestartNote>,
 };
 
 }  // namespace

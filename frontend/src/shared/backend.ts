@@ -41,6 +41,7 @@ import {
   type PlotlineDef,
   type SearchQuery,
   type SessionMode,
+  type UpdateStatus,
 } from "./records";
 
 /** What the shell puts on the page. */
@@ -68,7 +69,7 @@ export interface EventPayloads extends ProjectEventPayloads {
   "vorin://ai-task-progress": AiStepProgress;
   "vorin://ai-memory-progress": AiStepProgress;
   "vorin://packs-changed": JsonValue;
-  "vorin://update-changed": JsonValue;
+  "vorin://update-changed": UpdateStatus;
 }
 
 export type EventName = keyof EventPayloads;

@@ -33,6 +33,7 @@ const CommandTable& app_command_table() {
     add_guide_commands(t);
     add_theme_commands(t);
     add_report_commands(t);
+    add_update_commands(t);
     return t;
   }();
   return table;

@@ -97,6 +97,9 @@ import type {
   TimelineScenePatch,
   TimelineSnapshot,
   TrashDeleted,
+  UpdateRestart,
+  UpdateSettingsPatch,
+  UpdateStatus,
   Version,
   VersionDoc,
   WebClipResult,
@@ -418,6 +421,11 @@ export interface CommandArgs {
   themes_list: Record<string, never>;
   theme_import: { path: string; replace: boolean };
   theme_remove: { file: string };
+  update_status: Record<string, never>;
+  update_settings_set: { patch: UpdateSettingsPatch };
+  update_check: { manual: boolean };
+  update_install: Record<string, never>;
+  update_take_restart: Record<string, never>;
   report_details: Record<string, never>;
   report_send: { report: ReportDraft };
 }
@@ -546,6 +554,11 @@ export interface CommandResults {
   themes_list: ThemesListing;
   theme_import: ThemeFile;
   theme_remove: ThemesListing;
+  update_status: UpdateStatus;
+  update_settings_set: UpdateStatus;
+  update_check: UpdateStatus;
+  update_install: UpdateStatus;
+  update_take_restart: UpdateRestart | null;
   report_details: ReportDetails;
   report_send: ReportResult;
 }
