@@ -14,7 +14,13 @@ import { STEP, coreOutline, rowId } from "./desk-helpers.mjs";
 
 const CRASH_LINE = "ts=1700000000 version=0.1.0-beta.1 at=src/core/app/x.cpp:10:5 kind=other";
 
+// From the project menu, or from the start screen while no project is open.
 async function menu(app, entry) {
+  const onStart = { "project-menu-help": "start-help", "project-menu-settings": "start-settings" }[entry];
+  if (onStart && (await app.findAll('[data-testid="start-screen"]')).length > 0) {
+    await app.click(await app.find(`[data-testid="${onStart}"]`, { timeout: STEP }));
+    return;
+  }
   await app.click(await app.find('[data-testid="project-menu"]', { timeout: STEP }));
   await app.click(await app.find(`[data-testid="row-menu"] [data-testid="${entry}"]`, { timeout: STEP }));
 }
