@@ -4,10 +4,13 @@
 
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
+#include "commands/app/guide_open.hpp"
 #include "commands/app/open_warmup.hpp"
 #include "commands/app/project_open.hpp"
 #include "commands/app/recent_store.hpp"
 #include "base/log_line.hpp"
+#include "core/app/data_folders.hpp"
+#include "core/guide/guide_project.hpp"
 #include "core/history/version_making.hpp"
 #include "core/project/project_folder_form.hpp"
 #include "core/project/project_layout.hpp"
@@ -16,23 +19,13 @@
 namespace vorin {
 namespace {
 
-constexpr std::string_view kUnfinishedPrefix = "the command didn't finish: ";
-
-// A blocking job that did not run to its end answers with this command's own wording.
-template <class T>
-IpcResult<T> reword_unfinished(IpcResult<T> result, std::string_view prefix) {
-  if (!result.ok() && result.error().kind == ErrorKind::Io && result.error().message.starts_with(kUnfinishedPrefix)) {
-    IpcError error = result.error();
-    error.message = std::string(prefix) + error.message.substr(kUnfinishedPrefix.size());
-    return error;
-  }
-  return result;
-}
-
 IpcResult<ProjectSnapshot> run_project_open(AppState& app, std::string path) {
   clear_sync_root_extras();
   path = project_folder_form(path).string();
-  // The built-in guide is opened by its own command; every folder here opens as it is.
+  // A guide folder is brought up to date before it opens, as the guide's own command does.
+  if (auto data = project_data_dir(app.env()); data.ok()) {
+    if (auto language = guide_language(data.value(), Path(path))) return open_guide_project(app, data.value(), *language);
+  }
   auto opened = reword_unfinished(
       run_blocking(app.runtime(),
                    [&app, path]() -> Result<std::shared_ptr<OpenProject>> {

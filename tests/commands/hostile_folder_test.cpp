@@ -381,6 +381,17 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
       {"pack_import", {{"id", "en-grammar"}, {"path", "{outside}/en-grammar_3.2.0.zip"}}, "invalid"},
       {"pack_import", {{"id", "en-grammar"}, {"path", "{outside}/en-grammar_3.2.0.zip"}, {"signaturePath", "/dev/zero"}},
        "invalid"}}},
+    {"theme files picked outside: a FIFO, /dev/zero, a link to it and a folder",
+     [](const Places& p) {
+       make_fifo(p.outside / "fifo.json");
+       link_to("/dev/zero", p.outside / "zero.json");
+       fs::create_directories(p.outside / "folder.json");
+     },
+     true,
+     {{"theme_import", {{"path", "{outside}/fifo.json"}, {"replace", true}}, "invalid"},
+      {"theme_import", {{"path", "/dev/zero"}, {"replace", true}}, "invalid"},
+      {"theme_import", {{"path", "{outside}/zero.json"}, {"replace", true}}, "invalid"},
+      {"theme_import", {{"path", "{outside}/folder.json"}, {"replace", true}}, "invalid"}}},
     {"revision rounds: a round folder linked outside, a FIFO round file, a FIFO and a link as baselines",
      [](const Places& p) {
        if (is_free_place(p.project / ".vorin" / "revisions" / "r1")) link_folder_outside(p, ".vorin/revisions/r1");
@@ -927,7 +938,8 @@ std::string arrived_in_store(const std::string& now, const std::string& before) 
 
 void run_ipc(const HostileCase& c, const Places& p, const test::TempDir& home) {
   const auto kept = kept_files(c, p);
-  test::ChildProcess ipc(kIpc, {"XDG_DATA_HOME=" + home.path().string(), "VORIN_PROFILE=", "HOSTNAME=testbox"});
+  test::ChildProcess ipc(kIpc, {"XDG_DATA_HOME=" + home.path().string(), "XDG_CONFIG_HOME=" + home.path().string(),
+                                "VORIN_PROFILE=", "HOSTNAME=testbox"});
   int id = 0;
   auto call = [&](const std::string& cmd, const json& args) {
     ++id;

@@ -26,11 +26,6 @@ std::string padded(std::size_t number, int width) {
   return text;
 }
 
-void write_under(const fs::path& path, std::string_view bytes) {
-  fs::create_directories(path.parent_path());
-  write_file(path, bytes);
-}
-
 std::string folder_file(const std::string& id, const std::string& title, const std::vector<std::string>& order) {
   std::string text = "id: " + id + "\ntitle: " + title + "\nsynopsis: What happens in " + title + ".\norder: [";
   for (std::size_t i = 0; i < order.size(); ++i) text += (i ? ", " : "") + order[i];

@@ -26,6 +26,8 @@ class TempDir {
 // Plain helpers for setting up fixtures (not through the code under test).
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 std::string read_file(const std::filesystem::path& path);
+// write_file, making the missing folders above the file first.
+void write_under(const std::filesystem::path& path, std::string_view bytes);
 
 // The temporary files of atomic writes (names ending in ".vorin-tmp") in a folder.
 std::vector<std::string> temp_files_in(const std::filesystem::path& folder);

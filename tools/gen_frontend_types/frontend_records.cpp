@@ -54,6 +54,10 @@
 #include "core/timeline/timeline_snapshot.hpp"
 #include "core/timeline/timeline_event_operations.hpp"
 #include "core/timeline/story_date_operations.hpp"
+#include "core/themes/theme_records.hpp"
+#include "core/reports/report_records.hpp"
+#include "core/app/update_file.hpp"
+#include "core/app/update_status.hpp"
 #include "ts_type_of.hpp"
 
 namespace vorin {
@@ -262,6 +266,14 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ThesaurusResult>,
     // The text pack_grammar_json answers, as the front end parses it.
     received<RawIdGrammar>,
+    received<ThemeFile>,
+    received<ThemesListing>,
+    received<ReportDetails>,
+    sent<ReportDraft>,
+    received<ReportResult>,
+    received<UpdateStatus>,
+    sent<UpdateSettingsPatch>,
+    received<RestartNote>,
 };
 
 }  // namespace

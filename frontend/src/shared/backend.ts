@@ -45,6 +45,7 @@ import {
   type PlotlineDef,
   type SearchQuery,
   type SessionMode,
+  type UpdateStatus,
 } from "./records";
 
 /** What the shell puts on the page. */
@@ -72,7 +73,7 @@ export interface EventPayloads extends ProjectEventPayloads {
   "vorin://ai-task-progress": AiStepProgress;
   "vorin://ai-memory-progress": AiStepProgress;
   "vorin://packs-changed": PacksStatus;
-  "vorin://update-changed": JsonValue;
+  "vorin://update-changed": UpdateStatus;
 }
 
 export type EventName = keyof EventPayloads;
@@ -143,13 +144,28 @@ export function invoke<T>(cmd: Exclude<CommandName, BuiltCommand> | ShellName, a
   return send<T>(cmd, args);
 }
 
+/** The last failed calls as "<command>:<kind>", oldest first (a bug report carries them). */
+const failures: string[] = [];
+const KEPT_FAILURES = 20;
+
+export function recentFailures(): string[] {
+  return [...failures];
+}
+
+function noteFailure(error: BackendError): void {
+  failures.push(`${error.command}:${error.kind}`);
+  if (failures.length > KEPT_FAILURES) failures.shift();
+}
+
 async function send<T>(cmd: CommandName | ShellName, args: object): Promise<T> {
   const b = bridge();
   if (!b) throw new BackendError(cmd, "unavailable", "the desktop shell is not connected");
   try {
     return (await b.invoke(cmd, args)) as T;
   } catch (reason) {
-    throw toBackendError(cmd, reason);
+    const error = toBackendError(cmd, reason);
+    noteFailure(error);
+    throw error;
   }
 }
 

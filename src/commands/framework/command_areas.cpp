@@ -31,6 +31,10 @@ const CommandTable& app_command_table() {
     add_clip_commands(t);
     add_ai_commands(t);
     add_language_pack_commands(t);
+    add_guide_commands(t);
+    add_theme_commands(t);
+    add_report_commands(t);
+    add_update_commands(t);
     return t;
   }();
   return table;

@@ -33,6 +33,10 @@ void add_conflict_commands(CommandTable& table);
 void add_clip_commands(CommandTable& table);
 void add_language_pack_commands(CommandTable& table);
 void add_ai_commands(CommandTable& table);
+void add_guide_commands(CommandTable& table);
+void add_theme_commands(CommandTable& table);
+void add_report_commands(CommandTable& table);
+void add_update_commands(CommandTable& table);
 
 // Built once, on first use.
 const CommandTable& app_command_table();

@@ -38,6 +38,19 @@ inline constexpr std::string_view kCancelledJobText = "the job was cancelled";
 // "the command didn't finish: {description}".
 IpcError unfinished_command_error(std::string_view description);
 
+// The answer of a blocking job that did not run to its end, reworded with a command's own
+// prefix in place of "the command didn't finish: "; every other answer as it is.
+template <class T>
+IpcResult<T> reword_unfinished(IpcResult<T> result, std::string_view prefix) {
+  constexpr std::string_view kUnfinishedPrefix = "the command didn't finish: ";
+  if (!result.ok() && result.error().kind == ErrorKind::Io && result.error().message.starts_with(kUnfinishedPrefix)) {
+    IpcError error = result.error();
+    error.message = std::string(prefix) + error.message.substr(kUnfinishedPrefix.size());
+    return error;
+  }
+  return result;
+}
+
 // Runs `job` (returning a Result with an AppError or an IpcError) on the
 // blocking pool and waits for it; a worker waiting here frees its place for
 // other tasks. A job that throws or is dropped unrun answers

@@ -84,4 +84,8 @@ bool check_pack_url(const Url& archive, const Url& manifest) {
          (host.size() > domain.size() + 1 && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.');
 }
 
+bool is_service_url_allowed(const Url& url) {
+  return url.host.has_value() && (url.scheme == "https" || (url.scheme == "http" && is_local_test_host(url)));
+}
+
 }  // namespace vorin

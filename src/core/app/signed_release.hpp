@@ -37,4 +37,8 @@ std::string_view pack_domain();
 // on `pack_domain` or below it, with no explicit port.
 bool check_pack_url(const Url& archive, const Url& manifest);
 
+// Whether a service address set by a setting may be used: https, or http on a local test server
+// (127.0.0.1, localhost or [::1]).
+bool is_service_url_allowed(const Url& url);
+
 }  // namespace vorin

@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <array>
+
 namespace vorin {
 
 namespace {
@@ -33,6 +36,54 @@ std::optional<std::string> base64url_decode(std::string_view text) {
   }
   bytes.resize(length);
   return bytes;
+}
+
+std::optional<std::string> base64_decode(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::string bytes(text.size() / 4 * 3, '\0');
+  std::size_t length = 0;
+  const char* end = nullptr;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(),
+                        nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+      end != text.data() + text.size())
+    return std::nullopt;
+  bytes.resize(length);
+  return bytes;
+}
+
+namespace {
+
+constexpr std::array<bool, 256> base64_digit_table() {
+  std::array<bool, 256> table{};
+  for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
+  for (int c = '0'; c <= '9'; ++c) table[c] = true;
+  table['+'] = true;
+  table['/'] = true;
+  return table;
+}
+
+constexpr std::array<bool, 256> kBase64Digits = base64_digit_table();
+
+bool all_digits(std::string_view text) {
+  bool all = true;
+  for (const char c : text) all &= kBase64Digits[static_cast<unsigned char>(c)];
+  return all;
+}
+
+}  // namespace
+
+bool is_base64_alphabet(std::string_view text) {
+  const std::size_t padding = text.size() - text.find_last_not_of('=') - 1;
+  return all_digits(text.substr(0, text.size() - std::min(padding, text.size())));
+}
+
+std::optional<std::size_t> base64_decoded_size(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::size_t padding = 0;
+  if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+  if (!all_digits(text.substr(0, text.size() - padding))) return std::nullopt;
+  return text.size() / 4 * 3 - padding;
 }
 
 }  // namespace vorin

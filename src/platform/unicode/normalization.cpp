@@ -40,6 +40,8 @@ std::string to_nfc(std::string_view text) { return normalize(text, &icu::Normali
 
 std::string to_nfd(std::string_view text) { return normalize(text, &icu::Normalizer2::getNFDInstance); }
 
+std::string to_nfkd(std::string_view text) { return normalize(text, &icu::Normalizer2::getNFKDInstance); }
+
 bool is_nfc(std::string_view text) {
   if (is_ascii(text)) return true;
   if (!is_valid_utf8(text)) return false;

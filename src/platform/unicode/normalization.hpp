@@ -9,6 +9,8 @@ namespace vorin {
 
 std::string to_nfc(std::string_view text);
 std::string to_nfd(std::string_view text);
+// The compatibility decomposition: ligatures, full-width and accented letters give their base letters.
+std::string to_nfkd(std::string_view text);
 bool is_nfc(std::string_view text);
 
 }  // namespace vorin

@@ -72,7 +72,11 @@ TEST_F(IpcDriver, EveryCommandNameAnswers) {
       // A built command: an answer, the rejection of its missing arguments, or no open project.
       const bool answered = answer.contains("ok") ||
                             (answer["err"].is_string() && answer["err"].get<std::string>().starts_with("invalid args `")) ||
-                            (answer["err"].is_object() && answer["err"]["kind"] == "no_project");
+                            (answer["err"].is_object() && answer["err"]["kind"] == "no_project") ||
+                            // Takes no arguments, and there is never an update ready here.
+                            (names[i] == "update_install" &&
+                             answer["err"] == nlohmann::json::parse(
+                                                  R"({"kind":"invalid","message":"invalid request: no update is ready to install"})"));
       EXPECT_TRUE(answered) << line;
     }
   }

@@ -1,6 +1,12 @@
+// Base64 in both alphabets, and the quick size check agreeing with the decoder on what it
+// accepts and how many bytes come out.
+
 #include "platform/encoding/base64.hpp"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/crypto/sha256.hpp"
 
@@ -37,6 +43,19 @@ TEST(Sha256, KnownDigests) {
   // The PKCE example of RFC 7636, appendix B.
   EXPECT_EQ(base64url_encode(sha256_digest("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk")),
             "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
+}
+
+TEST(Base64, TheSizeCheckAgreesWithTheDecoder) {
+  const std::vector<std::string> texts = {
+      "", "AAAA", "AA==", "AAA=", "YWJj", "YWI=", "YQ==", "YQ=", "YQ", "Y===", "====", "YQ==YQ==", "Y Q==",
+      "YW-j", "YW_j", "YW\nj", "+/+/", base64_encode(std::string(3000, '\xff')), base64_encode("ab") + "\n",
+  };
+  for (const std::string& text : texts) {
+    const auto decoded = base64_decode(text);
+    const auto size = base64_decoded_size(text);
+    ASSERT_EQ(decoded.has_value(), size.has_value()) << text;
+    if (decoded) EXPECT_EQ(decoded->size(), *size) << text;
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 import { boards } from "$features/boards";
 import { plotViews } from "$features/plot";
-import { commands, events, shell } from "$shared/backend";
+import { call, commands, events, shell } from "$shared/backend";
 import { askNative } from "$shared/dialogs/native-dialog";
 import { t } from "$shared/i18n/locale.svelte";
 import { installTestHook } from "$shared/automation/test-hook";
@@ -23,6 +23,7 @@ import { collections } from "$features/collections";
 import { stats } from "$features/stats";
 import { inspector } from "$features/metadata";
 import { start } from "$features/start";
+import type { GuideLang } from "$features/guide";
 import { WindowLife } from "$features/window";
 import { layout } from "./layout.svelte";
 import { project } from "$features/project";
@@ -73,6 +74,11 @@ class Desk {
 
   openProject(path: string, title: string): Promise<boolean> {
     return this.enterProject(title, () => commands.projectOpen(path));
+  }
+
+  /** The built-in guide in English or Indonesian, built first when it is missing or outdated. */
+  openGuide(lang: GuideLang): Promise<boolean> {
+    return this.enterProject(lang === "id" ? "Belajar Vorin" : "Learn Vorin", () => call("guide_open", { lang }));
   }
 
   createProject(path: string, title: string): Promise<boolean> {

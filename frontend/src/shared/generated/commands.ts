@@ -79,6 +79,9 @@ import type {
   ProjectSnapshot,
   RecentProject,
   ReplaceResult,
+  ReportDetails,
+  ReportDraft,
+  ReportResult,
   ResearchAdded,
   ResearchCreated,
   ResearchListing,
@@ -98,6 +101,8 @@ import type {
   StatsSeries,
   Targets,
   TemplateInfo,
+  ThemeFile,
+  ThemesListing,
   ThesaurusResult,
   TimelineCodexPatch,
   TimelineEvent,
@@ -105,6 +110,9 @@ import type {
   TimelineScenePatch,
   TimelineSnapshot,
   TrashDeleted,
+  UpdateRestart,
+  UpdateSettingsPatch,
+  UpdateStatus,
   Version,
   VersionDoc,
   WebClipResult,
@@ -436,6 +444,17 @@ export interface CommandArgs {
   ai_unmark: { ids: string[]; title: string };
   ai_codex_candidates: Record<string, never>;
   ai_codex_dismiss: { names: string[] };
+  guide_open: { lang: string };
+  themes_list: Record<string, never>;
+  theme_import: { path: string; replace: boolean };
+  theme_remove: { file: string };
+  update_status: Record<string, never>;
+  update_settings_set: { patch: UpdateSettingsPatch };
+  update_check: { manual: boolean };
+  update_install: Record<string, never>;
+  update_take_restart: Record<string, never>;
+  report_details: Record<string, never>;
+  report_send: { report: ReportDraft };
   packs_status: Record<string, never>;
   pack_download: { id: PackId };
   pack_cancel: { id: PackId };
@@ -584,6 +603,17 @@ export interface CommandResults {
   ai_unmark: AiUnmarked;
   ai_codex_candidates: AiCodexCandidate[];
   ai_codex_dismiss: null;
+  guide_open: ProjectSnapshot;
+  themes_list: ThemesListing;
+  theme_import: ThemeFile;
+  theme_remove: ThemesListing;
+  update_status: UpdateStatus;
+  update_settings_set: UpdateStatus;
+  update_check: UpdateStatus;
+  update_install: UpdateStatus;
+  update_take_restart: UpdateRestart | null;
+  report_details: ReportDetails;
+  report_send: ReportResult;
   packs_status: PacksStatus;
   pack_download: PacksStatus;
   pack_cancel: PacksStatus;

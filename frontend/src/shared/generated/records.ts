@@ -1662,3 +1662,131 @@ export interface RawIdGrammar {
   crutch_words: string[];
   stopwords: string[];
 }
+
+export interface ThemeFile {
+  file: string;
+  bytes: number;
+  text: string | null;
+  error: ThemeFileError | null;
+}
+
+export type ThemeFileError = "too_large" | "not_utf8" | "unreadable";
+export const THEME_FILE_ERROR_VALUES = ["too_large", "not_utf8", "unreadable"] as const;
+
+export interface ThemesListing {
+  dir: string;
+  files: ThemeFile[];
+}
+
+export interface ReportDetails {
+  version: string;
+  edition: string;
+  os: string;
+  os_version: string;
+  arch: string;
+  install_id: string;
+  crash_log?: string;
+}
+
+export interface ReportDraft {
+  story: string;
+  email?: string | null;
+  screenshot?: ReportScreenshot | null;
+  no_ai: boolean;
+  locale: string;
+  window?: string | null;
+  recent_errors: string[];
+  sync_states?: string[] | null;
+  crash_log?: string | null;
+}
+
+export interface ReportScreenshot {
+  media_type: string;
+  data: string;
+}
+
+export type ReportResult = { kind: "sent"; id: string } | { kind: "failed"; failure: ReportFailure };
+
+export type ReportFailure = "offline" | "rate" | "rejected" | "unavailable";
+export const REPORT_FAILURE_VALUES = ["offline", "rate", "rejected", "unavailable"] as const;
+
+export interface UpdateStatus {
+  version: string;
+  channel: UpdateChannel;
+  flavour: UpdateFlavour;
+  settings: UpdateSettings;
+  state: UpdatePhase;
+  disabled: DisabledReason | null;
+  checked_at: string | null;
+  offer: UpdateOffer | null;
+  progress: UpdateProgress | null;
+  failure: UpdateFailure | null;
+}
+
+export type UpdateChannel = "alpha" | "stable";
+export const UPDATE_CHANNEL_VALUES = ["alpha", "stable"] as const;
+
+export type UpdateFlavour = "plain" | "ai";
+export const UPDATE_FLAVOUR_VALUES = ["plain", "ai"] as const;
+
+export interface UpdateSettings {
+  auto: boolean;
+  note_seen: boolean;
+}
+
+export type UpdatePhase = "disabled" | "idle" | "checking" | "none" | "downloading" | "ready" | "installing" | "failed";
+export const UPDATE_PHASE_VALUES = [
+  "disabled",
+  "idle",
+  "checking",
+  "none",
+  "downloading",
+  "ready",
+  "installing",
+  "failed",
+] as const;
+
+export type DisabledReason = "profile" | "debug" | "platform";
+export const DISABLED_REASON_VALUES = ["profile", "debug", "platform"] as const;
+
+export interface UpdateOffer {
+  version: string;
+  notes: string | null;
+  pub_date: string | null;
+}
+
+export interface UpdateProgress {
+  downloaded: number;
+  total: number | null;
+}
+
+export type UpdateFailure =
+  | "offline"
+  | "server"
+  | "bad_manifest"
+  | "bad_signature"
+  | "wrong_flavour"
+  | "download"
+  | "install"
+  | "io";
+export const UPDATE_FAILURE_VALUES = [
+  "offline",
+  "server",
+  "bad_manifest",
+  "bad_signature",
+  "wrong_flavour",
+  "download",
+  "install",
+  "io",
+] as const;
+
+export interface UpdateSettingsPatch {
+  auto?: boolean | null;
+  note_seen?: boolean | null;
+}
+
+export interface UpdateRestart {
+  from: string;
+  to: string;
+  reopen: string | null;
+}

@@ -32,9 +32,11 @@ export const LIGHT: ThemeEntry = {
   bg: "#f7f4ee",
 };
 
-export function storedThemeRecord(): string {
-  return JSON.stringify({ v: 1, follow: true, light: LIGHT, dark: DARK, fixed: DARK });
+export function storedThemeRecord(fixed: ThemeEntry | null = null): string {
+  return JSON.stringify({ v: 1, follow: fixed === null, light: LIGHT, dark: DARK, fixed: fixed ?? DARK });
 }
+
+let stopFollowing: (() => void) | null = null;
 
 function apply(entry: ThemeEntry): void {
   const root = document.documentElement;
@@ -50,10 +52,36 @@ export function followDesktopTheme(): void {
   const query = window.matchMedia("(prefers-color-scheme: light)");
   const update = () => apply(query.matches ? LIGHT : DARK);
   update();
+  stopFollowing?.();
   query.addEventListener("change", update);
+  stopFollowing = () => query.removeEventListener("change", update);
   try {
     window.localStorage.setItem(THEME_KEY, storedThemeRecord());
   } catch {
     /* storage may be unavailable; the page still follows the desktop */
+  }
+}
+
+/** Applies one theme in place of the desktop's light or dark, and keeps it for the next start. */
+export function applyFixedTheme(entry: ThemeEntry): void {
+  stopFollowing?.();
+  stopFollowing = null;
+  const root = document.documentElement;
+  for (const [name] of [...DARK.tokens, ...LIGHT.tokens]) root.style.removeProperty("--" + name);
+  apply(entry);
+  try {
+    window.localStorage.setItem(THEME_KEY, storedThemeRecord(entry));
+  } catch {
+    /* storage may be unavailable; the theme still shows until the window closes */
+  }
+}
+
+/** The theme applied now: the id of a fixed one, or null while the desktop's is followed. */
+export function fixedThemeId(): string | null {
+  try {
+    const record = JSON.parse(window.localStorage.getItem(THEME_KEY) ?? "null") as { follow?: boolean; fixed?: { id?: string } } | null;
+    return record && record.follow === false && typeof record.fixed?.id === "string" ? record.fixed.id : null;
+  } catch {
+    return null;
   }
 }
