@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/utf8.hpp"
+#include "platform/encoding/base64.hpp"
 #include "platform/unicode/trim.hpp"
 
 namespace vorin {
@@ -18,19 +19,11 @@ constexpr std::string_view kTrustedPrefix = "trusted comment: ";
 AppError bad_key() { return AppError::invalid("not a minisign public key"); }
 AppError bad_signature_text() { return AppError::invalid("not a minisign signature"); }
 
-// Strict standard base64: the whole text, canonical "=" padding, nothing ignored.
+// Strict standard base64 as bytes: the whole text, canonical "=" padding, nothing ignored.
 std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
-  if (sodium_init() < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
-  std::size_t length = 0;
-  const char* end = nullptr;
-  if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length, &end,
-                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
-      end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  bytes.resize(length);
-  return bytes;
+  auto decoded = base64_decode(text);
+  if (!decoded) return std::nullopt;
+  return std::vector<std::uint8_t>(decoded->begin(), decoded->end());
 }
 
 std::vector<std::string_view> split_lines(std::string_view text) {
