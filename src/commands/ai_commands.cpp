@@ -18,6 +18,9 @@
 #include "core/ai/ai_settings_patch.hpp"
 #include "core/ai/codex_suggestion_operations.hpp"
 #include "core/ai/memory_commands.hpp"
+#include "core/ai/model_catalogue.hpp"
+#include "core/ai/reasoning_rules.hpp"
+#include "core/ai/ai_value_checks.hpp"
 #include "core/ai/mcp_info.hpp"
 #include "core/codex/codex_index_operations.hpp"
 #include "core/files/disk_fs.hpp"
@@ -84,6 +87,34 @@ Result<AiMemoryStatus> run_ai_memory_clear(AppState& state) {
   return clear_ai_memory(*slot.project());
 }
 
+// What a build would send and cost, from one load of the settings and the project's view;
+// nothing is sent or written.
+Result<AiMemoryEstimate> run_ai_memory_estimate(AppState& state, AiModelRef model, AiMemoryScope scope) {
+  auto service = TRY(ai_service_handle(state));
+  const AiFile settings = TRY(read_ai_settings(*service));
+  MemoryModelFacts facts;
+  facts.context_window = model_context_size(*service, model, settings);
+  if (const auto prices = catalogue_prices(model.provider, model.model)) {
+    facts.input_price = prices->usd_in;
+    facts.output_price = prices->usd_out;
+  }
+  facts.reasoning_allowance =
+      reasoning_allowance_for(model.provider, model.model, catalogue_reasoning(model.provider, model.model).support, 0);
+  facts.cloud = provider_is_cloud(model.provider, settings);
+  auto slot = state.lock_project_slot();
+  if (slot.empty()) return AppError::no_project();
+  OpenProject& project = *slot.project();
+  const std::string project_id = project_lock(project)->config.id;
+  const auto fs = project_fs(project);
+  const AiProjectView view = TRY(build_ai_project_view(project, *fs));
+  const bool with_lore = std::any_of(view.entries.begin(), view.entries.end(),
+                                     [](const AiViewEntry& e) { return e.kind == CodexKind::Lore; });
+  std::vector<AiSend> sends = {AiSend::scene_titles, AiSend::scene_text, AiSend::codex_entries};
+  if (with_lore) sends.push_back(AiSend::lore_entries);
+  facts.consent_needed = !missing_consent_sends(project_id, model.provider, settings, with_lore, sends).empty();
+  return estimate_memory_build(*fs, project_root(project), view, model, scope, facts);
+}
+
 Result<void> run_ai_memory_cancel(AppState& state, std::uint32_t job) {
   auto service = TRY(ai_service_handle(state));
   cancel_ai_job(service->memory_jobs, job);
@@ -104,6 +135,8 @@ const CommandDef kAiCommands[] = {
     {"ai_codex_candidates", blocking_project_command(ai_codex_candidates)},
     {"ai_memory_status", blocking_project_command(ai_memory_status_now)},
     {"ai_memory_read", blocking_project_command(ai_memory_read, arg<std::string>("id"))},
+    {"ai_memory_estimate",
+     blocking_command(run_ai_memory_estimate, arg<AiModelRef>("model"), arg<AiMemoryScope>("scope"))},
     {"ai_memory_clear", blocking_command(run_ai_memory_clear)},
     {"ai_memory_cancel", blocking_command(run_ai_memory_cancel, arg<std::uint32_t>("job"))},
     {"ai_codex_dismiss", blocking_project_command(ai_codex_dismiss, arg<std::vector<std::string>>("names"))},

@@ -50,6 +50,22 @@ TEST(AiMemoryIpc, StatusReadAndClearOverTheStoredMemories) {
     EXPECT_EQ(s.ok("ai_memory_read", {{"id", unsafe}}), json()) << unsafe;
   }
 
+  // The estimate sends nothing: a local model needs no consent, a cloud one does.
+  const json local = s.ok("ai_memory_estimate", {{"model", {{"provider", "ollama"}, {"model", "llama3.2:latest"}}},
+                                                 {"scope", "stale"}});
+  EXPECT_EQ(local["scenes"], 2);
+  EXPECT_EQ(local["fresh"], 0);
+  EXPECT_EQ(local["context"], 131072);
+  EXPECT_EQ(local["cloud"], false);
+  EXPECT_EQ(local["consent_needed"], false);
+  EXPECT_EQ(local["sends"], json::parse(R"(["scene_titles","scene_text","codex_entries"])"));
+  const json cloud = s.ok("ai_memory_estimate", {{"model", {{"provider", "openai"}, {"model", "gpt-4o"}}},
+                                                 {"scope", "all"}});
+  EXPECT_EQ(cloud["cloud"], true);
+  EXPECT_EQ(cloud["consent_needed"], true);
+  EXPECT_TRUE(s.call("ai_memory_estimate", {{"scope", "all"}}).contains("err"));  // the model is required
+  EXPECT_FALSE(fs::exists(book / ".vorin" / "ai" / "scenes" / "other.json"));
+
   const json cleared = s.ok("ai_memory_clear");
   EXPECT_EQ(cleared["missing"], 2);
   EXPECT_TRUE(fs::exists(book / ".vorin" / "ai" / "codex-dismissed.json"));

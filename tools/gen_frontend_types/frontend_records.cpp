@@ -256,6 +256,8 @@ constexpr RecordLine kFrontendRecords[] = {
     received<AiTokens>,
     received<SceneMemory>,
     received<AiMemoryStatus>,
+    received<AiMemoryScope>,
+    received<AiMemoryEstimate>,
     received<PackId>,
     received<PackState>,
     received<PackFailure>,

@@ -1,6 +1,7 @@
 #include "commands/app/ai_service_handle.hpp"
 
 #include "commands/app/secret_key_store.hpp"
+#include "core/ai/model_catalogue.hpp"
 #include "core/app/app_identity.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/files/disk_fs.hpp"
@@ -23,6 +24,13 @@ Result<std::shared_ptr<AiService>> build_ai_service(AppState& state) {
   parts.keys = state.key_store(service_name);
   if (!parts.keys) parts.keys = secret_key_store(service_name);
   parts.browser = [&state](const std::string& url) { return state.open_url(url); };
+  // Context sizes of known models from the carried catalogue, until a live list says otherwise.
+  parts.model_lists.catalogue_context = [](AiProviderId provider,
+                                           std::string_view model) -> std::optional<std::uint32_t> {
+    const CatRow* row = catalogue_row(provider, model);
+    if (row == nullptr || row->context == 0) return std::nullopt;
+    return row->context;
+  };
   return ai_service_new(std::move(parts));
 }
 

@@ -5,7 +5,10 @@ import type {
   AiCodexCandidate,
   AiConsent,
   AiMcpInfo,
+  AiMemoryEstimate,
+  AiMemoryScope,
   AiMemoryStatus,
+  AiModelRef,
   AiOverview,
   AiPlaceItem,
   AiPlaced,
@@ -434,6 +437,7 @@ export interface CommandArgs {
   ai_consent_grant: { provider: AiProviderId; sends: AiSend[] };
   ai_consent_revoke: { provider: AiProviderId };
   ai_memory_status: Record<string, never>;
+  ai_memory_estimate: { model: AiModelRef; scope: AiMemoryScope };
   ai_memory_cancel: { job: number };
   ai_memory_read: { id: string };
   ai_memory_clear: Record<string, never>;
@@ -593,6 +597,7 @@ export interface CommandResults {
   ai_consent_grant: AiConsent;
   ai_consent_revoke: AiConsent;
   ai_memory_status: AiMemoryStatus;
+  ai_memory_estimate: AiMemoryEstimate;
   ai_memory_cancel: null;
   ai_memory_read: SceneMemory | null;
   ai_memory_clear: AiMemoryStatus;

@@ -1591,6 +1591,25 @@ export interface AiMemoryStatus {
   built_at: string | null;
 }
 
+export type AiMemoryScope = "stale" | "all";
+export const AI_MEMORY_SCOPE_VALUES = ["stale", "all"] as const;
+
+export interface AiMemoryEstimate {
+  model: AiModelRef;
+  scope: AiMemoryScope;
+  scenes: number;
+  fresh: number;
+  input_tokens: number;
+  output_tokens: number;
+  book_tokens: number;
+  context: number;
+  fits: boolean;
+  cost_usd: number | null;
+  cloud: boolean;
+  consent_needed: boolean;
+  sends: AiSend[];
+}
+
 export type PackId = "en-thesaurus" | "en-grammar" | "id-thesaurus" | "id-grammar";
 export const PACK_ID_VALUES = ["en-thesaurus", "en-grammar", "id-thesaurus", "id-grammar"] as const;
 
