@@ -270,7 +270,7 @@ void message_dialog(Shell& s, const std::string& op, const Json& args, const Rep
   } else {
     gtk_dialog_add_button(GTK_DIALOG(dialog), ok_label.value_or("OK").c_str(), GTK_RESPONSE_OK);
   }
-  auto* call = new DialogCall{reply, false};
+  auto* call = new DialogCall{reply, false, std::nullopt};
   g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), call);
   gtk_widget_show_all(dialog);
 }
