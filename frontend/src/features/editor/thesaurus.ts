@@ -99,9 +99,9 @@ export function replacementOf(state: EditorState, range: WordRange, synonym: str
 
 /** Replaces the word by the synonym; answers whether it did. */
 export function replaceWord(view: EditorView, range: WordRange, synonym: string): boolean {
-  const spec = replacementOf(view.state, range, synonym);
-  if (!spec) return false;
-  view.dispatch(spec);
+  const change = replacementOf(view.state, range, synonym);
+  if (!change) return false;
+  view.dispatch(change);
   view.focus();
   return true;
 }
