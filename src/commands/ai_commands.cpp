@@ -107,10 +107,8 @@ Result<AiMemoryEstimate> run_ai_memory_estimate(AppState& state, AiModelRef mode
   const std::string project_id = project_lock(project)->config.id;
   const auto fs = project_fs(project);
   const AiProjectView view = TRY(build_ai_project_view(project, *fs));
-  const bool with_lore = std::any_of(view.entries.begin(), view.entries.end(),
-                                     [](const AiViewEntry& e) { return e.kind == CodexKind::Lore; });
-  std::vector<AiSend> sends = {AiSend::scene_titles, AiSend::scene_text, AiSend::codex_entries};
-  if (with_lore) sends.push_back(AiSend::lore_entries);
+  const std::vector<AiSend> sends = memory_build_sends(view);
+  const bool with_lore = sends.back() == AiSend::lore_entries;
   facts.consent_needed = !missing_consent_sends(project_id, model.provider, settings, with_lore, sends).empty();
   return estimate_memory_build(*fs, project_root(project), view, model, scope, facts);
 }

@@ -101,6 +101,15 @@ AiMemoryStatus ai_memory_status_of(ProjectFs& fs, const Path& root, const AiProj
   return memory_status_of_states(view, memory_scene_states(fs, root, view));
 }
 
+std::vector<AiSend> memory_build_sends(const AiProjectView& view) {
+  std::vector<AiSend> sends = {AiSend::scene_titles, AiSend::scene_text, AiSend::codex_entries};
+  if (std::any_of(view.entries.begin(), view.entries.end(),
+                  [](const AiViewEntry& e) { return e.kind == CodexKind::Lore; })) {
+    sends.push_back(AiSend::lore_entries);
+  }
+  return sends;
+}
+
 AiMemoryEstimate estimate_memory_build(ProjectFs& fs, const Path& root, const AiProjectView& view,
                                        const AiModelRef& model, AiMemoryScope scope, const MemoryModelFacts& facts) {
   const auto states = memory_scene_states(fs, root, view);
@@ -128,11 +137,7 @@ AiMemoryEstimate estimate_memory_build(ProjectFs& fs, const Path& root, const Ai
                                      static_cast<double>(estimate.output_tokens) * *facts.output_price) /
                                     1'000'000.0);
   }
-  estimate.sends = {AiSend::scene_titles, AiSend::scene_text, AiSend::codex_entries};
-  if (std::any_of(view.entries.begin(), view.entries.end(),
-                  [](const AiViewEntry& e) { return e.kind == CodexKind::Lore; })) {
-    estimate.sends.push_back(AiSend::lore_entries);
-  }
+  estimate.sends = memory_build_sends(view);
   estimate.cloud = facts.cloud;
   estimate.consent_needed = facts.consent_needed;
   return estimate;

@@ -96,6 +96,9 @@ std::vector<std::size_t> select_memory_scenes(const std::vector<MemorySceneEntry
 AiMemoryStatus memory_status_of_states(const AiProjectView& view, const std::vector<MemorySceneEntry>& states);
 AiMemoryStatus ai_memory_status_of(ProjectFs& fs, const Path& root, const AiProjectView& view);
 
+// What a memory build sends: titles, text and codex entries, and lore entries when the view has any.
+std::vector<AiSend> memory_build_sends(const AiProjectView& view);
+
 // Reads the memories; sends and writes nothing.
 AiMemoryEstimate estimate_memory_build(ProjectFs& fs, const Path& root, const AiProjectView& view,
                                        const AiModelRef& model, AiMemoryScope scope, const MemoryModelFacts& facts);
