@@ -8,7 +8,11 @@
 #include "core/ai/ai_place_item.hpp"
 #include "core/ai/ai_range.hpp"
 #include "core/ai/ai_consent.hpp"
+#include "core/ai/ai_model_records.hpp"
 #include "core/ai/ai_provider_status.hpp"
+#include "core/ai/ai_signin_result.hpp"
+#include "core/ai/ai_task_outcome.hpp"
+#include "core/ai/ai_think.hpp"
 #include "core/ai/ai_settings_patch.hpp"
 #include "core/ai/codex_candidates.hpp"
 #include "core/ai/mcp_info.hpp"
@@ -231,8 +235,8 @@ constexpr RecordLine kFrontendRecords[] = {
     received<CompileResult>,
     sent<TimelineScenePatch>,
     sent<TimelineCodexPatch>,
-    sent<AiRange>,
-    sent<AiPlaceItem>,
+    received<AiRange>,
+    received<AiPlaceItem>,
     received<AiPlaceOutcome>,
     received<AiPlacedItem>,
     received<AiPlaced>,
@@ -258,6 +262,33 @@ constexpr RecordLine kFrontendRecords[] = {
     received<AiMemoryStatus>,
     received<AiMemoryScope>,
     received<AiMemoryEstimate>,
+    received<AiFailure>,
+    received<AiMemoryFailed>,
+    received<AiMemoryBuilt>,
+    received<AiModelSource>,
+    received<AiModel>,
+    received<AiModelList>,
+    received<AiTestOk>,
+    received<AiTestFailed>,
+    received<AiTestResult>,
+    received<AiOpenrouterHost>,
+    received<AiOpenrouterHosts>,
+    received<AiSigninOk<AiProviderStatus>>,
+    received<AiSigninFailed>,
+    received<AiSigninResultOf<AiProviderStatus>>,
+    received<AiSignedOut>,
+    received<AiThink>,
+    received<AiTaskKind>,
+    sent<AiTask>,
+    received<AiEstimateReason>,
+    received<AiTaskState>,
+    received<AiTaskEstimate>,
+    received<AiSynopsisItem>,
+    received<AiDocItems>,
+    received<AiCodexIdea>,
+    received<AiCite>,
+    received<AiTaskResult>,
+    received<AiTaskAnswer>,
     received<PackId>,
     received<PackState>,
     received<PackFailure>,

@@ -1,6 +1,8 @@
 #include "commands/app/ai_service_handle.hpp"
 
 #include "commands/app/secret_key_store.hpp"
+#include "core/ai/ai_http.hpp"
+#include "core/ai/ai_provider_origins.hpp"
 #include "core/ai/model_catalogue.hpp"
 #include "core/app/app_identity.hpp"
 #include "core/app/data_folders.hpp"
@@ -10,6 +12,13 @@
 namespace vorin {
 
 namespace {
+
+Result<std::shared_ptr<AiHttp>> build_ai_transport(AppState& state) {
+  if (state.ai_transport()) return state.ai_transport()();
+  auto http = ai_http_new(ai_provider_origins(), AiHttpLimits{}, true);
+  if (!http.ok()) return http.error();
+  return std::make_shared<AiHttp>(std::move(http.value()));
+}
 
 Result<std::shared_ptr<AiService>> build_ai_service(AppState& state) {
   auto data = app_data_dir(state.env());
@@ -23,6 +32,7 @@ Result<std::shared_ptr<AiService>> build_ai_service(AppState& state) {
   parts.files = make_disk_fs();
   parts.keys = state.key_store(service_name);
   if (!parts.keys) parts.keys = secret_key_store(service_name);
+  parts.http = TRY(build_ai_transport(state));
   parts.browser = [&state](const std::string& url) { return state.open_url(url); };
   // Context sizes of known models from the carried catalogue, until a live list says otherwise.
   parts.model_lists.catalogue_context = [](AiProviderId provider,

@@ -25,6 +25,7 @@ namespace vorin {
 
 class AiServiceSlot;
 class KeyStore;
+struct AiHttp;
 
 struct AppServices {
   EnvLookup env = process_env();
@@ -35,6 +36,9 @@ struct AppServices {
   std::function<Result<void, std::string>(const std::string& url)> url_opener;
   // The AI service's credential store for a service name; none: the desktop's Secret Service.
   std::function<std::shared_ptr<KeyStore>(const std::string& service_name)> key_store;
+  // The AI service's provider transport; none: the build's provider origins
+  // through the system's trust store and proxy.
+  std::function<Result<std::shared_ptr<AiHttp>>()> ai_transport;
 };
 
 class AppState {
@@ -98,6 +102,8 @@ class AppState {
   CompiledFiles& compiled_files() { return compiled_files_; }
   // Through the services' key store; null when they name none.
   std::shared_ptr<KeyStore> key_store(const std::string& service_name) const;
+  // The services' AI transport maker; none when they name none.
+  const std::function<Result<std::shared_ptr<AiHttp>>()>& ai_transport() const { return services_.ai_transport; }
   // Where the AI service is kept once built (commands/app/ai_service_handle.hpp).
   AiServiceSlot& ai_service_slot() { return *ai_service_slot_; }
 

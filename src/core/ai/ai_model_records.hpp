@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/json_form.hpp"
@@ -69,6 +70,34 @@ constexpr auto json_form(JsonFormOf<AiOpenrouterHosts>) {
   return json_record("AiOpenrouterHosts", json_field("hosts", &AiOpenrouterHosts::hosts),
                      json_field("zdr_known", &AiOpenrouterHosts::zdr_known),
                      json_field("failure", &AiOpenrouterHosts::failure));
+}
+
+// The connection test: the model answered, and how long the call took.
+struct AiTestOk {
+  std::string model;
+  std::uint32_t ms = 0;  // from the request's start to the answer's end
+  bool operator==(const AiTestOk&) const = default;
+};
+
+constexpr auto json_form(JsonFormOf<AiTestOk>) {
+  return json_record("AiTestResult::Ok", json_field("model", &AiTestOk::model), json_field("ms", &AiTestOk::ms));
+}
+
+struct AiTestFailed {
+  AiFailure failure = AiFailure::bad_response;
+  std::optional<std::string> detail;
+  bool operator==(const AiTestFailed&) const = default;
+};
+
+constexpr auto json_form(JsonFormOf<AiTestFailed>) {
+  return json_record("AiTestResult::Failed", json_field("failure", &AiTestFailed::failure),
+                     json_field("detail", &AiTestFailed::detail));
+}
+
+using AiTestResult = std::variant<AiTestOk, AiTestFailed>;
+
+constexpr auto json_form(JsonFormOf<AiTestResult>) {
+  return json_tagged<AiTestResult>("AiTestResult", "ok", "failed");
 }
 
 }  // namespace vorin

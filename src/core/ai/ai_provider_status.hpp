@@ -51,6 +51,19 @@ constexpr auto json_form(JsonFormOf<AiProviderStatus>) {
                      json_field("request_url", &AiProviderStatus::request_url).omit_when_absent());
 }
 
+// What signing out answers: the provider's status after it and, for the
+// ChatGPT account, whether the sign-in service confirmed the revocation.
+struct AiSignedOut {
+  AiProviderStatus status;
+  std::optional<bool> revoked;  // none for every provider but chatgpt
+  bool operator==(const AiSignedOut&) const = default;
+};
+
+constexpr auto json_form(JsonFormOf<AiSignedOut>) {
+  return json_record("AiSignedOut", json_field("status", &AiSignedOut::status),
+                     json_field("revoked", &AiSignedOut::revoked));
+}
+
 struct AiOverview {
   std::vector<AiProviderStatus> providers;  // all seven, in provider order
   std::optional<AiModelRef> model;

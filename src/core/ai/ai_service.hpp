@@ -31,6 +31,7 @@ namespace vorin {
 // The provider transport: its two HTTP clients, origins and time limits.
 // Defined by the transport; the service only keeps it.
 struct AiHttp;
+struct AiLadderMemory;
 
 // What the service asks of the model lists. Each member may be empty: no
 // live list, no catalogue row, nothing cached.
@@ -58,6 +59,8 @@ struct AiService {
   std::shared_ptr<AiHttp> http;
   AiBrowserOpener browser;
   AiModelListSeam model_lists;
+  // What model calls learned of each model's accepted requests.
+  std::shared_ptr<AiLadderMemory> call_steps;
 
   // Held for the whole of every load, change and save of ai.json, and
   // around the credential store calls that must match the saved endpoint.

@@ -1419,7 +1419,7 @@ export interface AiRange {
 }
 
 export type AiPlaceItem =
-  | { kind: "note"; anchor?: string | null; text: string; at?: number | null }
+  | { kind: "note"; anchor: string | null; text: string; at: number | null }
   | { kind: "edit"; old: string; new: string; why: string };
 
 export type AiPlaceOutcome = "placed" | "stale" | "ambiguous" | "inside_markup" | "overlap" | "unsafe_text";
@@ -1608,6 +1608,216 @@ export interface AiMemoryEstimate {
   cloud: boolean;
   consent_needed: boolean;
   sends: AiSend[];
+}
+
+export type AiFailure =
+  | "no_credentials"
+  | "auth_failed"
+  | "signin_expired"
+  | "plan_usage_disabled"
+  | "not_eligible"
+  | "usage_limit"
+  | "rate_limited"
+  | "unavailable"
+  | "network"
+  | "timeout"
+  | "bad_response"
+  | "out_of_room"
+  | "no_route"
+  | "model_not_found"
+  | "context_too_long"
+  | "unsupported"
+  | "consent_required"
+  | "cancelled"
+  | "denied"
+  | "not_available_yet"
+  | "endpoint_not_found";
+export const AI_FAILURE_VALUES = [
+  "no_credentials",
+  "auth_failed",
+  "signin_expired",
+  "plan_usage_disabled",
+  "not_eligible",
+  "usage_limit",
+  "rate_limited",
+  "unavailable",
+  "network",
+  "timeout",
+  "bad_response",
+  "out_of_room",
+  "no_route",
+  "model_not_found",
+  "context_too_long",
+  "unsupported",
+  "consent_required",
+  "cancelled",
+  "denied",
+  "not_available_yet",
+  "endpoint_not_found",
+] as const;
+
+export interface AiMemoryFailed {
+  id: string;
+  failure: AiFailure;
+}
+
+export interface AiMemoryBuilt {
+  built: number;
+  fresh: number;
+  failed: AiMemoryFailed[];
+  stopped: AiFailure | null;
+  cancelled: boolean;
+  input_tokens: number;
+  output_tokens: number;
+  cached_tokens: number;
+  status: AiMemoryStatus;
+}
+
+export type AiModelSource = "provider" | "catalogue" | "custom";
+export const AI_MODEL_SOURCE_VALUES = ["provider", "catalogue", "custom"] as const;
+
+export interface AiModel {
+  id: string;
+  label: string;
+  context: number | null;
+  source: AiModelSource;
+}
+
+export interface AiModelList {
+  provider: AiProviderId;
+  models: AiModel[];
+  failure: AiFailure | null;
+}
+
+export interface AiTestResultOk {
+  model: string;
+  ms: number;
+}
+
+export interface AiTestResultFailed {
+  failure: AiFailure;
+  detail: string | null;
+}
+
+export type AiTestResult =
+  | { kind: "ok"; model: string; ms: number }
+  | { kind: "failed"; failure: AiFailure; detail: string | null };
+
+export interface AiOpenrouterHost {
+  host: string;
+  label: string;
+  zdr: boolean;
+}
+
+export interface AiOpenrouterHosts {
+  hosts: AiOpenrouterHost[];
+  zdr_known: boolean;
+  failure: AiFailure | null;
+}
+
+export interface AiSigninResultOk {
+  status: AiProviderStatus;
+}
+
+export interface AiSigninResultFailed {
+  failure: AiFailure;
+  detail: string | null;
+}
+
+export type AiSigninResult =
+  | { kind: "ok"; status: AiProviderStatus }
+  | { kind: "failed"; failure: AiFailure; detail: string | null };
+
+export interface AiSignedOut {
+  status: AiProviderStatus;
+  revoked: boolean | null;
+}
+
+export type AiThink = "low" | "medium" | "high";
+export const AI_THINK_VALUES = ["low", "medium", "high"] as const;
+
+export type AiTaskKind = "synopsis" | "continuity" | "feedback" | "edit" | "ask" | "codex";
+export const AI_TASK_KIND_VALUES = ["synopsis", "continuity", "feedback", "edit", "ask", "codex"] as const;
+
+export type AiTask =
+  | { kind: "synopsis"; ids: string[] }
+  | { kind: "continuity"; ids: string[]; range?: AiRange | null }
+  | { kind: "feedback"; id: string; range?: AiRange | null; focus?: string | null }
+  | { kind: "edit"; id: string; range?: AiRange | null; instruction?: string | null }
+  | { kind: "ask"; question: string }
+  | { kind: "codex" };
+
+export type AiEstimateReason = "too_long" | "edit_too_long" | "no_memory";
+export const AI_ESTIMATE_REASON_VALUES = ["too_long", "edit_too_long", "no_memory"] as const;
+
+export type AiTaskState = "done" | "empty" | "partial" | "failed" | "stopped" | "cancelled";
+export const AI_TASK_STATE_VALUES = ["done", "empty", "partial", "failed", "stopped", "cancelled"] as const;
+
+export interface AiTaskEstimate {
+  model: AiModelRef;
+  kind: AiTaskKind;
+  requests: number;
+  input_tokens: number;
+  output_tokens: number;
+  context: number;
+  fits: boolean;
+  cost_usd: number | null;
+  cloud: boolean;
+  consent_needed: boolean;
+  missing_sends: AiSend[];
+  sends: AiSend[];
+  words: number;
+  entries: number;
+  lore: number;
+  memory_needed: boolean;
+  memory_fresh: boolean;
+  reason: AiEstimateReason | null;
+}
+
+export interface AiSynopsisItem {
+  id: string;
+  text: string;
+  current: string | null;
+  base_hash: string | null;
+}
+
+export interface AiDocItems {
+  doc: string;
+  base_hash: string;
+  items: AiPlaceItem[];
+}
+
+export interface AiCodexIdea {
+  name: string;
+  kind: CodexKind;
+  of: string | null;
+}
+
+export interface AiCite {
+  doc: string;
+  start: number | null;
+  end: number | null;
+  quote: string;
+  found: boolean;
+}
+
+export type AiTaskResult =
+  | { kind: "synopsis"; items: AiSynopsisItem[] }
+  | { kind: "notes"; docs: AiDocItems[] }
+  | { kind: "edits"; doc: string; base_hash: string; items: AiPlaceItem[] }
+  | { kind: "answer"; text: string; cites: AiCite[] }
+  | { kind: "codex"; ideas: AiCodexIdea[] };
+
+export interface AiTaskAnswer {
+  state: AiTaskState;
+  result: AiTaskResult | null;
+  failed: AiMemoryFailed[];
+  failure: AiFailure | null;
+  detail: string | null;
+  unreadable: number;
+  input_tokens: number;
+  output_tokens: number;
+  cached_tokens: number;
 }
 
 export type PackId = "en-thesaurus" | "en-grammar" | "id-thesaurus" | "id-grammar";
