@@ -18,8 +18,7 @@
 #include "core/ai/ai_settings_patch.hpp"
 #include "core/ai/codex_suggestion_operations.hpp"
 #include "core/ai/memory_commands.hpp"
-#include "core/ai/model_catalogue.hpp"
-#include "core/ai/reasoning_rules.hpp"
+#include "core/ai/model_prices.hpp"
 #include "core/ai/ai_value_checks.hpp"
 #include "core/ai/mcp_info.hpp"
 #include "core/codex/codex_index_operations.hpp"
@@ -94,12 +93,11 @@ Result<AiMemoryEstimate> run_ai_memory_estimate(AppState& state, AiModelRef mode
   const AiFile settings = TRY(read_ai_settings(*service));
   MemoryModelFacts facts;
   facts.context_window = model_context_size(*service, model, settings);
-  if (const auto prices = catalogue_prices(model.provider, model.model)) {
+  if (const auto prices = model_prices(*service, model)) {
     facts.input_price = prices->usd_in;
     facts.output_price = prices->usd_out;
   }
-  facts.reasoning_allowance =
-      reasoning_allowance_for(model.provider, model.model, catalogue_reasoning(model.provider, model.model).support, 0);
+  facts.reasoning_allowance = model_output_budget(*service, model, 0);
   facts.cloud = provider_is_cloud(model.provider, settings);
   auto slot = state.lock_project_slot();
   if (slot.empty()) return AppError::no_project();
