@@ -14,7 +14,11 @@
 #include "commands/framework/command_task.hpp"
 #include "core/ai/ai_consent.hpp"
 #include "core/ai/ai_edit_operations.hpp"
+#include "core/ai/ai_model_records.hpp"
 #include "core/ai/ai_provider_status.hpp"
+#include "core/ai/ai_signin_result.hpp"
+#include "core/ai/ai_task_outcome.hpp"
+#include "core/ai/ai_think.hpp"
 #include "core/ai/ai_settings_patch.hpp"
 #include "core/ai/codex_suggestion_operations.hpp"
 #include "core/ai/memory_commands.hpp"
@@ -117,6 +121,47 @@ Result<void> run_ai_memory_cancel(AppState& state, std::uint32_t job) {
   return {};
 }
 
+// The commands below answer that they are not ready until their bodies land.
+AppError not_ready(std::string_view command) { return AppError::invalid(std::string(command) + " is not ready yet"); }
+
+// Models: the provider's list, the connection test and OpenRouter's hosts of a model.
+Result<AiModelList> run_ai_models(AppState& state, AiProviderId provider, bool refresh) {
+  return not_ready("ai_models");
+}
+
+Result<AiTestResult> run_ai_test(AppState& state, AiModelRef model) { return not_ready("ai_test"); }
+
+Result<AiOpenrouterHosts> run_ai_openrouter_hosts(AppState& state, std::string model) {
+  return not_ready("ai_openrouter_hosts");
+}
+
+// Browser sign-in and signing out.
+Result<AiSigninResultOf<AiProviderStatus>> run_ai_signin(AppState& state, AiProviderId provider, std::uint32_t job) {
+  return not_ready("ai_signin");
+}
+
+Result<void> run_ai_signin_cancel(AppState& state, std::uint32_t job) { return not_ready("ai_signin_cancel"); }
+
+Result<AiSignedOut> run_ai_signout(AppState& state, AiProviderId provider) { return not_ready("ai_signout"); }
+
+// The story memory's build.
+Result<AiMemoryBuilt> run_ai_memory_build(AppState& state, AiModelRef model, AiMemoryScope scope, std::uint32_t job) {
+  return not_ready("ai_memory_build");
+}
+
+// Writing tasks: their estimate, their run and its cancel.
+Result<AiTaskEstimate> run_ai_task_estimate(AppState& state, AiModelRef model, AiTask task,
+                                            std::optional<AiThink> think) {
+  return not_ready("ai_task_estimate");
+}
+
+Result<AiTaskAnswer> run_ai_task_run(AppState& state, AiModelRef model, AiTask task, std::optional<AiThink> think,
+                                     std::uint32_t job) {
+  return not_ready("ai_task_run");
+}
+
+Result<void> run_ai_task_cancel(AppState& state, std::uint32_t job) { return not_ready("ai_task_cancel"); }
+
 const CommandDef kAiCommands[] = {
     {"ai_overview", blocking_command(on_ai_service(ai_overview))},
     {"ai_settings_set", blocking_command(on_ai_service(ai_settings_set), arg<AiSettingsPatch>("patch"))},
@@ -144,6 +189,19 @@ const CommandDef kAiCommands[] = {
     {"ai_resolve", blocking_slot_command(ai_resolve, arg<std::string>("doc"), arg<std::string>("baseHash"),
                                          arg<std::string>("body", kArgBodyLimit), arg<bool>("accepted"),
                                          arg<std::string>("title"))},
+    {"ai_models", blocking_command(run_ai_models, arg<AiProviderId>("provider"), arg<bool>("refresh"))},
+    {"ai_test", blocking_command(run_ai_test, arg<AiModelRef>("model"))},
+    {"ai_openrouter_hosts", blocking_command(run_ai_openrouter_hosts, arg<std::string>("model"))},
+    {"ai_signin", blocking_command(run_ai_signin, arg<AiProviderId>("provider"), arg<std::uint32_t>("job"))},
+    {"ai_signin_cancel", blocking_command(run_ai_signin_cancel, arg<std::uint32_t>("job"))},
+    {"ai_signout", blocking_command(run_ai_signout, arg<AiProviderId>("provider"))},
+    {"ai_memory_build", blocking_command(run_ai_memory_build, arg<AiModelRef>("model"), arg<AiMemoryScope>("scope"),
+                                         arg<std::uint32_t>("job"))},
+    {"ai_task_estimate", blocking_command(run_ai_task_estimate, arg<AiModelRef>("model"), arg<AiTask>("task"),
+                                          arg<std::optional<AiThink>>("think"))},
+    {"ai_task_run", blocking_command(run_ai_task_run, arg<AiModelRef>("model"), arg<AiTask>("task"),
+                                     arg<std::optional<AiThink>>("think"), arg<std::uint32_t>("job"))},
+    {"ai_task_cancel", blocking_command(run_ai_task_cancel, arg<std::uint32_t>("job"))},
 };
 
 }  // namespace

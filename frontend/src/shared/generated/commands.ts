@@ -5,10 +5,13 @@ import type {
   AiCodexCandidate,
   AiConsent,
   AiMcpInfo,
+  AiMemoryBuilt,
   AiMemoryEstimate,
   AiMemoryScope,
   AiMemoryStatus,
+  AiModelList,
   AiModelRef,
+  AiOpenrouterHosts,
   AiOverview,
   AiPlaceItem,
   AiPlaced,
@@ -18,6 +21,13 @@ import type {
   AiResolved,
   AiSend,
   AiSettingsPatch,
+  AiSignedOut,
+  AiSigninResult,
+  AiTask,
+  AiTaskAnswer,
+  AiTaskEstimate,
+  AiTestResult,
+  AiThink,
   AiUnmarked,
   Alias,
   AppCapabilities,
@@ -433,15 +443,25 @@ export interface CommandArgs {
   ai_settings_set: { patch: AiSettingsPatch };
   ai_key_set: { provider: AiProviderId; key: string };
   ai_key_clear: { provider: AiProviderId };
+  ai_signin: { provider: AiProviderId; job: number };
+  ai_signin_cancel: { job: number };
+  ai_signout: { provider: AiProviderId };
+  ai_models: { provider: AiProviderId; refresh: boolean };
+  ai_openrouter_hosts: { model: string };
+  ai_test: { model: AiModelRef };
   ai_consent: { provider: AiProviderId };
   ai_consent_grant: { provider: AiProviderId; sends: AiSend[] };
   ai_consent_revoke: { provider: AiProviderId };
   ai_memory_status: Record<string, never>;
   ai_memory_estimate: { model: AiModelRef; scope: AiMemoryScope };
+  ai_memory_build: { model: AiModelRef; scope: AiMemoryScope; job: number };
   ai_memory_cancel: { job: number };
   ai_memory_read: { id: string };
   ai_memory_clear: Record<string, never>;
   ai_mcp_info: Record<string, never>;
+  ai_task_estimate: { model: AiModelRef; task: AiTask; think?: AiThink | null };
+  ai_task_run: { model: AiModelRef; task: AiTask; think?: AiThink | null; job: number };
+  ai_task_cancel: { job: number };
   ai_place: { doc: string; baseHash: string; items: AiPlaceItem[]; title: string; range?: AiRange | null };
   ai_resolve: { doc: string; baseHash: string; body: string; accepted: boolean; title: string };
   ai_commit: { title: string };
@@ -593,15 +613,25 @@ export interface CommandResults {
   ai_settings_set: AiOverview;
   ai_key_set: AiProviderStatus;
   ai_key_clear: AiProviderStatus;
+  ai_signin: AiSigninResult;
+  ai_signin_cancel: null;
+  ai_signout: AiSignedOut;
+  ai_models: AiModelList;
+  ai_openrouter_hosts: AiOpenrouterHosts;
+  ai_test: AiTestResult;
   ai_consent: AiConsent;
   ai_consent_grant: AiConsent;
   ai_consent_revoke: AiConsent;
   ai_memory_status: AiMemoryStatus;
   ai_memory_estimate: AiMemoryEstimate;
+  ai_memory_build: AiMemoryBuilt;
   ai_memory_cancel: null;
   ai_memory_read: SceneMemory | null;
   ai_memory_clear: AiMemoryStatus;
   ai_mcp_info: AiMcpInfo;
+  ai_task_estimate: AiTaskEstimate;
+  ai_task_run: AiTaskAnswer;
+  ai_task_cancel: null;
   ai_place: AiPlaced;
   ai_resolve: AiResolved;
   ai_commit: Version | null;
