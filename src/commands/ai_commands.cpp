@@ -21,8 +21,11 @@
 #include "core/ai/ai_think.hpp"
 #include "core/ai/ai_settings_patch.hpp"
 #include "core/ai/codex_suggestion_operations.hpp"
+#include "core/ai/fetch_model_list.hpp"
+#include "core/ai/fetch_openrouter_hosts.hpp"
 #include "core/ai/memory_commands.hpp"
 #include "core/ai/model_prices.hpp"
+#include "core/ai/test_ai_endpoint.hpp"
 #include "core/ai/ai_value_checks.hpp"
 #include "core/ai/mcp_info.hpp"
 #include "core/codex/codex_index_operations.hpp"
@@ -126,13 +129,18 @@ AppError not_ready(std::string_view command) { return AppError::invalid(std::str
 
 // Models: the provider's list, the connection test and OpenRouter's hosts of a model.
 Result<AiModelList> run_ai_models(AppState& state, AiProviderId provider, bool refresh) {
-  return not_ready("ai_models");
+  auto service = TRY(ai_service_handle(state));
+  return fetch_model_list(*service, provider, refresh);
 }
 
-Result<AiTestResult> run_ai_test(AppState& state, AiModelRef model) { return not_ready("ai_test"); }
+Result<AiTestResult> run_ai_test(AppState& state, AiModelRef model) {
+  auto service = TRY(ai_service_handle(state));
+  return test_ai_endpoint(*service, model);
+}
 
 Result<AiOpenrouterHosts> run_ai_openrouter_hosts(AppState& state, std::string model) {
-  return not_ready("ai_openrouter_hosts");
+  auto service = TRY(ai_service_handle(state));
+  return fetch_openrouter_hosts(*service, model);
 }
 
 // Browser sign-in and signing out.

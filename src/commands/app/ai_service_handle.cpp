@@ -3,7 +3,6 @@
 #include "commands/app/secret_key_store.hpp"
 #include "core/ai/ai_http.hpp"
 #include "core/ai/ai_provider_origins.hpp"
-#include "core/ai/model_catalogue.hpp"
 #include "core/app/app_identity.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/files/disk_fs.hpp"
@@ -34,13 +33,6 @@ Result<std::shared_ptr<AiService>> build_ai_service(AppState& state) {
   if (!parts.keys) parts.keys = secret_key_store(service_name);
   parts.http = TRY(build_ai_transport(state));
   parts.browser = [&state](const std::string& url) { return state.open_url(url); };
-  // Context sizes of known models from the carried catalogue, until a live list says otherwise.
-  parts.model_lists.catalogue_context = [](AiProviderId provider,
-                                           std::string_view model) -> std::optional<std::uint32_t> {
-    const CatRow* row = catalogue_row(provider, model);
-    if (row == nullptr || row->context == 0) return std::nullopt;
-    return row->context;
-  };
   return ai_service_new(std::move(parts));
 }
 

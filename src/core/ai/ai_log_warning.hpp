@@ -4,8 +4,13 @@
 
 #include <string_view>
 
+#include "core/ai/ai_error.hpp"
+
 namespace vorin {
 
 void log_warning(std::string_view message);
+
+// "<what> failed: <failure>" and the detail in brackets.
+void log_ai_failure(std::string_view what, const AiError& error);
 
 }  // namespace vorin

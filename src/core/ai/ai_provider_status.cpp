@@ -1,5 +1,7 @@
 #include "core/ai/ai_provider_status.hpp"
 
+#include "core/ai/model_catalogue.hpp"
+
 #include "core/ai/ai_value_checks.hpp"
 #include "core/ai/loopback_host.hpp"
 
@@ -137,13 +139,9 @@ AiResult<std::string> provider_credential(AiService& service, AiProviderId provi
 }
 
 std::uint32_t model_context_size(AiService& service, const AiModelRef& model, const AiFile& settings) {
-  const auto& lists = service.model_lists;
-  if (lists.live_context) {
-    if (auto live = lists.live_context(model.provider, model.model)) return *live;
-  }
-  if (lists.catalogue_context) {
-    if (auto known = lists.catalogue_context(model.provider, model.model)) return *known;
-  }
+  if (auto live = cached_live_context(service.model_lists, model.provider, model.model)) return *live;
+  const CatRow* row = catalogue_row(model.provider, model.model);
+  if (row != nullptr && row->context != 0) return row->context;
   for (const AiCustomModel& custom : settings.custom) {
     if (custom.provider == model.provider && custom.id == model.model && custom.context) return *custom.context;
   }

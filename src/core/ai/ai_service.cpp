@@ -13,7 +13,6 @@ std::shared_ptr<AiService> ai_service_new(AiServiceParts parts) {
   service->keys = std::move(parts.keys);
   service->http = std::move(parts.http);
   service->browser = std::move(parts.browser);
-  service->model_lists = std::move(parts.model_lists);
   service->call_steps = std::make_shared<AiLadderMemory>();
   return service;
 }
@@ -43,12 +42,13 @@ Status change_ai_settings(AiService& service, const std::function<Status(AiFile&
 }
 
 void forget_provider_caches(AiService& service, AiProviderId provider) {
-  if (service.model_lists.forget_caches) service.model_lists.forget_caches(provider);
+  forget_provider_list(service.model_lists, provider);
+  forget_provider_details(service.model_details, provider);
+  forget_list_tried(service.lists_tried, provider);
   forget_ladder_memory(*service.call_steps, provider);
 }
 
 void forget_all_call_steps(AiService& service) {
-  if (service.model_lists.forget_all_call_steps) service.model_lists.forget_all_call_steps();
   std::lock_guard lock(service.call_steps->mutex);
   service.call_steps->drops.clear();
 }

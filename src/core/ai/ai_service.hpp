@@ -4,9 +4,8 @@
 // and job tables of the AI features. Built once, on the first AI command
 // that needs it, and shared by all later ones.
 //
-// Two halves of the assistant are reached through seams here: the provider
-// transport (`AiHttp`, built by its own half and only held here) and the
-// model lists with the built-in catalogue (`AiModelListSeam`).
+// The provider transport (`AiHttp`) is built by its own half and only held
+// here.
 
 #include <atomic>
 #include <cstdint>
@@ -21,6 +20,7 @@
 
 #include "base/result.hpp"
 #include "core/ai/ai_job_table.hpp"
+#include "core/ai/ai_model_caches.hpp"
 #include "core/ai/ai_provider_id.hpp"
 #include "core/ai/ai_settings_file.hpp"
 #include "core/ai/key_store.hpp"
@@ -33,22 +33,6 @@ namespace vorin {
 struct AiHttp;
 struct AiLadderMemory;
 
-// What the service asks of the model lists. Each member may be empty: no
-// live list, no catalogue row, nothing cached.
-struct AiModelListSeam {
-  // The context size of the model in the provider's live list last fetched
-  // (taken under the list cache's own lock).
-  std::function<std::optional<std::uint32_t>(AiProviderId, std::string_view model)> live_context;
-  // The built-in catalogue's context size for the model.
-  std::function<std::optional<std::uint32_t>(AiProviderId, std::string_view model)> catalogue_context;
-  // Drops the provider's cached model lists, model details and learned
-  // request steps.
-  std::function<void(AiProviderId)> forget_caches;
-  // Forgets every learned request step of every model (the OpenRouter
-  // route changed).
-  std::function<void()> forget_all_call_steps;
-};
-
 // Opens a URL in the desktop's browser; the error is the reason it could not.
 using AiBrowserOpener = std::function<Result<void, std::string>(const std::string& url)>;
 
@@ -58,7 +42,11 @@ struct AiService {
   std::shared_ptr<KeyStore> keys;
   std::shared_ptr<AiHttp> http;
   AiBrowserOpener browser;
-  AiModelListSeam model_lists;
+  // What providers told of their models (filled by the list fetches and the
+  // model details, emptied per provider by forget_provider_caches).
+  AiModelListCache model_lists;
+  AiModelDetailsCache model_details;
+  AiListsTried lists_tried;
   // What model calls learned of each model's accepted requests.
   std::shared_ptr<AiLadderMemory> call_steps;
 
@@ -84,7 +72,6 @@ struct AiServiceParts {
   std::shared_ptr<KeyStore> keys;
   std::shared_ptr<AiHttp> http;
   AiBrowserOpener browser;
-  AiModelListSeam model_lists;
 };
 
 // A service with empty caches, tables and sets and both switches off.
@@ -109,7 +96,8 @@ Result<AiFile> read_ai_settings(AiService& service);
 // failing change saves nothing.
 Status change_ai_settings(AiService& service, const std::function<Status(AiFile&)>& change);
 
-// Drops the provider's cached lists and other per-provider caches.
+// Drops the provider's live list, model details, tried mark and learned
+// request steps, one cache after the other.
 void forget_provider_caches(AiService& service, AiProviderId provider);
 // Drops every learned request step (the streaming call's cache).
 void forget_all_call_steps(AiService& service);

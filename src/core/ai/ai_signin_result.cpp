@@ -5,12 +5,7 @@
 namespace vorin {
 
 void log_signin_failure(AiProviderId provider, const AiError& error) {
-  std::string line = "sign-in to ";
-  line += json_enum_text(provider);
-  line += " failed: ";
-  line += json_enum_text(error.failure);
-  if (error.detail) line += " (" + *error.detail + ")";
-  log_warning(line);
+  log_ai_failure("sign-in to " + std::string(json_enum_text(provider)), error);
 }
 
 }  // namespace vorin

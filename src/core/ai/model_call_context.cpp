@@ -8,17 +8,11 @@
 #include "core/ai/ai_http.hpp"
 #include "core/ai/ai_provider_status.hpp"
 #include "core/ai/ai_value_checks.hpp"
-#include "core/ai/model_catalogue.hpp"
+#include "core/ai/model_details.hpp"
 
 namespace vorin {
 
 namespace {
-
-std::optional<AiCustomEndpoint> configured_endpoint(const AiFile& settings) {
-  const AiEndpoint* saved = saved_endpoint(settings);
-  if (saved == nullptr) return std::nullopt;
-  return custom_endpoint_info(saved->id, saved->base_url, saved->format);
-}
 
 // The settings loaded afresh before an attempt; a load that fails leaves the call without credentials.
 AiResult<AiFile> settings_for_attempt(AiService& service) {
@@ -48,6 +42,12 @@ AiCredentialSource provider_credential_source(AiService& service, AiProviderId p
 
 }  // namespace
 
+std::optional<AiCustomEndpoint> configured_endpoint(const AiFile& settings) {
+  const AiEndpoint* saved = saved_endpoint(settings);
+  if (saved == nullptr) return std::nullopt;
+  return custom_endpoint_info(saved->id, saved->base_url, saved->format);
+}
+
 std::optional<nlohmann::json> openrouter_route_prefs(const AiModelRef& model, const AiFile& settings) {
   if (model.provider != AiProviderId::openrouter) return std::nullopt;
   const AiOpenrouterRoute route = settings.openrouter.value_or(AiOpenrouterRoute{});
@@ -69,8 +69,8 @@ AiCallContext model_call_context(AiService& service, const AiModelRef& model, co
   target.context_window = model_context_size(service, model, settings);
   target.ollama_context = std::min<std::uint32_t>(target.context_window, 32768);
   target.ollama_endpoint = settings.ollama_endpoint;
-  const CatReasoning known = catalogue_reasoning(model.provider, model.model);
-  target.reasoning_support = known.support;
+  AiModelDetails known = model_details_for(service, model);
+  target.reasoning_support = std::move(known.reasoning);
   target.max_output = known.max_output;
   target.openrouter_provider = openrouter_route_prefs(model, settings);
   if (model.provider == AiProviderId::custom) {

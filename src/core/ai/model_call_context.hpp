@@ -21,6 +21,9 @@ namespace vorin {
 // any other provider or when no key would be set.
 std::optional<nlohmann::json> openrouter_route_prefs(const AiModelRef& model, const AiFile& settings);
 
+// The custom endpoint the settings name, when it is usable (its format known).
+std::optional<AiCustomEndpoint> configured_endpoint(const AiFile& settings);
+
 // The call context of the model from one loaded copy of the settings. A
 // custom endpoint is resolved here and checked again before each attempt:
 // once it changed, the credential fails no_credentials.

@@ -21,9 +21,13 @@ std::optional<ModelLimits> limits_of_entry(AiProviderId provider, const json& en
       const auto id = reply_non_empty_text(entry, "id");
       if (!id) return std::nullopt;
       const json* top = reply_member(entry, "top_provider");
-      return ModelLimits{std::string(*id), openrouter_reasoning_support(entry),
-                         pricing_known(entry, "prompt") && pricing_known(entry, "completion"),
-                         top == nullptr ? std::nullopt : reply_count(*top, "max_completion_tokens")};
+      const auto prompt = pricing_value(entry, "prompt");
+      const auto completion = pricing_value(entry, "completion");
+      std::optional<CatPrices> prices;
+      if (prompt && completion && *prompt >= 0 && *completion >= 0)
+        prices = CatPrices{*prompt * 1000000, *completion * 1000000};
+      return ModelLimits{std::string(*id), openrouter_reasoning_support(entry), prompt && completion,
+                         top == nullptr ? std::nullopt : reply_count(*top, "max_completion_tokens"), prices};
     }
     case AiProviderId::gemini: {
       std::string_view id = reply_text(entry, "name").value_or("");
@@ -51,17 +55,25 @@ std::vector<ModelLimits> model_limits_of_reply(AiProviderId provider, const nloh
   return limits;
 }
 
-bool pricing_known(const nlohmann::json& entry, std::string_view key) {
+std::optional<double> pricing_value(const nlohmann::json& entry, std::string_view key) {
   const json* pricing = reply_member(entry, "pricing");
   const json* price = pricing == nullptr ? nullptr : reply_member(*pricing, key);
-  if (price == nullptr) return false;
-  if (price->is_number()) return std::isfinite(price->get<double>());
-  if (!price->is_string()) return false;
-  const std::string& text = price->get_ref<const std::string&>();
+  if (price == nullptr) return std::nullopt;
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+  if (price->is_number()) {
+    value = price->get<double>();
+  } else if (price->is_string()) {
+    const std::string& text = price->get_ref<const std::string&>();
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }
+
+bool pricing_known(const nlohmann::json& entry, std::string_view key) { return pricing_value(entry, key).has_value(); }
 
 ReasoningSupport ollama_thinking_capability(const nlohmann::json& show_reply) {
   if (reply_array(show_reply, "capabilities") == nullptr) return {};

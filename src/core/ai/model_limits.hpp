@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ai/ai_provider_id.hpp"
+#include "core/ai/model_catalogue.hpp"
 #include "core/ai/reasoning_rules.hpp"
 
 namespace vorin {
@@ -20,6 +21,9 @@ struct ModelLimits {
   ReasoningSupport reasoning;
   bool priced = false;  // OpenRouter: the prompt and completion prices both read as numbers
   std::optional<std::uint32_t> max_output;
+  // OpenRouter: both prices when both read as numbers of at least 0, per
+  // million tokens (the reply gives them per token).
+  std::optional<CatPrices> prices;
   bool operator==(const ModelLimits&) const = default;
 };
 
@@ -30,6 +34,8 @@ std::vector<ModelLimits> model_limits_of_reply(AiProviderId provider, const nloh
 // Whether pricing.<key> of a model entry is a finite number, or a text that
 // is one as a whole.
 bool pricing_known(const nlohmann::json& entry, std::string_view key);
+// That number.
+std::optional<double> pricing_value(const nlohmann::json& entry, std::string_view key);
 
 // The reasoning of an Ollama model from its "show" reply: unknown without a
 // "capabilities" list, switchable when it holds "thinking", else none.

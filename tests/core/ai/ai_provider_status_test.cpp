@@ -25,13 +25,14 @@ TEST_F(AiKeys, AreRefusedForProvidersThatTakeNoneAndCheckedBeforeAnythingIsWritt
 }
 
 TEST_F(AiKeys, AreStoredTrimmedUnderTheProviderAndTheCachesDropped) {
+  seed_model_lists();
   testing::internal::CaptureStderr();
   auto stored = ai_key_set(*service_, AiProviderId::openai, "  sk-secret-1  ");
   const std::string log = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(stored.ok()) << stored.error().display();
   EXPECT_TRUE(stored->connected);
   EXPECT_EQ(keys_->entries(), (std::map<std::string, std::string>{{"openai", "sk-secret-1"}}));
-  EXPECT_EQ(forgotten_, std::vector<AiProviderId>{AiProviderId::openai});
+  EXPECT_EQ(providers_with_lists(), all_but(AiProviderId::openai));
   EXPECT_EQ(log, "[vorin] ai: key saved for openai\n");
   // The key is never written anywhere but the store, nor shown back.
   EXPECT_EQ(file_text().find("sk-secret-1"), std::string::npos);
@@ -52,12 +53,13 @@ TEST_F(AiKeys, OfTheCustomEndpointNeedItSavedAndGoUnderItsId) {
 }
 
 TEST_F(AiKeys, StoreFailuresAreReturnedUnchangedAndClearingTwiceSucceeds) {
+  seed_model_lists();
   keys_->fail("write");
   auto stored = ai_key_set(*service_, AiProviderId::gemini, "g-1");
   ASSERT_FALSE(stored.ok());
   EXPECT_EQ(stored.error(), keychain_error("write", "the service is locked"));
   EXPECT_EQ(stored.error().display(), "i/o error at keychain: the system keychain write failed: the service is locked");
-  EXPECT_TRUE(forgotten_.empty());
+  EXPECT_EQ(providers_with_lists().size(), std::size(kAllProviders));
   keys_->heal();
   ASSERT_TRUE(ai_key_set(*service_, AiProviderId::gemini, "g-1").ok());
   for (int i = 0; i < 2; ++i) {
@@ -163,10 +165,17 @@ TEST_F(AiStatus, ContextSizeTakesTheLiveListThenTheCatalogueThenTheWritersModel)
   EXPECT_EQ(model_context_size(*service_, {AiProviderId::openai, "m"}, file), 32000u);
   file.custom.push_back(AiCustomModel{AiProviderId::custom, "m", 50000});
   EXPECT_EQ(model_context_size(*service_, model, file), 50000u);
-  service_->model_lists.catalogue_context = [](AiProviderId, std::string_view) { return std::optional<std::uint32_t>(60000); };
+  // A catalogue row comes before the writer's model, and the live list before both.
+  const AiModelRef known{AiProviderId::ollama, "llama3.2:latest"};
+  file.custom.push_back(AiCustomModel{AiProviderId::ollama, "llama3.2:latest", 50000});
+  EXPECT_EQ(model_context_size(*service_, known, file), 131072u);
+  store_model_list(service_->model_lists, AiProviderId::ollama,
+                   {AiModel{"llama3.2:latest", "l", 70000u, AiModelSource::provider}, AiModel{"other", "o", 1u, AiModelSource::provider}});
+  EXPECT_EQ(model_context_size(*service_, known, file), 70000u);
+  store_model_list(service_->model_lists, AiProviderId::custom, {AiModel{"m", "m", std::nullopt, AiModelSource::provider}});
+  EXPECT_EQ(model_context_size(*service_, model, file), 50000u);  // listed without a context
+  store_model_list(service_->model_lists, AiProviderId::custom, {AiModel{"m", "m", 60000u, AiModelSource::provider}});
   EXPECT_EQ(model_context_size(*service_, model, file), 60000u);
-  service_->model_lists.live_context = [](AiProviderId, std::string_view) { return std::optional<std::uint32_t>(70000); };
-  EXPECT_EQ(model_context_size(*service_, model, file), 70000u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/ai/ai_provider_status.hpp"
 #include "core/ai/ai_service.hpp"
 #include "core/files/disk_fs.hpp"
 #include "support/fake_key_store.hpp"
@@ -20,7 +21,6 @@ class AiServiceTest : public ::testing::Test {
     parts.data_dir = dir_.path() / "data";
     parts.files = make_disk_fs();
     parts.keys = keys_;
-    parts.model_lists.forget_caches = [this](AiProviderId provider) { forgotten_.push_back(provider); };
     service_ = ai_service_new(std::move(parts));
   }
 
@@ -34,9 +34,27 @@ class AiServiceTest : public ::testing::Test {
   }
   std::string file_text() const { return read_file(service_->data_dir / "ai.json"); }
 
+  // A live list cached for every provider, to see whose caches a change drops.
+  void seed_model_lists() {
+    for (AiProviderId provider : kAllProviders) store_model_list(service_->model_lists, provider, {});
+  }
+  std::vector<AiProviderId> providers_with_lists() {
+    std::vector<AiProviderId> listed;
+    for (AiProviderId provider : kAllProviders) {
+      if (cached_model_list(service_->model_lists, provider)) listed.push_back(provider);
+    }
+    return listed;
+  }
+  static std::vector<AiProviderId> all_but(AiProviderId left_out) {
+    std::vector<AiProviderId> rest;
+    for (AiProviderId provider : kAllProviders) {
+      if (provider != left_out) rest.push_back(provider);
+    }
+    return rest;
+  }
+
   TempDir dir_;
   std::shared_ptr<FakeKeyStore> keys_ = std::make_shared<FakeKeyStore>();
-  std::vector<AiProviderId> forgotten_;
   std::shared_ptr<AiService> service_;
 };
 

@@ -119,6 +119,7 @@ TEST_F(AiPatch, AnOriginChangeGivesANewIdAndDeletesTheOldKey) {
   AiFile with_extra = settings();
   with_extra.endpoints[0].rest = {{"note", "kept"}};
   save(with_extra);
+  seed_model_lists();
   testing::internal::CaptureStderr();
   set_endpoint("http://h:9090/v1");
   EXPECT_NE(testing::internal::GetCapturedStderr().find("[vorin] ai: custom endpoint set\n"), std::string::npos);
@@ -128,7 +129,7 @@ TEST_F(AiPatch, AnOriginChangeGivesANewIdAndDeletesTheOldKey) {
   EXPECT_TRUE(keys_->entries().empty());
   EXPECT_FALSE(settings().consents.contains("p1"));
   EXPECT_EQ(settings().endpoints.at(0).rest, (nlohmann::json{{"note", "kept"}}));
-  EXPECT_EQ(std::count(forgotten_.begin(), forgotten_.end(), AiProviderId::custom), 3);
+  EXPECT_EQ(providers_with_lists(), all_but(AiProviderId::custom));
 }
 
 TEST_F(AiPatch, AFailedDeleteOfTheOldKeyLeavesTheFileAsItWas) {

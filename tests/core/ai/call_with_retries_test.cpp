@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "support/ai_transcripts.hpp"
+#include "support/ai_test_limits.hpp"
 #include "support/scripted_http_server.hpp"
 
 namespace vorin {
@@ -17,15 +18,6 @@ using P = AiProviderId;
 using F = AiFailure;
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
-
-AiHttpLimits test_limits() {
-  AiHttpLimits limits;
-  limits.connect = 2s;
-  limits.answer_start = limits.local_idle = 3s;
-  limits.cloud_total = limits.local_total = 10s;
-  limits.cloud_idle = 3s;
-  return limits;
-}
 
 ScriptedResponse stream_of(std::string body, std::string type = "text/event-stream") {
   ScriptedResponse response = ScriptedResponse::ok(std::move(body), std::move(type));
@@ -52,7 +44,7 @@ const std::string responses_answer =
 // endpoint and the custom endpoint point at it.
 class CallWithRetries : public ::testing::Test {
  protected:
-  CallWithRetries() : http(MUST(ai_http_new(origins(), test_limits(), true))) {}
+  CallWithRetries() : http(MUST(ai_http_new(origins(), test::ai_test_limits(), true))) {}
 
   AiProviderOrigins origins() const {
     const std::string base = server.url("");

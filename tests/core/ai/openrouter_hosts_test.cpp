@@ -55,13 +55,21 @@ TEST(ModelLimits, ReasoningOutputLimitAndPricesOfEachModel) {
        "pricing": {"prompt": "-1", "completion": "x"}},
       {"id": "a/n", "pricing": {"prompt": "1e999", "completion": "1"}},
       {"id": "a/s", "pricing": {"prompt": " 1", "completion": "1"}},
+      {"id": "a/g", "pricing": {"prompt": -0.5, "completion": "0"}},
       {"name": "no id"}]})");
-  const auto limits = model_limits_of_reply(P::openrouter, openrouter);
-  ASSERT_EQ(limits.size(), 4u);
+  auto limits = model_limits_of_reply(P::openrouter, openrouter);
+  ASSERT_EQ(limits.size(), 5u);
+  // Per token in the reply, per million tokens here.
+  ASSERT_TRUE(limits[0].prices);
+  EXPECT_NEAR(limits[0].prices->usd_in, 2, 1e-9);
+  EXPECT_NEAR(limits[0].prices->usd_out, 10, 1e-9);
+  limits[0].prices.reset();
   EXPECT_EQ(limits[0], (ModelLimits{"a/r", {State::any, false, {}}, true, 64000u}));
   EXPECT_EQ(limits[1], (ModelLimits{"a/f", {State::none, false, {}}, false, std::nullopt}));
   EXPECT_FALSE(limits[2].priced);  // not finite
   EXPECT_FALSE(limits[3].priced);  // not a number as a whole
+  EXPECT_TRUE(limits[4].priced);    // a number, but below 0: no prices
+  EXPECT_EQ(limits[4].prices, std::nullopt);
 
   const auto anthropic = model_limits_of_reply(P::anthropic, json::parse(R"({"data": [
       {"id": "claude-x", "max_tokens": 128000, "capabilities": {"effort": {"supported": false}}}, {"id": ""}]})"));
