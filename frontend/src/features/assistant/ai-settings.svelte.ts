@@ -18,7 +18,7 @@ import type {
   AiSettingsPatch,
 } from "$shared/records";
 
-export type AiSettingsField = "key" | "ollama" | "endpoint" | "custom";
+export type AiSettingsField = "key" | "ollama" | "endpoint" | "custom" | "openrouter";
 
 /** The providers that take an API key typed by the writer. */
 export function takesKey(provider: AiProviderId): boolean {

@@ -6,5 +6,6 @@
 export { default as AiReview } from "./AiReview.svelte";
 export { default as AiSettings } from "./AiSettings.svelte";
 export { aiSettings } from "./ai-settings.svelte";
+export { aiModels } from "./ai-models.svelte";
 export { aiMarks } from "./ai-marks-view";
 export { assistant, type ReviewedText } from "./assistant.svelte";
