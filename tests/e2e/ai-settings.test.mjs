@@ -1,10 +1,12 @@
 // The assistant's settings in the window: the "AI" view lists the seven providers, a typed
 // key leaves its field once sent (whatever the keychain answers: the window's bus has no
 // keychain here, so the store refuses and nothing is connected), a local server address the
-// core refuses shows its reason, and the AI client texts name the open project.
+// core refuses shows its reason, the AI client texts name the open project, and the models of
+// a local server (a fake one on 127.0.0.1 that this test starts) are listed and tested.
 
 import assert from "node:assert/strict";
 import { mkdtempSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -15,8 +17,30 @@ import { freshHome, start, waitFor } from "./harness.mjs";
 describe("the assistant's settings", { timeout: 180_000 }, () => {
   const root = join(mkdtempSync(join(tmpdir(), "vorin-e2e-ai-settings-")), "Lighthouse");
   let app;
+  // A local model server: its model list, a model's details and a streamed answer.
+  const asked = [];
+  const localServer = createServer((request, response) => {
+    asked.push(`${request.method} ${request.url}`);
+    request.resume();
+    request.on("end", () => {
+      if (request.url === "/api/tags") {
+        response.writeHead(200, { "content-type": "application/json" });
+        response.end(JSON.stringify({ models: [{ name: "qwen2.5:7b" }] }));
+      } else if (request.url === "/api/show") {
+        response.writeHead(200, { "content-type": "application/json" });
+        response.end(JSON.stringify({ capabilities: ["completion"] }));
+      } else if (request.url === "/api/chat") {
+        response.writeHead(200, { "content-type": "application/x-ndjson" });
+        response.end('{"message":{"content":" OK"},"done":false}\n{"message":{"content":""},"done":true,"done_reason":"stop"}\n');
+      } else {
+        response.writeHead(404);
+        response.end();
+      }
+    });
+  });
 
   before(async () => {
+    await new Promise((resolve) => localServer.listen(0, "127.0.0.1", resolve));
     app = await start({ env: freshHome() });
     await createProject(app, root, "Lighthouse");
     await app.click(await app.find('[data-testid="open-assistant"]', { timeout: STEP }));
@@ -25,6 +49,7 @@ describe("the assistant's settings", { timeout: 180_000 }, () => {
 
   after(async () => {
     if (app) await app.stop();
+    localServer.close();
   });
 
   test("lists the providers in their order and names the project in the client texts", async () => {
@@ -69,5 +94,31 @@ describe("the assistant's settings", { timeout: 180_000 }, () => {
       const text = await app.executeScript("return document.body.innerText");
       return text.includes("the endpoint must be http(s)://host[:port]");
     }, { timeout: STEP, what: "the refusal" });
+  });
+
+  test("lists a local server's models once and tests one", async () => {
+    const address = `http://127.0.0.1:${localServer.address().port}`;
+    await app.executeScript(`
+      const f = document.querySelector('[data-testid="ai-ollama"]');
+      f.value = ${JSON.stringify(address)};
+      f.dispatchEvent(new Event("input", { bubbles: true }));
+      f.form.requestSubmit();
+    `);
+    await waitFor(async () => {
+      const text = await app.executeScript("return document.body.innerText");
+      return !text.includes("the endpoint must be http(s)://host[:port]");
+    }, { timeout: STEP, what: "the server address taken" });
+    await app.click(await app.find('[data-testid="ai-models"][data-provider="ollama"] [data-testid="ai-models-load"]', { timeout: STEP }));
+    const model = await app.find('[data-provider="ollama"] [data-testid="ai-model"][data-model="qwen2.5:7b"]', { timeout: STEP });
+    assert.ok(model);
+    assert.deepEqual(asked, ["GET /api/tags"]);
+    await app.click(await app.find('[data-provider="ollama"] [data-model="qwen2.5:7b"] [data-testid="ai-model-test"]'));
+    await waitFor(async () => {
+      const outcome = await app.executeScript(
+        `return document.querySelector('[data-provider="ollama"] [data-model="qwen2.5:7b"] [data-testid="ai-model-test-outcome"]')?.innerText ?? ""`,
+      );
+      return outcome.startsWith("Answered in ");
+    }, { timeout: STEP, what: "the test answered" });
+    assert.deepEqual(asked, ["GET /api/tags", "POST /api/show", "POST /api/chat"]);
   });
 });
