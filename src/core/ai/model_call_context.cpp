@@ -66,12 +66,13 @@ AiCallContext model_call_context(AiService& service, const AiModelRef& model, co
   AiCallTarget& target = context.target;
   target.provider = model.provider;
   if (service.http) target.origins = service.http->origins;
-  target.context_window = model_context_size(service, model, settings);
-  target.ollama_context = std::min<std::uint32_t>(target.context_window, 32768);
-  target.ollama_endpoint = settings.ollama_endpoint;
+  // The details first: the list fetched for them also gives the context size.
   AiModelDetails known = model_details_for(service, model);
   target.reasoning_support = std::move(known.reasoning);
   target.max_output = known.max_output;
+  target.context_window = model_context_size(service, model, settings);
+  target.ollama_context = std::min<std::uint32_t>(target.context_window, 32768);
+  target.ollama_endpoint = settings.ollama_endpoint;
   target.openrouter_provider = openrouter_route_prefs(model, settings);
   if (model.provider == AiProviderId::custom) {
     target.endpoint = configured_endpoint(settings);

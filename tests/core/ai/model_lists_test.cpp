@@ -195,7 +195,11 @@ TEST_F(ModelLists, AreFetchedForModelDetailsOnceUntilTheCachesAreForgotten) {
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "[vorin] ai: model list of anthropic failed: no_credentials\n");
   store_key(P::anthropic);  // forgets the provider's caches, the tried mark too
-  server_.enqueue(json_reply(R"({"data": [{"id": "claude-x", "max_tokens": 64000}]})"));
+  server_.enqueue(json_reply(R"({"data": [{"id": "claude-x", "max_tokens": 64000, "max_input_tokens": 90000}]})"));
+  // A call's context asks for the details first, so the list's context size is there too.
+  const AiCallContext context = model_call_context(*service_, {P::anthropic, "claude-x"}, settings());
+  EXPECT_EQ(context.target.max_output, 64000u);
+  EXPECT_EQ(context.target.context_window, 90000u);
   EXPECT_EQ(model_details_for(*service_, {P::anthropic, "claude-x"}).max_output, 64000u);
   EXPECT_EQ(model_details_for(*service_, {P::anthropic, "claude-y"}), catalogue_details(P::anthropic, "claude-y"));
   EXPECT_EQ(server_.request_count(), 1u);
