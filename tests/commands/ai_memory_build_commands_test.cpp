@@ -228,6 +228,44 @@ TEST_F(AiMemoryBuildCommands, EstimateCountsWhatABuildWouldSendAndCost) {
   EXPECT_EQ(answer_of(call("ai_memory_estimate", {{"model", kModel}, {"scope", "all"}}))["cost_usd"], 0.011202);
 }
 
+// Memory files of scenes the project no longer knows go once they are ten
+// minutes old; a younger one may be a scene another window just made.
+TEST_F(AiMemoryBuildCommands, OrphanedMemoriesGoAfterTenMinutes) {
+  connect();
+  fs::create_directories(scene_memory_dir(root()));
+  SceneMemory orphan;
+  orphan.hash = "h";
+  orphan.summary = "Gone.";
+  for (const auto& [id, age] : {std::pair<std::string, std::chrono::seconds>{"gone1", 600s}, {"gone2", 599s}}) {
+    orphan.id = id;
+    write_file(scene_memory_path(root(), id), scene_memory_json(orphan));
+    fs::last_write_time(scene_memory_path(root(), id), fs::file_time_type::clock::now() - age);
+  }
+  for (const char* summary : {"Mara walks.", "Jon rows.", "They meet."}) world_->provider.enqueue(memory_answer(summary));
+  ASSERT_EQ(build(2)["built"], 3);
+  EXPECT_FALSE(fs::exists(scene_memory_path(root(), "gone1")));
+  EXPECT_TRUE(fs::exists(scene_memory_path(root(), "gone2")));
+  EXPECT_TRUE(fs::exists(scene_memory_path(root(), ids_[0])));
+}
+
+// The scenes' memory folder linked to a folder outside the project: nothing is
+// written through the link, and the build says why it stopped.
+TEST_F(AiMemoryBuildCommands, AMemoryFolderLinkedOutsideIsNeverWrittenThrough) {
+  connect();
+  const fs::path outside = dir_.path() / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(scene_memory_dir(root()).parent_path());
+  fs::create_directory_symlink(outside, scene_memory_dir(root()));
+  for (const char* summary : {"Mara walks.", "Jon rows.", "They meet."}) world_->provider.enqueue(memory_answer(summary));
+  const Answer built = call("ai_memory_build", {{"model", kModel}, {"scope", "all"}, {"job", 2}});
+  EXPECT_FALSE(built.ok);
+  EXPECT_EQ(json::parse(built.json)["kind"], "io") << built;
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_TRUE(fs::is_symlink(scene_memory_dir(root())));
+  // The failed build let go of its guard and its job.
+  EXPECT_TRUE(answer_of(call("ai_memory_clear")).is_object());
+}
+
 TEST_F(AiMemoryBuildCommands, NeedsAnOpenProject) {
   (void)state_->close_open_project();
   EXPECT_EQ(call("ai_memory_build", {{"model", kModel}, {"scope", "all"}, {"job", 1}}),
