@@ -9,7 +9,7 @@
 
 #include "commands/ai_provider_session.hpp"
 #include "core/ai/scene_memory_file.hpp"
-#include "support/child_process.hpp"
+#include "support/b3sum_run.hpp"
 
 namespace vorin::test {
 namespace {
@@ -33,13 +33,6 @@ ScriptedResponse streamed_answer(const std::string& text, std::uint32_t input = 
 
 ScriptedResponse memory_answer(const std::string& summary) {
   return streamed_answer(json{{"summary", summary}, {"who", json::array()}}.dump());
-}
-
-// What b3sum prints for the bytes.
-std::string b3sum_of(const std::string& bytes) {
-  const auto [lines, status] = run_with_input("/usr/bin/b3sum", {}, bytes);
-  EXPECT_EQ(status, 0);
-  return lines.empty() ? std::string() : lines[0].substr(0, lines[0].find(' '));
 }
 
 // With the two short scenes, the length that makes the estimate's input 1,101 tokens.
