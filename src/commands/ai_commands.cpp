@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "commands/app/ai_memory_build_run.hpp"
 #include "commands/app/ai_service_handle.hpp"
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
@@ -16,6 +17,7 @@
 #include "core/ai/ai_edit_operations.hpp"
 #include "core/ai/ai_model_records.hpp"
 #include "core/ai/ai_provider_status.hpp"
+#include "core/ai/ai_signin.hpp"
 #include "core/ai/ai_signin_result.hpp"
 #include "core/ai/ai_task_outcome.hpp"
 #include "core/ai/ai_think.hpp"
@@ -27,6 +29,7 @@
 #include "core/ai/model_prices.hpp"
 #include "core/ai/test_ai_endpoint.hpp"
 #include "core/ai/ai_value_checks.hpp"
+#include "core/ai/build_ai_memory.hpp"
 #include "core/ai/mcp_info.hpp"
 #include "core/codex/codex_index_operations.hpp"
 #include "core/files/disk_fs.hpp"
@@ -112,9 +115,7 @@ Result<AiMemoryEstimate> run_ai_memory_estimate(AppState& state, AiModelRef mode
   const std::string project_id = project_lock(project)->config.id;
   const auto fs = project_fs(project);
   const AiProjectView view = TRY(build_ai_project_view(project, *fs));
-  const std::vector<AiSend> sends = memory_build_sends(view);
-  const bool with_lore = sends.back() == AiSend::lore_entries;
-  facts.consent_needed = !missing_consent_sends(project_id, model.provider, settings, with_lore, sends).empty();
+  facts.consent_needed = memory_build_needs_consent(project_id, model.provider, settings, view);
   return estimate_memory_build(*fs, project_root(project), view, model, scope, facts);
 }
 
@@ -143,18 +144,27 @@ Result<AiOpenrouterHosts> run_ai_openrouter_hosts(AppState& state, std::string m
   return fetch_openrouter_hosts(*service, model);
 }
 
-// Browser sign-in and signing out.
+// Browser sign-in and signing out; a cancel of a number no sign-in runs under
+// is kept for a sign-in that starts soon after.
 Result<AiSigninResultOf<AiProviderStatus>> run_ai_signin(AppState& state, AiProviderId provider, std::uint32_t job) {
-  return not_ready("ai_signin");
+  auto service = TRY(ai_service_handle(state));
+  return ai_signin(*service, provider, job);
 }
 
-Result<void> run_ai_signin_cancel(AppState& state, std::uint32_t job) { return not_ready("ai_signin_cancel"); }
+Result<void> run_ai_signin_cancel(AppState& state, std::uint32_t job) {
+  auto service = TRY(ai_service_handle(state));
+  cancel_ai_job(service->signin_jobs, job);
+  return {};
+}
 
-Result<AiSignedOut> run_ai_signout(AppState& state, AiProviderId provider) { return not_ready("ai_signout"); }
+Result<AiSignedOut> run_ai_signout(AppState& state, AiProviderId provider) {
+  auto service = TRY(ai_service_handle(state));
+  return ai_signout(*service, provider);
+}
 
 // The story memory's build.
 Result<AiMemoryBuilt> run_ai_memory_build(AppState& state, AiModelRef model, AiMemoryScope scope, std::uint32_t job) {
-  return not_ready("ai_memory_build");
+  return run_memory_build(state, model, scope, job);
 }
 
 // Writing tasks: their estimate, their run and its cancel.

@@ -1,6 +1,7 @@
 // The story memory's commands through vorin-ipc as a child process: the status of
 // every scene, one scene's memory read (never for an id that could name another
-// path), clearing that keeps the dismissed names, and a cancel of no running build.
+// path), clearing that keeps the dismissed names, a cancel of no running build,
+// and a build with a local model served by a fake on 127.0.0.1.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 #include "commands/ipc_session.hpp"
 #include "core/ai/scene_memory_file.hpp"
+#include "support/b3sum_run.hpp"
+#include "support/scripted_http_server.hpp"
 
 namespace vorin::test {
 namespace {
@@ -72,6 +75,67 @@ TEST(AiMemoryIpc, StatusReadAndClearOverTheStoredMemories) {
   EXPECT_FALSE(fs::exists(book / ".vorin" / "ai" / "scenes"));
   EXPECT_FALSE(fs::exists(book / ".vorin" / "ai" / "notes.json"));
   EXPECT_EQ(s.ok("ai_memory_cancel", {{"job", 4}}), json());
+  EXPECT_EQ(s.end(), 0);
+}
+
+// The local model's streamed answer (one JSON object a line) whose text is `text`.
+ScriptedResponse local_answer(const std::string& text) {
+  const json piece = {{"message", {{"content", text}}}, {"done", false}};
+  const json end = {{"message", {{"content", ""}}}, {"done", true}, {"prompt_eval_count", 40}, {"eval_count", 9}};
+  ScriptedResponse response = ScriptedResponse::ok(piece.dump() + "\n" + end.dump() + "\n", "application/x-ndjson");
+  response.announce_length = false;
+  return response;
+}
+
+TEST(AiMemoryIpc, ABuildWithALocalModelWritesEachScenesMemory) {
+  TempDir home;
+  TempDir books;
+  ScriptedHttpServer local;
+  const fs::path book = books.path() / "Book";
+  IpcCalls s(home);
+  s.ok("project_create", {{"path", book.string()}, {"title", "Book"}});
+  const std::string root = s.ok("binder_tree")["manuscript"]["id"];
+  const std::vector<std::pair<std::string, std::string>> scenes{{"Harbour", "Mara walks.\n"}, {"Boat", "Jon rows.\n"}};
+  std::vector<std::string> ids;
+  for (const auto& [title, body] : scenes) {
+    ids.push_back(s.ok("node_create", {{"parent", root}, {"kind", "doc"}, {"title", title}})["id"]);
+    const json read = s.ok("doc_read", {{"id", ids.back()}});
+    s.ok("doc_write", {{"id", ids.back()}, {"body", body}, {"baseHash", read["hash"]}});
+  }
+  s.ok("ai_settings_set", {{"patch", {{"ollama_endpoint", local.url("")}}}});
+  local.enqueue(local_answer(R"({"summary": "Mara walks to the harbour.", "where": "the harbour"})"));
+  local.enqueue(local_answer(R"({"summary": "Jon rows out."})"));
+
+  const json model = {{"provider", "ollama"}, {"model", "llama3.2"}};
+  const json built = s.ok("ai_memory_build", {{"model", model}, {"scope", "stale"}, {"job", 3}});
+  EXPECT_EQ(built["built"], 2);
+  EXPECT_EQ(built["input_tokens"], 80);
+  EXPECT_EQ(built["output_tokens"], 18);
+  EXPECT_EQ(built["status"]["built"], 2);
+  EXPECT_EQ(built["status"]["model"], model);
+  ASSERT_EQ(local.request_count(), 2u);
+  EXPECT_EQ(local.requests()[0].target, "/api/chat");
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    const json memory = json::parse(read_file(scene_memory_path(book, ids[i])));
+    EXPECT_EQ(memory["hash"], b3sum_of(scenes[i].first + "\n" + scenes[i].second)) << scenes[i].first;
+  }
+  EXPECT_EQ(s.ok("ai_memory_read", {{"id", ids[0]}})["summary"], "Mara walks to the harbour.");
+  std::vector<json> progress;
+  for (const json& event : s.events) {
+    if (event["event"] == "vorin://ai-memory-progress") progress.push_back(event["payload"]);
+  }
+  ASSERT_EQ(progress.size(), 3u);
+  EXPECT_EQ(progress[1], (json{{"job", 3}, {"done", 1}, {"total", 2}, {"id", ids[1]}}));
+  EXPECT_EQ(s.ok("ai_memory_status"),
+            json::parse(R"({"scenes":2,"built":2,"changed":0,"stale":0,"missing":0,"model":{"provider":"ollama",)"
+                        R"("model":"llama3.2"},"built_at":")" + built["status"]["built_at"].get<std::string>() + "\"}"));
+
+  // A cloud model without the writer's leave: nothing leaves the machine.
+  const json stopped = s.ok("ai_memory_build", {{"model", {{"provider", "openai"}, {"model", "gpt-5"}}},
+                                                {"scope", "all"}, {"job", 4}});
+  EXPECT_EQ(stopped["stopped"], "consent_required");
+  EXPECT_EQ(stopped["built"], 0);
+  EXPECT_EQ(local.request_count(), 2u);
   EXPECT_EQ(s.end(), 0);
 }
 

@@ -128,6 +128,11 @@ const std::string kEmojiTitle = repeated("\xF0\x9F\x98\x80", 61);
 const std::string kCjkTitle = repeated("\xE5\xAD\x97", 90);
 const std::string kJoinedTitle = "Ada " + kJoinedName + " notes";
 
+// A memory build that reads every scene's memory and stops before sending: no
+// consent is given for the cloud provider, so no network is reached.
+const json kBuildWithoutConsent = {
+    {"model", {{"provider", "anthropic"}, {"model", "m"}}}, {"scope", "all"}, {"job", 1}};
+
 // A document with its id, titled by its file name; the id must, or must not, show in the tree.
 void plant_doc(const fs::path& path, const std::string& id) {
   if (!is_free_place(path)) return;
@@ -823,7 +828,8 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      },
      true,
      {{"ai_codex_candidates", json::object(), "ok"}, {"ai_codex_dismiss", {{"names", {"Ann"}}}, "io"},
-      {"ai_memory_status", json::object(), "ok"}, {"ai_memory_read", {{"id", "x"}}, "ok"}}},
+      {"ai_memory_status", json::object(), "ok"}, {"ai_memory_read", {{"id", "x"}}, "ok"},
+      {"ai_memory_build", kBuildWithoutConsent, "ok"}}},
     // A scene's memory is read only as a regular file inside the project, and clearing
     // removes a link as a link.
     {"scene memories as a FIFO and linked to a file outside",
@@ -838,7 +844,7 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      {{"ai_memory_read", {{"id", "x"}}, "ok"}, {"ai_memory_read", {{"id", "y"}}, "ok"},
       {"ai_memory_status", json::object(), "ok"},
       {"ai_memory_estimate", {{"model", {{"provider", "ollama"}, {"model", "m"}}}, {"scope", "all"}}, "ok"},
-      {"ai_memory_clear", json::object(), "ok"}},
+      {"ai_memory_build", kBuildWithoutConsent, "ok"}, {"ai_memory_clear", json::object(), "ok"}},
      true, {}, {}, false},
     {"the dismissed names as a FIFO", [](const Places& p) { make_fifo(p.project / ".vorin/ai/codex-dismissed.json"); },
      true,

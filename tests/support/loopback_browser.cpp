@@ -108,4 +108,16 @@ std::vector<std::string> FakeBrowser::answers() {
   return answers_;
 }
 
+const std::string listener_not_found =
+    "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 9\r\nCache-Control: no-store\r\n"
+    "Connection: close\r\n\r\nnot found";
+const std::string listener_unknown_signin =
+    "HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\nContent-Length: 15\r\nCache-Control: no-store\r\n"
+    "Connection: close\r\n\r\nunknown sign-in";
+
+std::string callback_target(const std::string& url, const std::string& query) {
+  const std::string callback = url_query_value(url, "callback_url");
+  return callback.substr(callback.find("/auth/callback")) + query;
+}
+
 }  // namespace vorin::test

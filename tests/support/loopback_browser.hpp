@@ -66,4 +66,12 @@ class FakeBrowser {
 // A query value of a URL, percent-decoded, or "" when the URL has none.
 std::string url_query_value(std::string_view url, std::string_view key);
 
+// The sign-in listener's answers, byte for byte: to a request that is not a
+// callback, and to the callback of another sign-in.
+extern const std::string listener_not_found;
+extern const std::string listener_unknown_signin;
+
+// The path of the callback that the sign-in's URL names, followed by `query`.
+std::string callback_target(const std::string& url, const std::string& query);
+
 }  // namespace vorin::test

@@ -23,6 +23,7 @@
 #include "core/ai/ai_model_caches.hpp"
 #include "core/ai/ai_provider_id.hpp"
 #include "core/ai/ai_settings_file.hpp"
+#include "core/ai/chatgpt_tokens.hpp"
 #include "core/ai/key_store.hpp"
 #include "core/files/project_fs.hpp"
 
@@ -62,6 +63,8 @@ struct AiService {
 
   // Whether ChatGPT account sign-in is offered: false, and nothing sets it.
   bool chatgpt_available = false;
+  // The signed-in ChatGPT account's short-lived access token.
+  ChatgptTokenCache chatgpt_tokens;
   // A memory build or clear is running (one at a time, service-wide).
   std::atomic<bool> memory_busy{false};
 };

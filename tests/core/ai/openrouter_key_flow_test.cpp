@@ -19,17 +19,9 @@ using test::ScriptedHttpServer;
 using test::ScriptedResponse;
 using test::url_query_value;
 
-const std::string not_found =
-    "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 9\r\nCache-Control: no-store\r\n"
-    "Connection: close\r\n\r\nnot found";
-const std::string unknown_signin =
-    "HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\nContent-Length: 15\r\nCache-Control: no-store\r\n"
-    "Connection: close\r\n\r\nunknown sign-in";
-
-std::string callback_target(const std::string& url, const std::string& query) {
-  const std::string callback = url_query_value(url, "callback_url");
-  return callback.substr(callback.find("/auth/callback")) + query;
-}
+using test::callback_target;
+const std::string& not_found = test::listener_not_found;
+const std::string& unknown_signin = test::listener_unknown_signin;
 
 // The browser a writer would use: an icon request, a stale tab's redirect,
 // then the redirect of this sign-in.
