@@ -18,7 +18,10 @@ UpdateFixture::UpdateFixture(std::string version, UpdateFlavour flavour, const s
       },
       [this] {
         std::lock_guard lock(mutex_);
-        return now_;
+        const DateTime now = now_;
+        const std::int64_t nanos = static_cast<std::int64_t>(now_.nanos) + tick_.count() * 1'000'000;
+        now_ = utc_date_time(now_.unix_seconds + nanos / 1'000'000'000, static_cast<std::uint32_t>(nanos % 1'000'000'000));
+        return now;
       });
 }
 
@@ -27,6 +30,11 @@ UpdateFile UpdateFixture::saved_file() const { return read_update_file(read_file
 void UpdateFixture::set_now(const DateTime& now) {
   std::lock_guard lock(mutex_);
   now_ = now;
+}
+
+void UpdateFixture::set_tick(std::chrono::milliseconds tick) {
+  std::lock_guard lock(mutex_);
+  tick_ = tick;
 }
 
 std::vector<UpdateStatus> UpdateFixture::published() const {

@@ -2,6 +2,7 @@
 // An updater that is on (no disabled reason), over a temporary data root, with a clock the
 // test sets and every published status recorded; and a fake release source.
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,12 +26,15 @@ class UpdateFixture {
   UpdateFile saved_file() const;
 
   void set_now(const DateTime& now);
+  // Each reading of the clock moves it on by this much (none at first).
+  void set_tick(std::chrono::milliseconds tick);
   std::vector<UpdateStatus> published() const;
 
  private:
   TempDir root_;
   mutable std::mutex mutex_;
   DateTime now_ = utc_date_time(1'740'823'200);  // 2025-03-01T10:00:00Z
+  std::chrono::milliseconds tick_{0};
   std::vector<UpdateStatus> published_;
   std::unique_ptr<UpdateService> service_;
 };
