@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "base/log_line.hpp"
+#include "commands/app/update_install_now.hpp"
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
-#include "commands/framework/long_job_count.hpp"
 #include "core/app/app_identity.hpp"
 #include "core/app/data_folders.hpp"
 #include "core/app/shell_update_source.hpp"
@@ -53,24 +53,15 @@ UpdateStatus run_update_check(AppState& app, bool manual) {
 }
 
 Result<UpdateStatus> run_update_install(AppState& app) {
-  UpdateService& service = update_state(app);
   std::optional<std::string> open_project;
   if (auto root = app.current_project_root()) open_project = root->string();
-  const bool busy = long_job_count() != 0;
   ShellUpdateSource source(app.env());
   InstallHooks hooks;
   hooks.close_project = [&app] { app.close_on_exit(); };
-  // The window state is the shell's; it saves it again as the application exits.
+  // The window state is the shell's: it saves it itself as the application exits.
   hooks.install_package = [&source](const std::string& package) { return source.install_update(package); };
   hooks.restart_flag = update_restart_flag;
-  const InstallOutcome outcome = install_ready_update(service, open_project, busy, hooks);
-  if (const auto* refused = std::get_if<InstallRefused>(&outcome)) {
-    return refused->busy ? AppError::busy_because("a long job is still running")
-                         : AppError::invalid("no update is ready to install");
-  }
-  if (const auto* didnt = std::get_if<InstallerDidntStart>(&outcome)) return didnt->status;
-  // Installing, or restarting: the installer replaces this program.
-  return service.status();
+  return install_update_now(update_state(app), open_project, hooks);
 }
 
 // No restart note is taken while updating is off.
