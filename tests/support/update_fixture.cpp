@@ -42,6 +42,12 @@ std::vector<UpdateStatus> UpdateFixture::published() const {
   return published_;
 }
 
+Result<std::optional<UpdateRelease>, UpdateFailure> FakeUpdateSource::check_update(const SemanticVersion&) {
+  ++checks;
+  std::this_thread::sleep_for(check_delay);
+  return check;
+}
+
 Result<std::string, UpdateFailure> FakeUpdateSource::download_update(const UpdateRelease&,
                                                                      const UpdateProgressCallback& progress,
                                                                      const UpdateCancelFlag& cancel) {

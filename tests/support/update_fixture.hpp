@@ -2,6 +2,7 @@
 // An updater that is on (no disabled reason), over a temporary data root, with a clock the
 // test sets and every published status recorded; and a fake release source.
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -45,10 +46,12 @@ struct FakeUpdateSource final : UpdateSource {
   Result<std::optional<UpdateRelease>, UpdateFailure> check = std::optional<UpdateRelease>();
   Result<std::string, UpdateFailure> download = std::string("package");
   bool wait_for_cancel = false;
+  std::chrono::milliseconds check_delay{0};
+  std::atomic<int> checks{0};
   Url endpoint = *parse_url("https://updates.vorin.app/alpha-ai.json");
   std::vector<std::string> installed;
 
-  Result<std::optional<UpdateRelease>, UpdateFailure> check_update(const SemanticVersion&) override { return check; }
+  Result<std::optional<UpdateRelease>, UpdateFailure> check_update(const SemanticVersion&) override;
   Result<std::string, UpdateFailure> download_update(const UpdateRelease&, const UpdateProgressCallback& progress,
                                                      const UpdateCancelFlag& cancel) override;
   Url update_endpoint() const override { return endpoint; }

@@ -406,5 +406,21 @@ TEST(UpdateJobs, AnAutomaticCheckRunningWhenAutoGoesOffStartsNoDownload) {
   EXPECT_EQ(updates.saved_file().last_found, std::nullopt);
 }
 
+TEST(UpdateJobs, TwoManualChecksAtOnceMakeOneCheck) {
+  test::UpdateFixture updates;
+  auto source = std::make_shared<test::FakeUpdateSource>();
+  source->check_delay = 300ms;
+  UpdateStatus first;
+  UpdateStatus second;
+  std::thread one([&] { first = run_update_check(updates.service(), source, true); });
+  EXPECT_TRUE(wait_for_publish(updates, [](const UpdateStatus& s) { return s.state == UpdatePhase::Checking; }));
+  std::thread two([&] { second = run_update_check(updates.service(), source, true); });
+  one.join();
+  two.join();
+  EXPECT_EQ(source->checks.load(), 1);
+  EXPECT_EQ(first.state, UpdatePhase::None);
+  EXPECT_EQ(second, first);
+}
+
 }  // namespace
 }  // namespace vorin
