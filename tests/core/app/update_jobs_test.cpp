@@ -346,6 +346,18 @@ TEST(UpdateJobs, APackageOver64MiBIsRefused) {
   }
 }
 
+TEST(UpdateJobs, ADownloadOfAReleaseNoCheckKeptIsRefused) {
+  ScriptedHttpServer server;
+  ShellUpdateSource source(env_for(server.url("/alpha-ai.json")));
+  UpdateRelease release;
+  release.url = *parse_url(server.url("/vorin-ai_9.9.9_never-checked.exe"));
+  release.version = *parse_semantic_version("9.9.9");
+  const auto bytes = source.download_update(release, {}, std::make_shared<std::atomic<bool>>(false));
+  ASSERT_FALSE(bytes.ok());
+  EXPECT_EQ(bytes.error(), UpdateFailure::Io);
+  EXPECT_EQ(server.request_count(), 0u);
+}
+
 TEST(UpdateJobs, TurningAutoOffStopsOnlyAnAutomaticDownload) {
   const std::string package(300'000, 'q');
   const std::string signature = signature_for(package, release_comment());
