@@ -1,16 +1,21 @@
 // The updater's commands. The service is made on the first of them and kept for the process;
 // on this system it is off from the start (the reason is in its status), so a check answers
 // the status as it is, an install finds nothing ready and no restart note is taken.
+// The check, download and install behind them are whole and run where updating is on.
 
 #include <memory>
 #include <mutex>
 #include <optional>
 
 #include "base/log_line.hpp"
+#include "commands/app/update_install_now.hpp"
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
 #include "core/app/app_identity.hpp"
 #include "core/app/data_folders.hpp"
+#include "core/app/shell_update_source.hpp"
+#include "core/app/update_install.hpp"
+#include "core/app/update_jobs.hpp"
 #include "core/app/update_service.hpp"
 #include "core/files/disk_fs.hpp"
 #include "platform/json/json_io.hpp"
@@ -42,21 +47,28 @@ UpdateStatus run_update_settings_set(AppState& app, UpdateSettingsPatch patch) {
   return update_state(app).set_settings(patch);
 }
 
-// Nothing is checked while updating is off; the status is the answer and no event is sent.
-IpcResult<UpdateStatus> run_update_check(AppState& app, bool manual) {
-  UpdateService& service = update_state(app);
-  if (service.disabled()) return service.status();
-  return IpcError{ErrorKind::NotImplemented, "checking for updates is not offered on this system"};
+// While updating is off the status is the answer and no event is sent.
+UpdateStatus run_update_check(AppState& app, bool manual) {
+  return run_update_check(update_state(app), std::make_shared<ShellUpdateSource>(app.env()), manual);
 }
 
 Result<UpdateStatus> run_update_install(AppState& app) {
-  (void)update_state(app);
-  return AppError::invalid("no update is ready to install");
+  std::optional<std::string> open_project;
+  if (auto root = app.current_project_root()) open_project = root->string();
+  ShellUpdateSource source(app.env());
+  InstallHooks hooks;
+  hooks.close_project = [&app] { app.close_on_exit(); };
+  // The window state is the shell's: it saves it itself as the application exits.
+  hooks.install_package = [&source](const std::string& package) { return source.install_update(package); };
+  hooks.restart_flag = update_restart_flag;
+  return install_update_now(update_state(app), open_project, hooks);
 }
 
-std::optional<RestartNote> run_update_take_restart(AppState& app) {
-  (void)update_state(app);
-  return std::nullopt;
+// No restart note is taken while updating is off.
+std::optional<UpdateRestart> run_update_take_restart(AppState& app) {
+  UpdateService& service = update_state(app);
+  if (service.disabled()) return std::nullopt;
+  return take_update_restart(service);
 }
 
 const CommandDef kUpdateCommands[] = {

@@ -61,6 +61,7 @@
 #include "core/themes/theme_records.hpp"
 #include "core/reports/report_records.hpp"
 #include "core/app/update_file.hpp"
+#include "core/app/update_install.hpp"
 #include "core/app/update_status.hpp"
 #include "ts_type_of.hpp"
 
@@ -306,7 +307,7 @@ constexpr RecordLine kFrontendRecords[] = {
     received<ReportResult>,
     received<UpdateStatus>,
     sent<UpdateSettingsPatch>,
-    received<RestartNote>,
+    received<UpdateRestart>,
 };
 
 }  // namespace

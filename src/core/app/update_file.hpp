@@ -25,7 +25,7 @@ struct RestartNote {
 };
 
 constexpr auto json_form(JsonFormOf<RestartNote>) {
-  return json_record("UpdateRestart", json_field("from", &RestartNote::from), json_field("to", &RestartNote::to),
+  return json_record("RestartNote", json_field("from", &RestartNote::from), json_field("to", &RestartNote::to),
                      json_field("reopen", &RestartNote::reopen));
 }
 

@@ -1,77 +1,55 @@
 #include "core/app/update_service.hpp"
 
-#include <charconv>
-
 #include "base/log_line.hpp"
 
 namespace vorin {
-namespace {
-
-// major.minor.patch of unsigned decimals without leading zeros, then an optional "-pre" and
-// "+build" of dot-separated [0-9A-Za-z-] identifiers.
-bool is_identifier_list(std::string_view text) {
-  if (text.empty()) return false;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t dot = text.find('.', start);
-    const std::string_view part = text.substr(start, dot - start);
-    if (part.empty()) return false;
-    for (const char c : part) {
-      if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-')) return false;
-    }
-    if (dot == std::string_view::npos) return true;
-    start = dot + 1;
-  }
-}
-
-bool is_number(std::string_view part) {
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-  return !part.empty() && error == std::errc() && end == part.data() + part.size() &&
-         (part.size() == 1 || part.front() != '0');
-}
-
-bool is_semantic_version(std::string_view text) {
-  std::string_view core = text.substr(0, text.find_first_of("-+"));
-  std::string_view rest = text.substr(core.size());
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t dot = core.find('.');
-    if ((i < 2) == (dot == std::string_view::npos)) return false;
-    if (!is_number(core.substr(0, dot))) return false;
-    core = i < 2 ? core.substr(dot + 1) : std::string_view();
-  }
-  if (rest.starts_with('-')) {
-    const std::size_t plus = rest.find('+');
-    if (!is_identifier_list(rest.substr(1, plus == std::string_view::npos ? std::string_view::npos : plus - 1)))
-      return false;
-    rest = plus == std::string_view::npos ? std::string_view() : rest.substr(plus);
-  }
-  return rest.empty() || (rest.starts_with('+') && is_identifier_list(rest.substr(1)));
-}
-
-}  // namespace
 
 std::string running_version_text(std::string_view version) {
-  return is_semantic_version(version) ? std::string(version) : "0.0.0";
+  return parse_semantic_version(version) ? std::string(version) : "0.0.0";
 }
 
 UpdateChannel channel_of(std::string_view version) {
-  const std::string text = running_version_text(version);
-  const std::size_t pre = text.find('-');
-  return pre != std::string::npos && pre < text.find('+') ? UpdateChannel::Alpha : UpdateChannel::Stable;
+  const auto parsed = parse_semantic_version(version);
+  return parsed && !parsed->pre_release.empty() ? UpdateChannel::Alpha : UpdateChannel::Stable;
 }
 
 UpdateService::UpdateService(std::shared_ptr<ProjectFs> fs, DataRoot data_root, std::string version,
-                             UpdateFlavour flavour, std::optional<DisabledReason> disabled,
+                             UpdateFlavour flavour, std::optional<DisabledReason> disabled, UpdateClock clock,
                              UpdateStatusEmitter emitter)
     : fs_(std::move(fs)),
       data_root_(std::move(data_root)),
       version_(running_version_text(version)),
+      running_(parse_semantic_version(version_).value_or(SemanticVersion{})),
       flavour_(flavour),
       disabled_(disabled),
+      clock_(clock ? std::move(clock) : UpdateClock(now_utc)),
       emitter_(std::move(emitter)) {
   runtime_.file = load_update_file(*fs_, data_root_.path);
   runtime_.phase = disabled_ ? UpdatePhase::Disabled : UpdatePhase::Idle;
+}
+
+UpdateService::~UpdateService() {
+  {
+    std::lock_guard lock(mutex_);
+    runtime_.cancel->store(true);
+  }
+  join_download();
+}
+
+void UpdateService::start_download(std::function<void()> job) {
+  std::lock_guard lock(thread_mutex_);
+  if (download_.joinable()) download_.join();
+  download_ = std::thread(std::move(job));
+}
+
+void UpdateService::join_download() {
+  std::lock_guard lock(thread_mutex_);
+  if (download_.joinable()) download_.join();
+}
+
+UpdateRuntime& UpdateService::runtime(const std::unique_lock<std::mutex>& held) {
+  (void)held;  // proof that the caller holds the state lock
+  return runtime_;
 }
 
 UpdateStatus UpdateService::status_locked() const {
@@ -95,6 +73,11 @@ void UpdateService::save_locked() {
   }
 }
 
+void UpdateService::publish(const UpdateStatus& status) const {
+  // Sent with the lock released: the receiver takes locks of its own.
+  if (emitter_) emitter_(status);
+}
+
 UpdateStatus UpdateService::status() {
   std::lock_guard lock(mutex_);
   return status_locked();
@@ -104,22 +87,28 @@ UpdateStatus UpdateService::set_settings(const UpdateSettingsPatch& patch) {
   UpdateStatus status;
   {
     std::lock_guard lock(mutex_);
-    if (patch.auto_update) runtime_.file.auto_update = *patch.auto_update;
+    if (patch.auto_update) {
+      runtime_.file.auto_update = *patch.auto_update;
+      // Only an automatic download stops: one the user asked for goes on.
+      if (!*patch.auto_update && !runtime_.manual && runtime_.phase == UpdatePhase::Downloading) {
+        runtime_.cancel->store(true);
+      }
+    }
     if (patch.note_seen) runtime_.file.note_seen = *patch.note_seen;
     save_locked();
     status = status_locked();
   }
-  // Sent with the lock released: the receiver takes locks of its own.
-  if (emitter_) emitter_(status);
+  publish(status);
   return status;
 }
 
 std::unique_ptr<UpdateService> init_update_state(std::shared_ptr<ProjectFs> fs, DataRoot data_root,
                                                  std::string_view version, UpdateFlavour flavour,
-                                                 std::optional<DisabledReason> disabled, UpdateStatusEmitter emitter) {
+                                                 std::optional<DisabledReason> disabled, UpdateStatusEmitter emitter,
+                                                 UpdateClock clock) {
   if (disabled) log_line("update: disabled (" + std::string(disabled_reason_text(*disabled)) + ")");
   return std::make_unique<UpdateService>(std::move(fs), std::move(data_root), std::string(version), flavour, disabled,
-                                         std::move(emitter));
+                                         std::move(clock), std::move(emitter));
 }
 
 }  // namespace vorin

@@ -24,6 +24,9 @@ constexpr auto json_form(JsonFormOf<UpdateFailure>) {
   return json_enum<UpdateFailure>("offline", "server", "bad_manifest", "bad_signature", "wrong_flavour", "download",
                                   "install", "io");
 }
+// The failure's text, for log lines.
+constexpr std::string_view update_kind_text(UpdateFailure failure) { return json_enum_text(failure); }
+
 constexpr auto json_form(JsonFormOf<UpdateChannel>) { return json_enum<UpdateChannel>("alpha", "stable"); }
 constexpr auto json_form(JsonFormOf<UpdateFlavour>) { return json_enum<UpdateFlavour>("plain", "ai"); }
 constexpr auto json_form(JsonFormOf<DisabledReason>) {

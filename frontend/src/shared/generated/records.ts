@@ -2017,5 +2017,6 @@ export interface UpdateSettingsPatch {
 export interface UpdateRestart {
   from: string;
   to: string;
+  ok: boolean;
   reopen: string | null;
 }
