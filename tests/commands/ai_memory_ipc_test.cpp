@@ -103,6 +103,8 @@ TEST(AiMemoryIpc, ABuildWithALocalModelWritesEachScenesMemory) {
     s.ok("doc_write", {{"id", ids.back()}, {"body", body}, {"baseHash", read["hash"]}});
   }
   s.ok("ai_settings_set", {{"patch", {{"ollama_endpoint", local.url("")}}}});
+  // The server is first asked what the model can do, once for the build.
+  local.enqueue(ScriptedResponse::ok(R"({"capabilities":["completion"]})", "application/json"));
   local.enqueue(local_answer(R"({"summary": "Mara walks to the harbour.", "where": "the harbour"})"));
   local.enqueue(local_answer(R"({"summary": "Jon rows out."})"));
 
@@ -113,8 +115,9 @@ TEST(AiMemoryIpc, ABuildWithALocalModelWritesEachScenesMemory) {
   EXPECT_EQ(built["output_tokens"], 18);
   EXPECT_EQ(built["status"]["built"], 2);
   EXPECT_EQ(built["status"]["model"], model);
-  ASSERT_EQ(local.request_count(), 2u);
-  EXPECT_EQ(local.requests()[0].target, "/api/chat");
+  ASSERT_EQ(local.request_count(), 3u);
+  EXPECT_EQ(local.requests()[0].target, "/api/show");
+  EXPECT_EQ(local.requests()[1].target, "/api/chat");
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     const json memory = json::parse(read_file(scene_memory_path(book, ids[i])));
     EXPECT_EQ(memory["hash"], b3sum_of(scenes[i].first + "\n" + scenes[i].second)) << scenes[i].first;
@@ -135,7 +138,7 @@ TEST(AiMemoryIpc, ABuildWithALocalModelWritesEachScenesMemory) {
                                                 {"scope", "all"}, {"job", 4}});
   EXPECT_EQ(stopped["stopped"], "consent_required");
   EXPECT_EQ(stopped["built"], 0);
-  EXPECT_EQ(local.request_count(), 2u);
+  EXPECT_EQ(local.request_count(), 3u);
   EXPECT_EQ(s.end(), 0);
 }
 
