@@ -9,6 +9,7 @@
 
 #include "commands/binder_session_fixture.hpp"
 #include "core/ai/ai_http.hpp"
+#include "core/ai/scene_memory_file.hpp"
 #include "support/fake_key_store.hpp"
 #include "support/scripted_http_server.hpp"
 
@@ -239,6 +240,35 @@ TEST_F(AiTaskCommands, TheReasoningLevelIsOptional) {
   (void)state_->close_open_project();
   EXPECT_EQ(call("ai_task_estimate", {{"model", model()}, {"task", feedback}}),
             (Answer{false, R"({"kind":"no_project","message":"no project is open"})"}));
+}
+
+TEST_F(AiTaskCommands, SceneMemoriesAreReadOnlyInsideTheProject) {
+  SceneMemory memory;
+  memory.id = scenes_[0];
+  memory.summary = "Mara comes home.";
+  const json codex = {{"model", model()}, {"task", {{"kind", "codex"}}}};
+  EXPECT_EQ(answer_of(call("ai_task_estimate", codex))["memory_needed"], true);
+  // A memory folder linked to a folder outside the project is not followed.
+  const fs::path stored = scene_memory_path(root(), scenes_[0]);
+  const fs::path outside = dir_.path() / "outside-scenes";
+  write_under(outside / stored.filename(), scene_memory_json(memory));
+  fs::create_directories(stored.parent_path().parent_path());
+  fs::create_directory_symlink(outside, stored.parent_path());
+  EXPECT_EQ(answer_of(call("ai_task_estimate", codex))["memory_needed"], true);
+  fs::remove(stored.parent_path());
+  write_under(stored, scene_memory_json(memory));
+  EXPECT_EQ(answer_of(call("ai_task_estimate", codex))["memory_needed"], false);
+}
+
+TEST_F(AiTaskCommands, ATaskThatCannotBePreparedLeavesNoEntryBehind) {
+  const Answer unknown =
+      call("ai_task_run", {{"model", model()}, {"task", {{"kind", "synopsis"}, {"ids", {"nope"}}}}, {"job", 20}});
+  EXPECT_FALSE(unknown.ok) << unknown;
+  // Neither the project's slot nor the job's entry outlives it: the next task of the
+  // project runs, and a cancel of the number waits for the next job that takes it.
+  EXPECT_EQ(call("ai_task_cancel", {{"job", 20}}), (Answer{true, "null"}));
+  EXPECT_EQ(answer_of(call("ai_task_run", run_args(20)))["state"], "cancelled");
+  EXPECT_EQ(server().request_count(), 0u);
 }
 
 }  // namespace
