@@ -71,7 +71,7 @@ struct TaskWorld {
       const std::string base = server.url("");
       AiHttpLimits limits;
       limits.connect = 2s;
-      limits.answer_start = limits.cloud_idle = 400ms;
+      limits.answer_start = limits.cloud_idle = 1s;
       limits.cloud_total = 5s;
       return std::make_shared<AiHttp>(MUST(ai_http_new({base, base, base, base, base, base}, limits, true)));
     };
@@ -127,7 +127,7 @@ class AiTaskCommands : public ProjectSession {
 
 TEST_F(AiTaskCommands, ThreeSynopsesWhoseSecondTimesOutArePartial) {
   server().enqueue(answer());
-  server().enqueue(ScriptedResponse::silent(2s));
+  server().enqueue(ScriptedResponse::silent(4s));
   server().enqueue(answer());
   const json got = answer_of(call("ai_task_run", run_args(4)));
   EXPECT_EQ(got["state"], "partial");
@@ -160,7 +160,7 @@ TEST_F(AiTaskCommands, ARefusedKeyStopsTheTask) {
 }
 
 TEST_F(AiTaskCommands, OneTaskOfAProjectAtATime) {
-  server().enqueue(answer(250ms));  // under the answer-start limit
+  server().enqueue(answer(500ms));  // under the answer-start limit
   server().enqueue(answer());
   server().enqueue(answer());
   std::promise<Answer> first;
@@ -224,6 +224,29 @@ TEST_F(AiTaskCommands, TheEstimateCostsTheCataloguePrices) {
   const json unknown = answer_of(call("ai_task_estimate", {{"model", {{"provider", "anthropic"}, {"model", "nope"}}},
                                                            {"task", synopsis()}}));
   EXPECT_EQ(unknown["cost_usd"], nullptr);
+  // A local model sends nothing off the machine and has at most 32768 tokens.
+  const json local = answer_of(call("ai_task_estimate", {{"model", {{"provider", "ollama"}, {"model", "m"}}},
+                                                         {"task", synopsis()}}));
+  EXPECT_EQ(local["cloud"], false);
+  EXPECT_EQ(local["consent_needed"], false);
+  EXPECT_LE(local["context"].get<std::uint32_t>(), 32768u);
+  EXPECT_EQ(server().request_count(), 0u);
+}
+
+TEST_F(AiTaskCommands, AnEditOfTooManyWordsIsNotSent) {
+  std::string long_text;
+  for (int i = 0; i < 2001; ++i) long_text += "word ";
+  const std::string id = scene("long");
+  const json read = json::parse(call("doc_read", {{"id", id}}).json);
+  ASSERT_TRUE(call("doc_write", {{"id", id}, {"body", long_text + "\n"}, {"baseHash", read["hash"]}}).ok);
+  const json edit = {{"kind", "edit"}, {"id", id}};
+  const json got = answer_of(call("ai_task_run", {{"model", model()}, {"task", edit}, {"job", 13}}));
+  EXPECT_EQ(got["state"], "failed");
+  EXPECT_EQ(got["failure"], "context_too_long");
+  EXPECT_EQ(got["detail"], "edit_too_long");
+  const json estimate = answer_of(call("ai_task_estimate", {{"model", model()}, {"task", edit}}));
+  EXPECT_EQ(estimate["fits"], false);
+  EXPECT_EQ(estimate["reason"], "edit_too_long");
   EXPECT_EQ(server().request_count(), 0u);
 }
 
