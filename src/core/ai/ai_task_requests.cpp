@@ -22,8 +22,6 @@ std::string capitalised(std::string_view word) {
 
 std::string state_word(AiTaskState state) { return capitalised(json_enum_text(state)); }
 
-std::string failure_word(AiFailure failure) { return std::string(json_enum_text(failure)); }
-
 // What the loop gathers before the final state is settled.
 struct TaskRun {
   AiTaskAnswer answer;
@@ -55,6 +53,20 @@ AiTaskAnswer failed_task_answer(AiFailure failure, std::optional<std::string> de
 
 std::string task_kind_word(AiTaskKind kind) { return capitalised(json_enum_text(kind)); }
 
+std::string failure_log_word(AiFailure failure) {
+  std::string word;
+  bool next_capital = true;
+  for (const char c : json_enum_text(failure)) {
+    if (c == '_') {
+      next_capital = true;
+      continue;
+    }
+    word += next_capital && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    next_capital = false;
+  }
+  return word;
+}
+
 AiTaskAnswer send_task_requests(const AiProjectView& view, const AiTaskPlan& plan, const AiTaskCall& call,
                                 const std::atomic<bool>& cancel, std::uint32_t job,
                                 const AiTaskProgressSink& progress) {
@@ -78,7 +90,7 @@ AiTaskAnswer send_task_requests(const AiProjectView& view, const AiTaskPlan& pla
         break;
       }
       if (total <= 1) {
-        log_warning("task " + task_kind_word(plan.kind) + " failed: " + failure_word(error.failure));
+        log_warning("task " + task_kind_word(plan.kind) + " failed: " + failure_log_word(error.failure));
         return failed_task_answer(error.failure, error.detail);
       }
       if (ai_failure_stops(error.failure)) {

@@ -32,6 +32,9 @@ AiTaskAnswer failed_task_answer(AiFailure failure, std::optional<std::string> de
 
 // The task's kind as log lines name it ("Synopsis", ...).
 std::string task_kind_word(AiTaskKind kind);
+// A failure as log lines name it: its words run together, each with a capital
+// initial ("NoCredentials", ...).
+std::string failure_log_word(AiFailure failure);
 
 // Sends the plan's requests in order and answers how the task ended.
 AiTaskAnswer send_task_requests(const AiProjectView& view, const AiTaskPlan& plan, const AiTaskCall& call,

@@ -88,7 +88,7 @@ Result<AiTaskAnswer> run_ai_task(AiService& service, const AiProjectView& view, 
     return failed_task_answer(AiFailure::consent_required);
   }
   if (auto credential = provider_credential(service, model.provider, settings); !credential.ok()) {
-    log_warning("task stopped: " + std::string(json_enum_text(credential.error().failure)));
+    log_warning("task stopped: " + failure_log_word(credential.error().failure));
     return failed_task_answer(credential.error().failure, credential.error().detail);
   }
   if (plan.edit_too_long) return failed_task_answer(AiFailure::context_too_long, "edit_too_long");

@@ -197,5 +197,12 @@ TEST(TaskRequests, AnEditOverlappingAnEarlierOneIsRefused) {
   EXPECT_EQ(r.answer.result, AiTaskResult(AiEditsResult{"s1", "h-s1", {AiEdit{"boats came", "ships came", "a"}}}));
 }
 
+TEST(TaskRequests, LogLinesNameKindsAndFailuresInCapitals) {
+  EXPECT_EQ(task_kind_word(AiTaskKind::continuity), "Continuity");
+  EXPECT_EQ(failure_log_word(F::no_credentials), "NoCredentials");
+  EXPECT_EQ(failure_log_word(F::timeout), "Timeout");
+  EXPECT_EQ(failure_log_word(F::endpoint_not_found), "EndpointNotFound");
+}
+
 }  // namespace
 }  // namespace vorin
