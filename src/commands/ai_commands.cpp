@@ -11,15 +11,19 @@
 
 #include "commands/app/ai_memory_build_run.hpp"
 #include "commands/app/ai_service_handle.hpp"
+#include "commands/app/ai_view_of_open_project.hpp"
 #include "commands/framework/command_areas.hpp"
 #include "commands/framework/command_task.hpp"
+#include "commands/framework/long_job_count.hpp"
 #include "core/ai/ai_consent.hpp"
 #include "core/ai/ai_edit_operations.hpp"
 #include "core/ai/ai_model_records.hpp"
 #include "core/ai/ai_provider_status.hpp"
 #include "core/ai/ai_signin.hpp"
 #include "core/ai/ai_signin_result.hpp"
+#include "core/ai/ai_task_estimate.hpp"
 #include "core/ai/ai_task_outcome.hpp"
+#include "core/ai/ai_task_run.hpp"
 #include "core/ai/ai_think.hpp"
 #include "core/ai/ai_settings_patch.hpp"
 #include "core/ai/codex_suggestion_operations.hpp"
@@ -167,18 +171,29 @@ Result<AiMemoryBuilt> run_ai_memory_build(AppState& state, AiModelRef model, AiM
   return run_memory_build(state, model, scope, job);
 }
 
-// Writing tasks: their estimate, their run and its cancel.
+// Writing tasks: their estimate, their run and its cancel. Both take the
+// project's view with the slot held only while it is built.
 Result<AiTaskEstimate> run_ai_task_estimate(AppState& state, AiModelRef model, AiTask task,
                                             std::optional<AiThink> think) {
-  return not_ready("ai_task_estimate");
+  const AiViewOfProject taken = TRY(ai_view_of_open_project(state));
+  auto service = TRY(ai_service_handle(state));
+  return estimate_ai_task(*service, taken.view, taken.root, model, task, think);
 }
 
 Result<AiTaskAnswer> run_ai_task_run(AppState& state, AiModelRef model, AiTask task, std::optional<AiThink> think,
                                      std::uint32_t job) {
-  return not_ready("ai_task_run");
+  LongJobTicket ticket;
+  const AiViewOfProject taken = TRY(ai_view_of_open_project(state));
+  auto service = TRY(ai_service_handle(state));
+  return run_ai_task(*service, taken.view, taken.root, model, task, think, job,
+                     ai_task_progress_forwarder(state.send_event()));
 }
 
-Result<void> run_ai_task_cancel(AppState& state, std::uint32_t job) { return not_ready("ai_task_cancel"); }
+Result<void> run_ai_task_cancel(AppState& state, std::uint32_t job) {
+  auto service = TRY(ai_service_handle(state));
+  cancel_ai_job(service->task_jobs, job);
+  return {};
+}
 
 const CommandDef kAiCommands[] = {
     {"ai_overview", blocking_command(on_ai_service(ai_overview))},

@@ -859,6 +859,26 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      true,
      {{"ai_codex_candidates", json::object(), "ok"}, {"ai_codex_dismiss", {{"names", {"Ann"}}}, "ok"}}, true, {}, {},
      false},
+    // A writing task reads the scenes' memories and the dismissed names only as regular
+    // files inside the project: a FIFO does not hold it up, a link is not followed.
+    {"a writing task's memories and dismissed names as a FIFO and links outside",
+     [](const Places& p) {
+       if (fs::is_symlink(p.project / ".vorin")) return;
+       fs::create_directories(p.project / ".vorin/ai/scenes");
+       make_fifo(p.project / ".vorin/ai/scenes/prologue.json");
+       test::write_file(p.outside / "memory.json",
+                        "{\"v\": 1, \"id\": \"y\", \"summary\": \"" + std::string(kOutsideText) + "\"}\n");
+       link_to(p.outside / "memory.json", p.project / ".vorin/ai/scenes/y.json");
+       test::write_file(p.outside / "dismissed.json",
+                        "{\"v\": 1, \"names\": [\"" + std::string(kOutsideText) + "\"]}\n");
+       link_to(p.outside / "dismissed.json", p.project / ".vorin/ai/codex-dismissed.json");
+     },
+     true,
+     {{"ai_task_estimate", {{"model", {{"provider", "ollama"}, {"model", "m"}}}, {"task", {{"kind", "codex"}}}}, "ok"},
+      {"ai_task_estimate",
+       {{"model", {{"provider", "ollama"}, {"model", "m"}}}, {"task", {{"kind", "continuity"}, {"ids", {"prologue"}}}}},
+       "ok"}},
+     true, {}, {}, false},
 });
 
 // Every row's traps in one project, with every row's pinned calls and nodes; the

@@ -206,4 +206,21 @@ std::optional<std::uint64_t> retry_after_seconds(std::uint16_t status, const std
   return seconds;
 }
 
+bool ai_failure_stops(AiFailure failure) {
+  switch (failure) {
+    case AiFailure::no_credentials:
+    case AiFailure::auth_failed:
+    case AiFailure::signin_expired:
+    case AiFailure::plan_usage_disabled:
+    case AiFailure::not_eligible:
+    case AiFailure::usage_limit:
+    case AiFailure::out_of_room:
+    case AiFailure::no_route:
+    case AiFailure::consent_required:
+    case AiFailure::not_available_yet:
+    case AiFailure::endpoint_not_found: return true;
+    default: return false;
+  }
+}
+
 }  // namespace vorin

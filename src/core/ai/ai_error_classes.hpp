@@ -15,6 +15,11 @@
 
 namespace vorin {
 
+// Account, plan, consent, routing and endpoint trouble: a job of several
+// requests that meets it stops, since no later request would fare better.
+// Any other failure is the one request's.
+bool ai_failure_stops(AiFailure failure);
+
 // The error code of an error body or event: the first of "code", "type" and
 // "status" (of its "error" member when that is not null, else of the value)
 // that is a text of 1 to 64 letters, digits and "-.:_", and not "error".

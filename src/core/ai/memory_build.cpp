@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/ai/ai_error_classes.hpp"
 #include "core/ai/ai_log_warning.hpp"
 #include "core/ai/memory_answer.hpp"
 #include "core/ai/memory_prompt.hpp"
@@ -13,24 +14,6 @@ namespace vorin {
 namespace {
 
 constexpr std::uint32_t kMemoryAnswerTokens = 600;
-
-// Account, plan, consent, routing and endpoint trouble: no later scene would fare better.
-bool stops_the_build(AiFailure failure) {
-  switch (failure) {
-    case AiFailure::no_credentials:
-    case AiFailure::auth_failed:
-    case AiFailure::signin_expired:
-    case AiFailure::plan_usage_disabled:
-    case AiFailure::not_eligible:
-    case AiFailure::usage_limit:
-    case AiFailure::out_of_room:
-    case AiFailure::no_route:
-    case AiFailure::consent_required:
-    case AiFailure::not_available_yet:
-    case AiFailure::endpoint_not_found: return true;
-    default: return false;
-  }
-}
 
 std::uint32_t add_saturated(std::uint32_t a, std::uint32_t b) {
   return a > std::numeric_limits<std::uint32_t>::max() - b ? std::numeric_limits<std::uint32_t>::max() : a + b;
@@ -97,7 +80,7 @@ Result<AiMemoryBuilt> memory_build(ProjectFs& fs, const Path& root, const AiProj
         result.cancelled = true;
         break;
       }
-      if (stops_the_build(failure)) {
+      if (ai_failure_stops(failure)) {
         result.stopped = failure;
         break;
       }

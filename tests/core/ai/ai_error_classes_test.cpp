@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace vorin {
 namespace {
 
@@ -121,6 +123,16 @@ TEST(AiErrorClasses, RetryAfterSeconds) {
   for (const Case& item : cases) {
     EXPECT_EQ(retry_after_seconds(item.status, item.header, item.body), item.seconds)
         << item.status << " " << item.header.value_or("(none)");
+  }
+}
+
+TEST(AiErrorClasses, TroubleNoLaterRequestWouldEscapeStopsTheJob) {
+  const std::set<F> stopping = {F::no_credentials, F::auth_failed,       F::signin_expired, F::plan_usage_disabled,
+                                F::not_eligible,   F::usage_limit,       F::out_of_room,    F::no_route,
+                                F::consent_required, F::not_available_yet, F::endpoint_not_found};
+  for (int code = 0; code <= static_cast<int>(F::endpoint_not_found); ++code) {
+    const auto failure = static_cast<F>(code);
+    EXPECT_EQ(ai_failure_stops(failure), stopping.contains(failure)) << json_enum_text(failure);
   }
 }
 
