@@ -89,6 +89,10 @@ class AiTaskCommands : public ProjectSession {
   AiTaskCommands() : ProjectSession([](const fs::path& temp) { return world().services(temp); }) {
     for (const char* label : {"s1", "s2", "s3"}) scenes_.push_back(scene(label));
     EXPECT_TRUE(call("ai_key_set", {{"provider", "anthropic"}, {"key", "sk-test"}}).ok);
+    // The writer has looked at the provider's models, so a task asks for no list of its own.
+    server().enqueue(ScriptedResponse::ok(R"({"data":[{"id":"claude-haiku-4-5"}]})", "application/json"));
+    EXPECT_TRUE(call("ai_models", {{"provider", "anthropic"}, {"refresh", true}}).ok);
+    listed_ = server().request_count();
     grant();
   }
   ~AiTaskCommands() override { world_.reset(); }
@@ -98,6 +102,13 @@ class AiTaskCommands : public ProjectSession {
     return *world_;
   }
   ScriptedHttpServer& server() { return world().server; }
+  // The requests of the task, after those of connecting.
+  std::vector<RecordedRequest> task_requests() {
+    auto all = server().requests();
+    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(listed_));
+    return all;
+  }
+  std::size_t task_request_count() { return server().request_count() - listed_; }
 
   std::string scene(const std::string& label) {
     const std::string id = create(label, {{"parent", root_id_}, {"kind", "doc"}, {"title", "Scene " + label}});
@@ -123,6 +134,7 @@ class AiTaskCommands : public ProjectSession {
 
   inline static std::unique_ptr<TaskWorld> world_;
   std::vector<std::string> scenes_;
+  std::size_t listed_ = 0;
 };
 
 TEST_F(AiTaskCommands, ThreeSynopsesWhoseSecondTimesOutArePartial) {
@@ -145,7 +157,7 @@ TEST_F(AiTaskCommands, ThreeSynopsesWhoseSecondTimesOutArePartial) {
   }
   expected.push_back({{"job", 4}, {"done", 3}, {"total", 3}, {"id", nullptr}});
   EXPECT_EQ(world().progress(), expected);
-  EXPECT_EQ(server().requests().at(0).header("x-api-key"), "sk-test");
+  EXPECT_EQ(task_requests().at(0).header("x-api-key"), "sk-test");
 }
 
 TEST_F(AiTaskCommands, ARefusedKeyStopsTheTask) {
@@ -156,7 +168,7 @@ TEST_F(AiTaskCommands, ARefusedKeyStopsTheTask) {
   EXPECT_EQ(got["failure"], "auth_failed");
   EXPECT_TRUE(got["detail"].is_string()) << got;
   EXPECT_EQ(got["result"]["items"].size(), 1u);
-  EXPECT_EQ(server().request_count(), 2u);
+  EXPECT_EQ(task_request_count(), 2u);
 }
 
 TEST_F(AiTaskCommands, OneTaskOfAProjectAtATime) {
@@ -166,7 +178,7 @@ TEST_F(AiTaskCommands, OneTaskOfAProjectAtATime) {
   std::promise<Answer> first;
   dispatcher_.dispatch(IpcCall{"ai_task_run", run_args(6),
                                [&first](bool ok, std::string text) { first.set_value({ok, std::move(text)}); }});
-  while (server().request_count() == 0) std::this_thread::sleep_for(5ms);
+  while (task_request_count() == 0) std::this_thread::sleep_for(5ms);
   const Answer second = call("ai_task_run", run_args(7));
   EXPECT_FALSE(second.ok);
   EXPECT_EQ(json::parse(second.json)["kind"], "busy");
@@ -185,7 +197,7 @@ TEST_F(AiTaskCommands, ACancelBeforeTheRunSendsNothing) {
   const json got = answer_of(call("ai_task_run", run_args(9)));
   EXPECT_EQ(got, json::parse(R"({"state":"cancelled","result":null,"failed":[],"failure":null,"detail":null,
       "unreadable":0,"input_tokens":0,"output_tokens":0,"cached_tokens":0})"));
-  EXPECT_EQ(server().request_count(), 0u);
+  EXPECT_EQ(task_request_count(), 0u);
   EXPECT_TRUE(world().progress().empty());
 }
 
@@ -194,7 +206,7 @@ TEST_F(AiTaskCommands, WithoutConsentNothingIsSent) {
   const json got = answer_of(call("ai_task_run", run_args(10)));
   EXPECT_EQ(got["state"], "stopped");
   EXPECT_EQ(got["failure"], "consent_required");
-  EXPECT_EQ(server().request_count(), 0u);
+  EXPECT_EQ(task_request_count(), 0u);
   const json estimate = answer_of(call("ai_task_estimate", {{"model", model()}, {"task", synopsis()}}));
   EXPECT_EQ(estimate["consent_needed"], true);
   EXPECT_EQ(estimate["missing_sends"], json::parse(R"(["scene_titles","scene_text"])"));
@@ -204,7 +216,7 @@ TEST_F(AiTaskCommands, WithoutConsentNothingIsSent) {
   const json keyless = answer_of(call("ai_task_run", run_args(11)));
   EXPECT_EQ(keyless["state"], "stopped");
   EXPECT_EQ(keyless["failure"], "no_credentials");
-  EXPECT_EQ(server().request_count(), 0u);
+  EXPECT_EQ(task_request_count(), 0u);
 }
 
 TEST_F(AiTaskCommands, TheEstimateCostsTheCataloguePrices) {
@@ -230,7 +242,7 @@ TEST_F(AiTaskCommands, TheEstimateCostsTheCataloguePrices) {
   EXPECT_EQ(local["cloud"], false);
   EXPECT_EQ(local["consent_needed"], false);
   EXPECT_LE(local["context"].get<std::uint32_t>(), 32768u);
-  EXPECT_EQ(server().request_count(), 0u);
+  EXPECT_EQ(task_request_count(), 0u);
 }
 
 TEST_F(AiTaskCommands, AnEditOfTooManyWordsIsNotSent) {
@@ -247,7 +259,7 @@ TEST_F(AiTaskCommands, AnEditOfTooManyWordsIsNotSent) {
   const json estimate = answer_of(call("ai_task_estimate", {{"model", model()}, {"task", edit}}));
   EXPECT_EQ(estimate["fits"], false);
   EXPECT_EQ(estimate["reason"], "edit_too_long");
-  EXPECT_EQ(server().request_count(), 0u);
+  EXPECT_EQ(task_request_count(), 0u);
 }
 
 TEST_F(AiTaskCommands, TheReasoningLevelIsOptional) {
@@ -259,7 +271,7 @@ TEST_F(AiTaskCommands, TheReasoningLevelIsOptional) {
   EXPECT_EQ(missing, low);
   const Answer unknown = call("ai_task_run", {{"model", model()}, {"task", feedback}, {"think", "extreme"}, {"job", 12}});
   EXPECT_FALSE(unknown.ok);
-  EXPECT_EQ(server().request_count(), 0u);
+  EXPECT_EQ(task_request_count(), 0u);
   (void)state_->close_open_project();
   EXPECT_EQ(call("ai_task_estimate", {{"model", model()}, {"task", feedback}}),
             (Answer{false, R"({"kind":"no_project","message":"no project is open"})"}));
@@ -291,7 +303,7 @@ TEST_F(AiTaskCommands, ATaskThatCannotBePreparedLeavesNoEntryBehind) {
   // project runs, and a cancel of the number waits for the next job that takes it.
   EXPECT_EQ(call("ai_task_cancel", {{"job", 20}}), (Answer{true, "null"}));
   EXPECT_EQ(answer_of(call("ai_task_run", run_args(20)))["state"], "cancelled");
-  EXPECT_EQ(server().request_count(), 0u);
+  EXPECT_EQ(task_request_count(), 0u);
 }
 
 }  // namespace

@@ -53,9 +53,11 @@ TEST_F(TaskPrepare, OnlyTheKindsThatReasonTakeTheAskedLevel) {
 }
 
 TEST_F(TaskPrepare, AnOllamaModelHasAtMost32768TokensForATask) {
-  service_->model_lists.live_context = [](AiProviderId, std::string_view) -> std::optional<std::uint32_t> {
-    return 131072;
-  };
+  // Both providers' live lists give the model a large window.
+  for (const AiModelRef& listed : {AiModelRef{AiProviderId::ollama, "llama"}, model}) {
+    store_model_list(service_->model_lists, listed.provider,
+                     {AiModel{listed.model, listed.model, 131072, AiModelSource::provider}});
+  }
   const AiFile loaded = settings();
   EXPECT_EQ(task_context_window(*service_, {AiProviderId::ollama, "llama"}, loaded), 32768u);
   EXPECT_EQ(task_context_window(*service_, model, loaded), 131072u);
