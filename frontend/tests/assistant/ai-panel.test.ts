@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { fakeCore } from "../support/fake-core";
 import { AiPanel, modelChoices, runnable, taskFor, type AiPanelDesk, type TaskInputs } from "$features/assistant/ai-panel.svelte";
-import type { AiOverview, AiTaskEstimate, CodexEntry } from "$shared/records";
+import type { AiOverview, AiTaskEstimate, CodexEntry, DocMeta } from "$shared/records";
 
 const none: TaskInputs = { scenes: [], scene: null, question: "", focus: "", instruction: "" };
 
@@ -41,7 +41,7 @@ const overview: AiOverview = {
 };
 
 function fakeDesk() {
-  const seen = { jumps: [] as Array<[string, number, number]>, changed: [] as string[][], codex: [] as CodexEntry[][], saves: 0 };
+  const seen = { jumps: [] as Array<[string, number, number]>, changed: [] as string[][], metas: [] as DocMeta[], codex: [] as CodexEntry[][], saves: 0 };
   const desk: AiPanelDesk = {
     saveOpen: async () => {
       seen.saves++;
@@ -49,6 +49,7 @@ function fakeDesk() {
     },
     jump: (doc, start, end) => seen.jumps.push([doc, start, end]),
     changed: (docs) => seen.changed.push(docs),
+    metaSaved: (meta) => seen.metas.push(meta),
     codexChanged: (entries) => seen.codex.push(entries),
   };
   return { desk, seen };
@@ -208,7 +209,7 @@ describe("the assistant's panel", () => {
   it("applies a synopsis, opens a found cite, makes an idea an entry and dismisses a name", async () => {
     const entries = [{ id: "e1" }] as unknown as CodexEntry[];
     const core = fakeCore({
-      doc_set_meta: () => ({}),
+      doc_set_meta: (a) => ({ id: a.id, synopsis: "She leaves." }),
       codex_create: () => ({ id: "e1", entries }),
       ai_codex_candidates: () => [
         { name: "Mara", scenes: 3, snippet: "Mara said" },
@@ -218,6 +219,7 @@ describe("the assistant's panel", () => {
     });
     expect(await panel.applySynopsis("s1", "She leaves.")).toBe(true);
     expect(panel.applied.has("s1")).toBe(true);
+    expect(seen.metas).toEqual([{ id: "s1", synopsis: "She leaves." }]);
     panel.openCite("s1", null, null);
     panel.openCite("s1", 4, 9);
     expect(seen.jumps).toEqual([["s1", 4, 9]]);
@@ -232,5 +234,19 @@ describe("the assistant's panel", () => {
     ]);
     expect(seen.codex).toEqual([entries]);
     expect(panel.candidates).toEqual([]);
+  });
+
+  it("keeps nothing of another project's run", async () => {
+    fakeCore({ ai_task_estimate: () => estimate() });
+    panel.forProject("p1");
+    panel.model = overview.model;
+    await panel.estimateTask({ kind: "codex" });
+    panel.answer = { state: "done", result: null, failed: [], failure: null, detail: null, unreadable: 0, input_tokens: 0, output_tokens: 0, cached_tokens: 0 };
+    panel.applied.add("s1");
+    panel.forProject("p1");
+    expect(panel.estimate).not.toBeNull();
+    panel.forProject("p2");
+    expect([panel.estimate, panel.answer, panel.applied.size]).toEqual([null, null, 0]);
+    expect(await panel.run()).toBeNull();
   });
 });

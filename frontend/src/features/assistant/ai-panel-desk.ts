@@ -18,6 +18,10 @@ export const aiPanel = new AiPanel({
     void editor.restored(docs);
     project.refreshTreeSoon();
   },
+  metaSaved: (meta) => {
+    if (editor.current?.id === meta.id) editor.current.meta = meta;
+    project.refreshTreeSoon();
+  },
   codexChanged: (entries) => codex.useEntries(entries),
 });
 

@@ -20,6 +20,7 @@ import type {
   AiTaskKind,
   AiThink,
   CodexEntry,
+  DocMeta,
 } from "$shared/records";
 import { AiJob, problemOf } from "./ai-job.svelte";
 import { failureSentence } from "./ai-task-words";
@@ -85,8 +86,10 @@ export interface AiPanelDesk {
   saveOpen(): Promise<boolean>;
   /** Opens the document with the span selected and shown. */
   jump(doc: string, start: number, end: number): void;
-  /** The documents were rewritten on disk (marks placed, a synopsis applied). */
+  /** The documents were rewritten on disk (marks placed). */
   changed(docs: string[]): void;
+  /** A document's fields were saved (a synopsis applied). */
+  metaSaved(meta: DocMeta): void;
   /** The codex entries after one was made. */
   codexChanged(entries: CodexEntry[]): void;
 }
@@ -113,6 +116,7 @@ export class AiPanel {
   candidates = $state<AiCodexCandidate[] | null>(null);
   /** The task the estimate is of: a run sends exactly it. */
   private estimated: AiTask | null = null;
+  private projectId: string | null = null;
 
   constructor(private readonly desk: AiPanelDesk) {}
 
@@ -175,6 +179,24 @@ export class AiPanel {
   chooseThink(think: AiThink | null): void {
     this.think = think;
     this.forgetEstimate();
+  }
+
+  /** The panel shows for the project `id`: when it is another one than before, nothing of
+   * the last one's tasks stays. */
+  forProject(id: string | null): void {
+    if (id === this.projectId) return;
+    this.projectId = id;
+    this.reset();
+  }
+
+  reset(): void {
+    this.forgetEstimate();
+    this.answer = null;
+    this.placed = {};
+    this.applied.clear();
+    this.created.clear();
+    this.candidates = null;
+    this.problem = null;
   }
 
   forgetEstimate(): void {
@@ -249,9 +271,9 @@ export class AiPanel {
   /** Sets a proposed synopsis as the scene's. */
   async applySynopsis(id: string, text: string): Promise<boolean> {
     try {
-      await call("doc_set_meta", { id, patch: { synopsis: text } });
+      const meta = await call("doc_set_meta", { id, patch: { synopsis: text } });
       this.applied.add(id);
-      this.desk.changed([id]);
+      this.desk.metaSaved(meta);
       return true;
     } catch (e) {
       this.problem = problemOf(e);

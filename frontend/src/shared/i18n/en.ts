@@ -532,6 +532,7 @@ export const english = {
   "assistant.panel.ideaOf": "part of {name}",
   "assistant.panel.kindOther": "Other",
   "assistant.panel.createEntry": "Add to codex",
+  "assistant.panel.entryKind": "Kind of entry",
   "assistant.panel.created": "Added to the codex.",
   "assistant.panel.candidates": "Names not in the codex",
   "assistant.panel.noCandidates": "Every name found is in the codex.",

@@ -600,6 +600,7 @@ export const id: Language = {
     "assistant.panel.ideaOf": "bagian dari {name}",
     "assistant.panel.kindOther": "Lainnya",
     "assistant.panel.createEntry": "Tambahkan ke kodeks",
+    "assistant.panel.entryKind": "Jenis entri",
     "assistant.panel.created": "Ditambahkan ke kodeks.",
     "assistant.panel.candidates": "Nama yang belum ada di kodeks",
     "assistant.panel.noCandidates": "Semua nama yang ditemukan sudah ada di kodeks.",
