@@ -1,5 +1,5 @@
 // The assistant's panel and the story memory sheet in the window: "Ask AI" opens the panel in
-// the right-hand column with the model added by hand to choose; a task's estimate that the
+// the right-hand column (bringing a hidden column back) with the model added by hand chosen; a task's estimate that the
 // core cannot give yet shows its reason in the panel; the memory sheet counts the project's
 // scenes, estimates a build with the panel's model, and clears after the question.
 
@@ -37,6 +37,9 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
   });
 
   test("opens beside the text with the chosen model, and says why an estimate is not given", async () => {
+    // With the right-hand column hidden, opening the panel brings the column back.
+    await app.click(await app.find('[data-testid="toggle-inspector"]', { timeout: STEP }));
+    await waitFor(async () => (await app.findAll('[data-testid="inspector-column"]')).length === 0, { timeout: STEP, what: "the column hidden" });
     await app.click(await app.find('[data-testid="open-ai-panel"]', { timeout: STEP }));
     await app.find('[data-testid="inspector-column"] [data-testid="ai-panel"]', { timeout: STEP });
     await app.find('[data-testid="editor-host"]', { timeout: STEP });

@@ -131,7 +131,6 @@ export class AiPanel {
 
   toggle(): void {
     this.open = !this.open;
-    if (this.open) void this.load();
   }
 
   /** Reads the providers and their models; the chosen model stays when still offered. */
