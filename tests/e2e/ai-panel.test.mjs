@@ -10,7 +10,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { STEP, createProject, newNode, openScene, typeInEditor, waitSaved } from "./desk-helpers.mjs";
-import { freshHome, start, waitFor } from "./harness.mjs";
+import { Keys, freshHome, start, waitFor } from "./harness.mjs";
 
 describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
   const root = join(mkdtempSync(join(tmpdir(), "vorin-e2e-ai-panel-")), "Harbour");
@@ -36,7 +36,18 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
     if (app) await app.stop();
   });
 
+  const chooseTask = (label) =>
+    app.executeScript(
+      `const s = document.querySelector('[data-testid="ai-task"]');
+       s.value = String([...s.options].findIndex((o) => o.textContent === arguments[0]));
+       s.dispatchEvent(new Event("change", { bubbles: true }));`,
+      [label],
+    );
+
   test("opens beside the text with the chosen model, and says why an estimate is not given", async () => {
+    // The last line selected: an edit of the open scene takes that passage.
+    const text = await app.find('[data-testid="editor-text"]', { timeout: STEP });
+    await app.type(text, Keys.control + Keys.end + Keys.control + Keys.shift + Keys.home + Keys.shift);
     // With the right-hand column hidden, opening the panel brings the column back.
     await app.click(await app.find('[data-testid="toggle-inspector"]', { timeout: STEP }));
     await waitFor(async () => (await app.findAll('[data-testid="inspector-column"]')).length === 0, { timeout: STEP, what: "the column hidden" });
@@ -47,11 +58,9 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
       async () => (await app.executeScript(`return document.querySelector('[data-testid="ai-model"]').selectedOptions[0]?.textContent ?? ""`)).includes("tiny"),
       { timeout: STEP, what: "the model added by hand chosen" },
     );
-    await app.executeScript(`
-      const s = document.querySelector('[data-testid="ai-task"]');
-      s.value = String([...s.options].findIndex((o) => o.textContent === "Ask about the book"));
-      s.dispatchEvent(new Event("change", { bubbles: true }));
-    `);
+    await chooseTask("Edit this scene");
+    assert.equal(await app.text(await app.find('[data-testid="ai-task-target"]', { timeout: STEP })), "Scene: Arrival, the selected passage");
+    await chooseTask("Ask about the book");
     await app.type(await app.find('[data-testid="ai-question"]', { timeout: STEP }), "When does the boat come in?");
     await app.click(await app.find('[data-testid="ai-estimate"]'));
     // The task commands are not in this build yet: the panel says so instead of failing quietly.

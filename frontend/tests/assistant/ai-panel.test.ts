@@ -1,9 +1,10 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { fakeCore } from "../support/fake-core";
-import { AiPanel, modelChoices, runnable, taskFor, type AiPanelDesk, type TaskInputs } from "$features/assistant/ai-panel.svelte";
+import { AiPanel, modelChoices, rangeFor, runnable, taskFor, type AiPanelDesk, type TaskInputs } from "$features/assistant/ai-panel.svelte";
 import type { AiOverview, AiTaskEstimate, CodexEntry, DocMeta } from "$shared/records";
 
-const none: TaskInputs = { scenes: [], scene: null, question: "", focus: "", instruction: "" };
+const none: TaskInputs = { scenes: [], scene: null, range: null, question: "", focus: "", instruction: "" };
+const passage = { start: 4, end: 20 };
 
 function estimate(over: Partial<AiTaskEstimate> = {}): AiTaskEstimate {
   return {
@@ -65,11 +66,26 @@ describe("the task a writer asks for", () => {
     ["feedback", { ...none, scene: "a", focus: " pace " }, { kind: "feedback", id: "a", focus: "pace" }],
     ["edit", { ...none, scene: "a", instruction: " " }, null],
     ["edit", { ...none, scene: "a", instruction: "tighten" }, { kind: "edit", id: "a", instruction: "tighten" }],
+    ["edit", { ...none, scene: "a", range: passage, instruction: "tighten" }, { kind: "edit", id: "a", range: passage, instruction: "tighten" }],
+    ["feedback", { ...none, scene: "a", range: passage }, { kind: "feedback", id: "a", range: passage, focus: null }],
+    ["feedback", { ...none, scene: "a", range: { start: 7, end: 7 } }, { kind: "feedback", id: "a", focus: null }],
+    ["continuity", { ...none, scenes: ["a"], scene: "a", range: passage }, { kind: "continuity", ids: ["a"], range: passage }],
+    ["continuity", { ...none, scenes: ["a", "b"], scene: "a", range: passage }, { kind: "continuity", ids: ["a", "b"] }],
+    ["continuity", { ...none, scenes: ["b"], scene: "a", range: passage }, { kind: "continuity", ids: ["b"] }],
     ["ask", { ...none, question: "\n " }, null],
     ["ask", { ...none, question: " Who lit the lamp? " }, { kind: "ask", question: "Who lit the lamp?" }],
     ["codex", none, { kind: "codex" }],
   ] as const)("%s from %j", (kind, inputs, task) => {
     expect(taskFor(kind, inputs)).toEqual(task);
+  });
+
+  it("limits the placing of suggestions to the passage the task had, in its one scene only", () => {
+    expect(rangeFor({ kind: "edit", id: "a", range: passage }, "a")).toEqual(passage);
+    expect(rangeFor({ kind: "edit", id: "a", range: passage }, "b")).toBeNull();
+    expect(rangeFor({ kind: "continuity", ids: ["a"], range: passage }, "a")).toEqual(passage);
+    expect(rangeFor({ kind: "feedback", id: "a" }, "a")).toBeNull();
+    expect(rangeFor({ kind: "ask", question: "q" }, "a")).toBeNull();
+    expect(rangeFor(null, "a")).toBeNull();
   });
 
   it("runs only an estimate that fits, needs nothing allowed and has no reason against it", () => {
@@ -176,6 +192,19 @@ describe("the assistant's panel", () => {
     expect((await running)?.state).toBe("cancelled");
     expect(panel.job).toBeNull();
     expect(core.listening()).not.toContain("vorin://ai-task-progress");
+  });
+
+  it("places the suggestions of a run limited to a passage within that passage", async () => {
+    const core = fakeCore({
+      ai_task_estimate: () => estimate({ kind: "edit", requests: 1 }),
+      ai_task_run: () => ({ state: "done", result: null, failed: [], failure: null, detail: null, unreadable: 0, input_tokens: 1, output_tokens: 1, cached_tokens: 0 }),
+      ai_place: () => ({ change: null, version: null, items: [{ index: 0, outcome: "placed" }] }),
+    });
+    panel.model = overview.model;
+    await panel.estimateTask({ kind: "edit", id: "d", range: passage, instruction: "tighten" });
+    await panel.run();
+    await panel.place("d", "h1", [{ kind: "edit", old: "a", new: "b", why: "c" }], [0], "t");
+    expect(core.calls.at(-1)?.args.range).toEqual(passage);
   });
 
   it("places only the chosen suggestions and gives each outcome back at its own place", async () => {

@@ -14,6 +14,7 @@ import type {
   AiOverview,
   AiPlaceItem,
   AiPlacedItem,
+  AiRange,
   AiTask,
   AiTaskAnswer,
   AiTaskEstimate,
@@ -31,6 +32,8 @@ export interface TaskInputs {
   scenes: readonly string[];
   /** The scene of a feedback or edit task. */
   scene: string | null;
+  /** The passage of `scene` the writer selected, if any. */
+  range: AiRange | null;
   question: string;
   focus: string;
   instruction: string;
@@ -41,17 +44,34 @@ export function taskFor(kind: AiTaskKind, inputs: TaskInputs): AiTask | null {
   switch (kind) {
     case "synopsis":
       return inputs.scenes.length ? { kind, ids: [...inputs.scenes] } : null;
-    case "continuity":
-      return inputs.scenes.length ? { kind, ids: [...inputs.scenes] } : null;
+    case "continuity": {
+      // A passage limits a continuity check of its one scene only.
+      const range = inputs.scenes.length === 1 && inputs.scenes[0] === inputs.scene ? passage(inputs.range) : {};
+      return inputs.scenes.length ? { kind, ids: [...inputs.scenes], ...range } : null;
+    }
     case "feedback":
-      return inputs.scene ? { kind, id: inputs.scene, focus: inputs.focus.trim() || null } : null;
+      return inputs.scene ? { kind, id: inputs.scene, ...passage(inputs.range), focus: inputs.focus.trim() || null } : null;
     case "edit":
-      return inputs.scene && inputs.instruction.trim() ? { kind, id: inputs.scene, instruction: inputs.instruction.trim() } : null;
+      return inputs.scene && inputs.instruction.trim()
+        ? { kind, id: inputs.scene, ...passage(inputs.range), instruction: inputs.instruction.trim() }
+        : null;
     case "ask":
       return inputs.question.trim() ? { kind, question: inputs.question.trim() } : null;
     case "codex":
       return { kind };
   }
+}
+
+function passage(range: AiRange | null): { range?: AiRange } {
+  return range && range.end > range.start ? { range: { start: range.start, end: range.end } } : {};
+}
+
+/** The passage of `doc` a task was limited to, which limits where its suggestions for that
+ * document are placed too; null when it had none. */
+export function rangeFor(task: AiTask | null, doc: string): AiRange | null {
+  if (!task || !("range" in task) || !task.range) return null;
+  const scenes = "id" in task ? [task.id] : task.ids;
+  return scenes.length === 1 && scenes[0] === doc ? task.range : null;
 }
 
 /** Whether the estimate lets the task run as it stands. */
@@ -117,6 +137,8 @@ export class AiPanel {
   /** The task the estimate is of: a run sends exactly it. */
   private estimated: AiTask | null = null;
   private projectId: string | null = null;
+  /** The task whose answer is shown. */
+  private ranTask: AiTask | null = null;
 
   constructor(private readonly desk: AiPanelDesk) {}
 
@@ -196,6 +218,7 @@ export class AiPanel {
     this.created.clear();
     this.candidates = null;
     this.problem = null;
+    this.ranTask = null;
   }
 
   forgetEstimate(): void {
@@ -250,6 +273,7 @@ export class AiPanel {
     try {
       const answer = await this.running.run((job) => call("ai_task_run", { model: estimate.model, task, think: this.think, job }));
       this.answer = answer;
+      this.ranTask = task;
       return answer;
     } catch (e) {
       this.problem = problemOf(e);
@@ -287,7 +311,8 @@ export class AiPanel {
     if (!sent.length) return null;
     try {
       if (!(await this.desk.saveOpen())) return null;
-      const placed = await call("ai_place", { doc, baseHash, items: sent.map((i) => items[i]), title, range: null });
+      const range = rangeFor(this.ranTask, doc);
+      const placed = await call("ai_place", { doc, baseHash, items: sent.map((i) => items[i]), title, range });
       const outcomes = placed.items.map((o) => ({ index: sent[o.index] ?? o.index, outcome: o.outcome }));
       this.placed = { ...this.placed, [doc]: outcomes };
       if (placed.change) this.desk.changed([doc]);

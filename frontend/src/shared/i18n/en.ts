@@ -497,6 +497,7 @@ export const english = {
   "assistant.panel.scenesChosen": { one: "{count} scene chosen in the binder", other: "{count} scenes chosen in the binder" },
   "assistant.panel.chooseScenes": "Choose a scene or a folder in the binder.",
   "assistant.panel.openScene": "Scene: {title}",
+  "assistant.panel.openScenePassage": "Scene: {title}, the selected passage",
   "assistant.panel.openASceneFirst": "Open a scene first.",
   "assistant.panel.question": "Your question",
   "assistant.panel.focus": "What to look at (optional)",

@@ -565,6 +565,7 @@ export const id: Language = {
     "assistant.panel.scenesChosen": { other: "{count} adegan dipilih di binder" },
     "assistant.panel.chooseScenes": "Pilih adegan atau folder di binder.",
     "assistant.panel.openScene": "Adegan: {title}",
+    "assistant.panel.openScenePassage": "Adegan: {title}, bagian yang dipilih",
     "assistant.panel.openASceneFirst": "Buka sebuah adegan dulu.",
     "assistant.panel.question": "Pertanyaan Anda",
     "assistant.panel.focus": "Yang perlu diperhatikan (opsional)",
