@@ -159,6 +159,8 @@ describe("the assistant's panel", () => {
     panel.model = overview.model;
     panel.think = "high";
     await panel.estimateTask({ kind: "synopsis", ids: ["a"] });
+    expect(panel.estimateOf({ kind: "synopsis", ids: ["a"] })).not.toBeNull();
+    expect(panel.estimateOf({ kind: "synopsis", ids: ["a", "b"] })).toBeNull(); // chosen since
     expect(await panel.run()).toBeNull(); // not allowed yet: nothing is sent
     await panel.allow();
     await panel.run();

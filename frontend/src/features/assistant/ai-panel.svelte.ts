@@ -226,6 +226,13 @@ export class AiPanel {
     this.estimated = null;
   }
 
+  /** The estimate when it is of `task` as the writer has it now (the scenes, the passage and
+   * the words typed since may have changed); null otherwise. */
+  estimateOf(task: AiTask | null): AiTaskEstimate | null {
+    if (!this.estimate || !task || JSON.stringify(task) !== JSON.stringify(this.estimated)) return null;
+    return this.estimate;
+  }
+
   /** Estimates the task; nothing is sent to a provider. */
   async estimateTask(task: AiTask): Promise<AiTaskEstimate | null> {
     if (!this.model || this.busy) return null;
