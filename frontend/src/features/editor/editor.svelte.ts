@@ -15,6 +15,8 @@ class Editor {
   loading = $state(false);
   liveCounts = $state<Counts>({ words: 0, chars: 0 });
   selectionCounts = $state<Counts | null>(null);
+  /** The selected span of the open text (UTF-16 positions of its body); null when nothing is selected. */
+  selection = $state<{ id: string; from: number; to: number } | null>(null);
   /** The writing session's counts (status line). */
   sessionStatus = $state<SessionStatus | null>(null);
   focusMode = $state(false);
