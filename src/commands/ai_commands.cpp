@@ -129,9 +129,6 @@ Result<void> run_ai_memory_cancel(AppState& state, std::uint32_t job) {
   return {};
 }
 
-// The commands below answer that they are not ready until their bodies land.
-AppError not_ready(std::string_view command) { return AppError::invalid(std::string(command) + " is not ready yet"); }
-
 // Models: the provider's list, the connection test and OpenRouter's hosts of a model.
 Result<AiModelList> run_ai_models(AppState& state, AiProviderId provider, bool refresh) {
   auto service = TRY(ai_service_handle(state));

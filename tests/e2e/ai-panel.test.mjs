@@ -1,10 +1,11 @@
 // The assistant's panel and the story memory sheet in the window: "Ask AI" opens the panel in
-// the right-hand column (bringing a hidden column back) with the model added by hand chosen; a task's estimate that the
-// core cannot give yet shows its reason in the panel; the memory sheet counts the project's
-// scenes, estimates a build with the panel's model, and clears after the question.
+// the right-hand column (bringing a hidden column back) with the model added by hand chosen; a question
+// is estimated, run against a local model server the test starts, and its answer shown; the memory
+// sheet counts the project's scenes, estimates a build with the panel's model, and clears after the question.
 
 import assert from "node:assert/strict";
 import { mkdtempSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -15,10 +16,29 @@ import { Keys, freshHome, start, waitFor } from "./harness.mjs";
 describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
   const root = join(mkdtempSync(join(tmpdir(), "vorin-e2e-ai-panel-")), "Harbour");
   let app;
+  // A local model server: a model's details and one streamed answer.
+  const asked = [];
+  const localServer = createServer((request, response) => {
+    asked.push(`${request.method} ${request.url}`);
+    request.resume();
+    request.on("end", () => {
+      if (request.url === "/api/show") {
+        response.writeHead(200, { "content-type": "application/json" });
+        response.end(JSON.stringify({ capabilities: ["completion"] }));
+      } else if (request.url === "/api/chat") {
+        response.writeHead(200, { "content-type": "application/x-ndjson" });
+        response.end('{"message":{"content":"The boat comes in at dusk."},"done":false}\n{"message":{"content":""},"done":true,"done_reason":"stop"}\n');
+      } else {
+        response.writeHead(404);
+        response.end();
+      }
+    });
+  });
 
   const bodyText = () => app.executeScript("return document.body.innerText");
 
   before(async () => {
+    await new Promise((resolve) => localServer.listen(0, "127.0.0.1", resolve));
     app = await start({ env: freshHome() });
     await createProject(app, root, "Harbour");
     const id = await newNode(app, "doc", "Arrival");
@@ -26,7 +46,8 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
     await typeInEditor(app, "The boat came in at dusk.");
     await waitSaved(app, "the sentence");
     // A model on this computer, added by hand: nothing leaves the machine and no key is needed.
-    for (const patch of [{ add_custom: { provider: "ollama", id: "tiny", context: 8192 } }, { model: { provider: "ollama", model: "tiny" } }]) {
+    const endpoint = `http://127.0.0.1:${localServer.address().port}`;
+    for (const patch of [{ ollama_endpoint: endpoint }, { add_custom: { provider: "ollama", id: "tiny", context: 8192 } }, { model: { provider: "ollama", model: "tiny" } }]) {
       const set = await app.invoke("ai_settings_set", { patch });
       assert.equal(set.ok, true, JSON.stringify(set.value));
     }
@@ -34,6 +55,7 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
 
   after(async () => {
     if (app) await app.stop();
+    localServer.close();
   });
 
   const chooseTask = (label) =>
@@ -44,7 +66,7 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
       [label],
     );
 
-  test("opens beside the text with the chosen model, and says why an estimate is not given", async () => {
+  test("opens beside the text with the chosen model, estimates a question and shows the answer", async () => {
     // The last line selected: an edit of the open scene takes that passage.
     const text = await app.find('[data-testid="editor-text"]', { timeout: STEP });
     await app.type(text, Keys.control + Keys.end + Keys.control + Keys.shift + Keys.home + Keys.shift);
@@ -63,10 +85,13 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
     await chooseTask("Ask about the book");
     await app.type(await app.find('[data-testid="ai-question"]', { timeout: STEP }), "When does the boat come in?");
     await app.click(await app.find('[data-testid="ai-estimate"]'));
-    // The task commands are not in this build yet: the panel says so instead of failing quietly.
-    const problem = await app.text(await app.find('[data-testid="ai-problem"]', { timeout: STEP }));
-    assert.match(problem, /ai_task_estimate is not ready yet/);
-    assert.equal((await app.findAll('[data-testid="ai-run"]')).length, 0);
+    // A model on this computer: the estimate needs no consent, and the run asks the local server.
+    await app.find('[data-testid="ai-estimate-result"]', { timeout: STEP });
+    assert.equal((await app.findAll('[data-testid="ai-allow"]')).length, 0, "nothing leaves the machine");
+    await app.click(await app.find('[data-testid="ai-run"]', { timeout: STEP }));
+    const answer = await app.find('[data-testid="ai-answer-text"]', { timeout: STEP });
+    assert.equal(await app.text(answer), "The boat comes in at dusk.");
+    assert.ok(asked.includes("POST /api/chat"), asked.join(", "));
     app.screenshot("ai-panel-01-estimate.png");
   });
 
