@@ -5,40 +5,23 @@
 
 import assert from "node:assert/strict";
 import { mkdtempSync } from "node:fs";
-import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { STEP, createProject, newNode, openScene, typeInEditor, waitSaved } from "./desk-helpers.mjs";
 import { Keys, freshHome, start, waitFor } from "./harness.mjs";
+import { startLocalModel } from "./local-model.mjs";
 
 describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
   const root = join(mkdtempSync(join(tmpdir(), "vorin-e2e-ai-panel-")), "Harbour");
   let app;
-  // A local model server: a model's details and one streamed answer.
-  const asked = [];
-  const localServer = createServer((request, response) => {
-    asked.push(`${request.method} ${request.url}`);
-    request.resume();
-    request.on("end", () => {
-      if (request.url === "/api/show") {
-        response.writeHead(200, { "content-type": "application/json" });
-        response.end(JSON.stringify({ capabilities: ["completion"] }));
-      } else if (request.url === "/api/chat") {
-        response.writeHead(200, { "content-type": "application/x-ndjson" });
-        response.end('{"message":{"content":"The boat comes in at dusk."},"done":false}\n{"message":{"content":""},"done":true,"done_reason":"stop"}\n');
-      } else {
-        response.writeHead(404);
-        response.end();
-      }
-    });
-  });
+  let local;
 
   const bodyText = () => app.executeScript("return document.body.innerText");
 
   before(async () => {
-    await new Promise((resolve) => localServer.listen(0, "127.0.0.1", resolve));
+    local = await startLocalModel({ models: [], answer: "The boat comes in at dusk." });
     app = await start({ env: freshHome() });
     await createProject(app, root, "Harbour");
     const id = await newNode(app, "doc", "Arrival");
@@ -46,7 +29,7 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
     await typeInEditor(app, "The boat came in at dusk.");
     await waitSaved(app, "the sentence");
     // A model on this computer, added by hand: nothing leaves the machine and no key is needed.
-    const endpoint = `http://127.0.0.1:${localServer.address().port}`;
+    const endpoint = local.url;
     for (const patch of [{ ollama_endpoint: endpoint }, { add_custom: { provider: "ollama", id: "tiny", context: 8192 } }, { model: { provider: "ollama", model: "tiny" } }]) {
       const set = await app.invoke("ai_settings_set", { patch });
       assert.equal(set.ok, true, JSON.stringify(set.value));
@@ -55,7 +38,7 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
 
   after(async () => {
     if (app) await app.stop();
-    localServer.close();
+    if (local) await local.close();
   });
 
   const chooseTask = (label) =>
@@ -91,7 +74,7 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
     await app.click(await app.find('[data-testid="ai-run"]', { timeout: STEP }));
     const answer = await app.find('[data-testid="ai-answer-text"]', { timeout: STEP });
     assert.equal(await app.text(answer), "The boat comes in at dusk.");
-    assert.ok(asked.includes("POST /api/chat"), asked.join(", "));
+    assert.ok(local.asked.includes("POST /api/chat"), local.asked.join(", "));
     app.screenshot("ai-panel-01-estimate.png");
   });
 

@@ -6,41 +6,21 @@
 
 import assert from "node:assert/strict";
 import { mkdtempSync } from "node:fs";
-import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { STEP, createProject } from "./desk-helpers.mjs";
 import { freshHome, start, waitFor } from "./harness.mjs";
+import { startLocalModel } from "./local-model.mjs";
 
 describe("the assistant's settings", { timeout: 180_000 }, () => {
   const root = join(mkdtempSync(join(tmpdir(), "vorin-e2e-ai-settings-")), "Lighthouse");
   let app;
-  // A local model server: its model list, a model's details and a streamed answer.
-  const asked = [];
-  const localServer = createServer((request, response) => {
-    asked.push(`${request.method} ${request.url}`);
-    request.resume();
-    request.on("end", () => {
-      if (request.url === "/api/tags") {
-        response.writeHead(200, { "content-type": "application/json" });
-        response.end(JSON.stringify({ models: [{ name: "qwen2.5:7b" }] }));
-      } else if (request.url === "/api/show") {
-        response.writeHead(200, { "content-type": "application/json" });
-        response.end(JSON.stringify({ capabilities: ["completion"] }));
-      } else if (request.url === "/api/chat") {
-        response.writeHead(200, { "content-type": "application/x-ndjson" });
-        response.end('{"message":{"content":" OK"},"done":false}\n{"message":{"content":""},"done":true,"done_reason":"stop"}\n');
-      } else {
-        response.writeHead(404);
-        response.end();
-      }
-    });
-  });
+  let local;
 
   before(async () => {
-    await new Promise((resolve) => localServer.listen(0, "127.0.0.1", resolve));
+    local = await startLocalModel({ models: ["qwen2.5:7b"], answer: " OK" });
     app = await start({ env: freshHome() });
     await createProject(app, root, "Lighthouse");
     await app.click(await app.find('[data-testid="open-assistant"]', { timeout: STEP }));
@@ -49,7 +29,7 @@ describe("the assistant's settings", { timeout: 180_000 }, () => {
 
   after(async () => {
     if (app) await app.stop();
-    localServer.close();
+    if (local) await local.close();
   });
 
   test("lists the providers in their order and names the project in the client texts", async () => {
@@ -97,7 +77,7 @@ describe("the assistant's settings", { timeout: 180_000 }, () => {
   });
 
   test("lists a local server's models once and tests one", async () => {
-    const address = `http://127.0.0.1:${localServer.address().port}`;
+    const address = local.url;
     await app.executeScript(`
       const f = document.querySelector('[data-testid="ai-ollama"]');
       f.value = ${JSON.stringify(address)};
@@ -111,7 +91,7 @@ describe("the assistant's settings", { timeout: 180_000 }, () => {
     await app.click(await app.find('[data-testid="ai-models"][data-provider="ollama"] [data-testid="ai-models-load"]', { timeout: STEP }));
     const model = await app.find('[data-provider="ollama"] [data-testid="ai-model"][data-model="qwen2.5:7b"]', { timeout: STEP });
     assert.ok(model);
-    assert.deepEqual(asked, ["GET /api/tags"]);
+    assert.deepEqual(local.asked, ["GET /api/tags"]);
     await app.click(await app.find('[data-provider="ollama"] [data-model="qwen2.5:7b"] [data-testid="ai-model-test"]'));
     await waitFor(async () => {
       const outcome = await app.executeScript(
@@ -119,6 +99,6 @@ describe("the assistant's settings", { timeout: 180_000 }, () => {
       );
       return outcome.startsWith("Answered in ");
     }, { timeout: STEP, what: "the test answered" });
-    assert.deepEqual(asked, ["GET /api/tags", "POST /api/show", "POST /api/chat"]);
+    assert.deepEqual(local.asked, ["GET /api/tags", "POST /api/show", "POST /api/chat"]);
   });
 });
