@@ -58,10 +58,7 @@ class AiMemoryBuildCommands : public AiProviderSession {
   // A key for the provider and, unless told otherwise, the writer's leave to send the scenes.
   void connect(bool with_consent = true) {
     ASSERT_TRUE(call("ai_key_set", {{"provider", "anthropic"}, {"key", "sk-ant-test"}}).ok);
-    // The writer has looked at the provider's models, so the build asks for no list of its own.
-    world_->provider.enqueue(ScriptedResponse::ok(R"({"data":[{"id":"claude-sonnet-5-5"}]})", "application/json"));
-    ASSERT_TRUE(call("ai_models", {{"provider", "anthropic"}, {"refresh", true}}).ok);
-    listed_ = world_->provider.request_count();
+    list_models("anthropic", R"({"data":[{"id":"claude-sonnet-5-5"}]})");
     if (with_consent) {
       ASSERT_TRUE(call("ai_consent_grant", {{"provider", "anthropic"},
                                             {"sends", {"scene_titles", "scene_text", "codex_entries"}}})
@@ -81,17 +78,8 @@ class AiMemoryBuildCommands : public AiProviderSession {
     return got;
   }
 
-  // The requests of the build, after those of connecting.
-  std::vector<RecordedRequest> build_requests() const {
-    auto all = world_->provider.requests();
-    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(listed_));
-    return all;
-  }
-  std::size_t build_request_count() const { return world_->provider.request_count() - listed_; }
-
   std::vector<std::pair<std::string, std::string>> scenes_;
   std::vector<std::string> ids_;
-  std::size_t listed_ = 0;
 };
 
 TEST_F(AiMemoryBuildCommands, WritesEachScenesMemoryAsTheModelAnsweredIt) {
@@ -108,7 +96,7 @@ TEST_F(AiMemoryBuildCommands, WritesEachScenesMemoryAsTheModelAnsweredIt) {
   EXPECT_EQ(built["status"]["built"], 3);
   EXPECT_EQ(built["status"]["model"], kModel);
 
-  const auto requests = build_requests();
+  const auto requests = requests_after_listing();
   ASSERT_EQ(requests.size(), 3u);
   for (const RecordedRequest& request : requests) {
     EXPECT_EQ(request.target, "/v1/messages");
@@ -137,7 +125,7 @@ TEST_F(AiMemoryBuildCommands, WritesEachScenesMemoryAsTheModelAnsweredIt) {
   const json again = build(6, "stale");
   EXPECT_EQ(again["built"], 0);
   EXPECT_EQ(again["fresh"], 3);
-  EXPECT_EQ(build_request_count(), 3u);
+  EXPECT_EQ(request_count_after_listing(), 3u);
 }
 
 TEST_F(AiMemoryBuildCommands, WithoutConsentNothingIsSent) {
@@ -146,7 +134,7 @@ TEST_F(AiMemoryBuildCommands, WithoutConsentNothingIsSent) {
   EXPECT_EQ(built["stopped"], "consent_required");
   EXPECT_EQ(built["built"], 0);
   EXPECT_EQ(built["status"]["missing"], 3);
-  EXPECT_EQ(build_request_count(), 0u);
+  EXPECT_EQ(request_count_after_listing(), 0u);
   EXPECT_FALSE(fs::exists(scene_memory_dir(root())));
 }
 
@@ -171,7 +159,7 @@ TEST_F(AiMemoryBuildCommands, OneBuildAtATimeAndACancelStopsIt) {
   const json cancelled = answer_of(first.get());
   EXPECT_EQ(cancelled["cancelled"], true);
   EXPECT_EQ(cancelled["built"], 0);
-  EXPECT_EQ(build_request_count(), 1u);
+  EXPECT_EQ(request_count_after_listing(), 1u);
 
   // The build that ended let go of the guard: the next one runs.
   for (const char* summary : {"Mara walks.", "Jon rows.", "They meet."}) world_->provider.enqueue(memory_answer(summary));
@@ -184,7 +172,7 @@ TEST_F(AiMemoryBuildCommands, ACancelBeforeTheBuildMakesItStartCancelled) {
   const json built = build(8);
   EXPECT_EQ(built["cancelled"], true);
   EXPECT_EQ(built["built"], 0);
-  EXPECT_EQ(build_request_count(), 0u);
+  EXPECT_EQ(request_count_after_listing(), 0u);
   EXPECT_EQ(answer_of(call("ai_memory_status"))["missing"], 3);
 }
 
@@ -206,7 +194,7 @@ TEST_F(AiMemoryBuildCommands, ABuildEndedBySettingsErrorCanBeCancelledByNumberAf
   const json built = build(9);
   EXPECT_EQ(built["cancelled"], true);
   EXPECT_EQ(built["built"], 0);
-  EXPECT_EQ(build_request_count(), 0u);
+  EXPECT_EQ(request_count_after_listing(), 0u);
 }
 
 // The estimate sends nothing; its cost comes from the catalogue's prices:
@@ -223,7 +211,7 @@ TEST_F(AiMemoryBuildCommands, EstimateCountsWhatABuildWouldSendAndCost) {
                                         {"sends", {"scene_titles", "scene_text", "codex_entries"}}})
                   .ok);
   EXPECT_EQ(answer_of(call("ai_memory_estimate", {{"model", kModel}, {"scope", "stale"}}))["consent_needed"], false);
-  EXPECT_EQ(build_request_count(), 0u);
+  EXPECT_EQ(request_count_after_listing(), 0u);
 
   for (const char* summary : {"Mara walks.", "Jon rows.", "They meet."}) world_->provider.enqueue(memory_answer(summary));
   ASSERT_EQ(build(3)["built"], 3);

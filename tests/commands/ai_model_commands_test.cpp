@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "commands/binder_session_fixture.hpp"
+#include "commands/ai_provider_session.hpp"
 #include "core/ai/ai_http.hpp"
 #include "support/ai_test_limits.hpp"
 #include "support/fake_key_store.hpp"
@@ -23,55 +23,34 @@ ScriptedResponse json_reply(std::string body, int status = 200) {
   return response;
 }
 
-// Built before the session, so that the service's transport can point at it.
-struct ScriptedProvider {
-  ScriptedHttpServer server;
-  std::shared_ptr<FakeKeyStore> keys = std::make_shared<FakeKeyStore>();
-};
+// The scripted provider with the time limits of the core's transport tests.
+std::shared_ptr<FakeProviderWorld> provider_world() {
+  auto world = std::make_shared<FakeProviderWorld>();
+  world->limits = ai_test_limits();
+  return world;
+}
 
-class AiModelCommands : protected ScriptedProvider, public ProjectSession {
+class AiModelCommands : public AiProviderSession {
  protected:
-  AiModelCommands() : ProjectSession([this](const fs::path& temp) { return services(temp); }) {}
-
-  AppServices services(const fs::path& temp) {
-    AppServices made;
-    const std::map<std::string, std::string> env{{"XDG_DATA_HOME", (temp / "data").string()},
-                                                 {"HOME", (temp / "home").string()}};
-    made.env = [env](const char* name) -> std::optional<std::string> {
-      const auto found = env.find(name);
-      if (found == env.end()) return std::nullopt;
-      return found->second;
-    };
-    made.key_store = [keys = keys](const std::string&) -> std::shared_ptr<KeyStore> { return keys; };
-    const std::string base = server.url("");
-    made.ai_transport = [base]() -> Result<std::shared_ptr<AiHttp>> {
-      auto http = ai_http_new({base, base, base, base, base, base}, ai_test_limits(), false);
-      if (!http.ok()) return AppError::io("transport", OsError::custom("no transport"));
-      return std::make_shared<AiHttp>(std::move(http.value()));
-    };
-    return made;
-  }
-  json answer_of(const Answer& answer) {
-    EXPECT_TRUE(answer.ok) << answer;
-    return answer.ok ? json::parse(answer.json) : json();
-  }
+  AiModelCommands() : AiProviderSession(provider_world()) {}
+  ScriptedHttpServer& server() { return world_->provider; }
 };
 
 TEST_F(AiModelCommands, ModelsComeFromTheCacheUntilARefresh) {
-  answer_of(call("ai_settings_set", {{"patch", {{"ollama_endpoint", server.url("")}}}}));
-  for (int i = 0; i < 2; ++i) server.enqueue(json_reply(R"({"models": [{"name": "qwen2.5:7b"}]})"));
+  answer_of(call("ai_settings_set", {{"patch", {{"ollama_endpoint", server().url("")}}}}));
+  for (int i = 0; i < 2; ++i) server().enqueue(json_reply(R"({"models": [{"name": "qwen2.5:7b"}]})"));
   const json expected = json::parse(
       R"({"provider":"ollama","models":[{"id":"qwen2.5:7b","label":"qwen2.5:7b","context":32768,"source":"provider"}],"failure":null})");
   EXPECT_EQ(answer_of(call("ai_models", {{"provider", "ollama"}, {"refresh", false}})), expected);
   EXPECT_EQ(answer_of(call("ai_models", {{"provider", "ollama"}, {"refresh", false}})), expected);
-  EXPECT_EQ(server.request_count(), 1u);
+  EXPECT_EQ(server().request_count(), 1u);
   EXPECT_EQ(answer_of(call("ai_models", {{"provider", "ollama"}, {"refresh", true}})), expected);
-  EXPECT_EQ(server.request_count(), 2u);
+  EXPECT_EQ(server().request_count(), 2u);
   // Setting the server again forgets what it listed.
-  answer_of(call("ai_settings_set", {{"patch", {{"ollama_endpoint", server.url("/")}}}}));
-  server.enqueue(json_reply(R"({"models": []})"));
+  answer_of(call("ai_settings_set", {{"patch", {{"ollama_endpoint", server().url("/")}}}}));
+  server().enqueue(json_reply(R"({"models": []})"));
   EXPECT_EQ(answer_of(call("ai_models", {{"provider", "ollama"}, {"refresh", false}})).at("models"), json::array());
-  EXPECT_EQ(server.request_count(), 3u);
+  EXPECT_EQ(server().request_count(), 3u);
   EXPECT_FALSE(call("ai_models", {{"provider", "ollama"}}).ok);  // refresh is required
 }
 
@@ -87,12 +66,12 @@ TEST_F(AiModelCommands, ProviderTroubleIsAnAnswer) {
   EXPECT_NE(log.find("[vorin] ai: test of openai failed: no_credentials\n"), std::string::npos);
   EXPECT_EQ(answer_of(call("ai_openrouter_hosts", {{"model", "v/../m"}})),
             json::parse(R"({"hosts":[],"zdr_known":false,"failure":"model_not_found"})"));
-  EXPECT_EQ(server.request_count(), 0u);
+  EXPECT_EQ(server().request_count(), 0u);
 }
 
 TEST_F(AiModelCommands, OpenrouterHostsOfAModel) {
-  server.enqueue(json_reply(R"({"data": [{"model_id": "v/m", "tag": "groq"}]})"));
-  server.enqueue(json_reply(R"({"data": {"endpoints": [{"tag": "groq", "provider_name": "Groq"}, {"tag": "deep/fp8"}]}})"));
+  server().enqueue(json_reply(R"({"data": [{"model_id": "v/m", "tag": "groq"}]})"));
+  server().enqueue(json_reply(R"({"data": {"endpoints": [{"tag": "groq", "provider_name": "Groq"}, {"tag": "deep/fp8"}]}})"));
   EXPECT_EQ(answer_of(call("ai_openrouter_hosts", {{"model", "v/m"}})),
             json::parse(R"({"hosts":[{"host":"groq","label":"Groq","zdr":true},{"host":"deep","label":"deep","zdr":false}],)"
                         R"("zdr_known":true,"failure":null})"));

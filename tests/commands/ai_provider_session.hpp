@@ -31,11 +31,21 @@ struct SentEvent {
 // What the session's services reach; lives before the session and after it.
 struct FakeProviderWorld {
   ScriptedHttpServer provider;
+  AiHttpLimits limits = default_limits();
   std::shared_ptr<FakeKeyStore> keys = std::make_shared<FakeKeyStore>("vorin-ai");
   FakeBrowser::Script browser_script = [](const std::string&) { return std::vector<RawExchange>{}; };
   std::unique_ptr<FakeBrowser> browser;
   mutable std::mutex mutex;
   std::vector<SentEvent> events;
+
+  static AiHttpLimits default_limits() {
+    AiHttpLimits limits;
+    limits.connect = std::chrono::seconds(2);
+    limits.answer_start = limits.local_idle = limits.cloud_idle = std::chrono::seconds(5);
+    limits.cloud_total = limits.local_total = std::chrono::seconds(20);
+    limits.sign_in_wait = std::chrono::seconds(20);
+    return limits;
+  }
 
   std::vector<SentEvent> sent() const {
     std::lock_guard lock(mutex);
@@ -55,12 +65,7 @@ struct FakeProviderWorld {
     made.key_store = [world](const std::string&) -> std::shared_ptr<KeyStore> { return world->keys; };
     made.ai_transport = [world]() -> Result<std::shared_ptr<AiHttp>> {
       const std::string base = world->provider.url("");
-      AiHttpLimits limits;
-      limits.connect = std::chrono::seconds(2);
-      limits.answer_start = limits.local_idle = limits.cloud_idle = std::chrono::seconds(5);
-      limits.cloud_total = limits.local_total = std::chrono::seconds(20);
-      limits.sign_in_wait = std::chrono::seconds(20);
-      auto http = TRY(ai_http_new({base, base, base, base, base, base}, limits, false));
+      auto http = TRY(ai_http_new({base, base, base, base, base, base}, world->limits, false));
       return std::make_shared<AiHttp>(std::move(http));
     };
     made.send_event = [world](std::string_view name, std::string_view payload) -> Result<void, std::string> {
@@ -104,7 +109,22 @@ class AiProviderSession : public ProjectSession {
     return world_->provider.request_count() >= count;
   }
 
+  // The provider's models listed once, as the writer does in the settings, so that later
+  // calls ask for no list of their own; what they send is counted after it.
+  void list_models(const std::string& provider, const std::string& reply) {
+    world_->provider.enqueue(ScriptedResponse::ok(reply, "application/json"));
+    EXPECT_TRUE(call("ai_models", {{"provider", provider}, {"refresh", true}}).ok);
+    listed_ = world_->provider.request_count();
+  }
+  std::vector<RecordedRequest> requests_after_listing() const {
+    auto all = world_->provider.requests();
+    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(listed_));
+    return all;
+  }
+  std::size_t request_count_after_listing() const { return world_->provider.request_count() - listed_; }
+
   std::shared_ptr<FakeProviderWorld> world_;
+  std::size_t listed_ = 0;
 };
 
 }  // namespace vorin::test

@@ -7,7 +7,7 @@
 #include <map>
 #include <mutex>
 
-#include "commands/binder_session_fixture.hpp"
+#include "commands/ai_provider_session.hpp"
 #include "core/ai/ai_http.hpp"
 #include "core/ai/scene_memory_file.hpp"
 #include "support/fake_key_store.hpp"
@@ -40,75 +40,30 @@ ScriptedResponse refused_key() {
   return response;
 }
 
-// Everything the fixture's app is given: the data folder, one key store, the
-// transport to the fake provider and the events sent.
-struct TaskWorld {
-  ScriptedHttpServer server;
-  std::shared_ptr<FakeKeyStore> keys = std::make_shared<FakeKeyStore>();
-  std::mutex events_mutex;
-  std::vector<std::pair<std::string, json>> events;
+// A provider that gives up on an answer within a second, so a silent one times out.
+std::shared_ptr<FakeProviderWorld> impatient_world() {
+  auto world = std::make_shared<FakeProviderWorld>();
+  world->limits.answer_start = world->limits.cloud_idle = 1s;
+  world->limits.cloud_total = 5s;
+  return world;
+}
 
-  std::vector<json> progress() {
-    std::lock_guard lock(events_mutex);
+class AiTaskCommands : public AiProviderSession {
+ protected:
+  AiTaskCommands() : AiProviderSession(impatient_world()) {
+    for (const char* label : {"s1", "s2", "s3"}) scenes_.push_back(scene(label));
+    EXPECT_TRUE(call("ai_key_set", {{"provider", "anthropic"}, {"key", "sk-test"}}).ok);
+    list_models("anthropic", R"({"data":[{"id":"claude-haiku-4-5"}]})");
+    grant();
+  }
+  ScriptedHttpServer& server() { return world_->provider; }
+  std::vector<json> progress() const {
     std::vector<json> sent;
-    for (const auto& [name, payload] : events) {
-      if (name == "vorin://ai-task-progress") sent.push_back(payload);
+    for (const SentEvent& event : world_->sent()) {
+      if (event.name == "vorin://ai-task-progress") sent.push_back(event.payload);
     }
     return sent;
   }
-
-  AppServices services(const fs::path& temp) {
-    AppServices made;
-    std::map<std::string, std::string> env{{"XDG_DATA_HOME", (temp / "data").string()},
-                                           {"HOME", (temp / "home").string()}};
-    made.env = [env](const char* name) -> std::optional<std::string> {
-      const auto found = env.find(name);
-      if (found == env.end()) return std::nullopt;
-      return found->second;
-    };
-    made.key_store = [this](const std::string&) -> std::shared_ptr<KeyStore> { return keys; };
-    made.ai_transport = [this]() -> Result<std::shared_ptr<AiHttp>> {
-      const std::string base = server.url("");
-      AiHttpLimits limits;
-      limits.connect = 2s;
-      limits.answer_start = limits.cloud_idle = 1s;
-      limits.cloud_total = 5s;
-      return std::make_shared<AiHttp>(MUST(ai_http_new({base, base, base, base, base, base}, limits, true)));
-    };
-    made.send_event = [this](std::string_view name, std::string_view payload) -> Result<void, std::string> {
-      std::lock_guard lock(events_mutex);
-      events.emplace_back(std::string(name), json::parse(payload));
-      return {};
-    };
-    return made;
-  }
-};
-
-class AiTaskCommands : public ProjectSession {
- protected:
-  AiTaskCommands() : ProjectSession([](const fs::path& temp) { return world().services(temp); }) {
-    for (const char* label : {"s1", "s2", "s3"}) scenes_.push_back(scene(label));
-    EXPECT_TRUE(call("ai_key_set", {{"provider", "anthropic"}, {"key", "sk-test"}}).ok);
-    // The writer has looked at the provider's models, so a task asks for no list of its own.
-    server().enqueue(ScriptedResponse::ok(R"({"data":[{"id":"claude-haiku-4-5"}]})", "application/json"));
-    EXPECT_TRUE(call("ai_models", {{"provider", "anthropic"}, {"refresh", true}}).ok);
-    listed_ = server().request_count();
-    grant();
-  }
-  ~AiTaskCommands() override { world_.reset(); }
-
-  static TaskWorld& world() {
-    if (!world_) world_ = std::make_unique<TaskWorld>();
-    return *world_;
-  }
-  ScriptedHttpServer& server() { return world().server; }
-  // The requests of the task, after those of connecting.
-  std::vector<RecordedRequest> task_requests() {
-    auto all = server().requests();
-    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(listed_));
-    return all;
-  }
-  std::size_t task_request_count() { return server().request_count() - listed_; }
 
   std::string scene(const std::string& label) {
     const std::string id = create(label, {{"parent", root_id_}, {"kind", "doc"}, {"title", "Scene " + label}});
@@ -127,14 +82,7 @@ class AiTaskCommands : public ProjectSession {
   static json model() { return {{"provider", "anthropic"}, {"model", "claude-haiku-4-5"}}; }
   json synopsis() const { return {{"kind", "synopsis"}, {"ids", scenes_}}; }
   json run_args(std::uint32_t job) const { return {{"model", model()}, {"task", synopsis()}, {"job", job}}; }
-  json answer_of(const Answer& got) {
-    EXPECT_TRUE(got.ok) << got;
-    return got.ok ? json::parse(got.json) : json();
-  }
-
-  inline static std::unique_ptr<TaskWorld> world_;
   std::vector<std::string> scenes_;
-  std::size_t listed_ = 0;
 };
 
 TEST_F(AiTaskCommands, ThreeSynopsesWhoseSecondTimesOutArePartial) {
@@ -156,8 +104,8 @@ TEST_F(AiTaskCommands, ThreeSynopsesWhoseSecondTimesOutArePartial) {
     expected.push_back({{"job", 4}, {"done", done}, {"total", 3}, {"id", scenes_[done]}});
   }
   expected.push_back({{"job", 4}, {"done", 3}, {"total", 3}, {"id", nullptr}});
-  EXPECT_EQ(world().progress(), expected);
-  EXPECT_EQ(task_requests().at(0).header("x-api-key"), "sk-test");
+  EXPECT_EQ(progress(), expected);
+  EXPECT_EQ(requests_after_listing().at(0).header("x-api-key"), "sk-test");
 }
 
 TEST_F(AiTaskCommands, ARefusedKeyStopsTheTask) {
@@ -168,7 +116,7 @@ TEST_F(AiTaskCommands, ARefusedKeyStopsTheTask) {
   EXPECT_EQ(got["failure"], "auth_failed");
   EXPECT_TRUE(got["detail"].is_string()) << got;
   EXPECT_EQ(got["result"]["items"].size(), 1u);
-  EXPECT_EQ(task_request_count(), 2u);
+  EXPECT_EQ(request_count_after_listing(), 2u);
 }
 
 TEST_F(AiTaskCommands, OneTaskOfAProjectAtATime) {
@@ -178,7 +126,7 @@ TEST_F(AiTaskCommands, OneTaskOfAProjectAtATime) {
   std::promise<Answer> first;
   dispatcher_.dispatch(IpcCall{"ai_task_run", run_args(6),
                                [&first](bool ok, std::string text) { first.set_value({ok, std::move(text)}); }});
-  while (task_request_count() == 0) std::this_thread::sleep_for(5ms);
+  while (request_count_after_listing() == 0) std::this_thread::sleep_for(5ms);
   const Answer second = call("ai_task_run", run_args(7));
   EXPECT_FALSE(second.ok);
   EXPECT_EQ(json::parse(second.json)["kind"], "busy");
@@ -197,8 +145,8 @@ TEST_F(AiTaskCommands, ACancelBeforeTheRunSendsNothing) {
   const json got = answer_of(call("ai_task_run", run_args(9)));
   EXPECT_EQ(got, json::parse(R"({"state":"cancelled","result":null,"failed":[],"failure":null,"detail":null,
       "unreadable":0,"input_tokens":0,"output_tokens":0,"cached_tokens":0})"));
-  EXPECT_EQ(task_request_count(), 0u);
-  EXPECT_TRUE(world().progress().empty());
+  EXPECT_EQ(request_count_after_listing(), 0u);
+  EXPECT_TRUE(progress().empty());
 }
 
 TEST_F(AiTaskCommands, WithoutConsentNothingIsSent) {
@@ -206,7 +154,7 @@ TEST_F(AiTaskCommands, WithoutConsentNothingIsSent) {
   const json got = answer_of(call("ai_task_run", run_args(10)));
   EXPECT_EQ(got["state"], "stopped");
   EXPECT_EQ(got["failure"], "consent_required");
-  EXPECT_EQ(task_request_count(), 0u);
+  EXPECT_EQ(request_count_after_listing(), 0u);
   const json estimate = answer_of(call("ai_task_estimate", {{"model", model()}, {"task", synopsis()}}));
   EXPECT_EQ(estimate["consent_needed"], true);
   EXPECT_EQ(estimate["missing_sends"], json::parse(R"(["scene_titles","scene_text"])"));
@@ -216,7 +164,7 @@ TEST_F(AiTaskCommands, WithoutConsentNothingIsSent) {
   const json keyless = answer_of(call("ai_task_run", run_args(11)));
   EXPECT_EQ(keyless["state"], "stopped");
   EXPECT_EQ(keyless["failure"], "no_credentials");
-  EXPECT_EQ(task_request_count(), 0u);
+  EXPECT_EQ(request_count_after_listing(), 0u);
 }
 
 TEST_F(AiTaskCommands, TheEstimateCostsTheCataloguePrices) {
@@ -242,7 +190,7 @@ TEST_F(AiTaskCommands, TheEstimateCostsTheCataloguePrices) {
   EXPECT_EQ(local["cloud"], false);
   EXPECT_EQ(local["consent_needed"], false);
   EXPECT_LE(local["context"].get<std::uint32_t>(), 32768u);
-  EXPECT_EQ(task_request_count(), 0u);
+  EXPECT_EQ(request_count_after_listing(), 0u);
 }
 
 TEST_F(AiTaskCommands, AnEditOfTooManyWordsIsNotSent) {
@@ -259,7 +207,7 @@ TEST_F(AiTaskCommands, AnEditOfTooManyWordsIsNotSent) {
   const json estimate = answer_of(call("ai_task_estimate", {{"model", model()}, {"task", edit}}));
   EXPECT_EQ(estimate["fits"], false);
   EXPECT_EQ(estimate["reason"], "edit_too_long");
-  EXPECT_EQ(task_request_count(), 0u);
+  EXPECT_EQ(request_count_after_listing(), 0u);
 }
 
 TEST_F(AiTaskCommands, TheReasoningLevelIsOptional) {
@@ -271,7 +219,7 @@ TEST_F(AiTaskCommands, TheReasoningLevelIsOptional) {
   EXPECT_EQ(missing, low);
   const Answer unknown = call("ai_task_run", {{"model", model()}, {"task", feedback}, {"think", "extreme"}, {"job", 12}});
   EXPECT_FALSE(unknown.ok);
-  EXPECT_EQ(task_request_count(), 0u);
+  EXPECT_EQ(request_count_after_listing(), 0u);
   (void)state_->close_open_project();
   EXPECT_EQ(call("ai_task_estimate", {{"model", model()}, {"task", feedback}}),
             (Answer{false, R"({"kind":"no_project","message":"no project is open"})"}));
@@ -303,7 +251,7 @@ TEST_F(AiTaskCommands, ATaskThatCannotBePreparedLeavesNoEntryBehind) {
   // project runs, and a cancel of the number waits for the next job that takes it.
   EXPECT_EQ(call("ai_task_cancel", {{"job", 20}}), (Answer{true, "null"}));
   EXPECT_EQ(answer_of(call("ai_task_run", run_args(20)))["state"], "cancelled");
-  EXPECT_EQ(task_request_count(), 0u);
+  EXPECT_EQ(request_count_after_listing(), 0u);
 }
 
 }  // namespace
