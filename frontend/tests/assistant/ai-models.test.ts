@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { fakeCore } from "../support/fake-core";
 import { aiModels } from "$features/assistant";
-import { isPinned, modelKey, pinPatch } from "$features/assistant/ai-models.svelte";
+import { isPinned, modelKey, pinPatch, privatePatch } from "$features/assistant/ai-models.svelte";
 import type { AiModelList, AiOpenrouterHosts } from "$shared/records";
 
 const listed: AiModelList = {
@@ -81,5 +81,8 @@ describe("the models of a provider", () => {
     expect(isPinned(patch.openrouter!, "v/a", "groq")).toBe(true);
     expect(isPinned(patch.openrouter!, "v/b", "groq")).toBe(false);
     expect(isPinned(undefined, "v/a", "groq")).toBe(false);
+    // Turning the privacy choice off or on keeps the pin.
+    const pinned = patch.openrouter!;
+    expect(privatePatch(pinned, true)).toEqual({ openrouter: { private: true, pin: pinned.pin } });
   });
 });

@@ -33,6 +33,11 @@ export function pinPatch(
   };
 }
 
+/** The route kept as it is but for whether only hosts that keep no data may serve. */
+export function privatePatch(route: AiOpenrouterRoute, only_private: boolean): AiSettingsPatch {
+  return { openrouter: { private: only_private, pin: route.pin ?? null } };
+}
+
 /** Whether the route pins this host for this model. */
 export function isPinned(route: AiOpenrouterRoute | undefined, model: string, host: string): boolean {
   return route?.pin?.model === model && route.pin.host === host;
