@@ -10,6 +10,7 @@
 #include "commands/ipc_session.hpp"
 #include "core/ai/scene_memory_file.hpp"
 #include "support/b3sum_run.hpp"
+#include "support/local_model_answer.hpp"
 #include "support/scripted_http_server.hpp"
 
 namespace vorin::test {
@@ -78,15 +79,6 @@ TEST(AiMemoryIpc, StatusReadAndClearOverTheStoredMemories) {
   EXPECT_EQ(s.end(), 0);
 }
 
-// The local model's streamed answer (one JSON object a line) whose text is `text`.
-ScriptedResponse local_answer(const std::string& text) {
-  const json piece = {{"message", {{"content", text}}}, {"done", false}};
-  const json end = {{"message", {{"content", ""}}}, {"done", true}, {"prompt_eval_count", 40}, {"eval_count", 9}};
-  ScriptedResponse response = ScriptedResponse::ok(piece.dump() + "\n" + end.dump() + "\n", "application/x-ndjson");
-  response.announce_length = false;
-  return response;
-}
-
 TEST(AiMemoryIpc, ABuildWithALocalModelWritesEachScenesMemory) {
   TempDir home;
   TempDir books;
@@ -104,9 +96,9 @@ TEST(AiMemoryIpc, ABuildWithALocalModelWritesEachScenesMemory) {
   }
   s.ok("ai_settings_set", {{"patch", {{"ollama_endpoint", local.url("")}}}});
   // The server is first asked what the model can do, once for the build.
-  local.enqueue(ScriptedResponse::ok(R"({"capabilities":["completion"]})", "application/json"));
-  local.enqueue(local_answer(R"({"summary": "Mara walks to the harbour.", "where": "the harbour"})"));
-  local.enqueue(local_answer(R"({"summary": "Jon rows out."})"));
+  local.enqueue(local_model_details());
+  local.enqueue(local_model_answer(R"({"summary": "Mara walks to the harbour.", "where": "the harbour"})"));
+  local.enqueue(local_model_answer(R"({"summary": "Jon rows out."})"));
 
   const json model = {{"provider", "ollama"}, {"model", "llama3.2"}};
   const json built = s.ok("ai_memory_build", {{"model", model}, {"scope", "stale"}, {"job", 3}});
