@@ -877,6 +877,12 @@ const std::vector<HostileCase> kCases = with_every_trap_at_once({
      {{"ai_task_estimate", {{"model", {{"provider", "ollama"}, {"model", "m"}}}, {"task", {{"kind", "codex"}}}}, "ok"},
       {"ai_task_estimate",
        {{"model", {{"provider", "ollama"}, {"model", "m"}}}, {"task", {{"kind", "continuity"}, {"ids", {"prologue"}}}}},
+       "ok"},
+      // A cloud model without the writer's leave: the run reads the memories, then stops before sending.
+      {"ai_task_run",
+       {{"model", {{"provider", "openai"}, {"model", "gpt-5"}}},
+        {"task", {{"kind", "continuity"}, {"ids", {"prologue"}}}},
+        {"job", 77}},
        "ok"}},
      true, {}, {}, false},
 });
