@@ -35,25 +35,40 @@ std::string compact(const nlohmann::json& body) {
   return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string body_text(nlohmann::json body) {
+// The screenshot's data when it is base64 text, which needs no escaping.
+const std::string* plain_screenshot_data(const nlohmann::json& body) {
   const auto shot = body.find("screenshot");
-  if (shot == body.end() || !shot->is_object() || !(*shot)["data"].is_string() ||
-      !is_base64_alphabet((*shot)["data"].get_ref<const std::string&>())) {
-    return compact(body);
+  if (shot == body.end() || !shot->is_object()) return nullptr;
+  const auto data = shot->find("data");
+  if (data == shot->end() || !data->is_string()) return nullptr;
+  const std::string& text = data->get_ref<const std::string&>();
+  return is_base64_alphabet(text) ? &text : nullptr;
+}
+
+// Written from the body without copying the screenshot's data more than once, into the text.
+std::string body_text(const nlohmann::json& body) {
+  const std::string* data = plain_screenshot_data(body);
+  if (data == nullptr) return compact(body);
+  nlohmann::json rest = nlohmann::json::object();
+  for (auto field = body.begin(); field != body.end(); ++field) {
+    if (field.key() != "screenshot") rest[field.key()] = field.value();
   }
-  std::string data = std::move((*shot)["data"].get_ref<std::string&>());
-  (*shot)["data"] = "";
-  std::string text = compact(body);
+  nlohmann::json shot = nlohmann::json::object();
+  for (auto field = body["screenshot"].begin(); field != body["screenshot"].end(); ++field) {
+    shot[field.key()] = field.key() == "data" ? nlohmann::json("") : field.value();
+  }
+  rest["screenshot"] = std::move(shot);
+  const std::string text = compact(rest);
   // Keys are in byte order, so the screenshot's object starts with its data; inside a string
   // every quote is escaped, so this text is found nowhere else.
   constexpr std::string_view kEmptyData = R"("screenshot":{"data":"")";
   const std::size_t at = text.find(kEmptyData);
-  if (at == std::string::npos) {
-    (*shot)["data"] = std::move(data);
-    return compact(body);
-  }
-  text.insert(at + kEmptyData.size() - 1, data);
-  return text;
+  if (at == std::string::npos) return compact(body);
+  const std::size_t split = at + kEmptyData.size() - 1;
+  std::string whole;
+  whole.reserve(text.size() + data->size());
+  whole.append(text, 0, split).append(*data).append(text, split);
+  return whole;
 }
 
 }  // namespace
@@ -81,7 +96,7 @@ ReportResult read_report_answer(std::uint16_t status, std::string_view answer) {
   }
 }
 
-ReportResult send_bug_report(const ReportEndpoint& endpoint, nlohmann::json body) {
+ReportResult send_bug_report(const ReportEndpoint& endpoint, const nlohmann::json& body) {
   const auto url = parse_url(endpoint.url);
   if (!url || !is_service_url_allowed(*url)) {
     log_line("report: the report address is neither https nor a local test server; nothing was sent");
@@ -99,7 +114,7 @@ ReportResult send_bug_report(const ReportEndpoint& endpoint, nlohmann::json body
   headers = curl_slist_append(headers, "Expect:");
   if (!endpoint.key.empty()) headers = curl_slist_append(headers, ("X-Vorin-Report-Key: " + endpoint.key).c_str());
   const std::unique_ptr<curl_slist, void (*)(curl_slist*)> header_list(headers, curl_slist_free_all);
-  const std::string text = body_text(std::move(body));
+  const std::string text = body_text(body);
   std::string answer;
   curl_easy_setopt(handle, CURLOPT_URL, endpoint.url.c_str());
   curl_easy_setopt(handle, CURLOPT_POST, 1L);

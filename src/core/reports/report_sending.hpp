@@ -27,6 +27,6 @@ ReportEndpoint report_endpoint(const EnvLookup& env);
 ReportResult read_report_answer(std::uint16_t status, std::string_view answer);
 
 // An address that is neither https nor http on a local test server is not used: unavailable.
-ReportResult send_bug_report(const ReportEndpoint& endpoint, nlohmann::json body);
+ReportResult send_bug_report(const ReportEndpoint& endpoint, const nlohmann::json& body);
 
 }  // namespace vorin

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace vorin {
 
@@ -39,7 +40,8 @@ std::optional<std::string> base64url_decode(std::string_view text) {
 }
 
 std::optional<std::string> base64_decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
+  // The library reads a byte past ASCII as some letter: the alphabet is checked first.
+  if (!base64_decoded_size(text)) return std::nullopt;
   std::string bytes(text.size() / 4 * 3, '\0');
   std::size_t length = 0;
   const char* end = nullptr;
@@ -65,9 +67,23 @@ constexpr std::array<bool, 256> base64_digit_table() {
 
 constexpr std::array<bool, 256> kBase64Digits = base64_digit_table();
 
+// Sixteen letters at a time by ranges (a screenshot's text runs to megabytes), the rest by the table.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
 bool all_digits(std::string_view text) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  Bytes16 bad{};
+  for (; end - at >= 16; at += 16) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    const auto letter = static_cast<Bytes16>((bytes | 0x20) - 'a') < 26;
+    const auto digit = static_cast<Bytes16>(bytes - '0') < 10;
+    bad |= ~static_cast<Bytes16>(letter | digit | (bytes == '+') | (bytes == '/'));
+  }
   bool all = true;
-  for (const char c : text) all &= kBase64Digits[static_cast<unsigned char>(c)];
+  for (int i = 0; i < 16; ++i) all &= bad[i] == 0;
+  for (; at != end; ++at) all &= kBase64Digits[static_cast<unsigned char>(*at)];
   return all;
 }
 

@@ -58,5 +58,28 @@ TEST(Base64, TheSizeCheckAgreesWithTheDecoder) {
   }
 }
 
+// Long texts are checked sixteen letters at a time and their end letter by letter: every byte
+// value at places in both parts, and at the edges between them, is judged by the alphabet alone.
+// The decoder agrees: a byte past ASCII is refused, not read as some letter.
+TEST(Base64, EveryByteIsJudgedAloneWhereverItStands) {
+  const std::string good = base64_encode(std::string(33, '\x5a'));  // 44 letters, no padding
+  ASSERT_EQ(good.size(), 44u);
+  EXPECT_TRUE(is_base64_alphabet(good));
+  const auto in_alphabet = [](int byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+           byte == '+' || byte == '/';
+  };
+  for (const std::size_t at : {0u, 7u, 15u, 16u, 17u, 31u, 32u, 33u, 43u}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      if (byte == '=') continue;  // padding, judged by where it stands
+      std::string text = good;
+      text[at] = static_cast<char>(byte);
+      EXPECT_EQ(is_base64_alphabet(text), in_alphabet(byte)) << "byte " << byte << " at " << at;
+      EXPECT_EQ(base64_decoded_size(text).has_value(), in_alphabet(byte)) << "byte " << byte << " at " << at;
+      EXPECT_EQ(base64_decode(text).has_value(), in_alphabet(byte)) << "byte " << byte << " at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorin
