@@ -42,6 +42,32 @@ describe("the assistant's settings", () => {
     expect(aiSettings.overview).toEqual(overview);
   });
 
+  it("signs in through the browser under a job a cancel names, and says why a sign-in failed", async () => {
+    let finish: (value: unknown) => void = () => {};
+    const core = fakeCore({
+      ai_signin: () => new Promise((resolve) => (finish = resolve)),
+      ai_signin_cancel: () => null,
+    });
+    const signing = aiSettings.signIn("openrouter");
+    expect(aiSettings.signingIn?.provider).toBe("openrouter");
+    await aiSettings.cancelSignIn();
+    const job = aiSettings.signingIn!.job;
+    expect(core.calls).toEqual([
+      { cmd: "ai_signin", args: { provider: "openrouter", job } },
+      { cmd: "ai_signin_cancel", args: { job } },
+    ]);
+    finish({ kind: "failed", failure: "cancelled", detail: null });
+    await signing;
+    expect(aiSettings.signingIn).toBeNull();
+    expect(aiSettings.signinOutcomes.openrouter).toBeTruthy();
+    expect(aiSettings.status("openrouter")?.connected).toBe(false);
+
+    fakeCore({ ai_signin: () => ({ kind: "ok", status: status("openrouter", true) }) });
+    await aiSettings.signIn("openrouter");
+    expect(aiSettings.status("openrouter")?.connected).toBe(true);
+    expect(aiSettings.signinOutcomes.openrouter).toBeUndefined();
+  });
+
   it("grants every kind of project data and records the answer", async () => {
     const core = fakeCore({ ai_consent_grant: () => ({ provider: "openai", needed: false, granted: ["openai"] }) });
     await aiSettings.grant("openai");

@@ -6,6 +6,8 @@
 
 import { commands, isBackendError } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
+import { nextAiJob } from "./ai-job.svelte";
+import { failureSentence } from "./ai-task-words";
 import type {
   AiConsent,
   AiCustomModel,
@@ -23,6 +25,11 @@ export type AiSettingsField = "key" | "ollama" | "endpoint" | "custom" | "openro
 /** The providers that take an API key typed by the writer. */
 export function takesKey(provider: AiProviderId): boolean {
   return provider !== "chatgpt" && provider !== "ollama";
+}
+
+/** The providers the writer connects by signing in through the browser. */
+export function signsIn(provider: AiProviderId): boolean {
+  return provider === "openrouter" || provider === "chatgpt";
 }
 
 /** The kinds of project data a consent given here allows: all of them. */
@@ -49,6 +56,9 @@ class AiSettingsState {
   refusals = $state<Partial<Record<AiSettingsField, string>>>({});
   keyRefusals = $state<Partial<Record<AiProviderId, string>>>({});
   busy = $state(false);
+  /** The browser sign-in waiting for the writer, and what the last one of each provider came to. */
+  signingIn = $state<{ provider: AiProviderId; job: number } | null>(null);
+  signinOutcomes = $state<Partial<Record<AiProviderId, string>>>({});
 
   status(provider: AiProviderId): AiProviderStatus | undefined {
     return this.overview?.providers.find((p) => p.id === provider);
@@ -76,6 +86,43 @@ class AiSettingsState {
 
   async clearKey(provider: AiProviderId): Promise<boolean> {
     return this.runKey(provider, () => commands.aiKeyClear(provider));
+  }
+
+  /** Signs in through the browser; the key it yields goes to the credential store. */
+  async signIn(provider: AiProviderId): Promise<void> {
+    const job = nextAiJob();
+    this.signingIn = { provider, job };
+    delete this.signinOutcomes[provider];
+    try {
+      const result = await commands.aiSignin(provider, job);
+      if (result.kind === "ok") this.replaceStatus(result.status);
+      else this.signinOutcomes[provider] = failureSentence(result.failure, result.detail);
+    } catch (e) {
+      if (isBackendError(e, "invalid")) this.signinOutcomes[provider] = e.message;
+      else notices.fail(e);
+    } finally {
+      if (this.signingIn?.job === job) this.signingIn = null;
+    }
+  }
+
+  async cancelSignIn(): Promise<void> {
+    if (!this.signingIn) return;
+    try {
+      await commands.aiSigninCancel(this.signingIn.job);
+    } catch (e) {
+      notices.fail(e);
+    }
+  }
+
+  async signOut(provider: AiProviderId): Promise<void> {
+    this.busy = true;
+    try {
+      this.replaceStatus((await commands.aiSignout(provider)).status);
+    } catch (e) {
+      notices.fail(e);
+    } finally {
+      this.busy = false;
+    }
   }
 
   async change(field: AiSettingsField, patch: AiSettingsPatch): Promise<boolean> {
@@ -109,13 +156,14 @@ class AiSettingsState {
     }
   }
 
+  private replaceStatus(status: AiProviderStatus): void {
+    if (this.overview) this.overview.providers = this.overview.providers.map((p) => (p.id === status.id ? status : p));
+  }
+
   private async runKey(provider: AiProviderId, work: () => Promise<AiProviderStatus>): Promise<boolean> {
     this.busy = true;
     try {
-      const status = await work();
-      if (this.overview) {
-        this.overview.providers = this.overview.providers.map((p) => (p.id === provider ? status : p));
-      }
+      this.replaceStatus(await work());
       delete this.keyRefusals[provider];
       return true;
     } catch (e) {
