@@ -1,6 +1,7 @@
 // The assistant's panel and the story memory sheet in the window: "Ask AI" opens the panel in
 // the right-hand column (bringing a hidden column back) with the model added by hand chosen; a question
-// is estimated, run against a local model server the test starts, and its answer shown; the memory
+// is estimated, run against a local model server the test starts, and its answer shown; feedback comes
+// back as a note placed in the scene; the memory
 // sheet counts the project's scenes, estimates a build with the panel's model, and clears after the question.
 
 import assert from "node:assert/strict";
@@ -78,6 +79,22 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
     app.screenshot("ai-panel-01-estimate.png");
   });
 
+  test("feedback on the scene comes back as a note the writer places in the text", async () => {
+    local.answerWith(JSON.stringify([{ quote: "came in", note: "Say where it came in from." }]));
+    await chooseTask("Feedback on this scene");
+    await app.click(await app.find('[data-testid="ai-estimate"]'));
+    await app.click(await app.find('[data-testid="ai-run"]', { timeout: STEP }));
+    await app.find('[data-testid="ai-doc-items"]', { timeout: STEP });
+    await app.click(await app.find('[data-testid="ai-place"]'));
+    assert.equal(await app.text(await app.find('[data-testid="ai-outcome"]', { timeout: STEP })), "Placed.");
+    // The note stands in the scene's text as a review mark beside the quoted words.
+    await waitFor(async () => (await app.text(await app.find('[data-testid="editor-text"]'))).includes("Say where it came in from."), {
+      timeout: STEP,
+      what: "the note in the text",
+    });
+    app.screenshot("ai-panel-02-feedback.png");
+  });
+
   test("the memory sheet counts the scenes, estimates a build and clears", async () => {
     await app.click(await app.find('[data-testid="ai-open-memory"]', { timeout: STEP }));
     await app.find('[data-testid="memory-sheet"]', { timeout: STEP });
@@ -102,7 +119,7 @@ describe("the assistant's panel and story memory", { timeout: 180_000 }, () => {
     await waitFor(async () => (await app.findAll('[data-testid="memory-estimate-result"]')).length === 0, { timeout: STEP, what: "the estimate gone" });
     assert.equal((await app.findAll('[data-testid="memory-problem"]')).length, 0, await bodyText());
     assert.equal(await app.text(await app.find('[data-testid="memory-built"]')), "0");
-    app.screenshot("ai-panel-02-memory.png");
+    app.screenshot("ai-panel-03-memory.png");
 
     await app.click(await app.find('[data-testid="memory-close"]'));
     await waitFor(async () => (await app.findAll('[data-testid="memory-sheet"]')).length === 0, { timeout: STEP, what: "the sheet closed" });

@@ -1,10 +1,12 @@
 // A stand-in for a model server on this computer (the Ollama protocol), on 127.0.0.1: its model
-// list, a model's details and one streamed answer, with every request it was asked noted.
+// list, a model's details and a streamed answer, with every request it was asked noted.
 
 import { createServer } from "node:http";
 
 export async function startLocalModel({ models = [], answer = "OK" } = {}) {
   const asked = [];
+  // What the next answers say; a test may set it between its steps.
+  const state = { answer };
   const server = createServer((request, response) => {
     asked.push(`${request.method} ${request.url}`);
     request.resume();
@@ -17,7 +19,7 @@ export async function startLocalModel({ models = [], answer = "OK" } = {}) {
         response.end(JSON.stringify({ capabilities: ["completion"] }));
       } else if (request.url === "/api/chat") {
         response.writeHead(200, { "content-type": "application/x-ndjson" });
-        const piece = { message: { content: answer }, done: false };
+        const piece = { message: { content: state.answer }, done: false };
         const end = { message: { content: "" }, done: true, done_reason: "stop" };
         response.end(`${JSON.stringify(piece)}\n${JSON.stringify(end)}\n`);
       } else {
@@ -29,6 +31,9 @@ export async function startLocalModel({ models = [], answer = "OK" } = {}) {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
     asked,
+    answerWith: (text) => {
+      state.answer = text;
+    },
     url: `http://127.0.0.1:${server.address().port}`,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
