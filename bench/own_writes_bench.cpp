@@ -35,7 +35,7 @@ void BM_RecordOwnWrites(benchmark::State& state) {
     record_seconds += seconds_of([&] {
       vorin::OwnWrites record;
       for (const auto& path : paths) record_own_write(record, path, vorin::OwnMark::present());
-      benchmark::DoNotOptimize(record.entries.size());
+      benchmark::DoNotOptimize(record.by_path.size());
     });
     set_seconds += seconds_of([&] {
       std::unordered_set<std::string> set;
