@@ -44,6 +44,9 @@ bool same_path(const Path& a, const Path& b) { return a.native() == b.native() |
 
 void record_own_write(OwnWrites& record, const Path& path, OwnMark mark) {
   const auto at = record.clock();
+  // What is due goes here too, so that a path written again and again while nothing
+  // asks keeps only its recordings of the last 5 seconds.
+  drop_expired(record, at);
   const std::uint64_t stamp = ++record.recordings;
   auto [entry, fresh] = record.by_path.try_emplace(normal_text(path));
   entry->second = OwnWrites::Entry{mark, at, stamp};

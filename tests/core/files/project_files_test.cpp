@@ -335,6 +335,19 @@ TEST(OwnWrites, PathsCompareAsPaths) {
   }
 }
 
+// A file saved every second for minutes, with nobody asking in between, keeps
+// only what the last 5 seconds recorded.
+TEST(OwnWrites, ASavedAgainAndAgainFileKeepsOnlyItsRecentRecordings) {
+  Project p;
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_TRUE(project_files_write_recorded(p.files, "a.md", "text " + std::to_string(i)).ok());
+    p.now += milliseconds(1000);
+  }
+  EXPECT_LE(p.files.own_writes.due.size(), 5u);
+  EXPECT_EQ(own_write_entries(p.files.own_writes).size(), 1u);
+  EXPECT_TRUE(p.own("a.md"));  // the last save, a second ago
+}
+
 TEST(OwnWrites, RemovedAndPresentMarksFollowTheFileSystem) {
   Project p;
   write_file(p.abs("a.md"), "x");
