@@ -5,7 +5,8 @@
 // - BM_ReplaceApply: `replace_apply` of a common word (whole words) against
 //   `rg -l -w` + `sed -i` over those files + `git add -A && git commit` on a copy
 //   (ratio_replace; goal at most 3). It also reports the resident size after
-//   opening, after the checkpoint made before the replace, after the replace and
+//   opening (with the binder tree rendered, as the open command answers it), after
+//   the checkpoint made before the replace, after the replace and
 //   after the restore (rss_*_mib, and the growth
 //   over the size after opening in rss_after_replace_pct, rss_after_restore_pct;
 //   goal at most 10 at the large size).
@@ -87,6 +88,8 @@ void BM_ReplaceApply(benchmark::State& state) {
   const auto documents = static_cast<std::size_t>(state.range(0));
   Book book = make_book(documents);
   auto project = open_with_history(book);
+  // Opened as the window opens a project: with the binder tree it shows.
+  (void)vorin::project_snapshot(*project);
   const double rss_open = static_cast<double>(vorin::bench::resident_bytes());
   double rss_checkpoint = 0, rss_replace = 0, rss_restore = 0;
   std::vector<double> replace, git_replace, restore_all, git_restore_all;

@@ -4,12 +4,16 @@
 // One entry per path, each kept 5 seconds.
 
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <functional>
-#include <list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/files/project_fs.hpp"
+#include "core/values/content_hash.hpp"
 
 namespace vorin {
 
@@ -18,31 +22,47 @@ inline constexpr std::chrono::seconds kOwnWriteLifetime{5};
 using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 
 struct OwnMark {
-  enum class Kind {
-    ContentHash,  // the program wrote bytes with this content hash
+  enum class Kind : std::uint8_t {
+    ContentHash,  // the program wrote these bytes
     Present,      // the program made the path exist
     Removed,      // the program made the path disappear
   };
   Kind kind = Kind::Present;
-  std::string hash;  // for ContentHash
+  ContentDigest digest{};  // for ContentHash: the content hash of the bytes written
 
-  static OwnMark content_hash(std::string hash) { return {Kind::ContentHash, std::move(hash)}; }
+  static OwnMark content_of(std::string_view bytes) { return {Kind::ContentHash, content_digest(bytes)}; }
   static OwnMark present() { return {Kind::Present, {}}; }
   static OwnMark removed() { return {Kind::Removed, {}}; }
   bool operator==(const OwnMark&) const = default;
 };
 
+// One entry of the record as it reads back.
 struct OwnWrite {
-  Path path;  // absolute
+  Path path;  // absolute, in its normal spelling
   OwnMark mark;
   std::chrono::steady_clock::time_point at;
 };
 
 // Keyed by the path as a path reads it, so that recording and looking up cost the
 // same however many files a long change (a replace, a restore, an import) writes.
+// A long change records every file it writes: each entry is its path's text once,
+// its mark and its time, nothing more.
 struct OwnWrites {
-  std::list<OwnWrite> entries;  // in order of recording, so the oldest expire first
-  std::unordered_map<std::string, std::list<OwnWrite>::iterator> by_path;
+  struct Entry {
+    OwnMark mark;
+    std::chrono::steady_clock::time_point at;
+    std::uint64_t stamp = 0;  // of the recording that made it
+  };
+  // Each recording, in order, so the oldest expire first; one whose stamp its
+  // path's entry no longer carries was replaced by a later one.
+  struct Due {
+    std::chrono::steady_clock::time_point at;
+    std::uint64_t stamp = 0;
+    const std::string* key = nullptr;  // into by_path, which keeps the entry until its last recording is due
+  };
+  std::unordered_map<std::string, Entry> by_path;  // by the path's normal text
+  std::deque<Due> due;
+  std::uint64_t recordings = 0;
   MonotonicClock clock = [] { return std::chrono::steady_clock::now(); };
 };
 
@@ -55,5 +75,8 @@ void record_own_write(OwnWrites& record, const Path& path, OwnMark mark);
 // True when the current state of `path` (absolute) is the program's own doing.
 // Drops entries 5 or more seconds old first. A match does not consume the entry.
 bool is_own_write(OwnWrites& record, ProjectFs& fs, const Path& path);
+
+// The record's entries, oldest first.
+std::vector<OwnWrite> own_write_entries(const OwnWrites& record);
 
 }  // namespace vorin

@@ -7,7 +7,6 @@
 #include <optional>
 #include <type_traits>
 
-#include "core/values/content_hash.hpp"
 
 namespace vorin {
 namespace {
@@ -46,7 +45,7 @@ Status remove_recorded(ProjectFiles& files, std::string_view rel, FsStatus (Proj
 
 // A file this process wrote: recorded with its content's hash and counted as a write.
 void record_written(ProjectFiles& files, const Path& abs, std::string_view bytes) {
-  record_own_write(files.own_writes, abs, OwnMark::content_hash(content_hash(bytes)));
+  record_own_write(files.own_writes, abs, OwnMark::content_of(bytes));
   bump(files.write_counter);
 }
 
@@ -334,7 +333,7 @@ Status project_files_rename(ProjectFiles& files, std::string_view from, std::str
   OwnMark mark = OwnMark::present();
   auto entry = files.fs->stat(abs_to);
   if (entry && entry->has_value() && (*entry)->is_file && (*entry)->len <= kRenameHashLimit) {
-    if (auto bytes = files.fs->read(abs_to)) mark = OwnMark::content_hash(content_hash(*bytes));
+    if (auto bytes = files.fs->read(abs_to)) mark = OwnMark::content_of(*bytes);
   }
   record_own_write(files.own_writes, abs_to, std::move(mark));
   bump(files.write_counter);

@@ -72,7 +72,18 @@ GitStatus stage_deltas(ProjectHistory& history, git_index* index, git_diff* diff
   return {};
 }
 
-GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& staging) {
+// The comparison's list of exact paths: views into `paths`, which outlives it.
+std::vector<char*> path_list(std::vector<std::string>& paths) {
+  std::vector<char*> out;
+  out.reserve(paths.size());
+  for (std::string& path : paths) out.push_back(path.data());
+  return out;
+}
+
+// Compares the work tree with the index, every file of it or only the paths given.
+GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& staging,
+                          const std::optional<std::vector<std::string>>& compare_only) {
+  if (compare_only && compare_only->empty()) return {};
   {
     // A file whose times or inode changed (a copied folder, a touched file) is
     // read to compare it; when its content matched, its entry takes the fresh
@@ -80,6 +91,14 @@ GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& st
     git_diff_options options = GIT_DIFF_OPTIONS_INIT;
     options.flags = GIT_DIFF_INCLUDE_UNTRACKED | GIT_DIFF_RECURSE_UNTRACKED_DIRS | GIT_DIFF_INCLUDE_IGNORED |
                     GIT_DIFF_INCLUDE_TYPECHANGE | GIT_DIFF_SKIP_BINARY_CHECK | GIT_DIFF_UPDATE_INDEX;
+    std::vector<std::string> only;
+    std::vector<char*> listed;
+    if (compare_only) {
+      only = *compare_only;
+      listed = path_list(only);
+      options.flags |= GIT_DIFF_DISABLE_PATHSPEC_MATCH;
+      options.pathspec = git_strarray{listed.data(), listed.size()};
+    }
     git_diff* raw = nullptr;
     TRY(git_check(git_diff_index_to_workdir(&raw, history.repo.get(), index, &options)));
     GitDiff diff(raw);
@@ -89,8 +108,7 @@ GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& st
   // reported can differ now (the index changed nowhere else), so only they are compared.
   if (staging.touched.empty()) return {};
   {
-    std::vector<char*> paths;
-    for (std::string& path : staging.touched) paths.push_back(path.data());
+    std::vector<char*> paths = path_list(staging.touched);
     git_diff_options options = GIT_DIFF_OPTIONS_INIT;
     options.flags = GIT_DIFF_INCLUDE_TYPECHANGE | GIT_DIFF_DISABLE_PATHSPEC_MATCH | GIT_DIFF_SKIP_BINARY_CHECK;
     options.pathspec = git_strarray{paths.data(), paths.size()};
@@ -116,8 +134,8 @@ GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const 
   GitIndex index(index_raw);
 
   Staging staging;
-  refresh_stale_index(history, index.get());
-  TRY(stage_work_tree(history, index.get(), staging));
+  if (!request.compare_only) refresh_stale_index(history, index.get());
+  TRY(stage_work_tree(history, index.get(), staging, request.compare_only));
   std::set<std::string> large(staging.large.begin(), staging.large.end());
   for (const std::string& path : large) {
     if (git_index_get_bypath(index.get(), path.c_str(), 0) != nullptr) {
@@ -128,6 +146,13 @@ GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const 
     }
   }
 
+  if (request.compare_only) {
+    // The files not compared again read as they did.
+    const std::set<std::string> compared(request.compare_only->begin(), request.compare_only->end());
+    for (const std::string& path : history.unreadable) {
+      if (!compared.contains(path)) staging.unreadable.push_back(path);
+    }
+  }
   history.unreadable.assign(staging.unreadable.begin(), staging.unreadable.end());
   for (const std::string& path : history.unreadable) {
     if (history.reported_unreadable.insert(path).second) {

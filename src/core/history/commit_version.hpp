@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "core/history/git_error.hpp"
@@ -24,6 +25,9 @@ struct CommitRequest {
   std::optional<CheckpointReason> reason;
   VersionKind kind = VersionKind::Checkpoint;
   bool force = false;
+  // The only paths of the work tree that can differ from the index (the rest was
+  // compared with it just before and has not changed since); none: every file is compared.
+  std::optional<std::vector<std::string>> compare_only;
 };
 
 // The new commit's id, or none when nothing changed and the request is not forced.

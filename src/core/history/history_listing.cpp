@@ -132,7 +132,8 @@ Result<std::vector<VersionDoc>> history_changes(HistoryContext& context, std::st
       const DocData* doc = node.doc();
       seen.insert(id);
       const auto then = held.find(id);
-      if (then != held.end() && then->second.second.hash == doc->hash) continue;
+      const std::optional<ContentDigest>& held_hash = then != held.end() ? then->second.second.hash : std::nullopt;
+      if (held_hash && content_hash_text(*held_hash) == doc->hash) continue;
       out.push_back(VersionDoc{id, node_display_title(node), node.path,
                                then != held.end() ? std::optional<Counts>(then->second.second.counts) : std::nullopt,
                                doc->counts});

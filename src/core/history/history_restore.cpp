@@ -367,11 +367,15 @@ Result<std::optional<DocChange>> restore_doc_body(ProjectState& state, ProjectHi
   return std::move(written.change);
 }
 
+// The restore's version: where the checkpoint before it compared the whole work
+// tree and the restore knows every path it wrote since, only those are compared.
 Result<RestoreResult> finish(HistoryContext& context, const std::optional<std::string>& title,
-                             std::optional<Version> checkpoint_made, std::vector<DocChange> changed) {
+                             std::optional<Version> checkpoint_made, std::vector<DocChange> changed,
+                             const std::optional<KnownChanges>& known = std::nullopt) {
   RestoreResult result;
   result.checkpoint = std::move(checkpoint_made);
-  result.version = TRY(history_run_default(context, VersionKind::Restore, std::nullopt, title, false));
+  result.version = known ? TRY(make_version_after(context, VersionKind::Restore, title, *known))
+                         : TRY(history_run_default(context, VersionKind::Restore, std::nullopt, title, false));
   result.changed = std::move(changed);
   ProjectGuard state = history_project_lock(context);
   result.tree = store_binder_tree(state->store);
@@ -458,7 +462,8 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
     return finish(context, title, std::move(made), std::move(changed));
   }
 
-  std::optional<Version> made = TRY(checkpoint(context, CheckpointReason::BeforeRestore));
+  MadeVersion before_restore = TRY(checkpoint_compared(context, CheckpointReason::BeforeRestore));
+  std::optional<Version> made = std::move(before_restore.version);
   const std::optional<std::string> title = TRY(title_of(*history, commit));
   const std::vector<VersionFile> wanted = TRY(listed_files(*history, commit));
   std::vector<VersionFile> latest_files;
@@ -469,6 +474,7 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
 
   std::vector<DocChange> changed;
   bool journaled = false;
+  std::optional<KnownChanges> known;
   {
     ProjectGuard state = history_project_lock(context);
     std::unordered_map<std::string, std::string> hashes;
@@ -480,8 +486,15 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
     if (const auto head = history_head_commit(*history)) journal.latest = oid_text(*head);
     std::vector<JournalEntry> done;
     std::unordered_set<std::string> kept;
+    const std::uint64_t written_from = context.write_counter->load();
     TRY(restore_files(*state, *history, std::move(journal), plan, ahead, done, kept));
     journaled = !plan.empty();
+    // The lock is held: every write counted since is the restore's own, to a planned path.
+    if (before_restore.compared_at) {
+      known = KnownChanges{*before_restore.compared_at + (context.write_counter->load() - written_from), {}};
+      known->paths.reserve(plan.size());
+      for (const PlannedChange& change : plan) known->paths.push_back(change.path);
+    }
     refresh_restored(*state, done, kept);
     for (const std::string& id : store_doc_ids_in_binder_order(state->store)) {
       const StoredNode& node = state->store.nodes.at(id);
@@ -492,7 +505,7 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
       if (before == hashes.end() || before->second != doc->hash) changed.push_back(DocChange{id, doc->hash, doc->counts});
     }
   }
-  auto finished = finish(context, title, std::move(made), std::move(changed));
+  auto finished = finish(context, title, std::move(made), std::move(changed), known);
   // Made or not, the version ends the restore: a journal left behind would have the next open
   // write the version's files again over what the writer types from now on.
   if (journaled) {

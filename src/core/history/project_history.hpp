@@ -3,6 +3,8 @@
 // work tree are, the repository itself, and the caches of the reading side.
 // Used only by the thread that holds the history lock.
 
+#include <array>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "core/documents/body_counts.hpp"
 #include "core/files/project_fs.hpp"
+#include "core/values/content_hash.hpp"
 #include "core/history/git_handles.hpp"
 #include "core/history/version_record.hpp"
 #include "platform/time/rfc3339.hpp"
@@ -19,9 +22,27 @@ namespace vorin {
 
 inline constexpr std::string_view kLeftOutUnreadable = "could not be read: left out of the history until it can be read";
 
-// The 20 bytes of an object id, as a map key.
-using OidKey = std::string;
+// The 20 bytes of an object id, as a map key, held in place.
+struct OidKey {
+  std::array<unsigned char, GIT_OID_RAWSZ> bytes{};
+  bool operator==(const OidKey&) const = default;
+};
 OidKey oid_key(const git_oid& id);
+
+}  // namespace vorin
+
+// Object ids are evenly spread: their first bytes serve as the hash.
+template <>
+struct std::hash<vorin::OidKey> {
+  std::size_t operator()(const vorin::OidKey& key) const noexcept {
+    std::size_t out = 0;
+    std::memcpy(&out, key.bytes.data(), sizeof out);
+    return out;
+  }
+};
+
+namespace vorin {
+
 std::string oid_text(const git_oid& id);
 
 // One commit read back: the Version fields but id, delta and absent.
@@ -42,7 +63,7 @@ struct CachedVersion {
 
 // What one stored document file says.
 struct DocFacts {
-  std::string hash;  // empty when the file does not read as a document
+  std::optional<ContentDigest> hash;  // the body's content hash; none when the file does not read as a document
   std::optional<std::string> id;
   std::optional<std::string> title;
   Counts counts;
@@ -80,3 +101,4 @@ struct ProjectHistory {
 };
 
 }  // namespace vorin
+

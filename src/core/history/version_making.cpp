@@ -65,24 +65,24 @@ GitResult<std::vector<std::string>> changed_docs(ProjectHistory& history, const 
   return out;
 }
 
-}  // namespace
-
-Result<std::optional<Version>> make_version(HistoryContext& context, VersionKind kind,
-                                            std::optional<CheckpointReason> reason, std::optional<std::string> title,
-                                            std::optional<std::string> origin, bool force) {
+Result<MadeVersion> made_version(HistoryContext& context, VersionKind kind, std::optional<CheckpointReason> reason,
+                                 std::optional<std::string> title, std::optional<std::string> origin, bool force,
+                                 const KnownChanges* known) {
   ProjectHistory* history = context.history.get();
   if (history == nullptr) return history_io_error(kHistoryUnavailable);
   const DateTime now = context.clock->now_local();
   const std::uint64_t generation = context.write_counter->load();
   // A rename or folder removal is under way: the work tree is not settled yet.
-  if (context.folder_op_counter && context.folder_op_counter->load() % 2 == 1) return std::optional<Version>();
+  if (context.folder_op_counter && context.folder_op_counter->load() % 2 == 1) return MadeVersion{};
   const std::optional<git_oid> before = history_head_commit(*history);
   {
     ProjectGuard state = history_project_lock(context);
     history->redact_paths = state->files.redact_logs;
   }
 
-  CommitRequest request{std::move(title), context.device, std::move(origin), now, reason, kind, force};
+  CommitRequest request{std::move(title), context.device, std::move(origin), now, reason, kind, force, std::nullopt};
+  // Anything written besides the known paths moved the counter: then every file is compared.
+  if (known && known->generation == generation) request.compare_only = known->paths;
   auto committed = commit_version(*history, request);
   if (!committed.ok() && committed.error().is_locked()) {
     if (sweep_stale_locks(*history->fs, history->git_dir, kStaleLockAge, false) > 0) {
@@ -113,7 +113,9 @@ Result<std::optional<Version>> make_version(HistoryContext& context, VersionKind
     clock.first_change.reset();
   }
 
-  if (!committed.value()) return std::optional<Version>();
+  MadeVersion made;
+  if (!request.compare_only) made.compared_at = generation;
+  if (!committed.value()) return made;
   const git_oid commit = *committed.value();
   auto version = list_version(*history, commit);
   if (!version.ok()) return history_store_error(version.error(), history->git_dir);
@@ -124,7 +126,21 @@ Result<std::optional<Version>> make_version(HistoryContext& context, VersionKind
   }
   context.outbox.push_back(
       ProjectEvent::of<ProjectEventKind::Committed>(Committed{version.value(), std::move(docs).value()}));
-  return std::optional<Version>(std::move(version).value());
+  made.version = std::move(version).value();
+  return made;
+}
+
+}  // namespace
+
+Result<std::optional<Version>> make_version(HistoryContext& context, VersionKind kind,
+                                            std::optional<CheckpointReason> reason, std::optional<std::string> title,
+                                            std::optional<std::string> origin, bool force) {
+  return TRY(made_version(context, kind, reason, std::move(title), std::move(origin), force, nullptr)).version;
+}
+
+Result<std::optional<Version>> make_version_after(HistoryContext& context, VersionKind kind,
+                                                  std::optional<std::string> title, const KnownChanges& known) {
+  return TRY(made_version(context, kind, std::nullopt, std::move(title), std::nullopt, false, &known)).version;
 }
 
 Result<std::optional<Version>> history_run_default(HistoryContext& context, VersionKind kind,
@@ -142,6 +158,11 @@ Result<std::optional<Version>> make_version_if_ready(HistoryContext& context, Ve
 Result<std::optional<Version>> checkpoint(HistoryContext& context, CheckpointReason reason) {
   flush_pending_saves(context);
   return history_run_default(context, VersionKind::Checkpoint, reason, std::nullopt, false);
+}
+
+Result<MadeVersion> checkpoint_compared(HistoryContext& context, CheckpointReason reason) {
+  flush_pending_saves(context);
+  return made_version(context, VersionKind::Checkpoint, reason, std::nullopt, std::nullopt, false, nullptr);
 }
 
 Result<std::optional<Version>> checkpoint_if_ready(HistoryContext& context, CheckpointReason reason) {

@@ -5,7 +5,9 @@
 // nothing changed, or the history could not make one now.
 
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/result.hpp"
 #include "core/project/history_context.hpp"
@@ -13,6 +15,22 @@
 #include "core/history/project_history.hpp"
 
 namespace vorin {
+
+// A version (none: nothing changed, or none could be made now) and the write
+// counter as it read when that version's comparison of the whole work tree with
+// the index began (none: no comparison ran).
+struct MadeVersion {
+  std::optional<Version> version;
+  std::optional<std::uint64_t> compared_at;
+};
+
+// What a change made under the history lock knows of the work tree: since the
+// last comparison of the whole work tree it wrote only `paths`, and the write
+// counter reads `generation` unless something else was written meanwhile.
+struct KnownChanges {
+  std::uint64_t generation = 0;
+  std::vector<std::string> paths;
+};
 
 // Held. The core routine: commits the work tree, keeps the checkpoint clock
 // and the last history error, and queues "vorin://committed".
@@ -28,6 +46,12 @@ Result<std::optional<Version>> make_version_if_ready(HistoryContext& context, Ve
                                                      std::optional<std::string> title);
 // Held. Writes the project's pending saves, then a checkpoint with the reason.
 Result<std::optional<Version>> checkpoint(HistoryContext& context, CheckpointReason reason);
+// Held. The same, telling where its comparison began.
+Result<MadeVersion> checkpoint_compared(HistoryContext& context, CheckpointReason reason);
+// Held. A version (not forced) that compares only the known paths with the index
+// while the write counter still reads the known generation, otherwise the whole work tree.
+Result<std::optional<Version>> make_version_after(HistoryContext& context, VersionKind kind,
+                                                  std::optional<std::string> title, const KnownChanges& known);
 // Held. None when there is no history; else checkpoint.
 Result<std::optional<Version>> checkpoint_if_ready(HistoryContext& context, CheckpointReason reason);
 // Held. An applied change's version (kind apply), with its title and origin.

@@ -109,7 +109,11 @@ int walk_file(const char* root, const git_tree_entry* entry, void* payload) {
 
 }  // namespace
 
-OidKey oid_key(const git_oid& id) { return OidKey(reinterpret_cast<const char*>(id.id), GIT_OID_RAWSZ); }
+OidKey oid_key(const git_oid& id) {
+  OidKey key;
+  std::memcpy(key.bytes.data(), id.id, GIT_OID_RAWSZ);
+  return key;
+}
 
 std::string oid_text(const git_oid& id) {
   char text[GIT_OID_HEXSZ + 1];
@@ -271,7 +275,7 @@ DocFacts facts_of(std::string_view bytes) {
       if (doc.meta.id && is_safe_id(*doc.meta.id)) facts.id = doc.meta.id;
       facts.title = doc.meta.title;
       facts.counts = count_text(doc.split.body);
-      facts.hash = content_hash(doc.split.body);
+      facts.hash = content_digest(doc.split.body);
     }
   }
   return facts;
@@ -331,6 +335,17 @@ GitStatus learn_doc_facts(ProjectHistory& history, const git_oid& tree) {
 
 GitResult<DocFacts> doc_facts(ProjectHistory& history, const git_oid& blob) { return *TRY(facts_ref(history, blob)); }
 
+namespace {
+
+// The keys of the listings read of the tree and of every folder below it.
+void listed_below(const ProjectHistory& history, const OidKey& tree, std::unordered_set<OidKey>& out) {
+  const auto found = history.listings.find(tree);
+  if (found == history.listings.end() || !out.insert(tree).second) return;
+  for (const auto& folder : found->second->folders) listed_below(history, oid_key(folder.id), out);
+}
+
+}  // namespace
+
 void forget_other_versions(ProjectHistory& history, const git_oid& tree) {
   const OidKey key = oid_key(tree);
   const auto kept = history.doc_lists.find(key);
@@ -340,6 +355,9 @@ void forget_other_versions(ProjectHistory& history, const git_oid& tree) {
   for (const DocAtVersion& doc : *kept->second) blobs.insert(oid_key(doc.blob));
   std::erase_if(history.facts, [&](const auto& entry) { return !blobs.contains(entry.first); });
   std::erase_if(history.doc_lists, [&](const auto& entry) { return entry.first != key; });
+  std::unordered_set<OidKey> folders;
+  listed_below(history, key, folders);
+  std::erase_if(history.listings, [&](const auto& entry) { return !folders.contains(entry.first); });
 }
 
 GitResult<std::shared_ptr<const std::vector<DocAtVersion>>> version_docs(ProjectHistory& history,

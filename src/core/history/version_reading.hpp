@@ -47,7 +47,8 @@ GitResult<git_oid> commit_tree(ProjectHistory& history, const git_oid& commit);
 
 GitResult<DocFacts> doc_facts(ProjectHistory& history, const git_oid& blob);
 // What the history read of versions other than the tree's (the facts of blobs it
-// does not hold, the document lists of other trees) forgotten, to be read again
+// does not hold, the document lists of other trees, the listings of folders it
+// does not hold) forgotten, to be read again
 // when asked: after a version that changed most of the book, which doubles them.
 void forget_other_versions(ProjectHistory& history, const git_oid& tree);
 GitResult<std::shared_ptr<const std::vector<DocAtVersion>>> version_docs(ProjectHistory& history,

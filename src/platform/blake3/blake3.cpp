@@ -182,9 +182,10 @@ std::array<std::uint8_t, 32> blake3_hash(std::string_view bytes) {
   return hasher.finalize();
 }
 
-std::string blake3_hex(std::string_view bytes) {
+std::string blake3_hex(std::string_view bytes) { return blake3_hex_of(blake3_hash(bytes)); }
+
+std::string blake3_hex_of(const std::array<std::uint8_t, 32>& hash) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  const auto hash = blake3_hash(bytes);
   std::string hex(64, '0');
   for (std::size_t i = 0; i < hash.size(); ++i) {
     hex[2 * i] = kDigits[hash[i] >> 4];

@@ -58,5 +58,7 @@ std::array<std::uint8_t, 32> blake3_hash(std::string_view bytes);
 
 // The same hash as 64 lower-case hexadecimal digits.
 std::string blake3_hex(std::string_view bytes);
+// A 32-byte hash in that form.
+std::string blake3_hex_of(const std::array<std::uint8_t, 32>& hash);
 
 }  // namespace vorin

@@ -108,6 +108,18 @@ TEST(ProjectFiles, OwnWritesAreRecognisedForFiveSeconds) {
        milliseconds(0), false},
       {"written twice", [](Project& p) { ASSERT_TRUE(project_files_write_recorded(p.files, "a.md", "second").ok()); },
        milliseconds(0), true},
+      {"written again 3 s later, asked 6 s after the first",
+       [](Project& p) {
+         p.now += milliseconds(3000);
+         ASSERT_TRUE(project_files_write_recorded(p.files, "a.md", "second").ok());
+       },
+       milliseconds(3000), true},
+      {"written again 3 s later, asked 5 s after the second",
+       [](Project& p) {
+         p.now += milliseconds(3000);
+         ASSERT_TRUE(project_files_write_recorded(p.files, "a.md", "second").ok());
+       },
+       milliseconds(5000), false},
       {"removed by an editor", [](Project& p) { fs::remove(p.abs("a.md")); }, milliseconds(0), false},
   };
   for (const auto& c : cases) {
@@ -118,7 +130,7 @@ TEST(ProjectFiles, OwnWritesAreRecognisedForFiveSeconds) {
     p.now += c.later;
     EXPECT_EQ(p.own("a.md"), c.own);
     EXPECT_FALSE(p.own("b.md"));
-    EXPECT_LE(p.files.own_writes.entries.size(), 1u);
+    EXPECT_LE(own_write_entries(p.files.own_writes).size(), 1u);
   }
 }
 
@@ -134,7 +146,7 @@ TEST(ProjectFiles, EachChangeIsRecordedAndCounted) {
   const std::string large(2 * 1024 * 1024, 'l');
   const std::vector<Case> cases = {
       {"recorded write", [](Project& p) { return project_files_write_recorded(p.files, "new.md", "text"); },
-       {{"new.md", OwnMark::content_hash(content_hash("text"))}}, 1, 0},
+       {{"new.md", OwnMark::content_of("text")}}, 1, 0},
       {"unrecorded write", [](Project& p) { return project_files_write_atomic(p.files, ".vorin/stats", "row"); },
        {}, 0, 0},
       {"file removal", [](Project& p) { return project_files_remove_file(p.files, "small.md"); },
@@ -146,7 +158,7 @@ TEST(ProjectFiles, EachChangeIsRecordedAndCounted) {
       {"folder creation", [](Project& p) { return project_files_create_dir_all(p.files, "x/y"); },
        {{"x/y", OwnMark::present()}}, 0, 0},
       {"rename of a small file", [](Project& p) { return project_files_rename(p.files, "small.md", "moved.md"); },
-       {{"small.md", OwnMark::removed()}, {"moved.md", OwnMark::content_hash(content_hash(small))}}, 1, 2},
+       {{"small.md", OwnMark::removed()}, {"moved.md", OwnMark::content_of(small)}}, 1, 2},
       {"rename of a 2 MiB file", [](Project& p) { return project_files_rename(p.files, "large.md", "moved.md"); },
        {{"large.md", OwnMark::removed()}, {"moved.md", OwnMark::present()}}, 1, 2},
       {"rename of a folder", [](Project& p) { return project_files_rename(p.files, "empty", "renamed"); },
@@ -162,7 +174,7 @@ TEST(ProjectFiles, EachChangeIsRecordedAndCounted) {
     fs::create_symlink(p.abs("small.md"), p.abs("link"));
     auto done = c.act(p);
     ASSERT_TRUE(done.ok()) << done.error().display();
-    const std::vector<OwnWrite> recorded(p.files.own_writes.entries.begin(), p.files.own_writes.entries.end());
+    const std::vector<OwnWrite> recorded = own_write_entries(p.files.own_writes);
     ASSERT_EQ(recorded.size(), c.record.size());
     EXPECT_EQ(p.files.own_writes.by_path.size(), c.record.size());
     for (std::size_t i = 0; i < c.record.size(); ++i) {
@@ -215,7 +227,7 @@ TEST(ProjectFiles, FailedChangesAreNeitherRecordedNorCounted) {
     } else {
       EXPECT_EQ(done.error().path(), p.abs(c.error_path).string());
     }
-    EXPECT_TRUE(p.files.own_writes.entries.empty());
+    EXPECT_TRUE(own_write_entries(p.files.own_writes).empty());
     EXPECT_EQ(p.writes(), 0u);
     EXPECT_EQ(p.folder_ops(), c.folder_ops);
   }
@@ -316,10 +328,24 @@ TEST(OwnWrites, PathsCompareAsPaths) {
     OwnWrites record;
     record_own_write(record, c.a, OwnMark::present());
     record_own_write(record, c.b, OwnMark::removed());
-    EXPECT_EQ(record.entries.size(), c.same ? 1u : 2u);
-    EXPECT_EQ(record.by_path.size(), record.entries.size());
-    EXPECT_EQ(record.entries.back().mark, OwnMark::removed());
+    const std::vector<OwnWrite> entries = own_write_entries(record);
+    EXPECT_EQ(entries.size(), c.same ? 1u : 2u);
+    EXPECT_EQ(record.by_path.size(), entries.size());
+    EXPECT_EQ(entries.back().mark, OwnMark::removed());
   }
+}
+
+// A file saved every second for minutes, with nobody asking in between, keeps
+// only what the last 5 seconds recorded.
+TEST(OwnWrites, ASavedAgainAndAgainFileKeepsOnlyItsRecentRecordings) {
+  Project p;
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_TRUE(project_files_write_recorded(p.files, "a.md", "text " + std::to_string(i)).ok());
+    p.now += milliseconds(1000);
+  }
+  EXPECT_LE(p.files.own_writes.due.size(), 5u);
+  EXPECT_EQ(own_write_entries(p.files.own_writes).size(), 1u);
+  EXPECT_TRUE(p.own("a.md"));  // the last save, a second ago
 }
 
 TEST(OwnWrites, RemovedAndPresentMarksFollowTheFileSystem) {

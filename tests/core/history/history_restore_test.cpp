@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/editing/doc_operations.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/history_restore.hpp"
@@ -248,6 +250,76 @@ TEST(HistoryRestore, AFailedWriteRollsBackWhatWasWritten) {
   EXPECT_EQ(history_list(p.history(), std::nullopt)->front().id, present.id);
   ASSERT_TRUE(restore_version(p.history(), old.id, std::nullopt).ok());
   EXPECT_EQ(read_file(p.root() / "manuscript/c.md"), doc("c1", "gamma\n"));
+}
+
+// The tree of the work tree as git reads it, through an index of its own.
+std::string work_tree_as_git_reads_it(HistoryProject& p) {
+  TempDir index;
+  const std::string env = "GIT_INDEX_FILE='" + (index.path() / "index").string() + "' ";
+  EXPECT_EQ(run_in(p.root(), env + "git add -A").status, 0);
+  return run_in(p.root(), env + "git write-tree").out;
+}
+
+std::string tree_of(HistoryProject& p, const std::string& revision) {
+  return run_in(p.root(), "git rev-parse '" + revision + "^{tree}'").out;
+}
+
+// The version a whole-project restore makes holds the work tree as the restore
+// left it, as git itself reads that tree, whatever another program changed before
+// or while the restore ran: what it leaves out, the next checkpoint holds.
+TEST(HistoryRestore, TheRestoresVersionHoldsTheWorkTreeAsTheRestoreLeftIt) {
+  if (!git_available()) GTEST_SKIP() << "git is not installed";
+  struct Case {
+    std::string name;
+    std::function<void(HistoryProject&)> before;  // before the restore begins
+    std::function<void(HistoryProject&)> during;  // once the restore reads the document it restores
+    bool in_restore_version;                      // what changed is in the restore's own version
+  };
+  const std::vector<Case> cases = {
+      {"nothing else changes", {}, {}, true},
+      {"another program changed a document before the restore",
+       [](HistoryProject& p) { write_file(p.root() / "manuscript/c.md", doc("c1", "gamma by another program\n")); },
+       {}, true},
+      {"another program made a file before the restore",
+       [](HistoryProject& p) { write_file(p.root() / "research/clip.txt", "a clipping\n"); }, {}, true},
+      {"another program removed a document before the restore",
+       [](HistoryProject& p) { std::filesystem::remove(p.root() / "manuscript/b.md"); }, {}, true},
+      {"another program changed a document while restoring, seen by the watcher", {},
+       [](HistoryProject& p) {
+         write_file(p.root() / "manuscript/c.md", doc("c1", "gamma while restoring\n"));
+         p.project->history->write_counter->fetch_add(1);
+       },
+       true},
+      {"another program changed a document while restoring, not seen yet", {},
+       [](HistoryProject& p) { write_file(p.root() / "manuscript/c.md", doc("c1", "gamma unseen\n")); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HistoryProject p;
+    auto fs = std::make_shared<FaultFs>();
+    const Version old = one_document_differs(p, fs, doc("a1", "alpha two\n"));
+    if (c.before) c.before(p);
+    bool ran = false;
+    const Path a = p.root() / "manuscript/a.md";
+    if (c.during) {
+      for (const FsOp read : {FsOp::Read, FsOp::ReadCapped, FsOp::ReadRegularCapped, FsOp::ReadRegularStamped}) {
+        fs->before_next_at(
+            read, [&](const Path& path) { return path == a; },
+            [&] {
+              if (!std::exchange(ran, true)) c.during(p);
+            });
+      }
+    }
+    const auto restored = restore_version(p.history(), old.id, std::nullopt);
+    ASSERT_TRUE(restored.ok()) << restored.error().display();
+    EXPECT_EQ(ran, static_cast<bool>(c.during));
+    EXPECT_EQ(read_file(p.root() / "manuscript/a.md"), doc("a1", "alpha\n"));
+    ASSERT_TRUE(restored->version.has_value());
+    const std::string after = work_tree_as_git_reads_it(p);
+    EXPECT_EQ(tree_of(p, restored->version->id) == after, c.in_restore_version);
+    ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).ok());
+    EXPECT_EQ(tree_of(p, "HEAD"), after);
+  }
 }
 
 TEST(HistoryRestore, ReservedAndSafePaths) {

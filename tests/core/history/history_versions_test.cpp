@@ -186,9 +186,12 @@ TEST(HistoryVersions, AfterAVersionOverTheWholeBookTheOlderOnesReadAgain) {
   HistoryProject p;
   p.open(files);
   const Version first = made(checkpoint_now(p, CheckpointReason::Idle));
+  const std::size_t folders_of_one_version = p.history().history->listings.size();
   for (int n = 0; n < kDocs; ++n) p.touch(path(n), doc(id(n), "one two\n"));
   const Version second = made(checkpoint_now(p, CheckpointReason::Idle));
   EXPECT_EQ(second.counts.words, 2u * kDocs);
+  // What stays read is the latest version's: the listings of its folders, none of the first's.
+  EXPECT_EQ(p.history().history->listings.size(), folders_of_one_version);
   { auto guard = project_lock(*p.project); (void)project_rescan(*guard); }
 
   const auto listed = history_list(p.history(), id(7));

@@ -15,6 +15,8 @@ TEST(ContentHash, IsLowerCaseHexOfTheHash) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(content_hash(c.bytes), c.hex);
+    // Kept as its 32 bytes, it reads back the same.
+    EXPECT_EQ(content_hash_text(content_digest(c.bytes)), c.hex);
   }
 }
 
