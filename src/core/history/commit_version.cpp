@@ -162,7 +162,7 @@ GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const 
 
   git_oid tree_id;
   TRY(git_check(git_index_write_tree(&tree_id, index.get())));
-  TRY(git_check(git_index_write(index.get())));
+  if (request.write_index) TRY(git_check(git_index_write(index.get())));
 
   const std::optional<git_oid> head = history_head_commit(history);
   GitCommit parent;

@@ -28,6 +28,10 @@ struct CommitRequest {
   // The only paths of the work tree that can differ from the index (the rest was
   // compared with it just before and has not changed since); none: every file is compared.
   std::optional<std::vector<std::string>> compare_only;
+  // False: the index is left written in memory only, for a version made next under
+  // the same lock to write (the file is a cache of the last tree and the stat data:
+  // an older one left by a kill is compared again in full and loses nothing).
+  bool write_index = true;
 };
 
 // The new commit's id, or none when nothing changed and the request is not forced.

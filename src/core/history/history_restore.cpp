@@ -322,13 +322,20 @@ void refresh_restored(ProjectState& state, const std::vector<JournalEntry>& jour
   }
 }
 
-Result<std::vector<VersionFile>> listed_files(ProjectHistory& history, const git_oid& commit) {
+// The version's files but the statistics; `from_index`: read from the index where
+// it holds the version's tree (the latest version just made), not walked.
+Result<std::vector<VersionFile>> listed_files(ProjectHistory& history, const git_oid& commit, bool from_index = false) {
   auto tree = commit_tree(history, commit);
   if (!tree.ok()) return history_store_error(tree.error(), history.git_dir);
-  auto all = version_files(history, tree.value());
-  if (!all.ok()) return history_store_error(all.error(), history.git_dir);
+  std::optional<std::vector<VersionFile>> held;
+  if (from_index) held = index_files_of_tree(history, tree.value());
+  if (!held) {
+    auto all = version_files(history, tree.value());
+    if (!all.ok()) return history_store_error(all.error(), history.git_dir);
+    held = std::move(all).value();
+  }
   std::vector<VersionFile> out;
-  for (VersionFile& file : all.value()) {
+  for (VersionFile& file : *held) {
     if (!is_stats_path(file.path)) out.push_back(std::move(file));
   }
   return out;
@@ -467,7 +474,7 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
   const std::optional<std::string> title = TRY(title_of(*history, commit));
   const std::vector<VersionFile> wanted = TRY(listed_files(*history, commit));
   std::vector<VersionFile> latest_files;
-  if (const auto head = history_head_commit(*history)) latest_files = TRY(listed_files(*history, *head));
+  if (const auto head = history_head_commit(*history)) latest_files = TRY(listed_files(*history, *head, true));
   std::unordered_map<std::string, git_oid> latest;
   for (const VersionFile& file : latest_files) latest.emplace(file.path, file.blob);
   const auto ahead = TRY(read_ahead(*history, wanted, latest));

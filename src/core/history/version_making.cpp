@@ -67,7 +67,7 @@ GitResult<std::vector<std::string>> changed_docs(ProjectHistory& history, const 
 
 Result<MadeVersion> made_version(HistoryContext& context, VersionKind kind, std::optional<CheckpointReason> reason,
                                  std::optional<std::string> title, std::optional<std::string> origin, bool force,
-                                 const KnownChanges* known) {
+                                 const KnownChanges* known, bool write_index = true) {
   ProjectHistory* history = context.history.get();
   if (history == nullptr) return history_io_error(kHistoryUnavailable);
   const DateTime now = context.clock->now_local();
@@ -80,7 +80,8 @@ Result<MadeVersion> made_version(HistoryContext& context, VersionKind kind, std:
     history->redact_paths = state->files.redact_logs;
   }
 
-  CommitRequest request{std::move(title), context.device, std::move(origin), now, reason, kind, force, std::nullopt};
+  CommitRequest request{std::move(title), context.device, std::move(origin), now, reason, kind, force, std::nullopt,
+                        write_index};
   // Anything written besides the known paths moved the counter: then every file is compared.
   if (known && known->generation == generation) request.compare_only = known->paths;
   auto committed = commit_version(*history, request);
@@ -162,7 +163,7 @@ Result<std::optional<Version>> checkpoint(HistoryContext& context, CheckpointRea
 
 Result<MadeVersion> checkpoint_compared(HistoryContext& context, CheckpointReason reason) {
   flush_pending_saves(context);
-  return made_version(context, VersionKind::Checkpoint, reason, std::nullopt, std::nullopt, false, nullptr);
+  return made_version(context, VersionKind::Checkpoint, reason, std::nullopt, std::nullopt, false, nullptr, false);
 }
 
 Result<std::optional<Version>> checkpoint_if_ready(HistoryContext& context, CheckpointReason reason) {

@@ -46,7 +46,8 @@ Result<std::optional<Version>> make_version_if_ready(HistoryContext& context, Ve
                                                      std::optional<std::string> title);
 // Held. Writes the project's pending saves, then a checkpoint with the reason.
 Result<std::optional<Version>> checkpoint(HistoryContext& context, CheckpointReason reason);
-// Held. The same, telling where its comparison began.
+// Held. The same, telling where its comparison began; the index it leaves is
+// written by the version made next.
 Result<MadeVersion> checkpoint_compared(HistoryContext& context, CheckpointReason reason);
 // Held. A version (not forced) that compares only the known paths with the index
 // while the write counter still reads the known generation, otherwise the whole work tree.

@@ -427,6 +427,29 @@ GitResult<std::vector<VersionFile>> version_files(ProjectHistory& history, const
   return out;
 }
 
+std::optional<std::vector<VersionFile>> index_files_of_tree(ProjectHistory& history, const git_oid& tree) {
+  git_index* raw = nullptr;
+  if (git_repository_index(&raw, history.repo.get()) < 0) return std::nullopt;
+  GitIndex index(raw);
+  // With the index's tree cache whole this reads the cached id and writes nothing;
+  // otherwise the trees it writes are the index's own, already stored or new.
+  git_oid held;
+  if (git_index_write_tree(&held, index.get()) < 0 || git_oid_equal(&held, &tree) == 0) return std::nullopt;
+  const std::size_t count = git_index_entrycount(index.get());
+  std::vector<VersionFile> out;
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const git_index_entry* entry = git_index_get_byindex(index.get(), i);
+    if (entry == nullptr) return std::nullopt;
+    if (entry->mode != GIT_FILEMODE_BLOB && entry->mode != GIT_FILEMODE_BLOB_EXECUTABLE) continue;
+    const std::string_view path = entry->path;
+    if (!is_valid_utf8(path)) continue;
+    out.push_back(VersionFile{std::string(path), entry->id});
+  }
+  // The index orders paths as the tree's pre-order walk does.
+  return out;
+}
+
 GitResult<Counts> version_counts(ProjectHistory& history, const git_oid& tree) {
   Counts total;
   const auto docs = TRY(version_docs(history, tree));

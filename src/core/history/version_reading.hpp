@@ -59,6 +59,10 @@ GitResult<std::optional<std::string>> doc_body_at(ProjectHistory& history, const
                                                   std::string_view id);
 // Every file of the tree, in pre-order.
 GitResult<std::vector<VersionFile>> version_files(ProjectHistory& history, const git_oid& tree);
+// The same files read from the index, where the index is known to hold exactly
+// the tree (its cached tree id is that tree's, as after a version was made from
+// it); none where it is not known to, and the tree is to be walked.
+std::optional<std::vector<VersionFile>> index_files_of_tree(ProjectHistory& history, const git_oid& tree);
 GitResult<std::string> read_blob(ProjectHistory& history, const git_oid& blob);
 // The blob at a path of a tree; none when there is no file there.
 GitResult<std::optional<git_oid>> history_find_entry(ProjectHistory& history, const git_oid& tree,

@@ -350,3 +350,48 @@ TEST(HistoryVersions, WhichFilesAreDocumentsOfAVersion) {
 
 }  // namespace
 }  // namespace vorin::test
+
+namespace vorin::test {
+namespace {
+
+std::vector<std::string> listing_text(const std::vector<VersionFile>& files) {
+  std::vector<std::string> out;
+  for (const VersionFile& file : files) out.push_back(file.path + " " + oid_text(file.blob));
+  return out;
+}
+
+// A whole restore reads the latest version's files from the index the version was
+// made from: the same files, blobs and order as the walk of its tree, links and all
+// names that sort between a folder and its files included; never another tree's.
+TEST(HistoryVersions, TheIndexListsTheLatestVersionAsItsTreeDoes) {
+  HistoryProject p;
+  p.open({{"manuscript/a.md", doc("a1", "first\n")},
+          {"manuscript/a-b.md", doc("a2", "second\n")},
+          {"manuscript/a.b/c.md", doc("a3", "third\n")},
+          {"manuscript/a/d.md", doc("a4", "fourth\n")},
+          {"notes/tool.sh", "#!/bin/sh\n"}});
+  ASSERT_EQ(chmod((p.root() / "notes/tool.sh").c_str(), 0755), 0);
+  std::filesystem::create_symlink("a.md", p.root() / "manuscript/link.md");
+  made(checkpoint_now(p, CheckpointReason::Manual));
+  git_oid older{};
+  {
+    HistoryGuard guard(p.history());
+    ProjectHistory& history = *p.history().history;
+    older = commit_tree(history, *history_head_commit(history)).value();
+    const auto indexed = index_files_of_tree(history, older);
+    ASSERT_TRUE(indexed);
+    EXPECT_EQ(listing_text(*indexed), listing_text(version_files(history, older).value()));
+  }
+  p.touch("manuscript/a.md", doc("a1", "first, again\n"));
+  made(checkpoint_now(p, CheckpointReason::Manual));
+  HistoryGuard guard(p.history());
+  ProjectHistory& history = *p.history().history;
+  const git_oid latest = commit_tree(history, *history_head_commit(history)).value();
+  const auto indexed = index_files_of_tree(history, latest);
+  ASSERT_TRUE(indexed);
+  EXPECT_EQ(listing_text(*indexed), listing_text(version_files(history, latest).value()));
+  EXPECT_FALSE(index_files_of_tree(history, older));
+}
+
+}  // namespace
+}  // namespace vorin::test
