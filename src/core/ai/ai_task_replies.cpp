@@ -47,7 +47,9 @@ CiteQuoteFinder view_quote_finder(const AiProjectView& view) {
     if (scene == nullptr) return std::nullopt;
     const std::string_view text = scene->text;
     const std::vector<TextSpan> comments = comment_spans(text);
-    for (const auto& [start, end] : find_folded(fold_text(text), fold_needle(quote))) {
+    for (const auto& found : find_folded(fold_text(text), fold_needle(quote))) {
+      const auto start = found.first;
+      const auto end = found.second;
       const bool in_comment = std::any_of(comments.begin(), comments.end(), [&](const TextSpan& c) {
         return start < c.second && c.first < end;
       });
