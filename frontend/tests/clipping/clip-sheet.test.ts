@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import type { ResearchItem, WebClipResult } from "$shared/records";
-import { ClipJob, failureSentence, freshJobId, savedSentence, type WebClipSaved } from "$features/clipping/clip-job";
+import { ClipJob, failureSentence, savedSentence, type WebClipSaved } from "$features/clipping/clip-job";
+import { freshJobId } from "$shared/job-id";
 import { dropFakeCore, fakeCore } from "../support/fake-core";
 
 const item: ResearchItem = {

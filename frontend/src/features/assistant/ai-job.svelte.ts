@@ -3,17 +3,10 @@
 // events of that job only while it runs.
 
 import { isBackendError, listen } from "$shared/backend";
+import { freshJobId } from "$shared/job-id";
 import type { AiStepProgress } from "$shared/records";
 
 export type AiJobEvent = "vorin://ai-task-progress" | "vorin://ai-memory-progress";
-
-let lastJob = Math.floor(Math.random() * 0x7fff_ffff);
-
-/** A job id this page did not use before (unsigned 32-bit, wrapping). */
-export function nextAiJob(): number {
-  lastJob = (lastJob + 1) >>> 0;
-  return lastJob;
-}
 
 /** What a failed call says to the writer: the core's sentence. */
 export function problemOf(e: unknown): string {
@@ -30,7 +23,7 @@ export class AiJob {
 
   /** Runs `work` under a fresh job id; answers what it answers. */
   async run<T>(work: (job: number) => Promise<T>): Promise<T> {
-    const job = nextAiJob();
+    const job = freshJobId();
     this.id = job;
     this.progress = null;
     const stop = listen(this.event, (p) => {

@@ -6,7 +6,7 @@
 
 import { commands, isBackendError } from "$shared/backend";
 import { notices } from "$shared/notices/notices.svelte";
-import { nextAiJob } from "./ai-job.svelte";
+import { freshJobId } from "$shared/job-id";
 import { failureSentence } from "./ai-task-words";
 import type {
   AiConsent,
@@ -90,7 +90,7 @@ class AiSettingsState {
 
   /** Signs in through the browser; the key it yields goes to the credential store. */
   async signIn(provider: AiProviderId): Promise<void> {
-    const job = nextAiJob();
+    const job = freshJobId();
     this.signingIn = { provider, job };
     delete this.signinOutcomes[provider];
     try {

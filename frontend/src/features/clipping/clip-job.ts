@@ -2,6 +2,7 @@
 // is what a cancel names; the answer says whether the page was saved or why not.
 
 import { commands } from "$shared/backend";
+import { freshJobId } from "$shared/job-id";
 import type { MessageKey } from "$shared/i18n/language";
 import { t } from "$shared/i18n/locale.svelte";
 import type { WebClipResult } from "$shared/records";
@@ -9,14 +10,6 @@ import type { WebClipResult } from "$shared/records";
 export type WebClipSaved = Extract<WebClipResult, { kind: "saved" }>;
 export type WebClipFailed = Extract<WebClipResult, { kind: "failed" }>;
 export type WebClipReason = WebClipFailed["reason"];
-
-let lastJob = Math.floor(Math.random() * 0x7fff_ffff);
-
-/** A job id no clip of this page used before (unsigned 32-bit, wrapping). */
-export function freshJobId(): number {
-  lastJob = (lastJob + 1) >>> 0;
-  return lastJob;
-}
 
 /** One short sentence per reason, with the detail where the core gave one. */
 export function failureSentence(reason: WebClipReason, detail: string | null): string {
