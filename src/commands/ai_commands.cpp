@@ -107,10 +107,7 @@ Result<AiMemoryEstimate> run_ai_memory_estimate(AppState& state, AiModelRef mode
   const AiFile settings = TRY(read_ai_settings(*service));
   MemoryModelFacts facts;
   facts.context_window = model_context_size(*service, model, settings);
-  if (const auto prices = model_prices(*service, model)) {
-    facts.input_price = prices->usd_in;
-    facts.output_price = prices->usd_out;
-  }
+  facts.prices = model_prices(*service, model);
   facts.reasoning_allowance = model_output_budget(*service, model, 0);
   facts.cloud = provider_is_cloud(model.provider, settings);
   auto slot = state.lock_project_slot();

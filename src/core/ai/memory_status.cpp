@@ -1,10 +1,10 @@
 #include "core/ai/memory_status.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "core/ai/memory_prompt.hpp"
+#include "core/ai/model_prices.hpp"
 #include "core/ai/name_index.hpp"
 #include "core/ai/scene_memory_file.hpp"
 #include "core/ai/token_estimate.hpp"
@@ -24,7 +24,6 @@ std::uint32_t saturated(std::uint64_t value) {
 }
 
 // Half away from zero at six decimals.
-double round_micro(double value) { return std::round(value * 1'000'000.0) / 1'000'000.0; }
 
 std::uint64_t book_tokens_of(const AiProjectView& view) {
   std::uint64_t sum = 0;
@@ -132,11 +131,7 @@ AiMemoryEstimate estimate_memory_build(ProjectFs& fs, const Path& root, const Ai
   estimate.book_tokens = saturated(book);
   estimate.context = facts.context_window;
   estimate.fits = std::uint64_t{facts.context_window} >= book + kContextReserve;
-  if (facts.input_price && facts.output_price) {
-    estimate.cost_usd = round_micro((static_cast<double>(estimate.input_tokens) * *facts.input_price +
-                                     static_cast<double>(estimate.output_tokens) * *facts.output_price) /
-                                    1'000'000.0);
-  }
+  if (facts.prices) estimate.cost_usd = cost_usd_of(*facts.prices, estimate.input_tokens, estimate.output_tokens);
   estimate.sends = memory_build_sends(view);
   estimate.cloud = facts.cloud;
   estimate.consent_needed = facts.consent_needed;

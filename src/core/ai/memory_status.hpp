@@ -13,6 +13,7 @@
 #include "core/ai/ai_model_ref.hpp"
 #include "core/ai/ai_project_view.hpp"
 #include "core/ai/ai_send.hpp"
+#include "core/ai/model_catalogue.hpp"
 #include "core/ai/scene_memory.hpp"
 #include "core/files/project_fs.hpp"
 
@@ -50,8 +51,7 @@ constexpr auto json_form(JsonFormOf<AiMemoryStatus>) {
 
 // What the assistant knows of the model an estimate is for.
 struct MemoryModelFacts {
-  std::optional<double> input_price;   // US dollars per million tokens; none when prices are unknown
-  std::optional<double> output_price;
+  std::optional<CatPrices> prices;  // none when unknown
   std::uint32_t context_window = 0;
   std::uint32_t reasoning_allowance = 0;  // tokens the reasoning rules leave the model to think
   bool cloud = false;

@@ -75,8 +75,7 @@ TEST_F(MemoryStatusTest, EstimatesWhatABuildWouldSendAndCost) {
   store(memory_of(view.scenes[0], "2026-01-02T08:00:00Z"));
   const AiModelRef model{AiProviderId::openai, "gpt"};
   MemoryModelFacts facts;
-  facts.input_price = 2.5;
-  facts.output_price = 10.0;
+  facts.prices = CatPrices{2.5, 10.0};
   facts.context_window = 128000;
   facts.reasoning_allowance = 100;
   facts.cloud = true;
@@ -100,7 +99,7 @@ TEST_F(MemoryStatusTest, EstimatesWhatABuildWouldSendAndCost) {
   facts.context_window = all.book_tokens + 8000;
   EXPECT_TRUE(estimate_memory_build(disk_, dir_.path(), view, model, AiMemoryScope::all, facts).fits);
   facts.context_window -= 1;
-  facts.input_price.reset();
+  facts.prices.reset();
   const auto tight = estimate_memory_build(disk_, dir_.path(), view, model, AiMemoryScope::all, facts);
   EXPECT_FALSE(tight.fits);
   EXPECT_FALSE(tight.cost_usd);
