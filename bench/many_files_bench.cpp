@@ -5,7 +5,8 @@
 // - BM_ReplaceApply: `replace_apply` of a common word (whole words) against
 //   `rg -l -w` + `sed -i` over those files + `git add -A && git commit` on a copy
 //   (ratio_replace; goal at most 3). It also reports the resident size after
-//   opening (with the binder tree rendered, as the open command answers it), after
+//   opening the book with its history (with the newest version read, as the history
+//   job does first, and the binder tree rendered, as the open command answers it), after
 //   the checkpoint made before the replace, after the replace and
 //   after the restore (rss_*_mib, and the growth
 //   over the size after opening in rss_after_replace_pct, rss_after_restore_pct;
@@ -26,6 +27,8 @@
 #include <fstream>
 #include <map>
 
+#include "base/freed_memory.hpp"
+#include "core/history/history_job.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/history_restore.hpp"
 #include "core/history/version_making.hpp"
@@ -87,11 +90,23 @@ void append_line(const fs::path& file, int round) {
 void BM_ReplaceApply(benchmark::State& state) {
   const auto documents = static_cast<std::size_t>(state.range(0));
   Book book = make_book(documents);
+  const double rss_start = static_cast<double>(vorin::bench::resident_bytes());
+  // A book with a history, opened again as the window opens it: the history job
+  // reads the newest version first, and the binder tree is shown.
+  {
+    auto first = open_with_history(book);
+    (void)newest_version(*first);
+  }
+  // What that first opening freed goes back to the system: the measure starts from the opening below.
+  vorin::return_freed_memory();
+  const double rss_closed = static_cast<double>(vorin::bench::resident_bytes());
   auto project = open_with_history(book);
-  // Opened as the window opens a project: with the binder tree it shows.
+  vorin::warm_history_caches(*project->history);
   (void)vorin::project_snapshot(*project);
   const double rss_open = static_cast<double>(vorin::bench::resident_bytes());
+  const double heap_open = static_cast<double>(vorin::bench::heap_in_use_bytes());
   double rss_checkpoint = 0, rss_replace = 0, rss_restore = 0;
+  double heap_checkpoint = 0, heap_replace = 0, heap_restore = 0;
   std::vector<double> replace, git_replace, restore_all, git_restore_all;
   std::uint32_t replaced_docs = 0;
   vorin::SearchQuery query;
@@ -101,6 +116,7 @@ void BM_ReplaceApply(benchmark::State& state) {
     // The replace and the restore that undoes it.
     const std::string before = newest_version(*project);
     rss_checkpoint = std::max(rss_checkpoint, static_cast<double>(vorin::bench::resident_bytes()));
+    heap_checkpoint = std::max(heap_checkpoint, static_cast<double>(vorin::bench::heap_in_use_bytes()));
     query.text = "lamp";
     replace.push_back(ms_of([&] {
       auto done = vorin::replace_apply(*project, query, "lantern", std::nullopt);
@@ -111,6 +127,7 @@ void BM_ReplaceApply(benchmark::State& state) {
       replaced_docs = static_cast<std::uint32_t>(done->changed.size());
     }));
     rss_replace = std::max(rss_replace, static_cast<double>(vorin::bench::resident_bytes()));
+    heap_replace = std::max(heap_replace, static_cast<double>(vorin::bench::heap_in_use_bytes()));
     git_replace.push_back(ms_of([&] {
       if (shell(git_replace_line(book, "lamp", "lantern")) != 0) state.SkipWithError("git replace failed");
     }));
@@ -118,6 +135,7 @@ void BM_ReplaceApply(benchmark::State& state) {
       if (!vorin::history_restore(*project, std::nullopt, before).ok()) state.SkipWithError("restore failed");
     }));
     rss_restore = std::max(rss_restore, static_cast<double>(vorin::bench::resident_bytes()));
+    heap_restore = std::max(heap_restore, static_cast<double>(vorin::bench::heap_in_use_bytes()));
     git_restore_all.push_back(ms_of([&] {
       if (shell(git_restore_line(book)) != 0) state.SkipWithError("git restore failed");
     }));
@@ -130,10 +148,16 @@ void BM_ReplaceApply(benchmark::State& state) {
   state.counters["git_restore_all_ms"] = median(git_restore_all);
   state.counters["ratio_restore_all"] = median(restore_all) / median(git_restore_all);
   constexpr double kMib = 1024.0 * 1024.0;
+  state.counters["rss_start_mib"] = rss_start / kMib;
+  state.counters["rss_first_closed_mib"] = rss_closed / kMib;
   state.counters["rss_open_mib"] = rss_open / kMib;
   state.counters["rss_checkpoint_mib"] = rss_checkpoint / kMib;
   state.counters["rss_replace_mib"] = rss_replace / kMib;
   state.counters["rss_restore_mib"] = rss_restore / kMib;
+  state.counters["heap_open_mib"] = heap_open / kMib;
+  state.counters["heap_checkpoint_mib"] = heap_checkpoint / kMib;
+  state.counters["heap_replace_mib"] = heap_replace / kMib;
+  state.counters["heap_restore_mib"] = heap_restore / kMib;
   state.counters["rss_after_replace_pct"] = (rss_replace - rss_open) / rss_open * 100;
   state.counters["rss_after_restore_pct"] = (rss_restore - rss_open) / rss_open * 100;
   project.reset();

@@ -20,18 +20,6 @@ std::chrono::nanoseconds since(const DateTime& later, const DateTime& earlier) {
          std::chrono::nanoseconds(static_cast<std::int64_t>(later.nanos) - static_cast<std::int64_t>(earlier.nanos));
 }
 
-// Reads the newest version's documents once, so that the first checkpoint after
-// opening finds them in the caches instead of reading every stored document.
-void warm_history_caches(HistoryContext& context) {
-  HistoryGuard guard(context);
-  ProjectHistory* history = context.history.get();
-  if (history == nullptr || !context.alive->load()) return;
-  const auto head = history_head_commit(*history);
-  if (!head) return;
-  // A failure here is met again, and reported, by the operation that needs the version.
-  if (auto tree = commit_tree(*history, *head); tree.ok()) (void)version_counts(*history, tree.value());
-}
-
 void history_job(std::shared_ptr<HistoryContext> context, std::chrono::milliseconds tick) {
   using Clock = std::chrono::steady_clock;
   warm_history_caches(*context);
@@ -53,6 +41,18 @@ void history_job(std::shared_ptr<HistoryContext> context, std::chrono::milliseco
 }
 
 }  // namespace
+
+// Reads the newest version's documents once, so that the first checkpoint after
+// opening finds them in the caches instead of reading every stored document.
+void warm_history_caches(HistoryContext& context) {
+  HistoryGuard guard(context);
+  ProjectHistory* history = context.history.get();
+  if (history == nullptr || !context.alive->load()) return;
+  const auto head = history_head_commit(*history);
+  if (!head) return;
+  // A failure here is met again, and reported, by the operation that needs the version.
+  if (auto tree = commit_tree(*history, *head); tree.ok()) (void)version_counts(*history, tree.value());
+}
 
 std::chrono::milliseconds history_tick(std::chrono::milliseconds idle) {
   if (idle >= std::chrono::seconds(2)) return std::chrono::seconds(1);

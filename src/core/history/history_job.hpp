@@ -36,6 +36,10 @@ std::chrono::milliseconds history_tick(std::chrono::milliseconds idle);
 // Starts the job thread (it ends by itself once the project's running flag is down).
 void start_history_job(const std::shared_ptr<HistoryContext>& context, std::chrono::milliseconds tick);
 
+// Reads the newest version's documents into the history's caches, as the job
+// does first, so that the first checkpoint after opening finds them there.
+void warm_history_caches(HistoryContext& context);
+
 // An idle or interval checkpoint when one is due.
 Result<std::optional<Version>> checkpoint_if_due(HistoryContext& context);
 void maintain_history_store(HistoryContext& context);

@@ -43,12 +43,19 @@ std::string folder_part(std::string_view path) {
 }
 
 // What the file held before the restore changed it (none: no file) and what the
-// restore put there (none: it removed the file).
+// restore put there (none: it removed the file): views into the restore's plan and
+// the blobs it read, which outlive the journal (at the large size a copy of each
+// would hold the book twice more).
 struct JournalEntry {
-  std::string path;
-  std::optional<std::string> before;
-  std::optional<std::string> written;
+  std::string_view path;
+  std::optional<std::string_view> before;
+  std::optional<std::string_view> written;
 };
+
+std::optional<std::string> owned(const std::optional<std::string_view>& text) {
+  if (!text) return std::nullopt;
+  return std::string(*text);
+}
 
 // The file's bytes and the blob as git names them; both none counts as equal.
 bool holds_blob(const std::optional<std::string>& bytes, const std::optional<git_oid>& blob) {
@@ -62,13 +69,14 @@ bool holds_blob(const std::optional<std::string>& bytes, const std::optional<git
 // that still hold what the restore put there.
 void roll_back(ProjectFiles& files, const std::vector<JournalEntry>& journal) {
   for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
-    const std::string shown = project_files_name_key(files, it->path);
-    auto safe = is_safe_project_path(files, it->path);
+    const std::string path(it->path);
+    const std::string shown = project_files_name_key(files, path);
+    auto safe = is_safe_project_path(files, path);
     if (!safe.ok() || !safe.value()) {
       log_line("restore roll-back of " + shown + " skipped: its path runs through a link");
       continue;
     }
-    auto undone = project_files_put_if_unchanged(files, it->path, it->before, it->written);
+    auto undone = project_files_put_if_unchanged(files, it->path, owned(it->before), owned(it->written));
     if (!undone.ok()) {
       log_line("restore roll-back of " + shown + " failed: " + app_error_text(files, undone.error()));
     } else if (!undone.value()) {
@@ -230,12 +238,14 @@ void remove_journal_logged(ProjectFiles& files) {
 }
 
 // The write and removal passes over the project, with roll-back on failure;
-// what each file written or removed held before and after goes into `journal`,
-// the paths of the files another program changed meanwhile into `kept`.
+// what each file written or removed held before and after goes into `journal`
+// (the blobs not read ahead are read into `late`, which keeps them for it), the
+// paths of the files another program changed meanwhile into `kept`.
 Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJournal journal_on_disk,
                      const std::vector<PlannedChange>& plan,
                      const std::unordered_map<std::string, std::string>& ahead,
-                     std::vector<JournalEntry>& journal, std::unordered_set<std::string>& kept) {
+                     std::unordered_map<std::string, std::string>& late, std::vector<JournalEntry>& journal,
+                     std::unordered_set<std::string>& kept) {
   ProjectFiles& files = state.files;
   if (plan.empty()) return {};
   for (const PlannedChange& change : plan) journal_on_disk.paths.push_back(change.path);
@@ -243,8 +253,6 @@ Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJourna
   std::vector<std::string> removed;
 
   auto passes = [&]() -> Status {
-    // Blobs of files removed since the read ahead, read now.
-    std::unordered_map<std::string, std::string> late;
     std::vector<FilePut> puts;
     puts.reserve(plan.size());
     for (const PlannedChange& change : plan) {
@@ -253,6 +261,7 @@ Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJourna
       if (const auto read = ahead.find(change.path); change.blob && read != ahead.end()) {
         put.bytes = read->second;
       } else if (change.blob) {
+        // A file removed since the read ahead: its blob is read now.
         auto blob = read_blob(history, *change.blob);
         if (!blob.ok()) return history_store_error(blob.error(), history.git_dir);
         put.bytes = late.insert_or_assign(change.path, std::move(blob).value()).first->second;
@@ -266,9 +275,9 @@ Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJourna
         kept.insert(change.path);
         return;
       }
-      std::optional<std::string> written;
-      if (puts[i].bytes) written = std::string(*puts[i].bytes);
-      journal.push_back(JournalEntry{change.path, change.current, std::move(written)});
+      std::optional<std::string_view> before;
+      if (change.current) before = *change.current;
+      journal.push_back(JournalEntry{change.path, before, puts[i].bytes});
       if (!change.blob) removed.push_back(change.path);
     });
   };
@@ -281,7 +290,7 @@ Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJourna
     return done;
   }
   std::vector<std::string> changed;
-  for (const JournalEntry& entry : journal) changed.push_back(entry.path);
+  for (const JournalEntry& entry : journal) changed.emplace_back(entry.path);
   settle_restored(state, changed, removed);
   // The journal stays until the restore's version is made: a kill before that leaves the
   // next open to finish the restore and make the version.
@@ -491,10 +500,11 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
     const std::vector<PlannedChange> plan = TRY(plan_restore(state->files, wanted, latest, latest_files));
     RestoreJournal journal{oid_text(commit), std::nullopt, {}};
     if (const auto head = history_head_commit(*history)) journal.latest = oid_text(*head);
+    std::unordered_map<std::string, std::string> late;
     std::vector<JournalEntry> done;
     std::unordered_set<std::string> kept;
     const std::uint64_t written_from = context.write_counter->load();
-    TRY(restore_files(*state, *history, std::move(journal), plan, ahead, done, kept));
+    TRY(restore_files(*state, *history, std::move(journal), plan, ahead, late, done, kept));
     journaled = !plan.empty();
     // The lock is held: every write counted since is the restore's own, to a planned path.
     if (before_restore.compared_at) {

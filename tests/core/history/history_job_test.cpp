@@ -54,7 +54,9 @@ TEST(HistoryJob, LooseObjectsArePackedPastTheThresholds) {
     EXPECT_EQ(loose_count(history), c.packed ? 0u : c.count);
     if (!c.packed) continue;
     // Every object is still there, and nothing was left aside.
-    if (git_available()) EXPECT_EQ(run_in(history.git_dir, "git fsck --no-progress --no-dangling").status, 0);
+    if (git_available()) {
+      EXPECT_EQ(run_in(history.git_dir, "git fsck --no-progress --no-dangling").status, 0);
+    }
     EXPECT_EQ(run_in(history.git_dir, "find objects -name '*.packed' | wc -l").out, "0\n");
   }
 }
