@@ -297,21 +297,45 @@ Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJourna
   return {};
 }
 
-// The store brought to the files a whole restore changed. Where each one is a
+// The documents whose body hash differs between `before` (id to hash, the store
+// before the restore) and the store now, in binder order, but those at paths
+// another program changed meanwhile (its change, not the restore's).
+std::vector<DocChange> changed_since(const ProjectState& state,
+                                     const std::unordered_map<std::string, std::string>& before,
+                                     const std::unordered_set<std::string>& kept) {
+  std::vector<DocChange> changed;
+  for (const std::string& id : store_doc_ids_in_binder_order(state.store)) {
+    const StoredNode& node = state.store.nodes.at(id);
+    if (kept.contains(node.path)) continue;
+    const DocData* doc = node.doc();
+    const auto found = before.find(id);
+    if (found == before.end() || found->second != doc->hash) changed.push_back(DocChange{id, doc->hash, doc->counts});
+  }
+  return changed;
+}
+
+// The store brought to the files a whole restore changed, answering the
+// documents whose body changed, in binder order. Where each file is a
 // document's file that was there before and now holds that same document, its
 // record is made from the bytes written, as a save makes it, and nothing else is
 // read; any other change (a file made or removed, a folder file, the project
 // file, a document whose id changed, a file another program changed meanwhile)
 // takes the full rescan.
-void refresh_restored(ProjectState& state, const std::vector<JournalEntry>& journal,
-                      const std::unordered_set<std::string>& kept) {
-  if (journal.empty() && kept.empty()) return;
-  auto full = [&] { (void)project_rescan(state); };
+std::vector<DocChange> refresh_restored(ProjectState& state, const std::vector<JournalEntry>& journal,
+                                        const std::unordered_set<std::string>& kept) {
+  if (journal.empty() && kept.empty()) return {};
+  // What the records loaded below held, for the comparison after a rescan.
+  std::unordered_map<std::string, std::string> loaded_before;
+  auto full = [&] {
+    std::unordered_map<std::string, std::string> before;
+    for (const auto& [id, node] : state.store.nodes) {
+      if (const DocData* doc = node.doc()) before.emplace(id, doc->hash);
+    }
+    for (auto& [id, hash] : loaded_before) before.insert_or_assign(id, std::move(hash));
+    (void)project_rescan(state);
+    return changed_since(state, before, kept);
+  };
   if (!kept.empty()) return full();
-  std::unordered_map<std::string_view, std::string_view> doc_at;
-  for (const auto& [id, node] : state.store.nodes) {
-    if (node.doc() != nullptr) doc_at.emplace(node.path, id);
-  }
   struct Load {
     std::string id;
     DocRecord record;
@@ -320,15 +344,29 @@ void refresh_restored(ProjectState& state, const std::vector<JournalEntry>& jour
   std::vector<Load> loads;
   for (const JournalEntry& entry : journal) {
     if (!entry.before || !entry.written) return full();
-    const auto found = doc_at.find(entry.path);
-    if (found == doc_at.end()) return full();
     std::optional<DocRecord> record = doc_record_of_bytes(entry.path, *entry.written);
-    if (!record || record->data.meta.id != found->second) return full();
-    loads.push_back(Load{std::string(found->second), std::move(*record), *entry.written});
+    if (!record || !record->data.meta.id) return full();
+    // The same document as the store holds at that path.
+    auto node = store_find_node(state.store, *record->data.meta.id);
+    if (!node.ok() || node.value()->doc() == nullptr || node.value()->path != entry.path) return full();
+    loads.push_back(Load{*record->data.meta.id, std::move(*record), *entry.written});
   }
+  std::vector<DocChange> changed;
   for (Load& load : loads) {
+    const std::string hash = state.store.nodes.at(load.id).doc()->hash;
     if (!doc_load_record(state, load.id, std::move(load.record), load.bytes).ok()) return full();
+    const DocData* doc = state.store.nodes.at(load.id).doc();
+    if (doc->hash != hash) changed.push_back(DocChange{load.id, doc->hash, doc->counts});
+    loaded_before.emplace(load.id, hash);
   }
+  if (changed.size() > 1) {
+    std::unordered_map<std::string_view, std::size_t> rank;
+    const std::vector<std::string> order = store_doc_ids_in_binder_order(state.store);
+    for (std::size_t i = 0; i < order.size(); ++i) rank.emplace(order[i], i);
+    std::sort(changed.begin(), changed.end(),
+              [&](const DocChange& a, const DocChange& b) { return rank.at(a.id) < rank.at(b.id); });
+  }
+  return changed;
 }
 
 // The version's files but the statistics; `from_index`: read from the index where
@@ -493,10 +531,6 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
   std::optional<KnownChanges> known;
   {
     ProjectGuard state = history_project_lock(context);
-    std::unordered_map<std::string, std::string> hashes;
-    for (const auto& [id, node] : state->store.nodes) {
-      if (const DocData* doc = node.doc()) hashes.emplace(id, doc->hash);
-    }
     const std::vector<PlannedChange> plan = TRY(plan_restore(state->files, wanted, latest, latest_files));
     RestoreJournal journal{oid_text(commit), std::nullopt, {}};
     if (const auto head = history_head_commit(*history)) journal.latest = oid_text(*head);
@@ -512,15 +546,7 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
       known->paths.reserve(plan.size());
       for (const PlannedChange& change : plan) known->paths.push_back(change.path);
     }
-    refresh_restored(*state, done, kept);
-    for (const std::string& id : store_doc_ids_in_binder_order(state->store)) {
-      const StoredNode& node = state->store.nodes.at(id);
-      // What another program saved meanwhile is its change, not the restore's.
-      if (kept.contains(node.path)) continue;
-      const DocData* doc = node.doc();
-      const auto before = hashes.find(id);
-      if (before == hashes.end() || before->second != doc->hash) changed.push_back(DocChange{id, doc->hash, doc->counts});
-    }
+    changed = refresh_restored(*state, done, kept);
   }
   auto finished = finish(context, title, std::move(made), std::move(changed), known);
   // Made or not, the version ends the restore: a journal left behind would have the next open

@@ -132,6 +132,43 @@ TEST(HistoryRestore, TheWholeProjectAsTheVersionHeldIt) {
   EXPECT_EQ(read_file(p.root() / "research/notes/n.md"), doc("n1", "note\n"));
 }
 
+// The documents a whole restore answers as changed come in binder order (here not
+// the order of their names), whether the store took the written bytes or, where a
+// restore also brought back a removed file, read the project again.
+TEST(HistoryRestore, TheChangedDocumentsOfAWholeRestoreComeInBinderOrder) {
+  const FileList book = {{"manuscript/_folder.yaml", "id: ms\ntitle: Manuscript\norder: [c1, a1, b1]\n"},
+                         {"manuscript/a.md", doc("a1", "alpha\n")},
+                         {"manuscript/b.md", doc("b1", "beta\n")},
+                         {"manuscript/c.md", doc("c1", "gamma\n")},
+                         {"manuscript/d.md", doc("d1", "delta\n")}};
+  struct Case {
+    std::string name;
+    bool remove_d;
+  };
+  for (const Case& c : {Case{"each file rewritten in place", false}, Case{"a removed file made again", true}}) {
+    SCOPED_TRACE(c.name);
+    HistoryProject p;
+    p.open(book);
+    const Version old = version_now(p);
+    p.touch("manuscript/a.md", doc("a1", "alpha two\n"));
+    p.touch("manuscript/b.md", doc("b1", "beta two\n"));
+    p.touch("manuscript/c.md", doc("c1", "gamma two\n"));
+    if (c.remove_d) std::filesystem::remove(p.root() / "manuscript/d.md");
+    rescan(p);
+    const auto restored = restore_version(p.history(), old.id, std::nullopt);
+    ASSERT_TRUE(restored.ok()) << restored.error().display();
+    std::vector<std::string> changed;
+    for (const DocChange& change : restored->changed) changed.push_back(change.id);
+    std::vector<std::string> expected = {"c1", "a1", "b1"};
+    if (c.remove_d) expected.push_back("d1");
+    EXPECT_EQ(changed, expected);
+    auto guard = project_lock(*p.project);
+    for (const DocChange& change : restored->changed) {
+      EXPECT_EQ(change.hash, guard->store.nodes.at(change.id).doc()->hash) << change.id;
+    }
+  }
+}
+
 // Where one document differs, the restore costs that document: the files the
 // latest version holds as the restored one does are not read to be compared.
 TEST(HistoryRestore, TheWholeProjectWhereOneDocumentDiffersReadsOnlyThatOne) {
