@@ -116,7 +116,7 @@ Result<bool> may_touch(const ProjectFiles& files, const std::string& path, std::
   return true;
 }
 
-bool same_blob(const std::unordered_map<std::string, git_oid>& latest, const VersionFile& file) {
+bool same_blob(const LatestBlobs& latest, const VersionFile& file) {
   const auto found = latest.find(file.path);
   return found != latest.end() && git_oid_equal(&found->second, &file.blob) != 0;
 }
@@ -128,7 +128,7 @@ bool same_blob(const std::unordered_map<std::string, git_oid>& latest, const Ver
 // the write pass reads those few blobs late): no file is looked at twice.
 Result<std::unordered_map<std::string, std::string>> read_ahead(ProjectHistory& history,
                                                                  const std::vector<VersionFile>& wanted,
-                                                                 const std::unordered_map<std::string, git_oid>& latest) {
+                                                                 const LatestBlobs& latest) {
   std::unordered_map<std::string, std::string> out;
   for (const VersionFile& file : wanted) {
     if (is_reserved_path(file.path) || same_blob(latest, file)) continue;
@@ -154,31 +154,40 @@ class ListedFolders {
 
   // Whether the folder's listing holds the file's name; none where the folder did
   // not list (missing, a link, unreadable) or is the project's own.
-  std::optional<bool> lists(const std::string& path) {
-    const std::string folder = folder_part(path);
-    if (folder.empty()) return std::nullopt;
-    auto [at, fresh] = names_.try_emplace(folder);
-    if (fresh) {
-      if (auto names = project_files_taken_names(files_, folder); names.ok()) {
-        at->second.emplace(std::make_move_iterator(names->begin()), std::make_move_iterator(names->end()));
+  std::optional<bool> lists(std::string_view path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos || slash == 0) return std::nullopt;
+    const std::string_view folder = path.substr(0, slash);
+    // The files come folder by folder: the last folder's listing is looked up once.
+    if (last_ == nullptr || last_folder_ != folder) {
+      auto [at, fresh] = names_.try_emplace(std::string(folder));
+      if (fresh) {
+        if (auto names = project_files_taken_names(files_, at->first); names.ok()) {
+          at->second.emplace(std::make_move_iterator(names->begin()), std::make_move_iterator(names->end()));
+        }
       }
+      last_folder_ = at->first;
+      last_ = &at->second;
     }
-    if (!at->second) return std::nullopt;
-    return at->second->contains(path.substr(folder.size() + 1));
+    if (!*last_) return std::nullopt;
+    return (*last_)->contains(std::string(path.substr(slash + 1)));
   }
 
  private:
+  using Names = std::optional<std::unordered_set<std::string>>;
   const ProjectFiles& files_;
-  std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> names_;
+  std::unordered_map<std::string, Names> names_;  // its nodes, and so the views below, stay put
+  std::string_view last_folder_;
+  const Names* last_ = nullptr;
 };
 
 // The files to write, then the files to remove, with the log line of each file
 // the restore leaves alone.
 Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const std::vector<VersionFile>& wanted,
-                                                const std::unordered_map<std::string, git_oid>& latest,
+                                                const LatestBlobs& latest,
                                                 const std::vector<VersionFile>& latest_files) {
   std::vector<PlannedChange> plan;
-  std::unordered_set<std::string> wanted_paths;
+  std::unordered_set<std::string_view> wanted_paths;
   for (const VersionFile& file : wanted) wanted_paths.insert(file.path);
   ListedFolders folders(files);
   for (const VersionFile& file : wanted) {
@@ -469,8 +478,7 @@ Result<bool> is_safe_project_path(const ProjectFiles& files, std::string_view pa
   return true;
 }
 
-bool head_holds_current(const std::unordered_map<std::string, git_oid>& latest, const std::string& path,
-                        const std::optional<std::string>& current) {
+bool head_holds_current(const LatestBlobs& latest, std::string_view path, const std::optional<std::string>& current) {
   if (!current) return true;
   const auto found = latest.find(path);
   if (found == latest.end()) return false;
@@ -522,7 +530,7 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
   const std::vector<VersionFile> wanted = TRY(listed_files(*history, commit));
   std::vector<VersionFile> latest_files;
   if (const auto head = history_head_commit(*history)) latest_files = TRY(listed_files(*history, *head, true));
-  std::unordered_map<std::string, git_oid> latest;
+  LatestBlobs latest;
   for (const VersionFile& file : latest_files) latest.emplace(file.path, file.blob);
   const auto ahead = TRY(read_ahead(*history, wanted, latest));
 

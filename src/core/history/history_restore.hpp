@@ -26,9 +26,11 @@ namespace vorin {
 bool is_reserved_path(std::string_view path);
 // Every component plain, and no prefix of the path a symbolic link.
 Result<bool> is_safe_project_path(const ProjectFiles& files, std::string_view path);
+// The latest version's blob of each path: views into the paths of its file list.
+using LatestBlobs = std::unordered_map<std::string_view, git_oid>;
+
 // True when the file does not exist, or the latest version holds these very bytes at the path.
-bool head_holds_current(const std::unordered_map<std::string, git_oid>& latest, const std::string& path,
-                        const std::optional<std::string>& current);
+bool head_holds_current(const LatestBlobs& latest, std::string_view path, const std::optional<std::string>& current);
 
 // True when the latest version holds exactly `text` at `path`.
 bool latest_version_holds(ProjectHistory& history, const std::string& path, const std::string& text);
