@@ -10,6 +10,7 @@
 #include "core/documents/document.hpp"
 #include "core/history/commit_message.hpp"
 #include "core/history/loose_object_reader.hpp"
+#include "core/history/tree_change_count.hpp"
 #include "core/parallel/parallel_for.hpp"
 #include "core/values/content_hash.hpp"
 #include "core/values/object_id.hpp"
@@ -192,10 +193,7 @@ GitResult<CachedVersion> read_version(ProjectHistory& history, const git_oid& co
     git_tree* tree_raw = nullptr;
     TRY(git_check(git_commit_tree(&tree_raw, commit.get())));
     GitTree tree(tree_raw);
-    git_diff* diff_raw = nullptr;
-    TRY(git_check(git_diff_tree_to_tree(&diff_raw, history.repo.get(), parent_tree.get(), tree.get(), nullptr)));
-    GitDiff diff(diff_raw);
-    out.files = static_cast<std::uint32_t>(git_diff_num_deltas(diff.get()));
+    out.files = TRY(tree_change_count(history.repo.get(), parent_tree.get(), tree.get()));
   }
 
   if (const auto* title = trailer("Vorin-Title"); title && !title->empty()) out.title = *title;
