@@ -8,7 +8,8 @@
 // Counters: warm_ms, cold_ms, opened_1s_ms, git_ms (medians) and ratio_warm, ratio_cold
 // (over git_ms; the goal for warm is at most 1.0).
 //
-// BM_CheckpointWhereTheFolderLies, at 2,000 and 10,000 documents: the checkpoint
+// BM_CheckpointWhereTheFolderLies, at 2,000 and 10,000 documents (and 20,000 with
+// VORIN_BENCH_LARGE=1): the checkpoint
 // after one changed document in place, in a folder copied with `cp -a` (after
 // the copy's first checkpoint, which reads every file once, as git's first
 // commit there does) and after 200 more versions, each against the real git on
@@ -284,6 +285,12 @@ void BM_SaveWhileACheckpointRuns(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HistoryCheckpointOneChange)->Arg(200)->Arg(2000)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckpointWhereTheFolderLies)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveWhileACheckpointRuns)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// With VORIN_BENCH_LARGE=1 also at 20,000 documents, ten times the generated book.
+void folder_sizes(benchmark::internal::Benchmark* bench) {
+  bench->Arg(2000)->Arg(10000);
+  if (const char* large = std::getenv("VORIN_BENCH_LARGE"); large && std::string(large) == "1") bench->Arg(20000);
+}
+
+BENCHMARK(BM_CheckpointWhereTheFolderLies)->Apply(folder_sizes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWhileACheckpointRuns)->Apply(folder_sizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

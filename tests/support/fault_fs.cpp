@@ -123,6 +123,10 @@ FsResult<std::vector<FsEntry>> FaultFs::list_dir(const Path& p) {
   VORIN_FAULT(FsOp::ListDir, p);
   return disk_.list_dir(p);
 }
+FsResult<FolderListing> FaultFs::list_dir_counted(const Path& p) {
+  VORIN_FAULT(FsOp::ListDir, p);
+  return disk_.list_dir_counted(p);
+}
 FsStatus FaultFs::remove_file(const Path& p) {
   VORIN_FAULT(FsOp::RemoveFile, p);
   return disk_.remove_file(p);

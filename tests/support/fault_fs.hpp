@@ -49,6 +49,7 @@ class FaultFs final : public ProjectFs {
   FsStatus create_dir_all(const Path& folder) override;
   FsStatus append(const Path& path, std::string_view bytes) override;
   FsResult<std::vector<FsEntry>> list_dir(const Path& folder) override;
+  FsResult<FolderListing> list_dir_counted(const Path& folder) override;
   FsStatus remove_file(const Path& path) override;
   FsStatus remove_dir(const Path& folder) override;
   FsResult<std::optional<FsEntry>> stat(const Path& path) override;

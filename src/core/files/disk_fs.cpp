@@ -503,7 +503,7 @@ FsStatus DiskFs::append(const Path& path, std::string_view bytes) {
 namespace {
 
 // A folder opened for listing and the names it holds that are UTF-8, in the order
-// the file system gives them.
+// the file system gives them, and how many it holds that are not.
 class ListedFolder {
  public:
   explicit ListedFolder(DIR* dir) : dir_(dir) {}
@@ -521,6 +521,7 @@ class ListedFolder {
 
  public:
   std::vector<std::string> names;
+  std::size_t left_out = 0;
 };
 
 FsResult<ListedFolder> list_folder(const DiskFs& disk, const Path& folder) {
@@ -542,17 +543,19 @@ FsResult<ListedFolder> list_folder(const DiskFs& disk, const Path& folder) {
     }
     const std::string_view name = item->d_name;
     if (name == "." || name == "..") continue;
-    if (!is_valid_utf8(name)) continue;
+    if (!is_valid_utf8(name)) {
+      ++listed.left_out;
+      continue;
+    }
     listed.names.emplace_back(name);
   }
   return listed;
 }
 
-}  // namespace
 
-FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
-  auto listed = list_folder(*this, folder);
-  if (!listed) return listed.error();
+// The listed names with the stat of each, in the order of their bytes.
+FsResult<std::vector<FsEntry>> entries_of(ListedFolder& listed_folder) {
+  ListedFolder* listed = &listed_folder;
   std::vector<std::string>& names = listed->names;
   // Names are unique within a folder: sorted first, the entries come out in order.
   sort_names_by_bytes(names);
@@ -585,6 +588,23 @@ FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
   }
   return entries;
 }
+
+}  // namespace
+
+FsResult<std::vector<FsEntry>> DiskFs::list_dir(const Path& folder) {
+  auto listed = list_folder(*this, folder);
+  if (!listed) return listed.error();
+  return entries_of(*listed);
+}
+
+FsResult<FolderListing> DiskFs::list_dir_counted(const Path& folder) {
+  auto listed = list_folder(*this, folder);
+  if (!listed) return listed.error();
+  auto entries = entries_of(*listed);
+  if (!entries) return entries.error();
+  return FolderListing{std::move(*entries), listed->left_out};
+}
+
 
 FsResult<std::vector<std::string>> DiskFs::list_names(const Path& folder) {
   auto names = list_names_unordered(folder);

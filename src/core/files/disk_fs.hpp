@@ -54,6 +54,7 @@ class DiskFs final : public ProjectFs {
   FsResult<std::vector<FsEntry>> list_dir(const Path& folder) override;
   FsResult<std::vector<std::string>> list_names(const Path& folder) override;
   FsResult<std::vector<std::string>> list_names_unordered(const Path& folder) override;
+  FsResult<FolderListing> list_dir_counted(const Path& folder) override;
   FsStatus remove_file(const Path& path) override;
   FsStatus remove_dir(const Path& folder) override;
   FsResult<std::optional<FsEntry>> stat(const Path& path) override;

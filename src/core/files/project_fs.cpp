@@ -95,6 +95,12 @@ FsResult<std::shared_ptr<HeldLock>> ProjectFs::hold_lock(const Path&) { return s
 
 FsResult<std::vector<std::string>> ProjectFs::list_names_unordered(const Path& folder) { return list_names(folder); }
 
+FsResult<FolderListing> ProjectFs::list_dir_counted(const Path& folder) {
+  auto entries = list_dir(folder);
+  if (!entries) return entries.error();
+  return FolderListing{std::move(*entries), 0};
+}
+
 void ProjectFs::remove_stale_temps(const Path&) {}
 
 void ProjectFs::remove_stale_temps_of(const Path& folder, const std::vector<std::string>& names) {

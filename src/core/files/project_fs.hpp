@@ -44,6 +44,12 @@ struct StampedBytes {
   std::optional<FileStamp> stamp;
 };
 
+// A folder's entries as list_dir answers them, and how many it left out.
+struct FolderListing {
+  std::vector<FsEntry> entries;
+  std::size_t left_out = 0;
+};
+
 class ProjectFs {
  public:
   virtual ~ProjectFs() = default;
@@ -100,6 +106,9 @@ class ProjectFs {
   // The same names in no set order (the order a layer finds them in), for telling
   // which names are taken.
   virtual FsResult<std::vector<std::string>> list_names_unordered(const Path& folder);
+  // list_dir, with how many entries it left out for names that are not UTF-8 (a
+  // layer that cannot tell answers none left out).
+  virtual FsResult<FolderListing> list_dir_counted(const Path& folder);
 
   // Swaps the two names atomically (both must exist). Implementations that cannot
   // answer EINVAL, and callers then fall back to a plain rename.

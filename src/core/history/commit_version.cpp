@@ -9,6 +9,7 @@
 #include "core/history/history_repository.hpp"
 #include "core/history/index_refresh.hpp"
 #include "core/history/version_reading.hpp"
+#include "core/history/work_tree_scan.hpp"
 #include "core/project/project_log_text.hpp"
 
 namespace vorin {
@@ -134,8 +135,13 @@ GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const 
   GitIndex index(index_raw);
 
   Staging staging;
-  if (!request.compare_only) refresh_stale_index(history, index.get());
-  TRY(stage_work_tree(history, index.get(), staging, request.compare_only));
+  std::optional<std::vector<std::string>> compare_only = request.compare_only;
+  if (!compare_only) {
+    refresh_stale_index(history, index.get());
+    // The folders' listings tell which paths can differ; where they cannot vouch, every file is compared.
+    compare_only = work_tree_candidates(history, index.get());
+  }
+  TRY(stage_work_tree(history, index.get(), staging, compare_only));
   std::set<std::string> large(staging.large.begin(), staging.large.end());
   for (const std::string& path : large) {
     if (git_index_get_bypath(index.get(), path.c_str(), 0) != nullptr) {

@@ -47,12 +47,6 @@ bool same_time(const git_index_time& a, const git_index_time& b) {
   return a.seconds == b.seconds && a.nanoseconds == b.nanoseconds;
 }
 
-// The fields the comparison of index and work tree checks before it hashes a file.
-bool stat_data_matches(const git_index_entry& entry, const FileStamp& stamp) {
-  const git_index_entry fresh = restamped(entry, stamp);
-  return fresh.file_size == entry.file_size && fresh.ino == entry.ino && same_time(fresh.mtime, entry.mtime) &&
-         same_time(fresh.ctime, entry.ctime);
-}
 
 std::optional<FileStamp> stamp_of(ProjectFs& fs, const Path& path) {
   auto looked = fs.stat(path);
@@ -96,6 +90,12 @@ bool mostly_stale(ProjectHistory& history, const std::vector<const git_index_ent
 }
 
 }  // namespace
+
+bool stat_data_matches(const git_index_entry& entry, const FileStamp& stamp) {
+  const git_index_entry fresh = restamped(entry, stamp);
+  return fresh.file_size == entry.file_size && fresh.ino == entry.ino && same_time(fresh.mtime, entry.mtime) &&
+         same_time(fresh.ctime, entry.ctime);
+}
 
 void refresh_stale_index(ProjectHistory& history, git_index* index) {
   std::vector<const git_index_entry*> files;

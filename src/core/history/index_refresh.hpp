@@ -13,6 +13,10 @@
 
 namespace vorin {
 
+// Whether the file's stat data are the entry's in the fields the comparison of
+// index and work tree checks before it hashes a file (in the index's widths).
+bool stat_data_matches(const git_index_entry& entry, const FileStamp& stamp);
+
 // A few entries spread over the index are looked at first: when at most half of
 // them are stale, nothing more is done (the comparison hashes those few itself).
 // Only what could be read and matched is changed (nothing else fails); the index

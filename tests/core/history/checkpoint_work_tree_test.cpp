@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -172,6 +173,66 @@ TEST(CheckpointWorkTree, ASaveMadeWhileACheckpointCommitsDoesNotWaitForIt) {
   expect_version(made);
   // The save came after the version began: it is still pending.
   EXPECT_TRUE(history_status(p.history())->pending);
+}
+
+// The tree of the work tree as git reads it, through an index of its own.
+std::string work_tree_as_git_reads_it(HistoryProject& p) {
+  TempDir index;
+  const std::string env = "GIT_INDEX_FILE='" + (index.path() / "index").string() + "' ";
+  EXPECT_EQ(run_in(p.root(), env + "git add -A").status, 0);
+  return run_in(p.root(), env + "git write-tree").out;
+}
+
+// The checkpoint looks only where the folders' listings show a change: whatever
+// changed, the version holds the work tree as git itself reads it.
+TEST(CheckpointWorkTree, EachVersionHoldsTheWorkTreeAsGitReadsIt) {
+  if (!git_available()) GTEST_SKIP() << "git is not installed";
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a new file in a new nested folder",
+       [](const fs::path& root) { write_under(root / "research/Places/Harbour/notes.md", "the quay\n"); }},
+      {"a document removed and a folder emptied",
+       [](const fs::path& root) {
+         fs::remove(root / doc_path(4));
+         write_under(root / "research/gone/x.txt", "x");
+       }},
+      {"a document made executable", [](const fs::path& root) { fs::permissions(root / doc_path(5), fs::perms::owner_exec, fs::perm_options::add); }},
+      {"a document become a link",
+       [](const fs::path& root) {
+         fs::remove(root / doc_path(6));
+         fs::create_symlink("scene-7.md", root / doc_path(6));
+       }},
+      {"a same-size change with its time put back",
+       [](const fs::path& root) {
+         const auto before = fs::last_write_time(root / doc_path(7));
+         write_file(root / doc_path(7), doc_text(7, "WORDS of scene 7\n"));
+         fs::last_write_time(root / doc_path(7), before);
+       }},
+      {"files the history leaves out",
+       [](const fs::path& root) {
+         write_under(root / ".vorin/cache/big.bin", "cache");
+         write_file(root / "manuscript/draft.md.vorin-tmp", "half");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HistoryProject p;
+    p.open(book());
+    age_every_file(p.root());
+    expect_version(history_checkpoint(p.history(), CheckpointReason::Manual));
+    c.change(p.root());
+    p.project->history->write_counter->fetch_add(1);
+    ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).ok());
+    EXPECT_EQ(run_in(p.root(), "git rev-parse 'HEAD^{tree}'").out, work_tree_as_git_reads_it(p));
+    // Nothing is left for the next one to find.
+    p.project->history->write_counter->fetch_add(1);
+    const auto again = history_checkpoint(p.history(), CheckpointReason::Manual);
+    ASSERT_TRUE(again.ok());
+    EXPECT_FALSE(again.value().has_value());
+  }
 }
 
 }  // namespace
