@@ -51,6 +51,11 @@ TEST_F(MinisignTest, RefusesWhatTheSignerDidNotSign) {
   changed_file[5] ^= 1;
   std::string changed_comment = signature;
   changed_comment.replace(changed_comment.find("2025.1.zip"), 6, "2026.1");
+  // The key's base64 with its "=" taken off: the key file's length varies with the key, and
+  // one that needs no padding loses a letter instead.
+  std::string unpadded = signer_->public_key_base64();
+  if (unpadded.back() != '=') unpadded.pop_back();
+  while (unpadded.back() == '=') unpadded.pop_back();
   struct Case {
     const char* what;
     std::string key;
@@ -63,7 +68,7 @@ TEST_F(MinisignTest, RefusesWhatTheSignerDidNotSign) {
       {"a legacy signature", signer_->public_key_file(), signer_->sign(kArchive, kComment, true),
        std::string(kArchive)},
       {"an empty key", "", signature, std::string(kArchive)},
-      {"base64 without its padding", signer_->public_key_base64().substr(0, 151), signature, std::string(kArchive)},
+      {"base64 without its padding", unpadded, signature, std::string(kArchive)},
       {"a signature without its trusted comment line", signer_->public_key_file(),
        signature.substr(0, signature.find("trusted comment:")), std::string(kArchive)},
   };
