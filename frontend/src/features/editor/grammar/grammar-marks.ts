@@ -42,20 +42,20 @@ const MARK_CLASS: Record<GrammarLint["kind"], string> = {
   style: "cm-lint-style",
 };
 
+/** The finding each underline marks: the marks keep their identity as the text changes. */
+const lintOfMark = new WeakMap<Decoration, GrammarLint>();
+
 function decorations(lints: GrammarLint[], docLength: number): DecorationSet {
   const b = new RangeSetBuilder<Decoration>();
   let last = -1;
   for (const l of [...lints].sort((x, y) => x.from - y.from || y.to - x.to)) {
     if (l.from < last || l.to <= l.from || l.to > docLength) continue;
-    b.add(
-      l.from,
-      l.to,
-      Decoration.mark({
-        class: MARK_CLASS[l.kind],
-        attributes: { "data-lint-rule": l.rule, "data-testid": `lint-${l.kind}` },
-        lint: l,
-      }),
-    );
+    const mark = Decoration.mark({
+      class: MARK_CLASS[l.kind],
+      attributes: { "data-lint-rule": l.rule, "data-testid": `lint-${l.kind}` },
+    });
+    lintOfMark.set(mark, l);
+    b.add(l.from, l.to, mark);
     last = l.to;
   }
   return b.finish();
@@ -74,8 +74,8 @@ const lintField = StateField.define<DecorationSet>({
 /** The finding marked over `pos` (touching it from either side), as it stands now. */
 export function lintAt(view: EditorView, pos: number): PlacedLint | null {
   let found: PlacedLint | null = null;
-  view.state.field(lintField).between(pos, pos, (from, to, deco) => {
-    const lint = deco.spec.lint as GrammarLint | undefined;
+  view.state.field(lintField).between(pos, pos, (from, to, mark) => {
+    const lint = lintOfMark.get(mark);
     if (!lint || found) return;
     found = { lint, from, to, fixes: placedFixes(lint, from, to) };
   });
