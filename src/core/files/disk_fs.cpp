@@ -554,16 +554,15 @@ FsResult<ListedFolder> list_folder(const DiskFs& disk, const Path& folder) {
 
 
 // The listed names with the stat of each, in the order of their bytes.
-FsResult<std::vector<FsEntry>> entries_of(ListedFolder& listed_folder) {
-  ListedFolder* listed = &listed_folder;
-  std::vector<std::string>& names = listed->names;
+FsResult<std::vector<FsEntry>> entries_of(ListedFolder& listed) {
+  std::vector<std::string>& names = listed.names;
   // Names are unique within a folder: sorted first, the entries come out in order.
   sort_names_by_bytes(names);
   // Each entry's stat; a big folder's (a part of a long book) on several threads, as the
   // stats of one folder wait on nothing but the inode cache.
   std::vector<struct stat> stats(names.size());
   std::vector<int> errors(names.size(), 0);
-  const int folder_fd = listed->fd();
+  const int folder_fd = listed.fd();
   auto stat_one = [&](std::size_t i) {
     if (::fstatat(folder_fd, names[i].c_str(), &stats[i], AT_SYMLINK_NOFOLLOW) != 0) errors[i] = errno;
   };

@@ -12,16 +12,16 @@ GitResult<GitTree> subtree(git_repository* repo, const git_tree_entry* entry) {
   return GitTree(raw);
 }
 
-GitResult<std::uint32_t> count_between(git_repository* repo, const git_tree* before, const git_tree* after);
-
 // Every file below a tree that is there on one side only.
 GitResult<std::uint32_t> count_all(git_repository* repo, const git_tree_entry* entry, bool on_after_side) {
   if (!is_tree(entry)) return 1u;
   GitTree tree = TRY(subtree(repo, entry));
-  return on_after_side ? count_between(repo, nullptr, tree.get()) : count_between(repo, tree.get(), nullptr);
+  return on_after_side ? tree_change_count(repo, nullptr, tree.get()) : tree_change_count(repo, tree.get(), nullptr);
 }
 
-GitResult<std::uint32_t> count_between(git_repository* repo, const git_tree* before, const git_tree* after) {
+}  // namespace
+
+GitResult<std::uint32_t> tree_change_count(git_repository* repo, const git_tree* before, const git_tree* after) {
   const std::size_t old_count = before != nullptr ? git_tree_entrycount(before) : 0;
   const std::size_t new_count = after != nullptr ? git_tree_entrycount(after) : 0;
   std::uint32_t out = 0;
@@ -49,7 +49,7 @@ GitResult<std::uint32_t> count_between(git_repository* repo, const git_tree* bef
       if (same_id) continue;
       GitTree old_tree = TRY(subtree(repo, old_entry));
       GitTree new_tree = TRY(subtree(repo, new_entry));
-      out += TRY(count_between(repo, old_tree.get(), new_tree.get()));
+      out += TRY(tree_change_count(repo, old_tree.get(), new_tree.get()));
       continue;
     }
     const git_filemode_t old_mode = git_tree_entry_filemode(old_entry);
@@ -60,12 +60,6 @@ GitResult<std::uint32_t> count_between(git_repository* repo, const git_tree* bef
     out += same_kind ? 1u : 2u;
   }
   return out;
-}
-
-}  // namespace
-
-GitResult<std::uint32_t> tree_change_count(git_repository* repo, const git_tree* before, const git_tree* after) {
-  return count_between(repo, before, after);
 }
 
 }  // namespace vorin
