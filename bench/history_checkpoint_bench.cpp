@@ -256,8 +256,11 @@ void BM_SaveWhileACheckpointRuns(benchmark::State& state) {
   };
   std::vector<double> alone, during, checkpoints;
   int overlapped = 0;
+  // One save's flush varies by half its time from the next on a shared disk:
+  // the medians take enough of them to hold still from one run to the next.
+  constexpr int kSaves = 20;
   for (auto _ : state) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kSaves; ++i) {
       alone.push_back(save());
       append_line(changed, ++round);
       project->history->write_counter->fetch_add(1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <unordered_set>
 
 #include "base/utf8.hpp"
@@ -365,11 +366,17 @@ GitResult<std::shared_ptr<const std::vector<DocAtVersion>>> version_docs(Project
   std::vector<DocAtVersion> all;
   TRY(learn_doc_facts(history, tree));
   TRY(collect_docs(history, tree, "", all));
-  std::unordered_set<std::string> seen;
+  // A second file with an id already listed is left out: the first one found is the document.
+  std::vector<char> first(all.size(), 0);
+  {
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) first[i] = seen.insert(all[i].id).second ? 1 : 0;
+  }
   auto out = std::make_shared<std::vector<DocAtVersion>>();
   out->reserve(all.size());
-  for (auto& doc : all) {
-    if (seen.insert(doc.id).second) out->push_back(std::move(doc));
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (first[i] != 0) out->push_back(std::move(all[i]));
   }
   std::shared_ptr<const std::vector<DocAtVersion>> shared = std::move(out);
   history.doc_lists.emplace(key, shared);

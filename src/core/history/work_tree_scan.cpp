@@ -1,20 +1,21 @@
 #include "core/history/work_tree_scan.hpp"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/history/history_repository.hpp"
 #include "core/history/index_refresh.hpp"
 #include "core/parallel/parallel_for.hpp"
+#include "core/parallel/yielding_threads.hpp"
 
 namespace vorin {
 
 namespace {
 
-constexpr std::size_t kScanThreads = 4;
+constexpr std::size_t kScanThreads = 8;
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 
 std::int64_t nanos_of(const git_index_time& time) {
@@ -40,48 +41,80 @@ bool is_plain_file_mode(std::uint32_t mode) {
   return mode == GIT_FILEMODE_BLOB || mode == GIT_FILEMODE_BLOB_EXECUTABLE;
 }
 
+// The index's entries in the order of their paths' bytes, as the index keeps them.
 struct Scan {
-  std::unordered_map<std::string_view, const git_index_entry*> entries;
+  std::vector<std::string_view> paths;
+  std::vector<const git_index_entry*> entries;  // beside `paths`
+  std::vector<char> seen;  // beside `paths`; each set by the one folder that lists the entry
   std::int64_t racy_from_ns = 0;  // an entry changed this late may hold other bytes under the same stat data
-  std::mutex mutex;               // guards the three below
+  std::mutex mutex;               // guards the five below
+  std::condition_variable changed;
+  std::vector<std::string> folders;  // listed by no thread yet
+  std::size_t listing = 0;           // the folders being listed now
   std::vector<std::string> candidates;
-  std::vector<std::string_view> seen;
   bool vouched = true;
 };
+
+// Where `path` is among the entries from `from` on, or none. The steps from `from`
+// double until they pass the path, so a path a few entries on is found in a few
+// looks, without a search of the whole index.
+std::optional<std::size_t> entry_at(const Scan& scan, std::size_t from, std::string_view path) {
+  const std::vector<std::string_view>& paths = scan.paths;
+  std::size_t low = from;  // every entry before it sorts before `path`
+  std::size_t high = from;
+  for (std::size_t step = 1; high < paths.size() && paths[high] < path; step *= 2) {
+    low = high + 1;
+    high = from + step;
+  }
+  high = std::min(high, paths.size());
+  const auto found = std::lower_bound(paths.begin() + static_cast<std::ptrdiff_t>(low),
+                                      paths.begin() + static_cast<std::ptrdiff_t>(high), path);
+  if (found == paths.end() || *found != path) return std::nullopt;
+  return static_cast<std::size_t>(found - paths.begin());
+}
 
 // One folder's entries: its files judged, its folders answered for the next depth.
 void scan_folder(ProjectHistory& history, Scan& scan, const std::string& folder, std::vector<std::string>& below) {
   auto listed = history.fs->list_dir_counted(folder.empty() ? history.root : history.root / folder);
   std::vector<std::string> candidates;
-  std::vector<std::string_view> seen;
   bool vouched = listed.ok() && listed->left_out == 0;
   if (vouched) {
+    std::string path = folder.empty() ? std::string() : folder + "/";
+    const std::size_t prefix = path.size();
+    // The listing comes in the order of the names' bytes, as the entries do: each
+    // search starts where the one before ended.
+    std::size_t from = 0;
+    std::string_view before;
     for (const FsEntry& item : listed->entries) {
-      std::string path = folder.empty() ? item.name : folder + "/" + item.name;
       if (item.name == ".git") {
         // The repository's own folder at the top; anywhere else, another repository.
         if (folder.empty()) continue;
         vouched = false;
         break;
       }
+      path.resize(prefix);
+      path += item.name;
       if (item.is_dir) {
-        if (!is_excluded_folder(path)) below.push_back(std::move(path));
+        if (!is_excluded_folder(path)) below.push_back(path);
         continue;
       }
-      const auto found = scan.entries.find(path);
-      if (found == scan.entries.end()) {
-        candidates.push_back(std::move(path));
+      if (std::string_view(item.name) < before) from = 0;
+      before = item.name;
+      const auto found = entry_at(scan, from, path);
+      if (!found) {
+        candidates.push_back(path);
         continue;
       }
-      seen.push_back(found->first);
-      const git_index_entry& entry = *found->second;
+      from = *found;
+      scan.seen[*found] = 1;
+      const git_index_entry& entry = *scan.entries[*found];
       if (item.is_file && !item.stamp) {
         vouched = false;
         break;
       }
       if (!item.is_file || !is_plain_file_mode(entry.mode) || !stat_data_matches(entry, *item.stamp) ||
           nanos_of(entry.mtime) >= scan.racy_from_ns) {
-        candidates.push_back(std::move(path));
+        candidates.push_back(path);
       }
     }
   }
@@ -91,7 +124,35 @@ void scan_folder(ProjectHistory& history, Scan& scan, const std::string& folder,
     return;
   }
   for (std::string& path : candidates) scan.candidates.push_back(std::move(path));
-  scan.seen.insert(scan.seen.end(), seen.begin(), seen.end());
+}
+
+// One thread's part of the walk: folders taken until none is left and no other
+// thread can find more, or until one did not vouch.
+void scan_folders(ProjectHistory& history, Scan& scan) {
+  std::unique_lock lock(scan.mutex);
+  for (;;) {
+    scan.changed.wait(lock, [&] { return !scan.folders.empty() || scan.listing == 0 || !scan.vouched; });
+    if (scan.folders.empty() || !scan.vouched) break;
+    std::string folder = std::move(scan.folders.back());
+    scan.folders.pop_back();
+    ++scan.listing;
+    lock.unlock();
+    std::vector<std::string> below;
+    try {
+      scan_folder(history, scan, folder, below);
+    } catch (...) {
+      lock.lock();
+      --scan.listing;
+      scan.vouched = false;
+      scan.changed.notify_all();
+      throw;
+    }
+    lock.lock();
+    --scan.listing;
+    for (std::string& path : below) scan.folders.push_back(std::move(path));
+    scan.changed.notify_all();
+  }
+  scan.changed.notify_all();
 }
 
 }  // namespace
@@ -104,28 +165,37 @@ std::optional<std::vector<std::string>> work_tree_candidates(ProjectHistory& his
   Scan scan;
   scan.racy_from_ns = written.value()->stamp->modified_ns - kNanosPerSecond;
   const std::size_t count = git_index_entrycount(index);
+  scan.paths.reserve(count);
   scan.entries.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const git_index_entry* entry = git_index_get_byindex(index, i);
     if (entry == nullptr || entry->path == nullptr || GIT_INDEX_ENTRY_STAGE(entry) != 0) return std::nullopt;
-    scan.entries.emplace(entry->path, entry);
+    scan.paths.emplace_back(entry->path);
+    scan.entries.push_back(entry);
   }
-  std::vector<std::string> depth{std::string()};
-  while (!depth.empty() && scan.vouched) {
-    std::vector<std::vector<std::string>> below(depth.size());
-    parallel_for(depth.size(), std::min(available_threads(), kScanThreads),
-                 [&](std::size_t i) { scan_folder(history, scan, depth[i], below[i]); });
-    depth.clear();
-    for (auto& folders : below) {
-      for (std::string& folder : folders) depth.push_back(std::move(folder));
+  // An index that folds case keeps another order: the entries are put in byte order here.
+  if (!std::is_sorted(scan.paths.begin(), scan.paths.end())) {
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scan.paths[a] < scan.paths[b]; });
+    std::vector<std::string_view> paths(count);
+    std::vector<const git_index_entry*> entries(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      paths[i] = scan.paths[order[i]];
+      entries[i] = scan.entries[order[i]];
     }
+    scan.paths = std::move(paths);
+    scan.entries = std::move(entries);
   }
+  scan.seen.assign(count, 0);
+  // The walk gives way to the writer: a save made meanwhile takes no longer.
+  scan.folders.emplace_back();
+  run_on_yielding_threads(std::min(available_threads(), kScanThreads), [&] { scan_folders(history, scan); });
   if (!scan.vouched) return std::nullopt;
   // The entries no listing named: their files are gone, or sit where a folder is
   // left out or could not be told apart.
-  std::sort(scan.seen.begin(), scan.seen.end());
-  for (const auto& [path, entry] : scan.entries) {
-    if (!std::binary_search(scan.seen.begin(), scan.seen.end(), path)) scan.candidates.emplace_back(path);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (scan.seen[i] == 0) scan.candidates.emplace_back(scan.paths[i]);
   }
   for (const std::string& path : history.unreadable) scan.candidates.push_back(path);
   std::sort(scan.candidates.begin(), scan.candidates.end());

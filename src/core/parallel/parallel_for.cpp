@@ -9,13 +9,23 @@
 
 namespace vorin {
 
+namespace {
+
+thread_local bool serial_loops = false;
+
+}  // namespace
+
+SerialLoops::SerialLoops() : before_(serial_loops) { serial_loops = true; }
+
+SerialLoops::~SerialLoops() { serial_loops = before_; }
+
 std::size_t available_threads() {
   const unsigned hardware = std::thread::hardware_concurrency();
   return hardware == 0 ? 1 : hardware;
 }
 
 void parallel_for(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& body) {
-  threads = std::max<std::size_t>(1, std::min(threads, count));
+  threads = serial_loops ? 1 : std::max<std::size_t>(1, std::min(threads, count));
   if (threads <= 1) {
     for (std::size_t i = 0; i < count; ++i) body(i);
     return;

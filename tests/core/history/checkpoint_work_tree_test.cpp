@@ -235,5 +235,37 @@ TEST(CheckpointWorkTree, EachVersionHoldsTheWorkTreeAsGitReadsIt) {
   }
 }
 
+// A history whose index folds case (as on a folder that does) keeps its entries in
+// another order than their bytes: the walk still finds each file's entry.
+TEST(CheckpointWorkTree, AnIndexThatFoldsCaseIsWalkedAsWell) {
+  if (!git_available()) GTEST_SKIP() << "git is not installed";
+  FileList files = book();
+  files.push_back({"manuscript/Zebra.md", doc_text(20, "stripes\n")});
+  files.push_back({"manuscript/apple.md", doc_text(21, "core\n")});
+  files.push_back({"manuscript/Mango.md", doc_text(22, "stone\n")});
+  HistoryProject p;
+  p.open(files);
+  ASSERT_EQ(run_in(p.root(), "git config core.ignorecase true").status, 0);
+  p.reopen();
+  age_every_file(p.root());
+  p.project->history->write_counter->fetch_add(1);
+  ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).ok());
+
+  WorkTreeHashes hashes;
+  write_file(p.root() / "manuscript/Zebra.md", doc_text(20, "stripes, and more of them\n"));
+  fs::remove(p.root() / "manuscript/Mango.md");
+  write_file(p.root() / "manuscript/banana.md", doc_text(23, "peel\n"));
+  p.project->history->write_counter->fetch_add(1);
+  expect_version(history_checkpoint(p.history(), CheckpointReason::Manual));
+  EXPECT_EQ(run_in(p.root(), "git rev-parse 'HEAD^{tree}'").out, work_tree_as_git_reads_it(p));
+  for (const std::string& path : hashes.paths()) {
+    EXPECT_TRUE(path == "manuscript/Zebra.md" || path == "manuscript/banana.md") << path << " was read again";
+  }
+  p.project->history->write_counter->fetch_add(1);
+  const auto again = history_checkpoint(p.history(), CheckpointReason::Manual);
+  ASSERT_TRUE(again.ok());
+  EXPECT_FALSE(again.value().has_value());
+}
+
 }  // namespace
 }  // namespace vorin::test
