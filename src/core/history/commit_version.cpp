@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "base/freed_memory.hpp"
 #include "base/log_line.hpp"
 #include "core/history/commit_message.hpp"
 #include "core/history/history_repository.hpp"
@@ -83,7 +84,7 @@ std::vector<char*> path_list(std::vector<std::string>& paths) {
 
 // Compares the work tree with the index, every file of it or only the paths given.
 GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& staging,
-                          const std::optional<std::vector<std::string>>& compare_only) {
+                          const std::optional<std::vector<std::string>>& compare_only, bool write_index) {
   if (compare_only && compare_only->empty()) return {};
   {
     // A file whose times or inode changed (a copied folder, a touched file) is
@@ -108,6 +109,10 @@ GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& st
   // The second look, at the index as the first left it: only the paths the first
   // reported can differ now (the index changed nowhere else), so only they are compared.
   if (staging.touched.empty()) return {};
+  // An entry staged just now is newer than the index as last written: its times
+  // cannot vouch for it, and the look would read and hash its file once more.
+  // After many, the index is written first, and the look goes by their times.
+  if (write_index && staging.touched.size() >= kLargeChangeFiles) TRY(git_check(git_index_write(index)));
   {
     std::vector<char*> paths = path_list(staging.touched);
     git_diff_options options = GIT_DIFF_OPTIONS_INIT;
@@ -141,7 +146,7 @@ GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const 
     // The folders' listings tell which paths can differ; where they cannot vouch, every file is compared.
     compare_only = work_tree_candidates(history, index.get());
   }
-  TRY(stage_work_tree(history, index.get(), staging, compare_only));
+  TRY(stage_work_tree(history, index.get(), staging, compare_only, request.write_index));
   std::set<std::string> large(staging.large.begin(), staging.large.end());
   for (const std::string& path : large) {
     if (git_index_get_bypath(index.get(), path.c_str(), 0) != nullptr) {

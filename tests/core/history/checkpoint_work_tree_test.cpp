@@ -211,6 +211,11 @@ TEST(CheckpointWorkTree, EachVersionHoldsTheWorkTreeAsGitReadsIt) {
          write_file(root / doc_path(7), doc_text(7, "WORDS of scene 7\n"));
          fs::last_write_time(root / doc_path(7), before);
        }},
+      {"more files than a large change, new and edited",
+       [](const fs::path& root) {
+         for (int n = 0; n < 300; ++n) write_under(root / ("research/cards/card-" + std::to_string(n) + ".md"), "card\n");
+         for (int n = 0; n < kDocuments; n += 2) write_file(root / doc_path(n), doc_text(n, "rewritten\n"));
+       }},
       {"files the history leaves out",
        [](const fs::path& root) {
          write_under(root / ".vorin/cache/big.bin", "cache");
@@ -227,6 +232,7 @@ TEST(CheckpointWorkTree, EachVersionHoldsTheWorkTreeAsGitReadsIt) {
     p.project->history->write_counter->fetch_add(1);
     ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).ok());
     EXPECT_EQ(run_in(p.root(), "git rev-parse 'HEAD^{tree}'").out, work_tree_as_git_reads_it(p));
+    EXPECT_EQ(run_in(p.root(), "git status --porcelain").out, "");
     // Nothing is left for the next one to find.
     p.project->history->write_counter->fetch_add(1);
     const auto again = history_checkpoint(p.history(), CheckpointReason::Manual);
