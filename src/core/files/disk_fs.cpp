@@ -552,7 +552,6 @@ FsResult<ListedFolder> list_folder(const DiskFs& disk, const Path& folder) {
   return listed;
 }
 
-
 // The listed names with the stat of each, in the order of their bytes.
 FsResult<std::vector<FsEntry>> entries_of(ListedFolder& listed) {
   std::vector<std::string>& names = listed.names;
@@ -603,7 +602,6 @@ FsResult<FolderListing> DiskFs::list_dir_counted(const Path& folder) {
   if (!entries) return entries.error();
   return FolderListing{std::move(*entries), listed->left_out};
 }
-
 
 FsResult<std::vector<std::string>> DiskFs::list_names(const Path& folder) {
   auto names = list_names_unordered(folder);

@@ -47,7 +47,6 @@ bool same_time(const git_index_time& a, const git_index_time& b) {
   return a.seconds == b.seconds && a.nanoseconds == b.nanoseconds;
 }
 
-
 std::optional<FileStamp> stamp_of(ProjectFs& fs, const Path& path) {
   auto looked = fs.stat(path);
   if (!looked.ok() || !looked.value() || !looked.value()->is_file) return std::nullopt;

@@ -41,11 +41,14 @@ bool is_plain_file_mode(std::uint32_t mode) {
   return mode == GIT_FILEMODE_BLOB || mode == GIT_FILEMODE_BLOB_EXECUTABLE;
 }
 
-// The index's entries in the order of their paths' bytes, as the index keeps them.
+struct IndexedEntry {
+  std::string_view path;
+  const git_index_entry* entry;
+};
+
 struct Scan {
-  std::vector<std::string_view> paths;
-  std::vector<const git_index_entry*> entries;  // beside `paths`
-  std::vector<char> seen;  // beside `paths`; each set by the one folder that lists the entry
+  std::vector<IndexedEntry> entries;  // in the order of their paths' bytes, as the index keeps them
+  std::vector<char> seen;  // beside `entries`; each set by the one folder that lists the entry
   std::int64_t racy_from_ns = 0;  // an entry changed this late may hold other bytes under the same stat data
   std::mutex mutex;               // guards the five below
   std::condition_variable changed;
@@ -59,21 +62,22 @@ struct Scan {
 // double until they pass the path, so a path a few entries on is found in a few
 // looks, without a search of the whole index.
 std::optional<std::size_t> entry_at(const Scan& scan, std::size_t from, std::string_view path) {
-  const std::vector<std::string_view>& paths = scan.paths;
+  const std::vector<IndexedEntry>& entries = scan.entries;
   std::size_t low = from;  // every entry before it sorts before `path`
   std::size_t high = from;
-  for (std::size_t step = 1; high < paths.size() && paths[high] < path; step *= 2) {
+  for (std::size_t step = 1; high < entries.size() && entries[high].path < path; step *= 2) {
     low = high + 1;
     high = from + step;
   }
-  high = std::min(high, paths.size());
-  const auto found = std::lower_bound(paths.begin() + static_cast<std::ptrdiff_t>(low),
-                                      paths.begin() + static_cast<std::ptrdiff_t>(high), path);
-  if (found == paths.end() || *found != path) return std::nullopt;
-  return static_cast<std::size_t>(found - paths.begin());
+  high = std::min(high, entries.size());
+  const auto found = std::lower_bound(entries.begin() + static_cast<std::ptrdiff_t>(low),
+                                      entries.begin() + static_cast<std::ptrdiff_t>(high), path,
+                                      [](const IndexedEntry& entry, std::string_view p) { return entry.path < p; });
+  if (found == entries.end() || found->path != path) return std::nullopt;
+  return static_cast<std::size_t>(found - entries.begin());
 }
 
-// One folder's entries: its files judged, its folders answered for the next depth.
+// One folder's entries: its files judged, its folders handed back to be listed.
 void scan_folder(ProjectHistory& history, Scan& scan, const std::string& folder, std::vector<std::string>& below) {
   auto listed = history.fs->list_dir_counted(folder.empty() ? history.root : history.root / folder);
   std::vector<std::string> candidates;
@@ -107,7 +111,7 @@ void scan_folder(ProjectHistory& history, Scan& scan, const std::string& folder,
       }
       from = *found;
       scan.seen[*found] = 1;
-      const git_index_entry& entry = *scan.entries[*found];
+      const git_index_entry& entry = *scan.entries[*found].entry;
       if (item.is_file && !item.stamp) {
         vouched = false;
         break;
@@ -165,27 +169,16 @@ std::optional<std::vector<std::string>> work_tree_candidates(ProjectHistory& his
   Scan scan;
   scan.racy_from_ns = written.value()->stamp->modified_ns - kNanosPerSecond;
   const std::size_t count = git_index_entrycount(index);
-  scan.paths.reserve(count);
   scan.entries.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const git_index_entry* entry = git_index_get_byindex(index, i);
     if (entry == nullptr || entry->path == nullptr || GIT_INDEX_ENTRY_STAGE(entry) != 0) return std::nullopt;
-    scan.paths.emplace_back(entry->path);
-    scan.entries.push_back(entry);
+    scan.entries.push_back(IndexedEntry{entry->path, entry});
   }
   // An index that folds case keeps another order: the entries are put in byte order here.
-  if (!std::is_sorted(scan.paths.begin(), scan.paths.end())) {
-    std::vector<std::size_t> order(count);
-    for (std::size_t i = 0; i < count; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scan.paths[a] < scan.paths[b]; });
-    std::vector<std::string_view> paths(count);
-    std::vector<const git_index_entry*> entries(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      paths[i] = scan.paths[order[i]];
-      entries[i] = scan.entries[order[i]];
-    }
-    scan.paths = std::move(paths);
-    scan.entries = std::move(entries);
+  const auto by_path = [](const IndexedEntry& a, const IndexedEntry& b) { return a.path < b.path; };
+  if (!std::is_sorted(scan.entries.begin(), scan.entries.end(), by_path)) {
+    std::sort(scan.entries.begin(), scan.entries.end(), by_path);
   }
   scan.seen.assign(count, 0);
   // The walk gives way to the writer: a save made meanwhile takes no longer.
@@ -195,7 +188,7 @@ std::optional<std::vector<std::string>> work_tree_candidates(ProjectHistory& his
   // The entries no listing named: their files are gone, or sit where a folder is
   // left out or could not be told apart.
   for (std::size_t i = 0; i < count; ++i) {
-    if (scan.seen[i] == 0) scan.candidates.emplace_back(scan.paths[i]);
+    if (scan.seen[i] == 0) scan.candidates.emplace_back(scan.entries[i].path);
   }
   for (const std::string& path : history.unreadable) scan.candidates.push_back(path);
   std::sort(scan.candidates.begin(), scan.candidates.end());

@@ -1,8 +1,8 @@
 #pragma once
 // Runs body(i) for i in [0, count) on up to `threads` threads (the calling
 // thread included, the others kept in the worker pool; the calling thread alone
-// under SerialLoops). Each index runs at most
-// once, and every index runs unless a body throws; the order is unspecified.
+// under SerialLoops). Each index runs at most once, and every index runs unless
+// a body throws; the order is unspecified.
 // A body that throws stops the hand-out of further indices, and the first such
 // exception is thrown again on the calling thread once no other thread runs the
 // loop. Safe to call from inside a body and from several threads at once.
