@@ -266,8 +266,9 @@ void BM_SaveWhileACheckpointRuns(benchmark::State& state) {
       project->history->write_counter->fetch_add(1);
       std::atomic<bool> running{true};
       double checkpoint_ms = 0;
+      // The checkpoint a save meets while the writer types: one of the history's own timing.
       std::thread checkpointing([&] {
-        checkpoint_ms = ms_of([&] { checkpoint_made(*project); });
+        checkpoint_ms = ms_of([&] { (void)vorin::history_checkpoint(*project->history, vorin::CheckpointReason::Interval); });
         running = false;
       });
       std::this_thread::sleep_for(std::chrono::milliseconds(3));

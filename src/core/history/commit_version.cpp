@@ -128,6 +128,12 @@ GitStatus stage_work_tree(ProjectHistory& history, git_index* index, Staging& st
 
 }  // namespace
 
+bool runs_in_background(const CommitRequest& request) {
+  return request.kind == VersionKind::Checkpoint &&
+         (request.reason == CheckpointReason::Idle || request.reason == CheckpointReason::Interval ||
+          request.reason == CheckpointReason::Blur);
+}
+
 std::string unreadable_notice(const ProjectHistory& history, const std::string& path) {
   return (history.redact_paths ? redacted_path_text(path) : path) + " " + std::string(kLeftOutUnreadable);
 }
@@ -144,7 +150,7 @@ GitResult<std::optional<git_oid>> commit_version(ProjectHistory& history, const 
   if (!compare_only) {
     refresh_stale_index(history, index.get());
     // The folders' listings tell which paths can differ; where they cannot vouch, every file is compared.
-    compare_only = work_tree_candidates(history, index.get());
+    compare_only = work_tree_candidates(history, index.get(), runs_in_background(request));
   }
   TRY(stage_work_tree(history, index.get(), staging, compare_only, request.write_index));
   std::set<std::string> large(staging.large.begin(), staging.large.end());

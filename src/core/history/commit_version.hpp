@@ -34,6 +34,10 @@ struct CommitRequest {
   bool write_index = true;
 };
 
+// A checkpoint the history makes on its own timing (idle, interval, the window
+// left), which nobody waits for.
+bool runs_in_background(const CommitRequest& request);
+
 // The new commit's id, or none when nothing changed and the request is not forced.
 // "{path} could not be read: left out of ...", the path redacted when the history's logs are.
 std::string unreadable_notice(const ProjectHistory& history, const std::string& path);

@@ -161,7 +161,8 @@ void scan_folders(ProjectHistory& history, Scan& scan) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> work_tree_candidates(ProjectHistory& history, git_index* index) {
+std::optional<std::vector<std::string>> work_tree_candidates(ProjectHistory& history, git_index* index,
+                                                             bool in_background) {
   // The index as last written: an entry whose file changed within a second of that
   // may have changed again unseen by its times, and is compared whatever they say.
   auto written = history.fs->stat(history.git_dir / "index");
@@ -181,9 +182,19 @@ std::optional<std::vector<std::string>> work_tree_candidates(ProjectHistory& his
     std::sort(scan.entries.begin(), scan.entries.end(), by_path);
   }
   scan.seen.assign(count, 0);
-  // The walk gives way to the writer: a save made meanwhile takes no longer.
   scan.folders.emplace_back();
-  run_on_yielding_threads(std::min(available_threads(), kScanThreads), [&] { scan_folders(history, scan); });
+  const std::size_t threads = std::min(available_threads(), kScanThreads);
+  if (in_background) {
+    // The walk gives way to the writer: a save made meanwhile takes no longer.
+    run_on_yielding_threads(threads, [&] { scan_folders(history, scan); });
+  } else {
+    // A walk somebody waits for (a restore's, a version asked for) is not starved
+    // by a busy machine; each thread keeps its stats to itself all the same.
+    parallel_for(threads, threads, [&](std::size_t) {
+      SerialLoops own_stats;
+      scan_folders(history, scan);
+    });
+  }
   if (!scan.vouched) return std::nullopt;
   // The entries no listing named: their files are gone, or sit where a folder is
   // left out or could not be told apart.

@@ -21,7 +21,10 @@ namespace vorin {
 // None where the listing cannot vouch for the files it did not name: a folder
 // that does not list, names the listing leaves out, a nested repository, stat
 // data the file layer does not keep, an index never written, an entry of a
-// merge. The whole work tree is compared then.
-std::optional<std::vector<std::string>> work_tree_candidates(ProjectHistory& history, git_index* index);
+// merge. The whole work tree is compared then. `in_background`: nobody waits for
+// the answer (a checkpoint of the history's own timing), and the walk gives way
+// to every other thread of the machine; otherwise it runs at the caller's priority.
+std::optional<std::vector<std::string>> work_tree_candidates(ProjectHistory& history, git_index* index,
+                                                             bool in_background);
 
 }  // namespace vorin

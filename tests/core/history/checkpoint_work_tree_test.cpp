@@ -9,12 +9,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "core/editing/doc_operations.hpp"
 #include "core/history/history_listing.hpp"
 #include "core/history/version_making.hpp"
+#include "support/fault_fs.hpp"
 #include "support/history_fixture.hpp"
 #include "support/work_tree_hashes.hpp"
 
@@ -271,6 +276,41 @@ TEST(CheckpointWorkTree, AnIndexThatFoldsCaseIsWalkedAsWell) {
   const auto again = history_checkpoint(p.history(), CheckpointReason::Manual);
   ASSERT_TRUE(again.ok());
   EXPECT_FALSE(again.value().has_value());
+}
+
+// A checkpoint of the history's own timing lists the folders at the lowest
+// priority; one somebody waits for (asked for, before a restore) at the caller's.
+TEST(CheckpointWorkTree, OnlyACheckpointNobodyWaitsForListsAtTheLowestPriority) {
+  if (!git_available()) GTEST_SKIP() << "git is not installed";
+  const std::vector<std::pair<CheckpointReason, bool>> cases = {
+      {CheckpointReason::Interval, true},
+      {CheckpointReason::Idle, true},
+      {CheckpointReason::Manual, false},
+      {CheckpointReason::BeforeRestore, false},
+  };
+  const int caller_nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+  auto fs = std::make_shared<FaultFs>();
+  HistoryProject p;
+  p.open(book(), fs);
+  age_every_file(p.root());
+  p.project->history->write_counter->fetch_add(1);
+  ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).ok());
+  for (const auto& [reason, lowest] : cases) {
+    SCOPED_TRACE(lowest ? "nobody waits" : "somebody waits");
+    auto seen = std::make_shared<std::mutex>();
+    auto nice_values = std::make_shared<std::set<int>>();
+    fs->before_next_at(
+        FsOp::ListDir,
+        [seen, nice_values](const Path&) {
+          std::lock_guard lock(*seen);
+          nice_values->insert(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())));
+          return false;
+        },
+        [] {});
+    p.touch(doc_path(1), doc_text(1, "changed again\n" + std::to_string(static_cast<int>(reason))));
+    expect_version(history_checkpoint(p.history(), reason));
+    EXPECT_EQ(*nice_values, std::set<int>{lowest ? 19 : caller_nice});
+  }
 }
 
 }  // namespace
