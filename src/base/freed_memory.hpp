@@ -14,4 +14,11 @@ inline constexpr std::size_t kLargeChangeFiles = 256;
 // many files, not for every save.
 void return_freed_memory();
 
+// Has every heap give back the free memory at its top as blocks are freed, past a
+// fixed 128 KiB. Left to itself glibc raises that mark (to tens of megabytes) after
+// each large block it frees, and the heaps of the worker threads, whose tops
+// return_freed_memory does not shorten, keep what a peak of theirs touched. Called
+// once, first thing in a program's main.
+void keep_heaps_trimmed();
+
 }  // namespace vorin

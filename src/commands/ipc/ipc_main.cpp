@@ -5,9 +5,11 @@
 #include <sys/signalfd.h>
 
 #include "commands/ipc/ipc_driver.hpp"
+#include "base/freed_memory.hpp"
 #include "base/log_line.hpp"
 
 int main() {
+  vorin::keep_heaps_trimmed();
   // SIGTERM ends the input like its end; blocked before any thread starts so
   // that only the signalfd sees it. A closed output is a write error, not a signal.
   sigset_t terminate;

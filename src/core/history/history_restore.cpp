@@ -6,6 +6,7 @@
 
 #include "base/freed_memory.hpp"
 #include "base/log_line.hpp"
+#include "base/scratch_memory.hpp"
 #include "core/files/path_component.hpp"
 #include "core/files/project_files_batch.hpp"
 #include "core/codex/codex_after_edit.hpp"
@@ -58,7 +59,7 @@ std::optional<std::string> owned(const std::optional<std::string_view>& text) {
 }
 
 // The file's bytes and the blob as git names them; both none counts as equal.
-bool holds_blob(const std::optional<std::string>& bytes, const std::optional<git_oid>& blob) {
+bool holds_blob(const std::optional<std::string_view>& bytes, const std::optional<git_oid>& blob) {
   if (!bytes || !blob) return !bytes && !blob;
   git_oid id;
   if (git_odb_hash(&id, bytes->data(), bytes->size(), GIT_OBJECT_BLOB) < 0) return false;
@@ -121,31 +122,43 @@ bool same_blob(const LatestBlobs& latest, const VersionFile& file) {
   return found != latest.end() && git_oid_equal(&found->second, &file.blob) != 0;
 }
 
-// The version's bytes of every file the latest version holds otherwise, read
-// before the project is locked, so that no read of the repository holds it.
+// The bytes of the files a whole restore reads and writes, kept in its scratch memory.
+using ScratchTexts = std::pmr::unordered_map<std::string_view, std::pmr::string>;
+
+// The version's bytes of every file the latest version holds otherwise (keyed by
+// views into `wanted`), read before the project is locked, so that no read of the
+// repository holds it.
 // Where the latest version holds the same bytes the pass writes nothing unless
 // the file is missing when the project is locked (plan_restore looks then, and
 // the write pass reads those few blobs late): no file is looked at twice.
-Result<std::unordered_map<std::string, std::string>> read_ahead(ProjectHistory& history,
-                                                                 const std::vector<VersionFile>& wanted,
-                                                                 const LatestBlobs& latest) {
-  std::unordered_map<std::string, std::string> out;
+Result<ScratchTexts> read_ahead(ProjectHistory& history, const std::vector<VersionFile>& wanted,
+                                const LatestBlobs& latest, ScratchMemory& scratch) {
+  ScratchTexts out(&scratch);
   for (const VersionFile& file : wanted) {
     if (is_reserved_path(file.path) || same_blob(latest, file)) continue;
     auto blob = read_blob(history, file.blob);
     if (!blob.ok()) return history_store_error(blob.error(), history.git_dir);
-    out.emplace(file.path, std::move(blob).value());
+    out.emplace(file.path, std::string_view(blob.value()));
   }
   return out;
 }
 
-// One file a whole-project restore is to change: the version's blob for it
-// (none: it is to be removed) and what it holds now.
+// One file a whole-project restore is to change: its path (a view into the version
+// file lists), the version's blob for it (none: it is to be removed) and what it
+// holds now (in the restore's scratch memory).
 struct PlannedChange {
-  std::string path;
+  std::string_view path;
   std::optional<git_oid> blob;
-  std::optional<std::string> current;
+  std::optional<std::pmr::string> current;
 };
+
+// The file's bytes now, kept in the scratch memory; none: no file.
+Result<std::optional<std::pmr::string>> read_current(const ProjectFiles& files, const std::string& path,
+                                                     ScratchMemory& scratch) {
+  std::optional<std::string> read = TRY(project_files_read_opt(files, path));
+  if (!read) return std::optional<std::pmr::string>();
+  return std::optional<std::pmr::string>(std::in_place, *read, &scratch);
+}
 
 // Whether files are there, told by one listing of each folder they are in.
 class ListedFolders {
@@ -185,7 +198,8 @@ class ListedFolders {
 // the restore leaves alone.
 Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const std::vector<VersionFile>& wanted,
                                                 const LatestBlobs& latest,
-                                                const std::vector<VersionFile>& latest_files) {
+                                                const std::vector<VersionFile>& latest_files,
+                                                ScratchMemory& scratch) {
   std::vector<PlannedChange> plan;
   std::unordered_set<std::string_view> wanted_paths;
   for (const VersionFile& file : wanted) wanted_paths.insert(file.path);
@@ -203,7 +217,7 @@ Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const
       }
     }
     if (!TRY(may_touch(files, file.path, "restored"))) continue;
-    std::optional<std::string> current = TRY(project_files_read_opt(files, file.path));
+    std::optional<std::pmr::string> current = TRY(read_current(files, file.path, scratch));
     if (holds_blob(current, file.blob)) continue;
     if (!head_holds_current(latest, file.path, current)) {
       log_line(project_files_name_key(files, file.path) + " not restored: history does not hold it as it is now");
@@ -214,7 +228,7 @@ Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const
   for (const VersionFile& file : latest_files) {
     if (wanted_paths.contains(file.path)) continue;
     if (!TRY(may_touch(files, file.path, "removed"))) continue;
-    std::optional<std::string> current = TRY(project_files_read_opt(files, file.path));
+    std::optional<std::pmr::string> current = TRY(read_current(files, file.path, scratch));
     if (!current) continue;
     if (!head_holds_current(latest, file.path, current)) {
       log_line(project_files_name_key(files, file.path) + " not removed: history does not hold it as it is now");
@@ -225,7 +239,7 @@ Result<std::vector<PlannedChange>> plan_restore(const ProjectFiles& files, const
   return plan;
 }
 
-void log_changed_outside(const ProjectFiles& files, const std::string& path, bool removal) {
+void log_changed_outside(const ProjectFiles& files, std::string_view path, bool removal) {
   log_line(project_files_name_key(files, path) + (removal ? " not removed" : " not restored") +
            ": another program changed it while restoring");
 }
@@ -252,12 +266,12 @@ void remove_journal_logged(ProjectFiles& files) {
 // paths of the files another program changed meanwhile into `kept`.
 Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJournal journal_on_disk,
                      const std::vector<PlannedChange>& plan,
-                     const std::unordered_map<std::string, std::string>& ahead,
+                     const ScratchTexts& ahead,
                      std::unordered_map<std::string, std::string>& late, std::vector<JournalEntry>& journal,
                      std::unordered_set<std::string>& kept) {
   ProjectFiles& files = state.files;
   if (plan.empty()) return {};
-  for (const PlannedChange& change : plan) journal_on_disk.paths.push_back(change.path);
+  for (const PlannedChange& change : plan) journal_on_disk.paths.emplace_back(change.path);
   TRY(write_restore_journal(files, journal_on_disk));
   std::vector<std::string> removed;
 
@@ -273,7 +287,7 @@ Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJourna
         // A file removed since the read ahead: its blob is read now.
         auto blob = read_blob(history, *change.blob);
         if (!blob.ok()) return history_store_error(blob.error(), history.git_dir);
-        put.bytes = late.insert_or_assign(change.path, std::move(blob).value()).first->second;
+        put.bytes = late.insert_or_assign(std::string(change.path), std::move(blob).value()).first->second;
       }
       puts.push_back(put);
     }
@@ -281,13 +295,13 @@ Status restore_files(ProjectState& state, ProjectHistory& history, RestoreJourna
       const PlannedChange& change = plan[i];
       if (!made) {
         log_changed_outside(files, change.path, !change.blob);
-        kept.insert(change.path);
+        kept.emplace(change.path);
         return;
       }
       std::optional<std::string_view> before;
       if (change.current) before = *change.current;
       journal.push_back(JournalEntry{change.path, before, puts[i].bytes});
-      if (!change.blob) removed.push_back(change.path);
+      if (!change.blob) removed.emplace_back(change.path);
     });
   };
 
@@ -478,7 +492,8 @@ Result<bool> is_safe_project_path(const ProjectFiles& files, std::string_view pa
   return true;
 }
 
-bool head_holds_current(const LatestBlobs& latest, std::string_view path, const std::optional<std::string>& current) {
+bool head_holds_current(const LatestBlobs& latest, std::string_view path,
+                        const std::optional<std::string_view>& current) {
   if (!current) return true;
   const auto found = latest.find(path);
   if (found == latest.end()) return false;
@@ -532,14 +547,16 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
   if (const auto head = history_head_commit(*history)) latest_files = TRY(listed_files(*history, *head, true));
   LatestBlobs latest;
   for (const VersionFile& file : latest_files) latest.emplace(file.path, file.blob);
-  const auto ahead = TRY(read_ahead(*history, wanted, latest));
+  // Declared before what views into it, so that it is given back after them.
+  ScratchMemory scratch;
+  const auto ahead = TRY(read_ahead(*history, wanted, latest, scratch));
 
   std::vector<DocChange> changed;
   bool journaled = false;
   std::optional<KnownChanges> known;
   {
     ProjectGuard state = history_project_lock(context);
-    const std::vector<PlannedChange> plan = TRY(plan_restore(state->files, wanted, latest, latest_files));
+    const std::vector<PlannedChange> plan = TRY(plan_restore(state->files, wanted, latest, latest_files, scratch));
     RestoreJournal journal{oid_text(commit), std::nullopt, {}};
     if (const auto head = history_head_commit(*history)) journal.latest = oid_text(*head);
     std::unordered_map<std::string, std::string> late;
@@ -552,7 +569,7 @@ Result<RestoreResult> restore_version(HistoryContext& context, std::string_view 
     if (before_restore.compared_at) {
       known = KnownChanges{*before_restore.compared_at + (context.write_counter->load() - written_from), {}};
       known->paths.reserve(plan.size());
-      for (const PlannedChange& change : plan) known->paths.push_back(change.path);
+      for (const PlannedChange& change : plan) known->paths.emplace_back(change.path);
     }
     changed = refresh_restored(*state, done, kept);
   }

@@ -30,7 +30,8 @@ Result<bool> is_safe_project_path(const ProjectFiles& files, std::string_view pa
 using LatestBlobs = std::unordered_map<std::string_view, git_oid>;
 
 // True when the file does not exist, or the latest version holds these very bytes at the path.
-bool head_holds_current(const LatestBlobs& latest, std::string_view path, const std::optional<std::string>& current);
+bool head_holds_current(const LatestBlobs& latest, std::string_view path,
+                        const std::optional<std::string_view>& current);
 
 // True when the latest version holds exactly `text` at `path`.
 bool latest_version_holds(ProjectHistory& history, const std::string& path, const std::string& text);
