@@ -1,12 +1,16 @@
-// Saving a 10,000-word document in an open project of 2,000 documents,
-// against one bare atomic write of the same bytes (temporary file, fsync,
-// rename) in the same run; and rendering the binder tree of that project.
+// Saving a 10,000-word document in an open project of 2,000 documents (with
+// VORIN_BENCH_LARGE=1 also ten times that), against one bare atomic write of the
+// same bytes (temporary file, fsync, rename) in the same run; and rendering the
+// binder tree of that project.
 // Counters: ratio_to_bare_write (median over the bare write's median) and median_ms.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 
 #include "core/editing/binder_operations.hpp"
 #include "core/values/content_hash.hpp"
@@ -20,8 +24,7 @@ namespace {
 using vorin::Path;
 using vorin::bench::median;
 
-constexpr std::size_t kDocuments = 2000;
-constexpr std::size_t kWords = 500'000;
+constexpr std::size_t kWordsPerDocument = 250;
 constexpr std::size_t kLongWords = 10'000;
 constexpr std::uint64_t kSeed = 20240612;
 
@@ -44,11 +47,16 @@ struct Fixture {
   std::string text;  // the file as one save writes it
 };
 
-Fixture& fixture() {
-  static Fixture made = [] {
-    auto generated = vorin::bench::generate_project(std::filesystem::temp_directory_path() / "vorin-doc-write-bench",
-                                                    kDocuments, kWords, 20, kSeed);
-    Fixture f;
+// One open project of each size, made when first asked for.
+Fixture& fixture(std::size_t documents) {
+  static std::map<std::size_t, std::unique_ptr<Fixture>> made;
+  std::unique_ptr<Fixture>& slot = made[documents];
+  if (!slot) {
+    auto generated = vorin::bench::generate_project(
+        std::filesystem::temp_directory_path() / ("vorin-doc-write-bench-" + std::to_string(documents)), documents,
+        documents * kWordsPerDocument, 20, kSeed);
+    slot = std::make_unique<Fixture>();
+    Fixture& f = *slot;
     f.file = generated.root / generated.documents.front();
     auto opened = vorin::project_open(generated.root);
     if (!opened.ok()) std::abort();
@@ -64,40 +72,44 @@ Fixture& fixture() {
     if (!written.ok()) std::abort();
     std::ifstream in(f.file, std::ios::binary);
     f.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return f;
-  }();
-  return made;
+  }
+  return *slot;
 }
 
-double time_bare_write() {
-  return vorin::bench::time_bare_write(fixture().file.parent_path() / "bench-baseline.bin", fixture().text);
+std::size_t documents_of(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+
+double time_bare_write(const Fixture& f) {
+  return vorin::bench::time_bare_write(f.file.parent_path() / "bench-baseline.bin", f.text);
 }
 
-double bare_write_median() {
-  static const double value = [] {
-    std::vector<double> times;
-    for (int i = 0; i < 31; ++i) times.push_back(time_bare_write());
-    return median(times);
-  }();
-  return value;
+double bare_write_median(const Fixture& f) {
+  std::vector<double> times;
+  for (int i = 0; i < 31; ++i) times.push_back(time_bare_write(f));
+  return median(times);
 }
 
-void report(benchmark::State& state, const std::vector<double>& times) {
+void report(benchmark::State& state, const Fixture& f, const std::vector<double>& times) {
   state.counters["median_ms"] = median(times) * 1e3;
-  state.counters["ratio_to_bare_write"] = median(times) / bare_write_median();
+  state.counters["ratio_to_bare_write"] = median(times) / bare_write_median(f);
+}
+
+void sizes(benchmark::internal::Benchmark* bench) {
+  bench->Arg(2000);
+  if (const char* large = std::getenv("VORIN_BENCH_LARGE"); large && std::string(large) == "1") bench->Arg(20000);
 }
 
 void BM_BareAtomicWrite(benchmark::State& state) {
+  const Fixture& f = fixture(documents_of(state));
   std::vector<double> times;
-  for (auto _ : state) times.push_back(time_bare_write());
-  report(state, times);
+  for (auto _ : state) times.push_back(time_bare_write(f));
+  report(state, f, times);
 }
-BENCHMARK(BM_BareAtomicWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareAtomicWrite)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // Every save changes the body, so each one writes. A bare write runs beside
 // each save, so that both medians see the same load of the machine.
 void BM_DocWrite(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = fixture(documents_of(state));
   const std::string bodies[2] = {long_body('b'), long_body('a')};
   std::string base = vorin::content_hash(long_body('a'));
   std::vector<double> times;
@@ -105,7 +117,7 @@ void BM_DocWrite(benchmark::State& state) {
   std::size_t round = 0;
   for (auto _ : state) {
     const std::string& body = bodies[round++ % 2];
-    bare.push_back(time_bare_write());
+    bare.push_back(time_bare_write(f));
     auto start = std::chrono::steady_clock::now();
     auto written = vorin::doc_write(*f.project, f.id, body, base);
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -118,10 +130,10 @@ void BM_DocWrite(benchmark::State& state) {
   state.counters["median_ms"] = median(times) * 1e3;
   state.counters["ratio_to_bare_write"] = median(times) / median(bare);
 }
-BENCHMARK(BM_DocWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocWrite)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 void BM_BinderTree(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture& f = fixture(documents_of(state));
   std::vector<double> times;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -129,9 +141,9 @@ void BM_BinderTree(benchmark::State& state) {
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     benchmark::DoNotOptimize(tree);
   }
-  report(state, times);
+  report(state, f, times);
 }
-BENCHMARK(BM_BinderTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinderTree)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
