@@ -188,6 +188,14 @@ std::string work_tree_as_git_reads_it(HistoryProject& p) {
   return run_in(p.root(), env + "git write-tree").out;
 }
 
+// A checkpoint after the one just made finds nothing left to record.
+void expect_nothing_left(HistoryProject& p) {
+  p.project->history->write_counter->fetch_add(1);
+  const auto again = history_checkpoint(p.history(), CheckpointReason::Manual);
+  ASSERT_TRUE(again.ok());
+  EXPECT_FALSE(again.value().has_value());
+}
+
 // The checkpoint looks only where the folders' listings show a change: whatever
 // changed, the version holds the work tree as git itself reads it.
 TEST(CheckpointWorkTree, EachVersionHoldsTheWorkTreeAsGitReadsIt) {
@@ -238,11 +246,7 @@ TEST(CheckpointWorkTree, EachVersionHoldsTheWorkTreeAsGitReadsIt) {
     ASSERT_TRUE(history_checkpoint(p.history(), CheckpointReason::Manual).ok());
     EXPECT_EQ(run_in(p.root(), "git rev-parse 'HEAD^{tree}'").out, work_tree_as_git_reads_it(p));
     EXPECT_EQ(run_in(p.root(), "git status --porcelain").out, "");
-    // Nothing is left for the next one to find.
-    p.project->history->write_counter->fetch_add(1);
-    const auto again = history_checkpoint(p.history(), CheckpointReason::Manual);
-    ASSERT_TRUE(again.ok());
-    EXPECT_FALSE(again.value().has_value());
+    expect_nothing_left(p);
   }
 }
 
@@ -272,10 +276,7 @@ TEST(CheckpointWorkTree, AnIndexThatFoldsCaseIsWalkedAsWell) {
   for (const std::string& path : hashes.paths()) {
     EXPECT_TRUE(path == "manuscript/Zebra.md" || path == "manuscript/banana.md") << path << " was read again";
   }
-  p.project->history->write_counter->fetch_add(1);
-  const auto again = history_checkpoint(p.history(), CheckpointReason::Manual);
-  ASSERT_TRUE(again.ok());
-  EXPECT_FALSE(again.value().has_value());
+  expect_nothing_left(p);
 }
 
 // A checkpoint of the history's own timing lists the folders at the lowest
