@@ -335,7 +335,7 @@ void sizes(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK(BM_Move)->Apply(sizes)->Iterations(30);
-BENCHMARK(BM_MoveAgainstShortSave)->Apply(sizes)->Iterations(30);
+BENCHMARK(BM_MoveAgainstShortSave)->Apply(sizes)->Iterations(300);
 BENCHMARK(BM_Create)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Trash)->Apply(sizes)->Iterations(30);
 BENCHMARK(BM_Rename)->Apply(sizes)->Iterations(30);

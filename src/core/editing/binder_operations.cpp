@@ -7,6 +7,7 @@
 #include "core/binder/folder_file.hpp"
 #include "core/editing/folder_order.hpp"
 #include "core/project/locked_operation.hpp"
+#include "core/parallel/parallel_for.hpp"
 #include "core/editing/node_meta_rewrite.hpp"
 #include "core/values/object_id.hpp"
 #include "core/project/project_rescan.hpp"
@@ -113,8 +114,6 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   }
 
   const auto [stem, extension] = split_node_file_name(node->path, node->is_folder());
-  const std::vector<std::string> names = TRY(project_files_taken_names(state.files, target->path));
-  const std::string new_path = join_rel_path(target->path, free_file_name(stem, extension, names));
   const StoredNode* parent = TRY(store_find_node(state.store, old_parent));
   std::vector<std::string> old_list = parent->children;
   old_list.erase(std::remove(old_list.begin(), old_list.end(), id), old_list.end());
@@ -122,18 +121,35 @@ Result<BinderTree> node_move_locked(ProjectState& state, std::string_view id, st
   const std::string old_path = node->path;
   const std::vector<std::string> old_parent_list = parent->children;
   const bool moves_a_folder = node->is_folder();
+  const FolderOrderChange orders[] = {{old_parent, old_list}, {target_key, new_list}};
+  // The free name waits on the listing of the folder it goes to; the two folder files
+  // are read and edited meanwhile.
+  std::optional<Result<std::vector<std::string>>> names;
+  std::optional<Result<std::vector<std::optional<FolderOrderText>>>> prepared;
+  parallel_for(2, 2, [&](std::size_t k) {
+    if (k == 0) {
+      names = project_files_taken_names(state.files, target->path);
+    } else {
+      prepared = folder_orders_prepare(state, orders);
+    }
+  });
+  if (!names->ok()) return std::move(*names).error();
+  if (!prepared->ok()) return std::move(*prepared).error();
+  const std::string new_path = join_rel_path(target->path, free_file_name(stem, extension, names->value()));
   TRY(project_files_rename(state.files, old_path, new_path));
-  // Only the folder files are left to write there: the two folders are listed meanwhile.
-  // (A folder that moves sends the rescan through every folder.)
-  TouchedListings listings(state, moves_a_folder ? std::vector<std::string>{}
-                                                 : std::vector<std::string>{old_parent, target_key});
+  // Only the folder files are left to write there: the two folders are listed while
+  // they are flushed. (A folder that moves sends the rescan through every folder.)
+  TouchedListings listings;
   TouchedFolders touched{{old_parent, target_key}, false};
   touched.listings = &listings;
-  if (auto written = folder_order_write(state, old_parent, old_list, &touched); !written.ok()) {
-    return undo_move(state, old_path, new_path, std::nullopt, std::move(written).error());
-  }
-  if (auto written = folder_order_write(state, target_key, new_list, &touched); !written.ok()) {
-    return undo_move(state, old_path, new_path, FolderOrder{old_parent, old_parent_list}, std::move(written).error());
+  const auto list_ahead = [&] {
+    if (!moves_a_folder) listings.start(state, {old_parent, target_key});
+  };
+  std::size_t written = 0;
+  if (auto done = folder_orders_put(state, std::move(prepared->value()), &touched, &written, list_ahead); !done.ok()) {
+    std::optional<FolderOrder> put_back;
+    if (written > 0) put_back = FolderOrder{old_parent, old_parent_list};
+    return undo_move(state, old_path, new_path, put_back, std::move(done).error());
   }
   store_move_subtree_paths(state.store, id, new_path, false);
   store_set_parent(state.store, id, target_key);
@@ -220,11 +236,11 @@ Result<std::string> node_create_locked(ProjectState& state, const NewNode& reque
   const std::optional<std::size_t> index =
       request.index ? std::optional<std::size_t>(*request.index) : std::nullopt;
   const std::vector<std::string> children = child_list_with(parent->children, id, index);
-  // Only the folder file is left to write there: the folder is listed meanwhile.
-  TouchedListings listings(state, {parent_id});
+  // Only the folder file is left to write there: the folder is listed while it is flushed.
+  TouchedListings listings;
   TouchedFolders touched{{parent_id}, false};
   touched.listings = &listings;
-  TRY(folder_order_write(state, parent_id, children, &touched));
+  TRY(folder_order_write(state, parent_id, children, &touched, [&] { listings.start(state, {parent_id}); }));
   state.store.nodes.emplace(id, std::move(node));
   store_set_children(state.store, parent_id, children);
   if (folder) touched.folder_ids.push_back(id);

@@ -1,7 +1,10 @@
 #include "core/files/project_files_batch.hpp"
 
+#include <algorithm>
 #include <map>
 #include <vector>
+
+#include "core/parallel/parallel_for.hpp"
 
 namespace vorin {
 namespace {
@@ -9,6 +12,8 @@ namespace {
 // Temporaries staged and flushed at a time: bounds the bytes waiting in the page
 // cache and the temporaries a failure leaves to remove.
 constexpr std::size_t kStagedAtOnce = 512;
+// Folders flushed at a time once their changes are in place.
+constexpr std::size_t kFoldersFlushedAtOnce = 16;
 
 std::string_view folder_of(std::string_view rel) {
   const auto slash = rel.rfind('/');
@@ -66,15 +71,22 @@ Result<bool> land(ProjectFiles& files, const FilePut& put, Staged& staged) {
 }  // namespace
 
 Status project_files_put_batch(ProjectFiles& files, std::span<const FilePut> puts,
-                               const std::function<void(std::size_t, bool)>& landed) {
+                               const std::function<void(std::size_t, bool)>& landed,
+                               const std::function<void()>& staged) {
   std::map<std::string, std::vector<std::string>> touched;  // folder: the names changed there
+  // The folders are flushed side by side: each flush waits on the disk alone.
   const auto settle = [&]() -> Status {
-    Status first;
-    for (const auto& [folder, names] : touched) {
-      auto settled = project_files_settle_folder(files, folder, names);
-      if (!settled.ok() && first.ok()) first = std::move(settled);
+    std::vector<const std::pair<const std::string, std::vector<std::string>>*> folders;
+    folders.reserve(touched.size());
+    for (const auto& folder : touched) folders.push_back(&folder);
+    std::vector<Status> settled(folders.size());
+    parallel_for(folders.size(), std::min(folders.size(), kFoldersFlushedAtOnce), [&](std::size_t k) {
+      settled[k] = project_files_settle_folder(files, folders[k]->first, folders[k]->second);
+    });
+    for (Status& each : settled) {
+      if (!each.ok()) return std::move(each);
     }
-    return first;
+    return {};
   };
   std::vector<Staged> chunk;
   const auto drop_staged = [&] {
@@ -85,8 +97,9 @@ Status project_files_put_batch(ProjectFiles& files, std::span<const FilePut> put
   for (std::size_t start = 0; start < puts.size(); start += kStagedAtOnce) {
     const std::size_t end = std::min(puts.size(), start + kStagedAtOnce);
     chunk.clear();
-    auto staged = [&]() -> Status {
+    auto chunk_staged = [&]() -> Status {
       for (std::size_t i = start; i < end; ++i) chunk.push_back(TRY(stage(files, puts[i])));
+      if (staged) staged();
       std::vector<Path> flushed;
       for (const Staged& one : chunk) {
         if (one.tmp) flushed.push_back(*one.tmp);
@@ -96,10 +109,10 @@ Status project_files_put_batch(ProjectFiles& files, std::span<const FilePut> put
       }
       return {};
     }();
-    if (!staged.ok()) {
+    if (!chunk_staged.ok()) {
       drop_staged();
       (void)settle();
-      return staged;
+      return chunk_staged;
     }
     for (std::size_t i = start; i < end; ++i) {
       auto made = land(files, puts[i], chunk[i - start]);

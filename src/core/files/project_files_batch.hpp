@@ -31,8 +31,10 @@ struct FilePut {
 // Makes the changes in order; `landed(i, made)` is told of each one as it is made
 // (true) or refused because another program changed the file (false). The first
 // failure ends the batch: the changes told of stay made, the rest are not, and the
-// folders of those made are still flushed.
+// folders of those made are still flushed. `staged` (when given) is told each time
+// a run of temporaries is written, before the disk is waited on to flush them.
 Status project_files_put_batch(ProjectFiles& files, std::span<const FilePut> puts,
-                               const std::function<void(std::size_t, bool)>& landed);
+                               const std::function<void(std::size_t, bool)>& landed,
+                               const std::function<void()>& staged = {});
 
 }  // namespace vorin

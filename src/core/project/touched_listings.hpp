@@ -33,14 +33,17 @@ inline constexpr std::size_t kChildrenWorthListingAhead = 16;
 class TouchedListings {
  public:
   TouchedListings() = default;
-  // Starts listing each of the folders (by id) that is in the store with enough
-  // children to be worth listing ahead; the others, and those no pool thread took, are
-  // left to the rescan.
+  // Starts listing the folders at once (see start).
   TouchedListings(const ProjectState& state, const std::vector<std::string>& folder_ids);
   TouchedListings(const TouchedListings&) = delete;
   TouchedListings& operator=(const TouchedListings&) = delete;
   // Waits for the listings nobody took.
   ~TouchedListings();
+
+  // Starts listing each of the folders (by id) that is in the store with enough
+  // children to be worth listing ahead; the others, and those no pool thread took, are
+  // left to the rescan.
+  void start(const ProjectState& state, const std::vector<std::string>& folder_ids);
 
   // Whether the folder (by its project path) is listed here and not yet taken.
   bool holds(std::string_view folder_path) const;

@@ -66,13 +66,25 @@ struct Update {
 using NodesByName = std::vector<std::pair<std::string_view, const StoredNode*>>;
 
 std::optional<NodesByName> nodes_by_name(const NodeStore& store, const std::vector<std::string>& ids) {
-  NodesByName by_name;
-  by_name.reserve(ids.size());
-  for (const std::string& id : ids) {
-    auto found = store.nodes.find(id);
-    if (found == store.nodes.end()) return std::nullopt;
-    by_name.emplace_back(last_component(found->second.path), &found->second);
-  }
+  NodesByName by_name(ids.size());
+  // Each look-up waits on memory far from the last: a big folder's are spread over
+  // several threads.
+  constexpr std::size_t kLookUpsAtOnce = 256;
+  constexpr std::size_t kLookUpThreads = 4;
+  const std::size_t runs = (ids.size() + kLookUpsAtOnce - 1) / kLookUpsAtOnce;
+  std::vector<char> missing(runs, 0);
+  parallel_for(runs, std::min(runs, kLookUpThreads), [&](std::size_t run) {
+    const std::size_t end = std::min(ids.size(), (run + 1) * kLookUpsAtOnce);
+    for (std::size_t k = run * kLookUpsAtOnce; k < end; ++k) {
+      auto found = store.nodes.find(ids[k]);
+      if (found == store.nodes.end()) {
+        missing[run] = 1;
+        return;
+      }
+      by_name[k] = {last_component(found->second.path), &found->second};
+    }
+  });
+  if (std::find(missing.begin(), missing.end(), 1) != missing.end()) return std::nullopt;
   sort_by_name_bytes(by_name, [](const auto& named) { return named.first; });
   return by_name;
 }

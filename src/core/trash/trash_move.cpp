@@ -1,6 +1,7 @@
 #include "core/trash/trash_operations.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/binder/binder_places.hpp"
 #include "core/binder/codex_kind_folder.hpp"
@@ -30,12 +31,14 @@ Status ensure_folder(ProjectState& state, std::string_view folder) {
 }
 
 // After the rename: the file's `trashed_from` made `mark` and the folder's order
-// written; where the order cannot be written the mark goes back to `before`.
+// written; where the order cannot be written the mark goes back to `before`. `staged`
+// is told once the folder file's new bytes wait beside it.
 Status mark_and_order(ProjectState& state, std::string_view id, const std::string& path,
                       const std::optional<std::string>& mark, const std::optional<std::string>& before,
-                      const std::string& folder_id, const std::vector<std::string>& list, TouchedFolders* touched) {
+                      const std::string& folder_id, const std::vector<std::string>& list, TouchedFolders* touched,
+                      const std::function<void()>& staged = {}) {
   TRY(rewrite_node_meta_at(state, id, path, [&](DocMeta& meta) { meta.trashed_from = mark; }));
-  auto listed = folder_order_write(state, folder_id, list, touched);
+  auto listed = folder_order_write(state, folder_id, list, touched, staged);
   if (!listed.ok()) (void)rewrite_node_meta_at(state, id, path, [&](DocMeta& meta) { meta.trashed_from = before; });
   return listed;
 }
@@ -65,12 +68,16 @@ Result<BinderTree> node_trash_locked(ProjectState& state, std::string_view id) {
 
   const bool trashes_a_folder = node->is_folder();
   TRY(project_files_rename(state.files, old_path, new_path));
-  // Only the folder file is left to write in the folder it left: listed meanwhile.
-  // (A folder trashed sends the rescan through every folder.)
-  TouchedListings listings(state, trashes_a_folder ? std::vector<std::string>{} : std::vector<std::string>{parent_id});
+  // Only the folder file is left to write in the folder it left: listed while it is
+  // flushed. (A folder trashed sends the rescan through every folder.)
+  TouchedListings listings;
   TouchedFolders touched{{parent_id}, true};
   touched.listings = &listings;
-  if (auto done = mark_and_order(state, id, new_path, parent_id, std::nullopt, parent_id, parent_list, &touched);
+  const auto list_ahead = [&] {
+    if (!trashes_a_folder) listings.start(state, {parent_id});
+  };
+  if (auto done = mark_and_order(state, id, new_path, parent_id, std::nullopt, parent_id, parent_list, &touched,
+                                 list_ahead);
       !done.ok()) {
     return put_back(state, new_path, old_path, std::move(done).error());
   }

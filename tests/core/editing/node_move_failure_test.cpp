@@ -28,23 +28,28 @@ TEST(NodeMoveFailure, AMoveThatFailsChangesNothingOrSaysWhatItDid) {
     bool ok;
     std::string message_part;  // of the error, when it failed
   };
+  // The move renames the file (the first rename), then writes both folder files
+  // together: both written beside their files first, then each put in place (the
+  // second and third renames).
   const std::vector<Case> cases = {
       {"no fault", [](FaultFs&) {}, true, true, ""},
       {"the old folder's order is not written", [](FaultFs& f) { f.fail(FsOp::WriteNew, ENOSPC); }, false, false,
        "No space left"},
-      {"the new folder's order is not written",
-       [](FaultFs& f) { f.before_next(FsOp::WriteNew, [&f] { f.fail(FsOp::WriteNew, ENOSPC); }); }, false, false,
-       "No space left"},
+      {"the new folder's order is not written", [](FaultFs& f) { f.fail_after(FsOp::WriteNew, ENOSPC, 1); }, false,
+       false, "No space left"},
+      {"the new folder's order is not put in place after the old one's was",
+       [](FaultFs& f) { f.fail_after(FsOp::Rename, EIO, 2); }, false, false, "Input/output error"},
       {"nor can the old folder's order be put back",
-       [](FaultFs& f) { f.before_next(FsOp::WriteNew, [&f] { f.fail(FsOp::WriteNew, ENOSPC, 2); }); }, true, false,
-       "manuscript/a.md was moved to manuscript/Part/a.md"},
+       [](FaultFs& f) {
+         f.fail_after(FsOp::Rename, EIO, 2);
+         f.fail_after(FsOp::WriteNew, ENOSPC, 2);
+       },
+       true, false, "manuscript/a.md was moved to manuscript/Part/a.md"},
       {"nor can the file be moved back",
        [](FaultFs& f) {
-         f.before_next(FsOp::WriteNew, [&f] {
-           f.fail(FsOp::WriteNew, ENOSPC);
-           // The renames to come: the old folder's file, its file put back, then the move back.
-           f.before_next(FsOp::Rename, [&f] { f.before_next(FsOp::Rename, [&f] { f.fail(FsOp::Rename, EIO); }); });
-         });
+         // The renames after the failed one: the old folder's order put back, then the move back.
+         f.fail_after(FsOp::Rename, EIO, 2);
+         f.fail_after(FsOp::Rename, EIO, 1);
        },
        true, false, "manuscript/a.md was moved to manuscript/Part/a.md"},
   };
