@@ -37,6 +37,11 @@ std::string scene_text(int n, std::string_view body) {
 
 using Book = std::map<std::string, std::string>;
 
+// What the child prints when it calls the restore, and when the restore puts its
+// first scene in place (only when no step is chosen for the kill).
+const std::string kRestoreStarting = "restore starting";
+const std::string kChangingFiles = "changing files";
+
 // Every file below manuscript, and whether any temporary file is left anywhere.
 Book manuscript_of(const std::filesystem::path& root, bool& temporary_left) {
   Book book;
@@ -80,13 +85,14 @@ struct KilledRestore {
 
   // Runs the restore in a child process (this program again, running only the
   // child's test below), killed before the call of `op` that follows `passes`
-  // such calls, or from here after `wait`. True when it did not end by itself.
-  bool run(std::optional<FsOp> op, int passes, std::optional<std::chrono::microseconds> wait) {
+  // such calls, or from here after `wait`, counted from the line `from` that the
+  // child prints. True when it did not end by itself.
+  bool run(std::optional<FsOp> op, int passes, std::optional<std::chrono::microseconds> wait,
+           const std::string& from = kRestoreStarting) {
     const std::string task = p.root().string() + "\n" + p.data.path().string() + "\n" + old.id + "\n" +
                              std::to_string(op ? static_cast<int>(*op) : -1) + "\n" + std::to_string(passes);
     bool started = false;
-    const bool killed =
-        test::run_test_in_child_killed("RestoreKill", "DISABLED_RunInChild", task, "restore starting", wait, started);
+    const bool killed = test::run_test_in_child_killed("RestoreKill", "DISABLED_RunInChild", task, from, wait, started);
     EXPECT_TRUE(started);
     return killed;
   }
@@ -148,8 +154,10 @@ TEST(RestoreKill, DISABLED_RunInChild) {
         static_cast<FsOp>(op),
         [seen, passes, any_path](const Path& path) { return (any_path || is_temporary(path)) && (*seen)++ >= passes; },
         [] { kill(getpid(), SIGKILL); });
+  } else {
+    fs->before_next_at(FsOp::Exchange, is_temporary, [] { std::cout << kChangingFiles << std::endl; });
   }
-  std::cout << "restore starting" << std::endl;
+  std::cout << kRestoreStarting << std::endl;
   const auto restored = restore_version(*project->history, args[2], std::nullopt);
   ASSERT_TRUE(restored.ok()) << restored.error().display();
 }
@@ -181,13 +189,18 @@ TEST(RestoreKill, KilledBeforeAChosenStepTheNextOpenFinishesIt) {
   }
 }
 
+// Half the pauses count from the call of the restore, so that some kills fall in the
+// work before it changes a file (its version of the book first); the others count from
+// its first scene put in place, so that kills fall while it changes files however
+// long that work before took on this machine.
 TEST(RestoreKill, KilledAtRandomMomentsTheBookIsWhole) {
   std::mt19937 random(20251219);
   std::uniform_int_distribution<int> pause_us(0, 40000);
   int killed_part_way = 0;
   for (int round = 0; round < 16; ++round) {
     KilledRestore restore;
-    const bool killed = restore.run(std::nullopt, 0, std::chrono::microseconds(pause_us(random)));
+    const bool killed = restore.run(std::nullopt, 0, std::chrono::microseconds(pause_us(random)),
+                                    round % 2 == 0 ? kRestoreStarting : kChangingFiles);
     const bool journal_left = std::filesystem::exists(restore.p.root() / restore_journal_path());
     if (killed && journal_left) ++killed_part_way;
     restore.expect_whole_after_reopen("round " + std::to_string(round));
