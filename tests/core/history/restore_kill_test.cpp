@@ -97,12 +97,13 @@ struct KilledRestore {
     return killed;
   }
 
-  // A lock file of the history's references, left when the kill fell inside the making of a
-  // version: the history takes no new version until it is old enough to be taken for stale.
-  bool reference_lock_left() const {
+  // A lock file of the history (its index or a reference), left when the kill fell inside the
+  // making of a version: the history takes no new version until it is old enough to be taken
+  // for stale.
+  bool history_lock_left() const {
     for (const std::filesystem::path& git : {p.root() / ".git", p.data.path() / ".git"}) {
-      if (!std::filesystem::exists(git / "refs")) continue;
-      for (const auto& entry : std::filesystem::recursive_directory_iterator(git / "refs")) {
+      if (!std::filesystem::exists(git)) continue;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(git)) {
         if (entry.path().extension() == ".lock") return true;
       }
     }
@@ -112,7 +113,7 @@ struct KilledRestore {
   // Reopens and checks that the book is whole and nothing is left over.
   void expect_whole_after_reopen(const std::string& what) {
     SCOPED_TRACE(what);
-    const bool locked_history = reference_lock_left();
+    const bool locked_history = history_lock_left();
     p.reopen();
     bool temporary_left = false;
     const Book now = manuscript_of(p.root(), temporary_left);
