@@ -14,6 +14,8 @@ namespace {
 constexpr std::size_t kStagedAtOnce = 512;
 // Folders flushed at a time once their changes are in place.
 constexpr std::size_t kFoldersFlushedAtOnce = 16;
+// Displaced files removed at a time.
+constexpr std::size_t kRemovedAtOnce = 16;
 
 std::string_view folder_of(std::string_view rel) {
   const auto slash = rel.rfind('/');
@@ -44,8 +46,9 @@ Result<Staged> stage(ProjectFiles& files, const FilePut& put) {
   return staged;
 }
 
-// Puts one staged change in place; false when another program changed the file.
-Result<bool> land(ProjectFiles& files, const FilePut& put, Staged& staged) {
+// Puts one staged change in place; false when another program changed the file. The
+// file a swap displaced is added to `displaced`, to be removed with the others.
+Result<bool> land(ProjectFiles& files, const FilePut& put, Staged& staged, std::vector<Path>& displaced) {
   if (staged.refused) return false;
   if (!put.bytes) {
     if (!put.current) return true;
@@ -57,6 +60,7 @@ Result<bool> land(ProjectFiles& files, const FilePut& put, Staged& staged) {
   staged.tmp.reset();  // from here the temporary is the landing's to remove
   if (put.checked && put.current) {
     if (!TRY(files.fs->swap_staged_if(tmp, staged.abs, *put.bytes, *put.current))) return false;
+    displaced.push_back(tmp);
   } else {
     if (put.checked && TRY(project_files_stat(files, put.rel))) {
       (void)files.fs->remove_file(tmp);
@@ -66,6 +70,14 @@ Result<bool> land(ProjectFiles& files, const FilePut& put, Staged& staged) {
   }
   project_files_note_written(files, staged.abs, *put.bytes);
   return true;
+}
+
+// The files swaps displaced, removed side by side: freeing each one's blocks waits on
+// the disk. One left by a failure here is an ended writer's temporary to the next sweep.
+void remove_displaced(ProjectFiles& files, std::vector<Path>& displaced) {
+  parallel_for(displaced.size(), std::min(displaced.size(), kRemovedAtOnce),
+               [&](std::size_t k) { (void)files.fs->remove_file(displaced[k]); });
+  displaced.clear();
 }
 
 }  // namespace
@@ -114,9 +126,11 @@ Status project_files_put_batch(ProjectFiles& files, std::span<const FilePut> put
       (void)settle();
       return chunk_staged;
     }
+    std::vector<Path> displaced;
     for (std::size_t i = start; i < end; ++i) {
-      auto made = land(files, puts[i], chunk[i - start]);
+      auto made = land(files, puts[i], chunk[i - start], displaced);
       if (!made.ok()) {
+        remove_displaced(files, displaced);
         drop_staged();
         (void)settle();
         return std::move(made).error();
@@ -124,6 +138,7 @@ Status project_files_put_batch(ProjectFiles& files, std::span<const FilePut> put
       if (*made) touched[std::string(folder_of(puts[i].rel))].emplace_back(name_of(puts[i].rel));
       landed(i, *made);
     }
+    remove_displaced(files, displaced);
   }
   return settle();
 }

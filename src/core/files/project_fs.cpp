@@ -141,7 +141,8 @@ FsStatus ProjectFs::exchange_retrying(const Path& a, const Path& b) {
 }
 
 Result<bool> ProjectFs::swap_in_if(const Path& from, const Path& path, std::string_view bytes,
-                                   std::string_view expected, bool keep_refused, bool settle_folder) {
+                                   std::string_view expected, bool keep_refused, bool settle_folder,
+                                   bool keep_displaced) {
   const auto settle = [&]() -> Status {
     if (!settle_folder) return {};
     remove_stale_temps(path);
@@ -175,7 +176,7 @@ Result<bool> ProjectFs::swap_in_if(const Path& from, const Path& path, std::stri
   // `from` now holds what the swap displaced.
   auto displaced = read(from);
   if (displaced && *displaced == expected) {
-    (void)remove_file(from);
+    if (!keep_displaced) (void)remove_file(from);
     TRY(settle());
     return true;
   }
@@ -227,7 +228,7 @@ Result<std::optional<Path>> ProjectFs::stage_write(const Path& path, std::string
 
 Result<bool> ProjectFs::swap_staged_if(const Path& staged, const Path& path, std::string_view bytes,
                                        std::string_view expected) {
-  return swap_in_if(staged, path, bytes, expected, false, false);
+  return swap_in_if(staged, path, bytes, expected, false, false, true);
 }
 
 Status ProjectFs::rename_staged(const Path& staged, const Path& path) {

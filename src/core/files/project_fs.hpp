@@ -160,7 +160,9 @@ class ProjectFs {
   // (remove_stale_temps_of, then sync_dir) after its last change there.
   // `keep_mode` gives the temporary the bits of the file it replaces; a file its owner
   // may not write is refused (permission denied), and with `require_target` a missing
-  // one is answered none.
+  // one is answered none. Once swap_staged_if has put a file in place, `staged` holds
+  // what it displaced, for the caller to remove (remove_file): freeing a file waits on
+  // the disk, and many are freed together.
   Result<std::optional<Path>> stage_write(const Path& path, std::string_view bytes, bool require_target);
   Result<bool> swap_staged_if(const Path& staged, const Path& path, std::string_view bytes, std::string_view expected);
   Status rename_staged(const Path& staged, const Path& path);
@@ -176,9 +178,10 @@ class ProjectFs {
 
  protected:
   // The swap behind write_atomic_if and rename_if; a refused `from` is removed
-  // unless `keep_refused`.
+  // unless `keep_refused`, and what a swap displaced (then at `from`) unless
+  // `keep_displaced`.
   Result<bool> swap_in_if(const Path& from, const Path& path, std::string_view bytes, std::string_view expected,
-                          bool keep_refused, bool settle_folder = true);
+                          bool keep_refused, bool settle_folder = true, bool keep_displaced = false);
   // The atomic write with the temporary file written by `write_tmp`.
   Status write_atomic_with(const Path& path, std::string_view bytes,
                            const std::function<FsStatus(const Path&, std::string_view)>& write_tmp,
