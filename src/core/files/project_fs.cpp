@@ -141,10 +141,9 @@ FsStatus ProjectFs::exchange_retrying(const Path& a, const Path& b) {
 }
 
 Result<bool> ProjectFs::swap_in_if(const Path& from, const Path& path, std::string_view bytes,
-                                   std::string_view expected, bool keep_refused, bool settle_folder,
-                                   bool keep_displaced) {
+                                   std::string_view expected, bool keep_refused, bool in_batch) {
   const auto settle = [&]() -> Status {
-    if (!settle_folder) return {};
+    if (in_batch) return {};
     remove_stale_temps(path);
     return sync_parent(*this, path);
   };
@@ -176,7 +175,7 @@ Result<bool> ProjectFs::swap_in_if(const Path& from, const Path& path, std::stri
   // `from` now holds what the swap displaced.
   auto displaced = read(from);
   if (displaced && *displaced == expected) {
-    if (!keep_displaced) (void)remove_file(from);
+    if (!in_batch) (void)remove_file(from);
     TRY(settle());
     return true;
   }
@@ -189,7 +188,7 @@ Result<bool> ProjectFs::swap_in_if(const Path& from, const Path& path, std::stri
     // A still newer save landed after the swap: it stays the file.
     return std::move(renamed).error();
   }
-  if (settle_folder) TRY(sync_parent(*this, path));
+  if (!in_batch) TRY(sync_parent(*this, path));
   return false;
 }
 
@@ -228,7 +227,7 @@ Result<std::optional<Path>> ProjectFs::stage_write(const Path& path, std::string
 
 Result<bool> ProjectFs::swap_staged_if(const Path& staged, const Path& path, std::string_view bytes,
                                        std::string_view expected) {
-  return swap_in_if(staged, path, bytes, expected, false, false, true);
+  return swap_in_if(staged, path, bytes, expected, false, true);
 }
 
 Status ProjectFs::rename_staged(const Path& staged, const Path& path) {

@@ -177,11 +177,11 @@ class ProjectFs {
                                              const std::function<bool()>& keep_going);
 
  protected:
-  // The swap behind write_atomic_if and rename_if; a refused `from` is removed
-  // unless `keep_refused`, and what a swap displaced (then at `from`) unless
-  // `keep_displaced`.
+  // The swap behind write_atomic_if, rename_if and swap_staged_if; a refused `from` is
+  // removed unless `keep_refused`. A swap of a batch (`in_batch`) leaves the folder
+  // unsettled and what it displaced (then at `from`) for the batch to remove.
   Result<bool> swap_in_if(const Path& from, const Path& path, std::string_view bytes, std::string_view expected,
-                          bool keep_refused, bool settle_folder = true, bool keep_displaced = false);
+                          bool keep_refused, bool in_batch = false);
   // The atomic write with the temporary file written by `write_tmp`.
   Status write_atomic_with(const Path& path, std::string_view bytes,
                            const std::function<FsStatus(const Path&, std::string_view)>& write_tmp,

@@ -6,10 +6,6 @@
 
 namespace vorin {
 
-TouchedListings::TouchedListings(const ProjectState& state, const std::vector<std::string>& folder_ids) {
-  start(state, folder_ids);
-}
-
 void TouchedListings::start(const ProjectState& state, const std::vector<std::string>& folder_ids) {
   for (const std::string& id : folder_ids) {
     auto found = state.store.nodes.find(id);

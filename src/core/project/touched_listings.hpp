@@ -33,8 +33,6 @@ inline constexpr std::size_t kChildrenWorthListingAhead = 16;
 class TouchedListings {
  public:
   TouchedListings() = default;
-  // Starts listing the folders at once (see start).
-  TouchedListings(const ProjectState& state, const std::vector<std::string>& folder_ids);
   TouchedListings(const TouchedListings&) = delete;
   TouchedListings& operator=(const TouchedListings&) = delete;
   // Waits for the listings nobody took.

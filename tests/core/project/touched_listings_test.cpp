@@ -82,7 +82,8 @@ TEST(TouchedListings, ABigFolderListedBeforeItsFolderFileIsWrittenGivesTheListin
   test::write_project(dir.path(), files);
   auto project = test::open_for_test(dir.path());
   auto guard = project_lock(*project);
-  TouchedListings listings(*guard, {"part0001", "root0001"});
+  TouchedListings listings;
+  listings.start(*guard, {"part0001", "root0001"});
   ASSERT_TRUE(project_files_write_recorded(guard->files, "manuscript/Part 1/_folder.yaml",
                                            "id: part0001\ntitle: Part 1\norder: [s0000002]\n")
                   .ok());
